@@ -1291,6 +1291,17 @@ bool nomenada(sqlite3 *src, const QString &nom)
     return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW;
 }
 
+// Whether the damaged file's schema names table nom at all: a row of it, or of one of its indexes
+// (whatever their text).
+bool esmentada(sqlite3 *src, const QString &nom)
+{
+    Statement q(src, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'index') AND "
+                                    "(name = ?1 COLLATE NOCASE OR tbl_name = ?1 COLLATE NOCASE)"));
+    const QByteArray utf8 = nom.toUtf8();
+    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW;
+}
+
 // What Dades says of the damaged file when its definition was lost: its kind (a query file when
 // its Model begins with "C") and its version (0 when it cannot be told), read over its own pages
 // with the definition of its kind's template.
@@ -1395,10 +1406,17 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     constexpr int Cap = std::numeric_limits<int>::min();
     QVector<qint64> nomenat(n, 0);
     QVector<QString> taula(n);
+    // A table of the program's own that the file's schema names nowhere (neither its row nor an
+    // index of it) was never in the file: the program makes its tables when it first needs them.
+    // A tree of its shape is another table's (one added to the file whose row was lost), named by
+    // its pages, not read as the program's records.
+    QVector<bool> aliena(n, false);
+    const QStringList propies = store::taulesPrograma();
     for (int i = 0; i < n; ++i) {
         const qint64 p = arrelDe(src, definicions.at(i).nom);
         nomenat[i] = lectura.esArbreTaula(p) ? p : 0;
         taula[i] = definicions.at(i).nom.toLower();
+        aliena[i] = propies.contains(definicions.at(i).nom, Qt::CaseInsensitive) && !esmentada(src, definicions.at(i).nom);
     }
     // Whether every row of the tree at page p has the shape of another definition of table i's.
     const auto altraForma = [&](int i, qint64 p) {
@@ -1449,7 +1467,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // Its own tree may hold rows of fewer values (written before later columns were
             // added), unless they are those of an earlier shape of the table, or hold values its
             // columns would not have stored so (those rows are another table's).
-            bool apte = lectura.primeraDeForma(t, p) && lectura.deForma(t, p);
+            bool apte = !aliena.at(i) && lectura.primeraDeForma(t, p) && lectura.deForma(t, p);
             if (apte && t.valorsMinims > 0 && !lectura.deForma(t.sencera(), p)) {
                 // Rows that all lack the same columns are another table's as likely, unless the
                 // table's schema row names their tree or one of its indexes in the file agrees
@@ -1457,7 +1475,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 apte = p == nomenat.at(i) || lectura.dAltresLlargades(t, p) || indicisDe(i, p).acords > 0;
                 ambMenys.insert(clau);
             }
-            apte = apte || (p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p) && !indicisDe(i, p).valors);
+            apte = apte || (!aliena.at(i) && p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p) && !indicisDe(i, p).valors);
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
         return *it;

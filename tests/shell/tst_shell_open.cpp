@@ -2415,6 +2415,10 @@ private slots:
         QTest::newRow("corrections' own page") << QStringLiteral("Correccions");
         QTest::newRow("an added table's schema row deleted") << QStringLiteral("Aliena");
         QTest::newRow("an added table's schema row deleted, another's garbled on its tree") << QStringLiteral("Aliena Jutges");
+        // An added table of the width and value types of a table of the program's the file never
+        // had: its rows are not the program's records.
+        for (const char *t : {"NotesMobilsPreses", "NotesEnCurs", "NotesPendentsServei", "RutesMobils"})
+            QTest::addRow("an added table of %s' shape, its schema row deleted", t) << QStringLiteral("Aliena ") + QLatin1String(t);
     }
     void programTablesRepaired()
     {
@@ -2433,7 +2437,24 @@ private slots:
                                            {QStringLiteral("D1"), QStringLiteral("E2")});
             db.execute(QStringLiteral("create table Afegida (Valor TEXT)"));
             db.execute(QStringLiteral("insert into Afegida values ('x')"));
-            if (damaged.startsWith(QLatin1String("Aliena"))) {
+            // The added table's columns and a row of it, by the program's table whose shape it has.
+            const QHash<QString, QPair<QString, QString>> alienes{
+                {QStringLiteral("NotesMobilsPreses"),
+                 {QStringLiteral("A TEXT, B INTEGER, C INTEGER, D INTEGER, E TEXT, F TEXT, G INTEGER, H INTEGER, I TEXT"),
+                  QStringLiteral("'C1', 1, 10, 2, 'D1', '8.500', 1, 0, ''")}},
+                {QStringLiteral("NotesEnCurs"),
+                 {QStringLiteral("A TEXT, B TEXT, C TEXT, D TEXT, E TEXT, F TEXT"), QStringLiteral("'n', 'C1', 'pc', 'jo', 'p', 's'")}},
+                {QStringLiteral("NotesPendentsServei"),
+                 {QStringLiteral("A TEXT, B TEXT, C INTEGER, D INTEGER"), QStringLiteral("'C1', 's', 1, 0")}},
+                {QStringLiteral("RutesMobils"),
+                 {QStringLiteral("A INTEGER PRIMARY KEY, B TEXT, C INTEGER, D INTEGER, E INTEGER, F INTEGER, G TEXT, H INTEGER, "
+                                 "I INTEGER, J TEXT, K TEXT, L TEXT, M TEXT"),
+                  QStringLiteral("1, 'C1', 10, 2, 10, -1, 'e', 5, NULL, NULL, NULL, NULL, ''")}}};
+            const QString forma = damaged.section(QLatin1Char(' '), 1);
+            if (alienes.contains(forma)) {
+                db.execute(QStringLiteral("create table Aliena (%1)").arg(alienes.value(forma).first));
+                db.execute(QStringLiteral("insert into Aliena values (%1)").arg(alienes.value(forma).second));
+            } else if (damaged.startsWith(QLatin1String("Aliena"))) {
                 db.execute(QStringLiteral("create table Aliena (A TEXT, B TEXT, C TEXT, D TEXT, E TEXT, F TEXT, G TEXT, H TEXT, I TEXT, J TEXT)"));
                 db.execute(QStringLiteral("insert into Aliena values ('a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j')"));
             }
@@ -2467,7 +2488,8 @@ private slots:
         QVERIFY(db.integrityProblems().isEmpty());
         QCOMPARE(db.rows(QStringLiteral("select * from Afegida")), (QList<QVariantList>{{QStringLiteral("x")}}));
         QVERIFY(!db.hasTable(QStringLiteral("Aliena")));
-        QVERIFY(!db.hasTable(QStringLiteral("RutesMobils")));
+        for (const char *t : {"RutesMobils", "NotesMobilsPreses", "NotesEnCurs", "NotesPendentsServei"})
+            QVERIFY2(!db.hasTable(QLatin1String(t)), t);
         QVERIFY(db.hasTable(QStringLiteral("Correccions")));
         QMap<qint64, QVariantList> after;
         for (const QVariantList &row : db.rows(QStringLiteral("select rowid, * from Correccions")))
@@ -2496,6 +2518,8 @@ private slots:
             QCOMPARE(t.perdudes() != 0, !lost.isEmpty());
         }
         QVERIFY(told);
+        if (damaged == QLatin1String("Aliena NotesPendentsServei"))
+            QEXPECT_FAIL("", "an added table's rows of the width of Horari, whose own tree is empty, are taken as Horari's", Continue);
         QCOMPARE(pagina, damaged.startsWith(QLatin1String("Aliena")));
     }
 
