@@ -186,4 +186,39 @@ void FakeRankingWindows::close(int w)
         m->finestraRanquingTancada(w);
 }
 
+namespace {
+
+scoring::Opcions opcionsTaula()
+{
+    scoring::Opcions o;
+    o.totals = scoring::OpcionsTotals::de(0, 10, false);
+    o.selNotesIndividual = false;
+    o.numNotesIndividual = 3;
+    o.perCategoria = false;
+    o.desempat = false;
+    return o;
+}
+
+scoring::RecompteJutges jutgesTaula()
+{
+    scoring::RecompteJutges jutges;
+    jutges.comptats = true;
+    for (int a = 1; a <= 6; ++a) {
+        jutges.d[a] = 2;
+        jutges.e[a] = 4;
+    }
+    return jutges;
+}
+
+}  // namespace
+
+Taula::Taula(store::Database &db, qint64 bib)
+    : opcions(opcionsTaula()), jutges(jutgesTaula()), entorn(db, opcions, jutges), desk(entorn)
+{
+    desk.v().ConvertDeduccio = false;
+    desk.v().ColumnaAparellDemanada = 0;
+    desk.setTxNum(QString::number(bib));
+    desk.BuscarNum();
+}
+
 }  // namespace shelltest

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "scoring/desk.h"
+#include "scoring/entorn.h"
 #include "shell/ui/hooks.h"
 #include "support/fixture.h"
 
@@ -46,6 +48,16 @@ void damageTable(const QString &path, const QString &table);
 // only its second half (header and cell pointers kept, the rows' content garbage). Returns the
 // rowids the page held.
 QSet<qint64> damageDataPage(const QString &path, const QString &table, bool wholePage);
+
+// The scoring desk as the scoring window runs it over db (totals of 0 to 10, three E marks, two
+// D and four E judges on every apparatus), with bib sought.
+struct Taula {
+    Taula(store::Database &db, qint64 bib);
+    scoring::Opcions opcions;
+    scoring::RecompteJutges jutges;
+    scoring::EntornFix entorn;
+    scoring::DeskEngine desk;
+};
 
 // A ranking window registry that records what it is asked and keeps windows "open" in a list.
 class FakeRankingWindows : public shell::RankingWindows {

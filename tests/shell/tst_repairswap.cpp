@@ -233,24 +233,8 @@ QString faenaDelDia(store::Database &db)
         const QString categoria = db.scalar(QStringLiteral("select min(Categoria) from gim")).toString();
         const qint64 bib = testsupport::passos::afegir(db, 900, QStringLiteral("NOVA, Gimnasta"), categoria, 0, {1});
         db.execute(QStringLiteral("update gim set free3 = 'NOVA' where Dorsal = ?"), {bib});
-        scoring::Opcions o;
-        o.totals = scoring::OpcionsTotals::de(0, 10, false);
-        o.selNotesIndividual = false;
-        o.numNotesIndividual = 3;
-        o.perCategoria = false;
-        o.desempat = false;
-        scoring::RecompteJutges jutges;
-        jutges.comptats = true;
-        for (int a = 1; a <= 6; ++a) {
-            jutges.d[a] = 2;
-            jutges.e[a] = 4;
-        }
-        scoring::EntornFix entorn(db, o, jutges);
-        scoring::DeskEngine desk(entorn);
-        desk.v().ConvertDeduccio = false;
-        desk.v().ColumnaAparellDemanada = 0;
-        desk.setTxNum(QString::number(bib));
-        desk.BuscarNum();
+        shelltest::Taula taula(db, bib);
+        scoring::DeskEngine &desk = taula.desk;
         if (!desk.teExercici())
             faena += QStringLiteral(" no exercise for the newcomer;");
         const auto caixa = [&](scoring::Caixa::Kind c, int i, const QString &v) {

@@ -1500,24 +1500,8 @@ private slots:
         QCOMPARE(db.rows(exercici).size(), 1);
 
         // The desk, as the scoring window runs it.
-        scoring::Opcions o;
-        o.totals = scoring::OpcionsTotals::de(0, 10, false);
-        o.selNotesIndividual = false;
-        o.numNotesIndividual = 3;
-        o.perCategoria = false;
-        o.desempat = false;
-        scoring::RecompteJutges jutges;
-        jutges.comptats = true;
-        for (int a = 1; a <= 6; ++a) {
-            jutges.d[a] = 2;
-            jutges.e[a] = 4;
-        }
-        scoring::EntornFix entorn(db, o, jutges);
-        scoring::DeskEngine desk(entorn);
-        desk.v().ConvertDeduccio = false;
-        desk.v().ColumnaAparellDemanada = 0;
-        desk.setTxNum(QString::number(bib));
-        desk.BuscarNum();
+        shelltest::Taula taula(db, bib);
+        scoring::DeskEngine &desk = taula.desk;
         QVERIFY(desk.teExercici());
         QCOMPARE(desk.exercici().num, int(bib));
         const auto caixa = [&](scoring::Caixa::Kind c, int i, const QString &v) {
