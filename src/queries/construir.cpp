@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "common/databasefile.h"
 #include "common/marks.h"
@@ -410,7 +411,9 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
             if (propi != o.puntsCate) {
                 font->execute(QStringLiteral("UPDATE Dades SET RanquinCat = ?"), {o.puntsCate});
                 font.reset();
-                classificarFitxer(copia, e.connect, o.puntsCate, o.desempat, false);
+                // A copy that cannot be ranked so would give the query the ranks of the other choice.
+                if (const QString causa = classificarFitxer(copia, e.connect, o.puntsCate, o.desempat, false); !causa.isEmpty())
+                    throw std::runtime_error(causa.toLocal8Bit().toStdString());
                 font.emplace(store::Database::open(copia, e.connect));
                 gim = font->openRecordset(QStringLiteral("SELECT * FROM gim"), {}, store::RecordsetType::Snapshot);
             }

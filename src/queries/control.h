@@ -65,7 +65,8 @@ enum class Correccio { Feta, CodiExisteix, Res, Perduda };
 // name, 3 code (refused when another participant there already has the new code), 4 date of birth,
 // 5 category, 6 club (or institution when teams are institutions), 7 federation. She is the one
 // holding the row's code and every other field as the row shows it; when none does (her code
-// corrected or given to another there meanwhile), nothing is written (Perduda).
+// corrected or given to another there meanwhile), nothing is written (Perduda). One without a code
+// there (the copy gave her a provisional one) is written nothing (Res), after the new code's check.
 Correccio GravarBaseDades(const QString &font, const QString &connect, int columna, const FilaControl &mostrada,
                           const QVariant &nouValor, bool equipsClub);
 

@@ -352,6 +352,31 @@ private slots:
         QVERIFY(!QFileInfo::exists(absent));
     }
 
+    // A copy that must be ranked again under the query's per-category choice and cannot be is
+    // named with its cause: none of its rows come with the ranks of the other choice.
+    void buildNamesTheCompetitionItCannotRankAgain()
+    {
+        const QString c = nou();
+        competicio(c, QStringLiteral("C"),
+                   {gimnasta(QStringLiteral("Anna"), 1, QStringLiteral("A"), QStringLiteral("X"), {QStringLiteral("09.000")}, QStringLiteral(" 09.000")),
+                    gimnasta(QStringLiteral("Berta"), 2, QStringLiteral("B"), QStringLiteral("X"), {QStringLiteral("08.000")}, QStringLiteral(" 08.000"))},
+                   true);
+        queries::pasConstruccioHook() = [](const QString &copia) {
+            store::Database::open(copia).execute(
+                QStringLiteral("CREATE TRIGGER SenseRangs BEFORE UPDATE OF RanTot ON gim BEGIN SELECT RAISE(ABORT, 'ranks refused'); END"));
+        };
+        const auto treure = qScopeGuard([] { queries::pasConstruccioHook() = nullptr; });
+        queries::EntradaConstruccio e = entrada({c});
+        e.opcions.puntsCate = false;
+        e.opcions.percent = false;
+        const queries::ResultatConstruccio r = queries::construirNotes(e);
+        QCOMPARE(r.omesos, QStringList{c});
+        QVERIFY2(store::textRefus(r.causes.value(0), 1).contains(QStringLiteral("ranks refused")),
+                 qPrintable(store::textRefus(r.causes.value(0), 1)));
+        QCOMPARE(r.competicions, 0);
+        QCOMPARE(store::Database::openReadOnly(e.temp).scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 0);
+    }
+
     // A competition whose stored version is no version of this program (past 32 bits, one that 32
     // bits would wrap to an old version, a negative one, a text, a newer one) is refused at once
     // and named with those the build could not read; the others are built, and the file is only
@@ -1013,6 +1038,41 @@ private slots:
         store::Database s = store::Database::openReadOnly(c);
         QCOMPARE(s.rows(QStringLiteral("SELECT Club, Institucio, Categoria FROM gim WHERE Licencia = 7")),
                  (QList<QVariantList>{{QStringLiteral("Club"), QStringLiteral("Inst"), QStringLiteral("A")}}));
+    }
+
+    // A gymnast without a code in her competition (a provisional one in the copy) is written
+    // nothing there, after the new code's check; one whose code nobody holds there and whom no row
+    // without a code matches is gone.
+    void writeBackOfAProvisionalCode()
+    {
+        const QString c = nou();
+        Fila sense = gimnasta(QStringLiteral("Clara"), 0, "A", "Club", {}, " 07.000");
+        sense.insert(QStringLiteral("Licencia"), QVariant());
+        competicio(c, QStringLiteral("C"), {gimnasta(QStringLiteral("Anna"), 7, "A", "Club", {}, " 09.000"),
+                                            gimnasta(QStringLiteral("Dora"), 9, "A", "Club", {}, " 06.000"), sense});
+        const auto fila = [](const char *nom, qint64 codi) {
+            queries::FilaControl f;
+            f.valors[0] = QString::fromLatin1(nom);
+            f.valors[1] = codi;
+            f.valors[3] = QStringLiteral("A");
+            f.valors[4] = QStringLiteral("Club");
+            return f;
+        };
+        const auto gim = [&c] {
+            return store::Database::openReadOnly(c).rows(QStringLiteral("SELECT Cognoms, Licencia, Categoria FROM gim ORDER BY rowid"));
+        };
+        const QList<QVariantList> abans = gim();
+        QCOMPARE(queries::GravarBaseDades(c, QString(), 2, fila("Clara", 19), QStringLiteral("Clara Puig"), true),
+                 queries::Correccio::Res);
+        QCOMPARE(queries::GravarBaseDades(c, QString(), 3, fila("Clara", 19), 9, true), queries::Correccio::CodiExisteix);
+        QCOMPARE(queries::GravarBaseDades(c, QString(), 2, fila("Eva", 19), QStringLiteral("Eva Puig"), true),
+                 queries::Correccio::Perduda);
+        QCOMPARE(gim(), abans);
+        QCOMPARE(queries::GravarBaseDades(c, QString(), 2, fila("Anna", 7), QStringLiteral("Anna Puig"), true),
+                 queries::Correccio::Feta);
+        store::Database s = store::Database::openReadOnly(c);
+        QCOMPARE(s.rows(QStringLiteral("SELECT Cognoms FROM gim WHERE Licencia = 7")),
+                 (QList<QVariantList>{{QStringLiteral("Anna Puig")}}));
     }
 };
 
