@@ -202,29 +202,28 @@ Correccio GravarBaseDades(const QString &font, const QString &connect, int colum
     // The participant is found inside the write by her code and every other field the grid read of
     // her: her bib, the row id of gim, may have gone to another participant meanwhile, and her code
     // may have been corrected there and given to another. The copy keeps no key of hers that is
-    // never given again. The code check is in the same transaction, and the cell is written on the
-    // row found.
+    // never given again. The code check is in the same transaction.
     store::Transaction tx(db);
     const QVariant codi = mostrada.valors[1];
     const auto laMateixa = [&](const QString &on, const QVariantList &valors) {
         for (const QVariantList &g : db.rows(
-                 QStringLiteral("SELECT rowid, Cognoms, Dataneix, Categoria, Club, Institucio, Fed FROM gim WHERE ") + on, valors)) {
+                 QStringLiteral("SELECT Cognoms, Dataneix, Categoria, Club, Institucio, Fed FROM gim WHERE ") + on, valors)) {
             // The copy's club is her institution when teams are institutions and she has one.
-            const QVariant club = (equipsClub || g.value(5).toString().isEmpty()) ? g.value(4) : g.value(5);
-            if (igualFont(g.value(1), mostrada.valors[0]) && igualFont(g.value(2), mostrada.valors[2])
-                && igualFont(g.value(3), mostrada.valors[3]) && igualFont(club, mostrada.valors[4])
-                && igualFont(g.value(6), mostrada.valors[5]))
-                return g.value(0).toLongLong();
+            const QVariant club = (equipsClub || g.value(4).toString().isEmpty()) ? g.value(3) : g.value(4);
+            if (igualFont(g.value(0), mostrada.valors[0]) && igualFont(g.value(1), mostrada.valors[2])
+                && igualFont(g.value(2), mostrada.valors[3]) && igualFont(club, mostrada.valors[4])
+                && igualFont(g.value(5), mostrada.valors[5]))
+                return true;
         }
-        return qint64(0);
+        return false;
     };
-    const qint64 fila = laMateixa(QStringLiteral("Licencia = ?"), {codi});
+    const bool trobada = laMateixa(QStringLiteral("Licencia = ?"), {codi});
     // A gymnast without a code there took a provisional one in the copy: nobody there holds it, and
     // nothing is written back for her.
     const bool senseCodi =
-        fila == 0 && db.scalar(QStringLiteral("SELECT count(*) FROM gim WHERE Licencia = ?"), {codi}).toInt() == 0
-        && laMateixa(QStringLiteral("(Licencia IS NULL OR Licencia = 0)"), {}) != 0;
-    if (fila == 0 && !senseCodi)
+        !trobada && db.scalar(QStringLiteral("SELECT count(*) FROM gim WHERE Licencia = ?"), {codi}).toInt() == 0
+        && laMateixa(QStringLiteral("(Licencia IS NULL OR Licencia = 0)"), {});
+    if (!trobada && !senseCodi)
         return Correccio::Perduda;
     if (columna == 3 && db.scalar(QStringLiteral("SELECT count(*) FROM gim WHERE Licencia = ?"), {nouValor}).toInt() > 0)
         return Correccio::CodiExisteix;
@@ -232,7 +231,7 @@ Correccio GravarBaseDades(const QString &font, const QString &connect, int colum
         return Correccio::Res;
     static const char *const Columnes[8] = {nullptr, nullptr, "Cognoms", "Licencia", "Dataneix", "Categoria", "Club", "Fed"};
     const char *col = (columna == 6 && !equipsClub) ? "Institucio" : Columnes[columna];
-    db.execute(QStringLiteral("UPDATE gim SET [%1] = ? WHERE rowid = ?").arg(QLatin1String(col)), {nouValor, fila});
+    db.execute(QStringLiteral("UPDATE gim SET [%1] = ? WHERE Licencia = ?").arg(QLatin1String(col)), {nouValor, codi});
     tx.commit();
     return Correccio::Feta;
 }
