@@ -57,6 +57,15 @@ const TaulaPrograma Taules[] = {
       "Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"}},
 };
 
+// The entry of the table named taula (as the store compares names: case aside); null for none.
+const TaulaPrograma *taulaPrograma(const QString &taula)
+{
+    for (const TaulaPrograma &t : Taules)
+        if (taula.compare(QLatin1String(t.nom), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
 }  // namespace
 
 QStringList taulesPrograma()
@@ -69,10 +78,8 @@ QStringList taulesPrograma()
 
 QString creacioTaulaPrograma(const QString &taula)
 {
-    for (const TaulaPrograma &t : Taules)
-        if (taula.compare(QLatin1String(t.nom), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(t.creacio);
-    return QString();
+    const TaulaPrograma *t = taulaPrograma(taula);
+    return t ? QString::fromLatin1(t->creacio) : QString();
 }
 
 struct TaulaAnterior {
@@ -128,11 +135,10 @@ int valorsMinimsPrograma(const QString &creacio)
 QStringList indexosTaulaPrograma(const QString &taula)
 {
     QStringList out;
-    for (const TaulaPrograma &t : Taules)
-        if (taula.compare(QLatin1String(t.nom), Qt::CaseInsensitive) == 0)
-            for (const char *index : t.indexos)
-                if (index)
-                    out << QString::fromLatin1(index);
+    if (const TaulaPrograma *t = taulaPrograma(taula))
+        for (const char *index : t->indexos)
+            if (index)
+                out << QString::fromLatin1(index);
     return out;
 }
 
