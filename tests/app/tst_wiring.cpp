@@ -137,6 +137,17 @@ class TstWiring : public QObject {
         db.execute(QStringLiteral("insert into Grups (Grup) values ('Mati'), ('Tarda')"));
     }
 
+    // The main window w loaded and the competition window it opens on the open competition, made
+    // the active one; null where none opened.
+    static competition_window::Form2 *form2Actiu(shell::MDIForm1 &w)
+    {
+        w.carregar();
+        competition_window::Form2 *f = competition_window::openForm2(&w);
+        if (f)
+            f->Form_Activate();
+        return f;
+    }
+
     // Chooses a criterion in the selection dialog, opened by the competition window's command.
     static void triarCriteri(competition_window::Form2 &f, int codi, int operador, const QString &valor)
     {
@@ -547,10 +558,8 @@ private slots:
         common::state::CodisOrdreGim = QStringLiteral("1");
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
-        w.carregar();
-        competition_window::Form2 *f = competition_window::openForm2(&w);
+        competition_window::Form2 *f = form2Actiu(w);
         QVERIFY(f);
-        f->Form_Activate();
         auto accio = [f](const char *name) { return f->findChild<QAction *>(QString::fromLatin1(name)); };
         QVERIFY(accio("MnuFitxerPenal")->isEnabled());
         QVERIFY(accio("MnuFitxerImprimir")->isEnabled());
@@ -646,10 +655,8 @@ private slots:
         common::state::CodisOrdreGim = QStringLiteral("1");
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
-        w.carregar();
-        competition_window::Form2 *f = competition_window::openForm2(&w);
+        competition_window::Form2 *f = form2Actiu(w);
         QVERIFY(f);
-        f->Form_Activate();
         competition_window::Form2Controls c(f);
         const int fila = c.DtGim()->filaDorsal(10);
         const QString nom = c.DtGim()->text(fila, 0);
@@ -738,10 +745,8 @@ private slots:
         competicioAmbCorda(QStringLiteral("criteri.mdb"));
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
-        w.carregar();
-        competition_window::Form2 *f = competition_window::openForm2(&w);
+        competition_window::Form2 *f = form2Actiu(w);
         QVERIFY(f);
-        f->Form_Activate();
         QAction *ordre = f->findChild<QAction *>(QStringLiteral("MnuOpcionsSeleccio"));
         QVERIFY(ordre->isEnabled());
         QString titol;
@@ -796,10 +801,8 @@ private slots:
         const QString path = competicioAmbCorda(QStringLiteral("criterillegit.mdb"));
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
-        w.carregar();
-        competition_window::Form2 *f = competition_window::openForm2(&w);
+        competition_window::Form2 *f = form2Actiu(w);
         QVERIFY(f);
-        f->Form_Activate();
         triarCriteri(*f, 6, 2, QStringLiteral("9,5"));
         QCOMPARE(st::NumFilesSeleccio, 2);
         st::CriteriAplicat = 0;
@@ -908,10 +911,8 @@ private slots:
         common::state::CodisOrdreGim = importar ? QString() : QStringLiteral("2");
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
-        w.carregar();
-        QPointer<competition_window::Form2> f = competition_window::openForm2(&w);
+        QPointer<competition_window::Form2> f = form2Actiu(w);
         QVERIFY(f);
-        f->Form_Activate();
         triarCriteri(*f, codi, operador, valor);
         QVERIFY(dialogs->messages().isEmpty());
         f->Form_Activate();
@@ -1052,10 +1053,8 @@ private slots:
         common::Settings::write(QStringLiteral("LlistatCompe"), QStringLiteral("VerificarErrorsTotal"), QStringLiteral("5"));
         common::ScopedScriptedDialogs dialogs;
         shell::MDIForm1 w;
-        w.carregar();
-        competition_window::Form2 *f = competition_window::openForm2(&w);
+        competition_window::Form2 *f = form2Actiu(w);
         QVERIFY(f);
-        f->Form_Activate();
         QAction *ordre = f->findChild<QAction *>(QStringLiteral("MnuFitxerVeri"));
         QVERIFY(ordre->isEnabled());
         QStringList aro;
