@@ -50,6 +50,16 @@ void afegir(queries::Consulta &w, common::ScopedScriptedDialogs &dialogs, const 
     }
 }
 
+// The query window shown with the files added and its points and percentages left out: a build of
+// the marks alone.
+void sensePuntsNiPercentatges(queries::Consulta &w, common::ScopedScriptedDialogs &dialogs, const QStringList &fitxers)
+{
+    w.show();
+    afegir(w, dialogs, fitxers);
+    w.opConsul()->ChPunts->setChecked(false);
+    w.opConsul()->ChPercent->setChecked(false);
+}
+
 // A competition with three gymnasts (licences 1-3) whose all-around differs per competition.
 void competicio(const QString &path, const QString &titol, int base)
 {
@@ -65,6 +75,21 @@ void competicio(const QString &path, const QString &titol, int base)
                     QStringLiteral(" %1.000").arg(base + i, 2, 10, QLatin1Char('0')), QString::number(4 - i), QString::number(4 - i)});
 }
 
+// A writable copy of the empty query file at path (in place of what was there), its Notes given
+// the rows the statement notes puts in (none where empty); false where the copy failed.
+bool consultaBuida(const QString &path, const QString &notes = QString())
+{
+    QFile::remove(path);
+    if (!QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), path))
+        return false;
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    if (!notes.isEmpty()) {
+        store::Database q = store::Database::open(path);
+        q.execute(notes);
+    }
+    return true;
+}
+
 }  // namespace
 
 class TstQueriesWindow : public QObject {
@@ -72,6 +97,24 @@ class TstQueriesWindow : public QObject {
 
 private:
     std::unique_ptr<testsupport::TestEnv> m_env;
+
+    struct CasControl {
+        QString font;  // the source competition
+        QString temp;  // the identity control's working file; "" where it could not be made
+    };
+    // A source competition at font<nom>.mdb (titled "Font", as competicio makes it) and the identity
+    // control's working file at control<nom>.mdb, whose Notes list Gimnasta 1 (licence 1) and the
+    // gymnast segona with the licence given (an SQL value: NULL for none), Aleví of Club, of "Font".
+    CasControl casControl(const QString &nom, const QString &segona, const QString &licencia)
+    {
+        CasControl c{m_env->path(QStringLiteral("font%1.mdb").arg(nom)), m_env->path(QStringLiteral("control%1.mdb").arg(nom))};
+        competicio(c.font, QStringLiteral("Font"), 5);
+        if (!consultaBuida(c.temp, QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Categoria, Club, Id_Compe) VALUES "
+                                                  "('Font', 'Gimnasta 1', 1, 'Aleví', 'Club', 1), ('Font', '%1', %2, 'Aleví', 'Club', 1)")
+                                       .arg(segona, licencia)))
+            c.temp.clear();
+        return c;
+    }
 
 private slots:
     void initTestCase()
@@ -191,9 +234,7 @@ private slots:
         competicio(a, QStringLiteral("QA"), 5);
         competicio(b, QStringLiteral("QB"), 6);
         const QString q = QFileInfo(m_env->path(QStringLiteral("desada.mdb"))).absoluteFilePath();
-        QFile::remove(q);
-        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), q));
-        QFile::setPermissions(q, QFile::permissions(q) | QFileDevice::WriteOwner);
+        QVERIFY(consultaBuida(q));
         {
             store::Database d = store::Database::open(q);
             d.execute(QStringLiteral("DELETE FROM Competicio"));
@@ -274,10 +315,7 @@ private slots:
         });
         common::ScopedScriptedDialogs dialogs;
         queries::Consulta w;
-        w.show();
-        afegir(w, dialogs, {a, b});
-        w.opConsul()->ChPunts->setChecked(false);
-        w.opConsul()->ChPercent->setChecked(false);
+        sensePuntsNiPercentatges(w, dialogs, {a, b});
         QTimer espera;
         QObject::connect(&espera, &QTimer::timeout, [&] {
             if (auto *c = qobject_cast<queries::ConsulControl *>(QApplication::activeModalWidget()))
@@ -504,10 +542,7 @@ private slots:
         competicio(b, QStringLiteral("FB"), 6);
         common::ScopedScriptedDialogs dialogs;
         queries::Consulta w;
-        w.show();
-        afegir(w, dialogs, {a, b});
-        w.opConsul()->ChPunts->setChecked(false);
-        w.opConsul()->ChPercent->setChecked(false);
+        sensePuntsNiPercentatges(w, dialogs, {a, b});
         w.BtDesar->setEnabled(true);  // as an earlier build left it
         // Between the identity control and the best results the working file loses its results table.
         QTimer espera;
@@ -908,17 +943,8 @@ private slots:
 
     void identityControlWindow()
     {
-        const QString font = m_env->path(QStringLiteral("font.mdb"));
-        competicio(font, QStringLiteral("Font"), 5);
-        const QString temp = m_env->path(QStringLiteral("control.mdb"));
-        QFile::remove(temp);
-        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
-        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
-        {
-            store::Database q = store::Database::open(temp);
-            q.execute(QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Categoria, Club, Id_Compe) VALUES "
-                                     "('Font', 'Gimnasta 1', 1, 'Aleví', 'Club', 1), ('Font', 'Gimnasta 2', NULL, 'Aleví', 'Club', 1)"));
-        }
+        const auto [font, temp] = casControl(QString(), QStringLiteral("Gimnasta 2"), QStringLiteral("NULL"));
+        QVERIFY(!temp.isEmpty());
         common::ScopedScriptedDialogs dialogs;
         queries::ConsulControl w(nullptr, temp, {font}, true);
         w.show();
@@ -978,17 +1004,8 @@ private slots:
     void controlWriteBackAfterTheCodeMovedInTheSource()
     {
         QFETCH(bool, reutilitzat);
-        const QString font = m_env->path(QStringLiteral("fontcodi.mdb"));
-        competicio(font, QStringLiteral("Font"), 5);
-        const QString temp = m_env->path(QStringLiteral("controlcodi.mdb"));
-        QFile::remove(temp);
-        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
-        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
-        {
-            store::Database q = store::Database::open(temp);
-            q.execute(QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Categoria, Club, Id_Compe) VALUES "
-                                     "('Font', 'Gimnasta 1', 1, 'Aleví', 'Club', 1), ('Font', 'Gimnasta 3', 3, 'Aleví', 'Club', 1)"));
-        }
+        const auto [font, temp] = casControl(QStringLiteral("codi"), QStringLiteral("Gimnasta 3"), QStringLiteral("3"));
+        QVERIFY(!temp.isEmpty());
         common::ScopedScriptedDialogs dialogs;
         queries::ConsulControl w(nullptr, temp, {font}, true);
         w.show();
@@ -1063,14 +1080,10 @@ private slots:
         const QString font = m_env->path(QStringLiteral("fonttecleig.mdb"));
         competicio(font, QStringLiteral("Font"), 5);
         const QString temp = m_env->path(QStringLiteral("controltecleig.mdb"));
-        QFile::remove(temp);
-        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
-        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+        QVERIFY(consultaBuida(temp, QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Dataneix, Categoria, Club, "
+                                                   "Id_Compe) VALUES ('Font', 'Gimnasta 1', 1, '2010-01-02', 'Aleví', 'Club', 1)")));
         const QString columna = col == 3 ? QStringLiteral("Licencia") : col == 4 ? QStringLiteral("Dataneix") : QStringLiteral("Club");
         {
-            store::Database q = store::Database::open(temp);
-            q.execute(QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Dataneix, Categoria, Club, Id_Compe) VALUES "
-                                     "('Font', 'Gimnasta 1', 1, '2010-01-02', 'Aleví', 'Club', 1)"));
             store::Database f = store::Database::open(font);
             f.execute(QStringLiteral("UPDATE gim SET Dataneix = '2010-01-02' WHERE Licencia = 1"));
         }
@@ -1134,16 +1147,10 @@ private slots:
         QFETCH(bool, primer);
         QFETCH(bool, bloquejada);
         const QString temp = m_env->path(QStringLiteral("controlexclou.mdb"));
-        QFile::remove(temp);
-        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
-        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
-        {
-            store::Database q = store::Database::open(temp);
-            q.execute(QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Categoria, Club, Id_Compe, Exclou) VALUES "
-                                     "('Font', 'Gimnasta 1', 1, 'Aleví', 'Club', 1, false), "
-                                     "('Font', 'Gimnasta 2', 2, 'Aleví', 'Club', 1, true), "
-                                     "('Font', 'Gimnasta 3', 3, 'Aleví', 'Club', 1, false)"));
-        }
+        QVERIFY(consultaBuida(temp, QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Categoria, Club, Id_Compe, Exclou) "
+                                                   "VALUES ('Font', 'Gimnasta 1', 1, 'Aleví', 'Club', 1, false), "
+                                                   "('Font', 'Gimnasta 2', 2, 'Aleví', 'Club', 1, true), "
+                                                   "('Font', 'Gimnasta 3', 3, 'Aleví', 'Club', 1, false)")));
         const auto exclosos = [&] {
             store::Database q = store::Database::openReadOnly(temp);
             return q.scalar(QStringLiteral("SELECT group_concat(Exclou, ',') FROM (SELECT Exclou FROM Notes ORDER BY cognoms)")).toString();
@@ -1206,19 +1213,9 @@ private slots:
         QFETCH(QString, altre);
         QFETCH(int, missatge);
         QFETCH(QString, nomFila);
-        const QString font = m_env->path(QStringLiteral("fontcanvi.mdb"));
-        competicio(font, QStringLiteral("Font"), 5);
-        const QString temp = m_env->path(QStringLiteral("controlcanvi.mdb"));
-        QFile::remove(temp);
-        QVERIFY(QFile::copy(common::Paths::programFile(QStringLiteral("Consulta.mdb")), temp));
-        QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
-        qint64 id = 0;
-        {
-            store::Database q = store::Database::open(temp);
-            q.execute(QStringLiteral("INSERT INTO Notes (Competicio, cognoms, Licencia, Categoria, Club, Id_Compe) VALUES "
-                                     "('Font', 'Gimnasta 1', 1, 'Aleví', 'Club', 1), ('Font', 'Gimnasta 2', 2, 'Aleví', 'Club', 1)"));
-            id = q.scalar(QStringLiteral("SELECT rowid FROM Notes WHERE Licencia = 1")).toLongLong();
-        }
+        const auto [font, temp] = casControl(QStringLiteral("canvi"), QStringLiteral("Gimnasta 2"), QStringLiteral("2"));
+        QVERIFY(!temp.isEmpty());
+        const qint64 id = store::Database::open(temp).scalar(QStringLiteral("SELECT rowid FROM Notes WHERE Licencia = 1")).toLongLong();
         common::ScopedScriptedDialogs dialogs;
         queries::ConsulControl w(nullptr, temp, {font}, true);
         w.show();
