@@ -305,6 +305,16 @@ QMap<QString, QStringList> filesPerTaula(const QString &path)
     return out;
 }
 
+// The competition's gymnasts damaged so that the repair copies the file row by row (perFiles: the
+// page of gim's rows damaged) or compacts it (the even bibs' entries taken out of an index).
+void danyarGim(const QString &path, bool perFiles)
+{
+    if (perFiles)
+        shelltest::damageTable(path, QStringLiteral("gim"));
+    else
+        testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+}
+
 // The names of the file's schema rows of kind tipus.
 QStringList objectes(const QString &path, const QString &tipus)
 {
@@ -359,16 +369,51 @@ class TestRepairSwap : public QObject {
 
     common::ScriptedDialogBackend &d() { return dialogs->backend; }
 
-    // Opens the sound file at path through the main window, then starts a fresh window.
-    void obrirUnCop(const QString &path)
+    // A fresh main window in place of the one there, nothing open and nothing told yet.
+    void finestraNova()
     {
-        d().answerFile(path);
-        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) == Result::Obert);
         w.reset();
         shelltest::resetState();
         w = std::make_unique<shell::MDIForm1>();
         w->carregar();
         d().clear();
+    }
+    // Opens the sound file at path through the main window, then starts a fresh window.
+    void obrirUnCop(const QString &path)
+    {
+        d().answerFile(path);
+        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) == Result::Obert);
+        finestraNova();
+    }
+    // Opens the repaired file at path again in a fresh window: "" where it opened telling nothing
+    // (no repair offered); else what the user was told, or "refused".
+    QString obrirDeNou(const QString &path)
+    {
+        finestraNova();
+        d().answerFile(path);
+        const Result again = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        if (again == Result::Obert && texts.isEmpty())
+            return QString();
+        return texts.isEmpty() ? QStringLiteral("refused") : texts.join(QStringLiteral("\n---\n"));
+    }
+    // The lines of every warning the user was told.
+    QStringList liniesAvisos()
+    {
+        QStringList out;
+        for (const auto &m : d().messages())
+            if (m.icon == QMessageBox::Warning)
+                out += m.text.split(QLatin1Char('\n'));
+        return out;
+    }
+    // The folder files/<nom>, emptied (made where missing); "" where it could not be made.
+    QString carpetaBuida(const QString &nom)
+    {
+        const QString dir = env->path(QStringLiteral("files/") + nom);
+        QDir(dir).removeRecursively();
+        return QDir().mkpath(dir) ? dir : QString();
     }
     // Opens the damaged file at path through the main window, answering OK to every question:
     // every text the user was told; *obert, whether it opened.
@@ -549,9 +594,8 @@ private slots:
     {
         QFETCH(QString, damage);
         QFETCH(QString, setup);
-        const QString dir = env->path(QStringLiteral("files/swap"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = carpetaBuida(QStringLiteral("swap"));
+        QVERIFY(!dir.isEmpty());
         const QString path = dir + QStringLiteral("/Copa.mdb");
         ferCopa(path);
         if (!setup.isEmpty()) {
@@ -793,14 +837,8 @@ private slots:
         if (!telefons.isEmpty())
             faults << QStringLiteral("phones:") + telefons;
         // Opened again: no repair is offered.
-        w.reset();
-        shelltest::resetState();
-        w = std::make_unique<shell::MDIForm1>();
-        w->carregar();
-        d().clear();
-        d().answerFile(path);
-        if (w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) != Result::Obert || !d().messages().isEmpty())
-            faults << QStringLiteral("opened again: %1").arg(d().messages().isEmpty() ? QStringLiteral("refused") : d().messages().first().text);
+        if (const QString n = obrirDeNou(path); !n.isEmpty())
+            faults << QStringLiteral("opened again: %1").arg(n);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
 
@@ -838,9 +876,8 @@ private slots:
         QFETCH(bool, perFiles);
         QFETCH(QString, object);
         QFETCH(QString, damage);
-        const QString dir = env->path(QStringLiteral("files/own"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = carpetaBuida(QStringLiteral("own"));
+        QVERIFY(!dir.isEmpty());
         const QString path = dir + QStringLiteral("/Copa.mdb");
         testsupport::FixtureSpec spec;
         spec.individuals = 40;
@@ -910,10 +947,7 @@ private slots:
         QCOMPARE(before.value(QStringLiteral("Notes_Altes")).size(), 22);
         QCOMPARE(donades.value(QStringLiteral("Torn_Organitzador")), 5);
         QVERIFY(donades.value(QStringLiteral("PenEquip")) > darreraPenEquip);
-        if (perFiles)
-            shelltest::damageTable(path, QStringLiteral("gim"));
-        else
-            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        danyarGim(path, perFiles);
         const QString buidada = object == QLatin1String("Rot_NumCon") ? QStringLiteral("Rot") : QStringLiteral("Registre_Organitzador");
         if (!object.isEmpty() && damage != QLatin1String("duplicate"))
             executar(path, damage == QLatin1String("null") ? QStringLiteral("update sqlite_master set sql = null where name = '%1'").arg(object)
@@ -936,10 +970,7 @@ private slots:
         const QString told = obrirDanyat(path, &obert);
         QVERIFY2(obert, qPrintable(told));
         QVERIFY2(QFileInfo::exists(dir + QStringLiteral("/Copa.bak")), qPrintable(told));
-        QStringList linies;
-        for (const auto &m : d().messages())
-            if (m.icon == QMessageBox::Warning)
-                linies += m.text.split(QLatin1Char('\n'));
+        const QStringList linies = liniesAvisos();
         const auto nomenat = [&](const QString &nom) {
             return std::any_of(linies.cbegin(), linies.cend(), [&](const QString &l) { return l.startsWith(nom + QStringLiteral(": ")); });
         };
@@ -1163,9 +1194,8 @@ private slots:
         QFETCH(QString, probe);
         QFETCH(QString, check);
         QFETCH(QString, expected);
-        const QString dir = env->path(QStringLiteral("files/added"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
+        const QString dir = carpetaBuida(QStringLiteral("added"));
+        QVERIFY(!dir.isEmpty());
         const QString path = dir + QStringLiteral("/Copa.mdb");
         ferCopa(path);
         obrirUnCop(path);
@@ -1191,10 +1221,7 @@ private slots:
                     afegits.removeAll(nom);
             QFile::remove(clean);
         }
-        if (perFiles)
-            shelltest::damageTable(path, QStringLiteral("gim"));
-        else
-            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        danyarGim(path, perFiles);
         for (const QString &pas : damage.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
             if (pas.startsWith(QLatin1String("page:")))
                 shelltest::damageTable(path, pas.mid(5));
@@ -1207,10 +1234,7 @@ private slots:
         bool obert = false;
         const QString told = obrirDanyat(path, &obert);
         QVERIFY2(obert, qPrintable(told));
-        QStringList linies;
-        for (const auto &m : d().messages())
-            if (m.icon == QMessageBox::Warning)
-                linies += m.text.split(QLatin1Char('\n'));
+        const QStringList linies = liniesAvisos();
         const auto linia = [&](const QString &nom) {
             for (const QString &l : std::as_const(linies))
                 if (l.startsWith(nom + QStringLiteral(": ")))
@@ -1262,18 +1286,8 @@ private slots:
                 faults << QStringLiteral("the copy's check: ") + problemes.join(QLatin1Char(' '));
         }
         // Opened again: no repair offered.
-        w.reset();
-        shelltest::resetState();
-        w = std::make_unique<shell::MDIForm1>();
-        w->carregar();
-        d().clear();
-        d().answerFile(path);
-        const Result again = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
-        QStringList despres;
-        for (const auto &m : d().messages())
-            despres << m.text;
-        if (again != Result::Obert || !despres.isEmpty())
-            faults << QStringLiteral("opened again: %1").arg(despres.join(QStringLiteral("\n---\n")));
+        if (const QString n = obrirDeNou(path); !n.isEmpty())
+            faults << QStringLiteral("opened again: %1").arg(n);
         {
             store::Database db = store::Database::open(path);
             const QString faena = faenaDelDia(db);
