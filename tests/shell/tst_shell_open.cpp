@@ -2890,6 +2890,10 @@ private slots:
         QTest::newRow("a page of one of two") << false << qint64(0) << qint64(7) << QStringLiteral("#16")
                                               << QStringLiteral("Page 16: 7 rows of Grups or Vincles (which one could not be told) are not in the repaired copy; the damaged file keeps them")
                                               << QStringList{QStringLiteral("Grups"), QStringLiteral("Vincles")};
+        QTest::newRow("a page of one of two, not counted")
+            << false << qint64(0) << qint64(-1) << QStringLiteral("#16")
+            << QStringLiteral("Page 16: rows of Grups or Vincles (which one, and how many, could not be told) are not in the repaired copy; the damaged file keeps them")
+            << QStringList{QStringLiteral("Grups"), QStringLiteral("Vincles")};
     }
     void lossesWording()
     {

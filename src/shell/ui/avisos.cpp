@@ -82,7 +82,15 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                                   "%1: its rows could not be told apart from those of %2: none was copied; the rows on pages %3 belong to these tables and are kept in the damaged file, %4",
                                   "%1: não se puderam distinguir as suas linhas das de %2: não se copiou nenhuma; as linhas das páginas %3 são destas tabelas e ficam no ficheiro danificado, %4")
                                 .arg(t.taula, t.confosaAmb.join(QStringLiteral(", ")), pagines.join(QStringLiteral(", ")), backup));
-        } else if (t.taula.startsWith(QLatin1Char('#')) && t.total < 0)
+        } else if (t.taula.startsWith(QLatin1Char('#')) && !t.confosaAmb.isEmpty() && t.total < 0)
+            // Rows of one of tables of one shape that could not be told apart, which could not be
+            // counted: the damaged file keeps them as well.
+            lines << triar("Pàgina %1: files de %2 (no s'ha pogut saber de quina taula, ni quantes) no són a la còpia reparada; el fitxer danyat les conserva",
+                           "Página %1: filas de %2 (no se ha podido saber de qué tabla, ni cuántas) no están en la copia reparada; el archivo dañado las conserva",
+                           "Page %1: rows of %2 (which one, and how many, could not be told) are not in the repaired copy; the damaged file keeps them",
+                           "Página %1: linhas de %2 (não se pôde saber de que tabela, nem quantas) não estão na cópia reparada; o ficheiro danificado guarda-as")
+                         .arg(t.taula.mid(1), t.confosaAmb.join(o));
+        else if (t.taula.startsWith(QLatin1Char('#')) && t.total < 0)
             // Rows on a page no table could take, which could not be counted.
             lines << triar("Pàgina %1: s'han perdut les files d'una taula que no s'ha pogut saber; no s'ha pogut comptar quantes",
                            "Página %1: se han perdido las filas de una tabla que no se ha podido saber; no se ha podido contar cuántas",
