@@ -342,8 +342,14 @@ void traduirCopia(store::Database &db, const OpcionsCopia &o)
                    {valors[i] ? 1 : 0});
 
     // Nor the indexes that tell the file's tables of one shape apart: the file's own bookkeeping too.
-    for (const QString &index : store::indexosDeFila(o.consulta))
-        executarCp(db, QStringLiteral("DROP INDEX IF EXISTS ") + q(index));
+    // One of the user's under such a name (defined otherwise) stays, as their other indexes do.
+    try {
+        for (const QVariantList &r : db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'")))
+            if (store::indexDeFilaPropi(r.value(0).toString(), r.value(1).toString()))
+                executarCp(db, QStringLiteral("DROP INDEX ") + q(r.value(0).toString()));
+    } catch (const store::StoreError &e) {
+        aturaSiFallaElFitxer(e);
+    }
     if (!o.consulta) {
         // The participants' keys are the competition file's own bookkeeping: the copy made for others
         // has neither them nor the triggers that give them (which name the tables renamed here).

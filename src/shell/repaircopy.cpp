@@ -748,14 +748,16 @@ public:
         if (size >= 100)
             std::memset(bytes + 32, 0, 8);
         // The indexes whose tree no other row of the schema names: what their entries say of
-        // the rows of their table tells its tree from another's.
+        // the rows of their table tells its tree from another's (not one of the user's under the
+        // name of one that tells tables of one shape apart: its entries are not as the program's).
         {
-            Statement q(src, QStringLiteral("SELECT name, tbl_name, rootpage FROM sqlite_master m WHERE type = 'index' AND rootpage > 1 "
+            Statement q(src, QStringLiteral("SELECT name, tbl_name, rootpage, sql FROM sqlite_master m WHERE type = 'index' AND rootpage > 1 "
                                             "AND rootpage <= (SELECT page_count FROM pragma_page_count) "
                                             "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-                m_indexos.insert(text(q.stmt, 1).toLower() + QLatin1Char('/') + text(q.stmt, 0).toLower(),
-                                 sqlite3_column_int64(q.stmt, 2));
+                if (!store::nomIndexDeFila(text(q.stmt, 0)) || store::indexDeFilaPropi(text(q.stmt, 0), text(q.stmt, 3)))
+                    m_indexos.insert(text(q.stmt, 1).toLower() + QLatin1Char('/') + text(q.stmt, 0).toLower(),
+                                     sqlite3_column_int64(q.stmt, 2));
         }
         if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_free(bytes);
@@ -1913,6 +1915,10 @@ QSet<QString> objectesPrograma()
 bool delPrograma(const QSet<QString> &programa, const SchemaEntry &e)
 {
     const QString nom = e.name.toLower();
+    // An index under the name of one that tells tables of one shape apart is the program's only as
+    // the program defines it.
+    if (e.type == QLatin1String("index") && store::nomIndexDeFila(e.name))
+        return store::indexDeFilaPropi(e.name, e.sql);
     return programa.contains(nom) || nom.startsWith(QLatin1String("sqlite_"))
            || (e.type == QLatin1String("trigger") && store::disparadorNotesTextos(e.name));
 }
@@ -2328,8 +2334,10 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
             if (trigger && (e.name.endsWith(QLatin1String("_TextosNous")) || e.name.endsWith(QLatin1String("_TextosCanviats"))))
                 continue;
             const auto had = teniu.constFind(e.name.toLower());
-            // A trigger is always made again as shipped; an index only when it differs.
-            if (had != teniu.cend() && !trigger && textComparable(*had) == textComparable(e.sql))
+            // A trigger is always made again as shipped; an index only when it differs, but for
+            // one of the user's under the name of one that tells tables of one shape apart.
+            if (had != teniu.cend() && !trigger
+                && (textComparable(*had) == textComparable(e.sql) || store::nomIndexDeFila(e.name)))
                 continue;
             if (had != teniu.cend())
                 db.execute(QStringLiteral("DROP %1 %2").arg(trigger ? QStringLiteral("TRIGGER") : QStringLiteral("INDEX"),
@@ -2385,13 +2393,13 @@ QList<SchemaEntry> referIndexos(store::Database &db)
         db.execute(QStringLiteral("REINDEX"));
     } catch (const store::StoreError &) {
         for (const QVariantList &r :
-             db.rows(QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
+             db.rows(QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
             const QString index = citar(r.value(0).toString());
             if (exec(db.handle(), QStringLiteral("REINDEX ") + index))
                 continue;
             if (!exec(db.handle(), QStringLiteral("DROP INDEX ") + index))
                 throw store::StoreError(store::jet::Other, QString::fromUtf8(sqlite3_errmsg(db.handle())));
-            trets << SchemaEntry{QStringLiteral("index"), r.value(0).toString(), r.value(1).toString(), QString()};
+            trets << SchemaEntry{QStringLiteral("index"), r.value(0).toString(), r.value(1).toString(), r.value(2).toString()};
         }
     }
     tx.commit();

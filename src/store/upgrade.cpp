@@ -202,33 +202,31 @@ QString sqlComparable(QString sql)
     return sql;
 }
 
-// Makes the indexes of indexosDeFila that the file lacks, or holds otherwise, over the tables it
-// has; reads only when every one is there as it should be.
+// The indexes of indexosDeFila the file lacks, over tables it has. A name the file gives anything
+// already is not the program's to take: a table, view or trigger of the user's, or an index of
+// theirs defined otherwise (indexDeFilaPropi), is kept as it is, and that table has no such index.
+QList<const IndexDeFila *> indexosDeFilaQueFalten(Database &db, bool consulta)
+{
+    QSet<QString> noms;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT lower(name) FROM sqlite_master")))
+        noms.insert(r.value(0).toString());
+    QList<const IndexDeFila *> out;
+    perIndexDeFila(consulta, [&](const IndexDeFila &i) {
+        if (!noms.contains(QString::fromLatin1(i.nom).toLower()) && db.hasTable(QString::fromLatin1(i.taula)))
+            out << &i;
+    });
+    return out;
+}
 
+// Makes those the file lacks, the schema read again inside the write; writes nothing when none is
+// missing.
 void garantirIndexosDeFila(Database &db, bool consulta)
 {
-    QHash<QString, QString> desats;
-    QSet<QString> altres;
-    for (const QVariantList &r : db.rows(QStringLiteral("SELECT lower(name), sql, type = 'index' FROM sqlite_master")))
-        if (r.value(2).toBool())
-            desats.insert(r.value(0).toString(), sqlComparable(r.value(1).toString()));
-        else
-            altres.insert(r.value(0).toString());
-    QList<const IndexDeFila *> falten;
-    perIndexDeFila(consulta, [&](const IndexDeFila &i) {
-        const QString nom = QString::fromLatin1(i.nom).toLower();
-        // A table, view or trigger of the user's under that name is theirs: the file keeps it.
-        if (!altres.contains(nom) && desats.value(nom) != sqlComparable(QString::fromLatin1(i.sql))
-            && db.hasTable(QString::fromLatin1(i.taula)))
-            falten << &i;
-    });
-    if (falten.isEmpty())
+    if (indexosDeFilaQueFalten(db, consulta).isEmpty())
         return;
     Transaction tx(db);
-    for (const IndexDeFila *i : std::as_const(falten)) {
-        db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + q(i->nom));
+    for (const IndexDeFila *i : indexosDeFilaQueFalten(db, consulta))
         db.execute(QString::fromLatin1(i->sql));
-    }
     tx.commit();
 }
 
@@ -718,6 +716,25 @@ QStringList indexosDeFila(bool consulta)
     QStringList out;
     perIndexDeFila(consulta, [&out](const IndexDeFila &i) { out << QString::fromLatin1(i.nom); });
     return out;
+}
+
+bool nomIndexDeFila(const QString &nom)
+{
+    bool es = false;
+    for (const bool consulta : {false, true})
+        perIndexDeFila(consulta, [&](const IndexDeFila &i) { es = es || nom.compare(QLatin1String(i.nom), Qt::CaseInsensitive) == 0; });
+    return es;
+}
+
+bool indexDeFilaPropi(const QString &nom, const QString &sql)
+{
+    bool es = false;
+    for (const bool consulta : {false, true})
+        perIndexDeFila(consulta, [&](const IndexDeFila &i) {
+            es = es || (nom.compare(QLatin1String(i.nom), Qt::CaseInsensitive) == 0
+                        && sqlComparable(sql) == sqlComparable(QString::fromLatin1(i.sql)));
+        });
+    return es;
 }
 
 bool esConsulta(Database &db)

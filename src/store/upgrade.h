@@ -143,6 +143,13 @@ QString comprovarFitxerPrograma(const QString &path, const QString &connect);
 // its texts compared as stored. Not unique: such rows may repeat. The templates hold them; the
 // upgrade gives them to a file that lacks them. Their names, in a competition or a query file.
 QStringList indexosDeFila(bool consulta);
+// Whether nom names one of indexosDeFila (of either kind), as the engine compares names.
+bool nomIndexDeFila(const QString &nom);
+// Whether index nom, as a file defines it (sql), is one of indexosDeFila as the program makes it
+// (compared without regard to spacing or case). An index under one of their names defined
+// otherwise (over other columns or another table, unique) is its user's: the open keeps it and
+// makes none under that name, the repair and the export keep it as any index added to the file.
+bool indexDeFilaPropi(const QString &nom, const QString &sql);
 // The kind comprovarFitxer checks a file as: a query file when its Dades.Model begins with "C"
 // (the open takes it so); a competition otherwise, also when it has no Dades or no Model.
 bool esConsulta(Database &db);

@@ -1003,6 +1003,59 @@ private slots:
         QVERIFY(fileBytes(path) == bytes);
     }
 
+    // An index of the user's under the name of one of those, defined otherwise (over other columns,
+    // on another table, unique), is theirs: the open keeps it as it is and makes none under that
+    // name, makes the others, and the file passes the whole check; a second pass writes nothing.
+    void usersIndexUnderARowIndexName_data()
+    {
+        QTest::addColumn<bool>("consulta");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("sql");
+        const int ara = store::VersioCompeticio;
+        QTest::newRow("other columns") << false << ara << "Grups_Fila" << "CREATE INDEX Grups_Fila ON Grups (Grup DESC)";
+        QTest::newRow("another table") << false << ara << "Horari_Fila" << "CREATE INDEX Horari_Fila ON gim (Cognoms, Dorsal)";
+        QTest::newRow("unique") << false << ara << "Vincles_Fila" << "CREATE UNIQUE INDEX [Vincles_Fila] ON [Vincles] ([Vincle] COLLATE BINARY)";
+        QTest::newRow("version 19, other columns") << false << 19 << "PenEquip_Fila" << "CREATE INDEX PenEquip_Fila ON PenEquip (Club)";
+        QTest::newRow("query, other columns") << true << store::VersioConsulta << "Competicio_Fila"
+                                              << "CREATE INDEX Competicio_Fila ON Competicio (Lloc COLLATE JET)";
+    }
+    void usersIndexUnderARowIndexName()
+    {
+        QFETCH(bool, consulta);
+        QFETCH(int, version);
+        QFETCH(QString, index);
+        QFETCH(QString, sql);
+        const QString path = m_env->path(QStringLiteral("users-row-index.mdb"));
+        if (consulta)
+            copyFile(shippedFile(QStringLiteral("Consulta.mdb")), path);
+        else
+            buildOldCompetition(path, version);
+        {
+            Database db = Database::open(path);
+            for (const QString &i : store::indexosDeFila(consulta))
+                db.execute(QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(i));
+            db.execute(sql);
+        }
+        const auto upgrade = [&] {
+            return consulta ? store::ActualitzarVersioConsulta(path) : store::ActualitzarVersioCompeticio(path);
+        };
+        QCOMPARE(upgrade(), consulta ? store::VersioConsulta : store::VersioCompeticio);
+        {
+            Database db = Database::open(path);
+            QCOMPARE(db.rows(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ?"), {index}),
+                     (QList<QVariantList>{{QStringLiteral("index"), sql}}));
+            for (const QString &i : store::indexosDeFila(consulta))
+                if (i != index)
+                    QVERIFY2(store::indexDeFilaPropi(i, db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {i}).toString()),
+                             qPrintable(i));
+            QVERIFY(db.integrityProblems().isEmpty());
+        }
+        const QByteArray bytes = fileBytes(path);
+        QCOMPARE(upgrade(), consulta ? store::VersioConsulta : store::VersioCompeticio);
+        QVERIFY(fileBytes(path) == bytes);
+    }
+
     // A file of the previous version gets the indexes the scoring desk reads through with its last
     // step, and the desk's queries go through them; the shipped template has them already.
     void olderFileGetsTheIndexes()
