@@ -748,16 +748,14 @@ public:
         if (size >= 100)
             std::memset(bytes + 32, 0, 8);
         // The indexes whose tree no other row of the schema names: what their entries say of
-        // the rows of their table tells its tree from another's (not one of the user's under the
-        // name of one that tells tables of one shape apart: its entries are not as the program's).
+        // the rows of their table tells its tree from another's.
         {
-            Statement q(src, QStringLiteral("SELECT name, tbl_name, rootpage, sql FROM sqlite_master m WHERE type = 'index' AND rootpage > 1 "
+            Statement q(src, QStringLiteral("SELECT name, tbl_name, rootpage FROM sqlite_master m WHERE type = 'index' AND rootpage > 1 "
                                             "AND rootpage <= (SELECT page_count FROM pragma_page_count) "
                                             "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-                if (!store::nomIndexDeFila(text(q.stmt, 0)) || store::indexDeFilaPropi(text(q.stmt, 0), text(q.stmt, 3)))
-                    m_indexos.insert(text(q.stmt, 1).toLower() + QLatin1Char('/') + text(q.stmt, 0).toLower(),
-                                     sqlite3_column_int64(q.stmt, 2));
+                m_indexos.insert(text(q.stmt, 1).toLower() + QLatin1Char('/') + text(q.stmt, 0).toLower(),
+                                 sqlite3_column_int64(q.stmt, 2));
         }
         if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_free(bytes);

@@ -218,12 +218,14 @@ QList<const IndexDeFila *> indexosDeFilaQueFalten(Database &db, bool consulta)
     return out;
 }
 
-// Makes those the file lacks, the schema read again inside the write; writes nothing when none is
-// missing.
+// Makes those the file lacks; writes nothing when none is missing. Another computer may make one
+// (or its user one of theirs) meanwhile: what is missing is decided again under the lock.
 void garantirIndexosDeFila(Database &db, bool consulta)
 {
     if (indexosDeFilaQueFalten(db, consulta).isEmpty())
         return;
+    if (indexosDeFilaHook())
+        indexosDeFilaHook()(db);
     Transaction tx(db);
     for (const IndexDeFila *i : indexosDeFilaQueFalten(db, consulta))
         db.execute(QString::fromLatin1(i->sql));
@@ -1021,6 +1023,12 @@ void executarNatiu(Database &db, const QString &sql)
 }
 
 }  // namespace
+
+std::function<void(Database &)> &indexosDeFilaHook()
+{
+    static std::function<void(Database &)> hook;
+    return hook;
+}
 
 std::function<void(Database &)> &clausRegistreHook()
 {

@@ -150,6 +150,9 @@ bool nomIndexDeFila(const QString &nom);
 // otherwise (over other columns or another table, unique) is its user's: the open keeps it and
 // makes none under that name, the repair and the export keep it as any index added to the file.
 bool indexDeFilaPropi(const QString &nom, const QString &sql);
+// Called by the open of a file at the current version once it found one of indexosDeFila missing,
+// before it takes the lock (tests put another computer's write there).
+std::function<void(Database &)> &indexosDeFilaHook();
 // The kind comprovarFitxer checks a file as: a query file when its Dades.Model begins with "C"
 // (the open takes it so); a competition otherwise, also when it has no Dades or no Model.
 bool esConsulta(Database &db);

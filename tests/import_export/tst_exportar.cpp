@@ -367,6 +367,46 @@ private slots:
         QVERIFY(!QFileInfo::exists(copia));
     }
 
+    // An index of the user's under the name of one that tells the file's tables of one shape apart,
+    // defined otherwise, on a table the copy keeps as it is (the program's, or one of the user's),
+    // stays in the copy as the user's other indexes do; the program's own leaves it, also as an
+    // earlier build spaced it.
+    void usersIndexUnderARowIndexName_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("queda");
+        QTest::newRow("other columns") << "DROP INDEX Vincles_Fila; CREATE INDEX Vincles_Fila ON Vincles (Vincle DESC)"
+                                       << "Vincles_Fila" << true;
+        QTest::newRow("unique, on a table of the user's")
+            << "DROP INDEX Grups_Fila; CREATE TABLE Usuari (Etiqueta TEXT); CREATE UNIQUE INDEX Grups_Fila ON Usuari (Etiqueta)"
+            << "Grups_Fila" << true;
+        QTest::newRow("the program's, spaced otherwise")
+            << "DROP INDEX Vincles_Fila; create  index  [Vincles_Fila]  on [Vincles]  ([Vincle]  collate binary)" << "Vincles_Fila" << false;
+    }
+    void usersIndexUnderARowIndexName()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, index);
+        QFETCH(bool, queda);
+        const QString sql = QStringLiteral("select sql from sqlite_master where type = 'index' and name = ?");
+        QString abans;
+        {
+            store::Database db = store::Database::open(st::NomBaseDades);
+            for (const QString &s : setup.split(u';'))
+                db.execute(s);
+            abans = db.scalar(sql, {index}).toString();
+        }
+        OpcionsCopia o;
+        o.idioma = 1;
+        o.fulls = {false, false, false, false, false, false, true, true, true};
+        const QString copia = env->path(QStringLiteral("Temp.mdb"));
+        QCOMPARE(prepararCopia(st::NomBaseDades, copia, o), copia);
+        store::Database db = store::Database::open(copia);
+        QCOMPARE(db.scalar(sql, {index}).toString(), queda ? abans : QString());
+        QVERIFY(db.integrityProblems().isEmpty());
+    }
+
     // A query copy: every query table translated whatever the boxes, the flags of the lists 0, the
     // query's points flag renamed, its working columns gone.
     void copiaDeConsulta()

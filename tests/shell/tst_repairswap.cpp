@@ -519,6 +519,14 @@ private slots:
         for (const char *s : {"Entrenador>Entrenador_Licencia", "Concurs>Entrenador_Licencia", "Grups>gim_Categoria",
                               "NotesEnCurs>sqlite_autoindex_NotesEnCurs_1"})
             QTest::addRow("index %s", s) << QString::fromLatin1(s) << QString();
+        // An index of the user's under the name of one that tells such tables apart, defined otherwise
+        // (the open keeps it), with the table's rows swapped with another's of its shape.
+        for (const char *s : {"Grups>Vincles;Vincles>Grups", "Vincles>Grups;del:Grups"})
+            QTest::addRow("user's row index, %s", s)
+                << QString::fromLatin1(s) << QStringLiteral("drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc)");
+        QTest::addRow("user's row index, empty, Grups>Vincles;Vincles>Grups")
+            << QStringLiteral("Grups>Vincles;Vincles>Grups")
+            << QStringLiteral("drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc);delete from Vincles");
         // A table of no rows whose row names a full table's tree.
         const std::pair<const char *, const char *> buides[] = {
             {"Concurs>Entrenador", "delete from Concurs"}, {"Entrenador>Concurs", "delete from Entrenador"},
@@ -859,7 +867,7 @@ private slots:
         for (const bool perFiles : {false, true}) {
             const char *cami = perFiles ? "row by row" : "compaction";
             QTest::addRow("%s, every one whole", cami) << perFiles << QString() << QString();
-            for (const char *o : {"Notes_Organitzador", "Arxiu_Organitzador", "Notes_Valor", "Notes_Altes", "Notes_Registre"})
+            for (const char *o : {"Notes_Organitzador", "Arxiu_Organitzador", "Notes_Valor", "Notes_Altes", "Notes_Registre", "Horari_Fila"})
                 QTest::addRow("%s, %s garbled", cami, o) << perFiles << QString::fromLatin1(o) << QStringLiteral("garbled");
             for (const char *o : {"Notes_Organitzador", "Arxiu_Organitzador"})
                 QTest::addRow("%s, %s without its text", cami, o) << perFiles << QString::fromLatin1(o) << QStringLiteral("null");
@@ -868,7 +876,8 @@ private slots:
             for (const char *o : {"Notes_Organitzador", "Rot_NumCon"})
                 QTest::addRow("%s, %s followed by another statement", cami, o) << perFiles << QString::fromLatin1(o) << QStringLiteral("followed");
             // A unique index that lost the entry of a row whose value another row then took.
-            QTest::addRow("%s, Notes_Unica refused by its rows", cami) << perFiles << QStringLiteral("Notes_Unica") << QStringLiteral("duplicate");
+            for (const char *o : {"Notes_Unica", "Horari_Fila"})
+                QTest::addRow("%s, %s refused by its rows", cami, o) << perFiles << QString::fromLatin1(o) << QStringLiteral("duplicate");
         }
     }
     void objectsOfTheFilesOwn()
@@ -909,10 +918,17 @@ private slots:
                            "insert into \"Notes_]\"\"Rares\" values ('RARA 1'), ('RARA 2'), ('RARA 3');"
                            // A column that takes the name the rowid is read by.
                            "create table Notes_Fila (rowid text, Valor integer);"
-                           "insert into Notes_Fila values ('FILA 1', 1), ('FILA 2', 2), ('FILA 3', 3);"));
-        if (damage == QLatin1String("duplicate")) {
+                           "insert into Notes_Fila values ('FILA 1', 1), ('FILA 2', 2), ('FILA 3', 3);"
+                           // Indexes under the names of the program's that tell tables of one shape
+                           // apart: over other columns, and a unique one on another table.
+                           "drop index Grups_Fila; create index Grups_Fila on Grups (Grup collate binary desc);"
+                           "drop index Horari_Fila; create unique index Horari_Fila on Registre_Organitzador (Nota);"));
+        if (damage == QLatin1String("duplicate") && object == QLatin1String("Notes_Unica")) {
             testsupport::treureEntradesIndex(path, object, QStringLiteral("Id = 3"));
             executar(path, QStringLiteral("insert into Notes_Organitzador (Id, Nota, Valor) values (1000, 'NOTA 1', 7)"));
+        } else if (damage == QLatin1String("duplicate")) {
+            testsupport::treureEntradesIndex(path, object, QStringLiteral("Nota = 'REGISTRE 1'"));
+            executar(path, QStringLiteral("insert into Registre_Organitzador values ('repetit', 'REGISTRE 1')"));
         }
         // Each table's rows (by rowid where it has one), and what the view shows.
         const QMap<QString, QString> consultes{
@@ -940,10 +956,11 @@ private slots:
             exercicis = db.rows(QStringLiteral("select rowid, * from Rot order by rowid"));
             for (auto it = consultes.cbegin(); it != consultes.cend(); ++it)
                 before.insert(it.key(), filesCru(path, it.value()));
-            for (const QVariantList &r : db.rows(QStringLiteral("select name, sql from sqlite_master where name glob 'Notes_*' or name glob '*_Organitzador'")))
+            for (const QVariantList &r : db.rows(QStringLiteral("select name, sql from sqlite_master where name glob 'Notes_*' or name glob '*_Organitzador' "
+                                                                "or name in ('Grups_Fila', 'Horari_Fila')")))
                 definicions.insert(r.value(0).toString(), r.value(1).toString());
         }
-        QCOMPARE(before.value(QStringLiteral("Notes_Organitzador")).size(), damage == QLatin1String("duplicate") ? 51 : 50);
+        QCOMPARE(before.value(QStringLiteral("Notes_Organitzador")).size(), object == QLatin1String("Notes_Unica") ? 51 : 50);
         QCOMPARE(before.value(QStringLiteral("Notes_Altes")).size(), 22);
         QCOMPARE(donades.value(QStringLiteral("Torn_Organitzador")), 5);
         QVERIFY(donades.value(QStringLiteral("PenEquip")) > darreraPenEquip);
@@ -980,6 +997,7 @@ private slots:
         const QString taula = QStringLiteral("Notes_Organitzador");
         const QHash<QString, QStringList> necessita{{QStringLiteral("Notes_Valor"), {taula}},
                                                     {QStringLiteral("Notes_Unica"), {taula}},
+                                                    {QStringLiteral("Horari_Fila"), {QStringLiteral("Registre_Organitzador")}},
                                                     {QStringLiteral("Notes_Altes"), {taula}},
                                                     {QStringLiteral("Notes_Registre"), {taula, QStringLiteral("Registre_Organitzador")}}};
         const auto danyat = [&](const QString &nom) { return nom == object || necessita.value(nom).contains(object); };
@@ -990,6 +1008,8 @@ private slots:
             const bool hiEs = !sql.isNull();
             if (hiEs && !danyat(nom) && sql.toString() != it.value())
                 faults << QStringLiteral("%1 made as \"%2\", not as it was").arg(nom, sql.toString());
+            if (hiEs && danyat(nom) && sql.toString() != it.value() && !nomenat(nom))
+                faults << QStringLiteral("%1 made as \"%2\", not as it was, and not named").arg(nom, sql.toString());
             if (!hiEs && !(danyat(nom) && nomenat(nom)))
                 faults << QStringLiteral("%1: %2").arg(nom, danyat(nom) ? QStringLiteral("not in the copy nor named") : QStringLiteral("not in the copy"));
             if (!hiEs && nomenat(nom) && before.contains(nom) && nom != QLatin1String("Notes_Altes")) {
@@ -1142,6 +1162,13 @@ private slots:
                               "pragma ignore_check_constraints = 1;")
                    + nums.arg(30) + QStringLiteral("insert into Usuari select i, 15 - i, 'USUARI ' || i from n; pragma ignore_check_constraints = 0;"),
                   QString());
+        afegir(QStringLiteral("indexes named like the program's that tell tables of one shape apart"),
+               usuari + QStringLiteral("drop index Grups_Fila; create index Grups_Fila on Grups (Grup collate binary desc);"
+                                       "drop index Vincles_Fila; create unique index Vincles_Fila on Usuari (Etiqueta);"),
+               QString(), QString(),
+               QStringLiteral("select (select sql from sqlite_master where name = 'Grups_Fila') || ' | ' || "
+                              "(select sql from sqlite_master where name = 'Vincles_Fila')"),
+               QStringLiteral("CREATE INDEX Grups_Fila on Grups (Grup collate binary desc) | CREATE UNIQUE INDEX Vincles_Fila on Usuari (Etiqueta)"));
         afegir(QStringLiteral("unique index the rows break"),
                   QStringLiteral("create table Usuari (Id integer primary key, Valor integer, Etiqueta text);")
                    + nums.arg(30) + QStringLiteral("insert into Usuari select i, i % 10, 'USUARI ' || i from n; create index Usuari_Valor on Usuari (Valor);"),

@@ -1182,31 +1182,40 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
     }
 
-    // A file of the previous release holding a table, view or trigger of the user's under the name of
-    // an index the open adds opens, and keeps it.
+    // A file of the previous release holding a table, view, trigger or index of the user's under the
+    // name of an index the open adds (an index defined otherwise, over another table too) opens
+    // whole, and keeps it as it was.
     void userObjectNamedLikeARowIndex_data()
     {
+        QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("setup");
-        QTest::newRow("table") << QStringLiteral("create table [Vincles_Fila] (x);insert into [Vincles_Fila] values ('MEU')");
-        QTest::newRow("view") << QStringLiteral("create view [concurs_fila] as select 'MEU' as x");
+        QTest::newRow("table") << "Vincles_Fila" << QStringLiteral("create table [Vincles_Fila] (x);insert into [Vincles_Fila] values ('MEU')");
+        QTest::newRow("view") << "concurs_fila" << QStringLiteral("create view [concurs_fila] as select 'MEU' as x");
+        QTest::newRow("index") << "Grups_Fila" << QStringLiteral("create index Grups_Fila on Grups (Grup desc)");
+        QTest::newRow("index on another table") << "Horari_Fila" << QStringLiteral("create unique index Horari_Fila on gim (Dorsal)");
     }
     void userObjectNamedLikeARowIndex()
     {
+        QFETCH(QString, nom);
         QFETCH(QString, setup);
         const QString path = file(QStringLiteral("nomusuari.mdb"));
         QFile::remove(path);
         shelltest::makeFixture(path, testsupport::FixtureSpec{}, QStringLiteral("Copa"));
+        const QString objecte = QStringLiteral("select type, sql from sqlite_master where name = ?");
+        QList<QVariantList> abans;
         {
             store::Database db = store::Database::open(path);
             for (const QString &index : store::indexosDeFila(false))
                 db.execute(QStringLiteral("drop index if exists [%1]").arg(index));
             for (const QString &sql : setup.split(QLatin1Char(';')))
                 db.execute(sql);
+            abans = db.rows(objecte, {nom});
         }
-        const QString nom = QTest::currentDataTag() == QByteArray("table") ? QStringLiteral("Vincles_Fila") : QStringLiteral("concurs_fila");
         QCOMPARE(openCommand(path), Result::Obert);
         store::Database db = store::Database::open(path);
-        QCOMPARE(db.scalar(QStringLiteral("select x from [%1]").arg(nom)).toString(), QStringLiteral("MEU"));
+        QCOMPARE(db.rows(objecte, {nom}), abans);
+        if (abans.value(0).value(0) != QStringLiteral("index"))
+            QCOMPARE(db.scalar(QStringLiteral("select x from [%1]").arg(nom)).toString(), QStringLiteral("MEU"));
         QVERIFY(db.integrityProblems().isEmpty());
     }
 

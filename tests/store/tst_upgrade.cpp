@@ -1056,6 +1056,41 @@ private slots:
         QVERIFY(fileBytes(path) == bytes);
     }
 
+    // Another computer's open makes one of those indexes, or its user one of theirs under that name,
+    // while this open finds it missing: the open makes the others and keeps theirs.
+    void rowIndexMadeMeanwhile_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("the program's") << "CREATE INDEX [Grups_Fila] ON [Grups] ([Grup] COLLATE BINARY)";
+        QTest::newRow("the user's") << "CREATE INDEX Grups_Fila ON Grups (Grup DESC)";
+    }
+    void rowIndexMadeMeanwhile()
+    {
+        QFETCH(QString, sql);
+        const QString path = m_env->path(QStringLiteral("row-index-meanwhile.mdb"));
+        buildOldCompetition(path, store::VersioCompeticio);
+        {
+            Database db = Database::open(path);
+            for (const QString &i : store::indexosDeFila(false))
+                db.execute(QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(i));
+        }
+        Database altre = Database::open(path);
+        store::indexosDeFilaHook() = [&](Database &) { altre.execute(sql); };
+        const auto clear = qScopeGuard([] { store::indexosDeFilaHook() = nullptr; });
+        int versio = 0;
+        try {
+            versio = store::ActualitzarVersioCompeticio(path);
+        } catch (const store::StoreError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(versio, store::VersioCompeticio);
+        Database db = Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Grups_Fila'")).toString(), sql);
+        for (const QString &i : store::indexosDeFila(false))
+            QVERIFY2(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {i}).toInt() == 1, qPrintable(i));
+        QVERIFY(db.integrityProblems().isEmpty());
+    }
+
     // A file of the previous version gets the indexes the scoring desk reads through with its last
     // step, and the desk's queries go through them; the shipped template has them already.
     void olderFileGetsTheIndexes()
