@@ -1455,6 +1455,13 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (!dubtosa.at(i) && !senseFiles.at(i))
             lectura.referir(t.nom, columnes(src, t.nom), nomenat.at(i));
     }
+    QVector<bool> buida(n, false);
+    for (int i = 0; i < n; ++i)
+        buida[i] = senseFiles.at(i) && !definicions.at(i).anterior;
+    QSet<qint64> arbresDubtosos;
+    for (int i = 0; i < n; ++i)
+        if (dubtosa.at(i))
+            arbresDubtosos.insert(nomenat.at(i));
     QHash<QPair<int, qint64>, int> punts;
     // The trees a table of the program's fits only by rows that lack the columns added to it in
     // place.
@@ -1476,6 +1483,13 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 ambMenys.insert(clau);
             }
             apte = apte || (!aliena.at(i) && p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p) && !indicisDe(i, p).valors);
+            // A table whose schema row names a sound tree of no rows held none: another tree of
+            // rows is another table's (one added to the file whose row was lost, or one whose row
+            // names it and whose rows it holds), unless one of the table's indexes in the file
+            // agrees with its rows, the values other tables refer to are among them, or the table
+            // whose row names it refuses its rows (two rows swapped, one of a table of no rows).
+            if (apte && buida.at(i) && p != nomenat.at(i) && !arbresDubtosos.contains(p))
+                apte = indicisDe(i, p).acords > 0 || lectura.referencies(t, p) > 0;
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
         return *it;

@@ -2412,6 +2412,11 @@ private slots:
         // had: its rows are not the program's records.
         for (const char *t : {"NotesMobilsPreses", "NotesEnCurs", "NotesPendentsServei", "RutesMobils"})
             QTest::addRow("an added table of %s' shape, its schema row deleted", t) << QStringLiteral("Aliena ") + QLatin1String(t);
+        // An added table of the shape of Horari, which held no row: Horari's own row whole, garbled
+        // or deleted too.
+        for (const char *horari : {"whole", "garbled", "deleted"})
+            QTest::addRow("an added table of Horari's shape, its schema row deleted, Horari's %s", horari)
+                << QStringLiteral("Aliena Horari ") + QLatin1String(horari);
     }
     void programTablesRepaired()
     {
@@ -2422,6 +2427,7 @@ private slots:
         spec.individuals = 300;
         shelltest::makeFixture(path, spec, QStringLiteral("Own"));
         QMap<qint64, QVariantList> before;
+        QHash<QString, qint64> comptes;  // every table's rows in the clean file
         {
             store::Database db = store::Database::open(path);
             store::Transaction tx(db);
@@ -2439,6 +2445,7 @@ private slots:
                  {QStringLiteral("A TEXT, B TEXT, C TEXT, D TEXT, E TEXT, F TEXT"), QStringLiteral("'n', 'C1', 'pc', 'jo', 'p', 's'")}},
                 {QStringLiteral("NotesPendentsServei"),
                  {QStringLiteral("A TEXT, B TEXT, C INTEGER, D INTEGER"), QStringLiteral("'C1', 's', 1, 0")}},
+                {QStringLiteral("Horari"), {QStringLiteral("A INTEGER, B INTEGER, C TEXT, D TEXT"), QStringLiteral("1, 2, '10:00', '10:30'")}},
                 {QStringLiteral("RutesMobils"),
                  {QStringLiteral("A INTEGER PRIMARY KEY, B TEXT, C INTEGER, D INTEGER, E INTEGER, F INTEGER, G TEXT, H INTEGER, "
                                  "I INTEGER, J TEXT, K TEXT, L TEXT, M TEXT"),
@@ -2454,6 +2461,8 @@ private slots:
             tx.commit();
             for (const QVariantList &r : db.rows(QStringLiteral("select rowid, * from Correccions")))
                 before.insert(r.value(0).toLongLong(), r);
+            for (const QVariantList &r : db.rows(QStringLiteral("select name from sqlite_master where type = 'table' and name <> 'Aliena'")))
+                comptes.insert(r.value(0).toString(), db.rows(QStringLiteral("select count(*) from [%1]").arg(r.value(0).toString())).value(0).value(0).toLongLong());
         }
         QCOMPARE(before.size(), 2400);
         QSet<qint64> lost;
@@ -2469,6 +2478,12 @@ private slots:
                                       nullptr, nullptr, nullptr),
                          SQLITE_OK);
             QCOMPARE(sqlite3_exec(h, "delete from sqlite_master where name = 'Aliena'", nullptr, nullptr, nullptr), SQLITE_OK);
+            if (damaged.endsWith(QLatin1String(" garbled")))
+                QCOMPARE(sqlite3_exec(h, "update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = 'Horari'", nullptr,
+                                      nullptr, nullptr),
+                         SQLITE_OK);
+            else if (damaged.endsWith(QLatin1String(" deleted")))
+                QCOMPARE(sqlite3_exec(h, "delete from sqlite_master where name = 'Horari'", nullptr, nullptr, nullptr), SQLITE_OK);
             QCOMPARE(sqlite3_close(h), SQLITE_OK);
         } else {
             shelltest::damageTable(path, damaged);
@@ -2492,6 +2507,10 @@ private slots:
                 QCOMPARE(after.value(it.key()), it.value());
         QVERIFY(after.size() >= 2400 - lost.size());
         QCOMPARE(after.size() < 2400, !lost.isEmpty());
+        // The added table's rows went to no table of the program's.
+        if (damaged.startsWith(QLatin1String("Aliena")))
+            for (auto it = comptes.cbegin(); it != comptes.cend(); ++it)
+                QCOMPARE(db.rows(QStringLiteral("select count(*) from [%1]").arg(it.key())).value(0).value(0).toLongLong(), it.value());
         const QVariantList first = before.first();
         QCOMPARE(scoring::correccionsDesades(db, first.value(1).toInt(), first.value(2).toInt()).size(),
                  lost.contains(before.firstKey()) ? 0 : 2);
@@ -2511,8 +2530,6 @@ private slots:
             QCOMPARE(t.perdudes() != 0, !lost.isEmpty());
         }
         QVERIFY(told);
-        if (damaged == QLatin1String("Aliena NotesPendentsServei"))
-            QEXPECT_FAIL("", "an added table's rows of the width of Horari, whose own tree is empty, are taken as Horari's", Continue);
         QCOMPARE(pagina, damaged.startsWith(QLatin1String("Aliena")));
     }
 
