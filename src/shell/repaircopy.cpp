@@ -1458,10 +1458,6 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     QVector<bool> buida(n, false);
     for (int i = 0; i < n; ++i)
         buida[i] = senseFiles.at(i) && !definicions.at(i).anterior;
-    QSet<qint64> arbresDubtosos;
-    for (int i = 0; i < n; ++i)
-        if (dubtosa.at(i))
-            arbresDubtosos.insert(nomenat.at(i));
     QHash<QPair<int, qint64>, int> punts;
     // The trees a table of the program's fits only by rows that lack the columns added to it in
     // place.
@@ -1486,10 +1482,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // A table whose schema row names a sound tree of no rows held none: another tree of
             // rows is another table's (one added to the file whose row was lost, or one whose row
             // names it and whose rows it holds), unless one of the table's indexes in the file
-            // agrees with its rows, the values other tables refer to are among them, or the table
-            // whose row names it refuses its rows (two rows swapped, one of a table of no rows).
-            if (apte && buida.at(i) && p != nomenat.at(i) && !arbresDubtosos.contains(p))
-                apte = indicisDe(i, p).acords > 0 || lectura.referencies(t, p) > 0;
+            // agrees with its rows (two rows swapped, one of a table of no rows).
+            if (apte && buida.at(i) && p != nomenat.at(i))
+                apte = indicisDe(i, p).acords > 0;
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
         return *it;

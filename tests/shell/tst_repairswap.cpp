@@ -461,6 +461,7 @@ private slots:
     //             condition, still a text that parses)
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
+    //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
     // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns).
     void swappedTrees_data()
     {
@@ -540,6 +541,10 @@ private slots:
         // both ways with it: with keys, and half of them without.
         for (const char *setup : {"delete from Horari", "delete from Horari; update Correccions set IdGim = null where rowid % 2 = 0"})
             QTest::addRow("partial indexes, %s", setup) << QStringLiteral("Horari>Correccions;Correccions>Horari") << QString::fromLatin1(setup);
+        // A table without an index swapped with one of no rows of another shape: only that table's
+        // refusing the rows tells whose they are.
+        QTest::addRow("both ways Horari<>NotesPendentsServei, Horari without its index")
+            << QStringLiteral("Horari>NotesPendentsServei;NotesPendentsServei>Horari;keeps:Horari") << QStringLiteral("drop index Horari_Fila");
         // One of them that lost its condition (its rows of both kinds): the repaired file has it as
         // the program makes it.
         for (const char *s : {"cut:CorreccionsClau", "cut:CorreccionsNum", "cut:CorreccionsNum;Horari>Correccions;Correccions>Horari"})
@@ -639,7 +644,7 @@ private slots:
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
             sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
-                if (pas.startsWith(QLatin1String("page:")))
+                if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("keeps:")))
                     continue;
                 if (pas.startsWith(QLatin1String("del:")) || pas.startsWith(QLatin1String("garble:")) || pas.startsWith(QLatin1String("tail:"))
                     || pas.startsWith(QLatin1String("null:")) || pas.startsWith(QLatin1String("cut:"))) {
@@ -725,6 +730,8 @@ private slots:
                 perduesDePagina += perdua;
             else if (perdua > 0 && linia.isEmpty())
                 faults << QStringLiteral("%1 lost %2 of %3 rows, not named").arg(t).arg(perdua).arg(it.value().size());
+            if (perdua > 0 && damage.split(QLatin1Char(';')).contains(QStringLiteral("keeps:") + t))
+                faults << QStringLiteral("%1 did not keep %2 of its rows, which can be told").arg(t).arg(perdua);
             if (!linia.isEmpty() && nombres.size() == 2 && (nombres.at(0) != ara.size() || nombres.at(1) != it.value().size()))
                 faults << QStringLiteral("%1 told \"%2\": it kept %3 of %4").arg(t, linia).arg(ara.size()).arg(it.value().size());
             // (A table whose own page was scrambled may truly have no row found.)
