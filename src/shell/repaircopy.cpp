@@ -1518,9 +1518,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                     break;
                 }
             // Its rows may be those of a table whose row names an empty tree (two rows swapped, one
-            // of a table of no rows): that table fits them better.
+            // of a table of no rows), or whose row is gone: that table fits them better.
             for (int j = 0; j < n && !alGrup.at(i); ++j)
-                if (j != i && senseFiles.at(j) && puntsDe(j, nomenat.at(i)) != Cap
+                if (j != i && (senseFiles.at(j) || nomenat.at(j) == 0) && puntsDe(j, nomenat.at(i)) != Cap
                     && (propis == Cap || puntsDe(j, nomenat.at(i)) > propis))
                     alGrup[i] = true;
             // Rows not of its shape are not its own, whether or not its own are found.

@@ -482,6 +482,13 @@ private slots:
                     for (const QString &b : grup)
                         if (a != b)
                             QTest::addRow("%s>%s", qPrintable(a), qPrintable(b)) << a + QLatin1Char('>') + b << QString();
+            // A table of no rows naming the tree of one of its shape whose own row is gone.
+            for (const QStringList &grup : std::as_const(perMida))
+                for (const QString &a : grup)
+                    for (const QString &b : grup)
+                        if (a != b && a != QLatin1String("Dades") && b != QLatin1String("Dades"))
+                            QTest::addRow("empty %s>%s, %s's row gone", qPrintable(a), qPrintable(b), qPrintable(b))
+                                << QStringLiteral("%1>%2;del:%2").arg(a, b) << QStringLiteral("delete from ") + a;
             // Every pair of them swapped both ways, whose rows nothing else in the schema tells
             // wrong: in a file the program makes now, and in one the previous release made (without
             // the indexes that tell such tables apart), brought up by its open. Of two tables of one
