@@ -543,6 +543,10 @@ private slots:
             {"Horari>Correccions", "delete from Horari"},  {"Baixes>gim", "delete from Baixes"}};
         for (const auto &[s, setup] : buides)
             QTest::addRow("empty, %s", s) << QString::fromLatin1(s) << QString::fromLatin1(setup);
+        // A full table without an index whose row names an empty table's tree (a page two rows name):
+        // its own tree, which no row names, is still its own.
+        for (const char *s : {"Jutges>Horari;keeps:Jutges", "Baixes>Horari;keeps:Baixes", "Tasques>Grups;keeps:Tasques", "Jutges>Conjunts;keeps:Jutges"})
+            QTest::addRow("empty's tree, %s", s) << QString::fromLatin1(s) << QStringLiteral("delete from Horari; delete from Grups; delete from Conjunts");
         // Correccions' rows, told from an empty table's of its shape only by its two partial
         // indexes (one over the rows with a participant's key, one over those without), swapped
         // both ways with it: with keys, and half of them without.
