@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -51,39 +53,62 @@ private slots:
 
     // A message box whose text is longer than the screen is high (the list of what a repair lost)
     // keeps its buttons on the screen; its whole text can still be read; a short one is as it was.
+    // A file name wider than the box may be is not cut, in a short text or a long one.
     void longMessageKeepsItsButtonsOnTheScreen_data()
     {
         QTest::addColumn<int>("lines");
         // Whether the text scrolls: 0 no, 1 yes, -1 as the screen's height decides.
         QTest::addColumn<int>("scrolls");
-        QTest::newRow("short") << 3 << 0;
-        QTest::newRow("ten lines") << 10 << -1;
-        QTest::newRow("sixty lines") << 60 << 1;
-        QTest::newRow("two hundred long lines") << 200 << 1;
+        QTest::addColumn<bool>("nomLlarg");
+        QTest::newRow("short") << 3 << 0 << false;
+        QTest::newRow("ten lines") << 10 << -1 << false;
+        QTest::newRow("sixty lines") << 60 << 1 << false;
+        QTest::newRow("two hundred long lines") << 200 << 1 << false;
+        QTest::newRow("short, a long file name") << 3 << 0 << true;
+        QTest::newRow("sixty lines, a long file name") << 60 << 1 << true;
     }
     void longMessageKeepsItsButtonsOnTheScreen()
     {
         QFETCH(int, lines);
         QFETCH(int, scrolls);
+        QFETCH(bool, nomLlarg);
         QStringList text;
         for (int i = 1; i <= lines; ++i)
             text << QStringLiteral("Taula_%1: una taula afegida al fitxer que no s'ha pogut refer a la còpia reparada; "
                                    "les seves %1 files no hi són, el fitxer danyat les guarda")
                         .arg(i);
+        if (nomLlarg)
+            text << QStringLiteral("El fitxer danyat es conservarà com a /home/club/Copa_Catalunya_Conjunts_i_Individuals_"
+                                   "Temporada_2026_Fase_Territorial_Barcelona_Definitiva_Revisada_Per_La_Federacio_Catalana.bak. "
+                                   "Voleu substituir-lo per la còpia reparada?");
         QWidget pare;
         QRect caixa, boto, pantalla;
         QString mostrat;
         bool desplacable = false;
+        QStringList tallats;
         QTimer::singleShot(0, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 caixa = box->frameGeometry();
                 pantalla = box->screen()->availableGeometry();
                 if (QAbstractButton *b = box->button(QMessageBox::Yes))
                     boto = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
-                for (const QLabel *l : box->findChildren<QLabel *>())
-                    if (l->isVisibleTo(box) && l->text().contains(QLatin1String("Taula_1:")))
+                // Each text shown fits the room it has: none runs past its right edge.
+                for (const QLabel *l : box->findChildren<QLabel *>()) {
+                    if (!l->isVisibleTo(box) || l->text().isEmpty())
+                        continue;
+                    if (l->text().contains(QLatin1String("Taula_1:")))
                         mostrat = l->text();
-                desplacable = box->findChild<QWidget *>(QStringLiteral("panellText")) != nullptr;
+                    const int room = l->contentsRect().width();
+                    if (QFontMetrics(l->font()).boundingRect(QRect(0, 0, room, 1 << 20), Qt::TextWordWrap, l->text()).width() > room)
+                        tallats << QStringLiteral("a text of %1 px").arg(room);
+                }
+                if (const auto *panell = box->findChild<QAbstractScrollArea *>(QStringLiteral("panellText"))) {
+                    desplacable = panell->verticalScrollBar()->isVisibleTo(box);
+                    if (const auto *t = qobject_cast<const QTextEdit *>(panell))
+                        mostrat = t->toPlainText();
+                    if (panell->horizontalScrollBar()->maximum() > 0)
+                        tallats << QStringLiteral("the pane, by %1 px").arg(panell->horizontalScrollBar()->maximum());
+                }
                 box->done(QMessageBox::Yes);
             }
         });
@@ -98,6 +123,7 @@ private slots:
         QVERIFY2(boto.isValid() && pantalla.contains(boto),
                  qPrintable(QStringLiteral("button at %1,%2").arg(boto.x()).arg(boto.y())));
         QCOMPARE(mostrat, text.join(QLatin1Char('\n')));
+        QVERIFY2(tallats.isEmpty(), qPrintable(tallats.join(QStringLiteral(", "))));
         if (scrolls >= 0)
             QCOMPARE(desplacable, scrolls == 1);
     }

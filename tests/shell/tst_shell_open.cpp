@@ -2944,6 +2944,68 @@ private slots:
         QCOMPARE(lines.value(1), expected);
     }
 
+    // The question says one page as one page in each language, and a table's name is told as it
+    // stands even when it holds what looks like a placeholder.
+    void lossesWordingOfPagesAndNames_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<QStringList>("confosaAmb");
+        QTest::addColumn<QList<qint64>>("pagines");
+        QTest::addColumn<qint64>("files");
+        QTest::addColumn<bool>("afegida");
+        QTest::addColumn<QString>("expected");
+        const QStringList jutges{QStringLiteral("Jutges")};
+        QTest::newRow("one page, counted") << 3 << QStringLiteral("Entrenadores") << jutges << QList<qint64>{50} << qint64(12) << false
+                                           << QStringLiteral("Entrenadores: its rows could not be told apart from those of Jutges: none was copied; the 12 rows on page 50 belong to these tables and are kept in the damaged file, Copa.bak");
+        QTest::newRow("one page, not counted") << 3 << QStringLiteral("Entrenadores") << jutges << QList<qint64>{50} << qint64(-1) << false
+                                               << QStringLiteral("Entrenadores: its rows could not be told apart from those of Jutges: none was copied; the rows on page 50 belong to these tables and are kept in the damaged file, Copa.bak");
+        QTest::newRow("pages") << 3 << QStringLiteral("Entrenadores") << jutges << QList<qint64>{16, 17} << qint64(88) << false
+                               << QStringLiteral("Entrenadores: its rows could not be told apart from those of Jutges: none was copied; the 88 rows on pages 16, 17 belong to these tables and are kept in the damaged file, Copa.bak");
+        QTest::newRow("one page, ca") << 1 << QStringLiteral("Entrenadores") << jutges << QList<qint64>{50} << qint64(12) << false
+                                      << QStringLiteral("Entrenadores: no s'han pogut destriar les seves files de les de Jutges: no se n'ha copiat cap; les 12 files de la pàgina 50 són d'aquestes taules i es conserven al fitxer danyat, Copa.bak");
+        QTest::newRow("pages, ca") << 1 << QStringLiteral("Entrenadores") << jutges << QList<qint64>{16, 17} << qint64(-1) << false
+                                   << QStringLiteral("Entrenadores: no s'han pogut destriar les seves files de les de Jutges: no se n'ha copiat cap; les files de les pàgines 16, 17 són d'aquestes taules i es conserven al fitxer danyat, Copa.bak");
+        QTest::newRow("one page, es") << 2 << QStringLiteral("Entrenadores") << jutges << QList<qint64>{50} << qint64(-1) << false
+                                      << QStringLiteral("Entrenadores: no se han podido distinguir sus filas de las de Jutges: no se ha copiado ninguna; las filas de la página 50 son de estas tablas y se conservan en el archivo dañado, Copa.bak");
+        QTest::newRow("one page, pt") << 4 << QStringLiteral("Entrenadores") << jutges << QList<qint64>{50} << qint64(12) << false
+                                      << QStringLiteral("Entrenadores: não se puderam distinguir as suas linhas das de Jutges: não se copiou nenhuma; as 12 linhas da página 50 são destas tabelas e ficam no ficheiro danificado, Copa.bak");
+        QTest::newRow("a name with %1") << 3 << QStringLiteral("Notes%1") << QStringList{QStringLiteral("Tant%2")} << QList<qint64>{50} << qint64(12) << false
+                                        << QStringLiteral("Notes%1: its rows could not be told apart from those of Tant%2: none was copied; the 12 rows on page 50 belong to these tables and are kept in the damaged file, Copa.bak");
+        QTest::newRow("an added table with %1") << 3 << QStringLiteral("Meva%1") << QStringList() << QList<qint64>() << qint64(5) << true
+                                                << QStringLiteral("Meva%1: a table added to the file (not one of the program's) that could not be made again in the repaired copy; its 5 rows are not in it, the damaged file keeps them");
+        QTest::newRow("a recovered table with %1") << 3 << QStringLiteral("Rot%2") << QStringList() << QList<qint64>() << qint64(-1) << false
+                                                   << QStringLiteral("Rot%2: recovered 7 of 12 rows");
+    }
+    void lossesWordingOfPagesAndNames()
+    {
+        QFETCH(int, idioma);
+        QFETCH(QString, taula);
+        QFETCH(QStringList, confosaAmb);
+        QFETCH(QList<qint64>, pagines);
+        QFETCH(qint64, files);
+        QFETCH(bool, afegida);
+        QFETCH(QString, expected);
+        const int abans = st::Idioma;
+        st::Idioma = idioma;
+        shell::ResultatReparacio r;
+        shell::TaulaRecuperada t;
+        t.taula = taula;
+        t.confosaAmb = confosaAmb;
+        t.pagines = pagines;
+        t.files = files;
+        if (afegida)
+            t.noRefet = shell::TaulaRecuperada::Afegit::Taula;
+        else if (confosaAmb.isEmpty()) {
+            t.recuperades = 7;
+            t.total = 12;
+        }
+        r.taules << t;
+        const QStringList lines = shell::textPerduesReparacio(r, QStringLiteral("Copa.bak")).split(QLatin1Char('\n'));
+        st::Idioma = abans;
+        QCOMPARE(lines.value(1), expected);
+    }
+
     // The fetch of every phone mark that failed passes left owed (a table the program makes on the
     // first failure) survives a table-by-table copy: the next pass still asks for every mark, and
     // settling it still keeps a failure noted since.

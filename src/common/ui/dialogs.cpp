@@ -4,9 +4,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtMath>
 
 namespace common {
 
@@ -61,35 +63,57 @@ void textDesplacable(QMessageBox &box, const QString &text)
         return;
     // A box grows to its text: a long one (a list of what a repair lost, say) would put the
     // buttons below the screen. Such a text is shown in a pane of its own that scrolls, as wide as
-    // the box may be, leaving room for the caption, the margins and the buttons.
+    // the box may be, leaving room for the caption, the margins and the buttons. So is a text with
+    // a word wider than that (a long file name), which the box's own label would cut: the pane
+    // breaks such a word where it must.
     const QRect disponible = pantalla->availableGeometry();
     // The box is at most as wide as Qt lets a message box be; the icon and margins take their part.
     const int ample = qMax(200, qMin(disponible.width() - 480, 1000) - 160);
     const int alt = qMax(120, disponible.height() - 240);
     const QRect necessari = QFontMetrics(label->font()).boundingRect(QRect(0, 0, ample, 1 << 20),
                                                                      Qt::TextWordWrap | Qt::AlignLeft, text);
-    if (necessari.height() <= alt)
+    if (necessari.height() <= alt && necessari.width() <= ample)
         return;
     int fila = 0, columna = 0, files = 1, columnes = 1;
     const int on = g->indexOf(label);
     if (on < 0)
         return;
     g->getItemPosition(on, &fila, &columna, &files, &columnes);
-    auto *text2 = new QLabel(text);
-    text2->setObjectName(QStringLiteral("textDesplacable"));
-    text2->setTextFormat(label->textFormat());
-    text2->setWordWrap(true);
-    text2->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *panell = new QScrollArea(&box);
+    auto *panell = new QTextEdit(&box);
     panell->setObjectName(QStringLiteral("panellText"));
+    panell->setReadOnly(true);
+    panell->setTextInteractionFlags(Qt::TextSelectableByMouse);
     panell->setFrameShape(QFrame::NoFrame);
-    panell->setWidgetResizable(true);
+    panell->viewport()->setAutoFillBackground(false);
+    panell->setFont(label->font());
+    panell->document()->setDocumentMargin(0);
+    panell->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     panell->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    panell->setWidget(text2);
-    const int barra = panell->verticalScrollBar()->sizeHint().width();
-    panell->setFixedWidth(qMin(necessari.width(), ample) + barra + 4);
-    panell->setFixedHeight(alt);
+    const bool html = label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (html)
+        panell->setHtml(text);
+    else
+        panell->setPlainText(text);
+    // The text laid out as the pane lays it out, as wide as the pane shows it: it scrolls only when
+    // it is taller than the room.
+    const int amplada = qMin(necessari.width(), ample);
+    QTextDocument mida;
+    mida.setDefaultFont(label->font());
+    mida.setDocumentMargin(0);
+    QTextOption opcio = mida.defaultTextOption();
+    opcio.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    mida.setDefaultTextOption(opcio);
+    if (html)
+        mida.setHtml(text);
+    else
+        mida.setPlainText(text);
+    mida.setTextWidth(amplada);
+    const int alcada = qCeil(mida.size().height()) + 4;
+    const bool desplaca = alcada > alt;
+    panell->setVerticalScrollBarPolicy(desplaca ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int barra = desplaca ? panell->verticalScrollBar()->sizeHint().width() : 0;
+    panell->setFixedWidth(amplada + barra + 4);
+    panell->setFixedHeight(qMin(alcada, alt));
     // The box's own label stays, empty and hidden: the box sizes itself by its layout.
     label->setText(QString());
     label->hide();

@@ -38,8 +38,7 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "%1: una tabla añadida al archivo (no es del programa) que no se ha podido rehacer en la copia reparada; sus %2 filas no están en ella, el archivo dañado las conserva",
                            "%1: a table added to the file (not one of the program's) that could not be made again in the repaired copy; its %2 rows are not in it, the damaged file keeps them",
                            "%1: uma tabela acrescentada ao ficheiro (não é do programa) que não se pôde refazer na cópia reparada; as suas %2 linhas não estão nela, o ficheiro danificado guarda-as")
-                         .arg(t.taula)
-                         .arg(t.files);
+                         .arg(t.taula, QString::number(t.files));
         else if (t.noRefet == Afegit::Taula)
             lines << triar("%1: una taula afegida al fitxer (no és del programa) que no s'ha pogut refer a la còpia reparada; les seves files no hi són (no s'ha pogut comptar quantes), el fitxer danyat les conserva",
                            "%1: una tabla añadida al archivo (no es del programa) que no se ha podido rehacer en la copia reparada; sus filas no están en ella (no se ha podido contar cuántas), el archivo dañado las conserva",
@@ -69,19 +68,22 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
             QStringList pagines;
             for (const qint64 p : t.pagines)
                 pagines << QString::number(p);
+            // One page is told as one page.
+            const QString on = (pagines.size() == 1 ? triar("de la pàgina %1", "de la página %1", "on page %1", "da página %1")
+                                                    : triar("de les pàgines %1", "de las páginas %1", "on pages %1", "das páginas %1"))
+                                   .arg(pagines.join(QStringLiteral(", ")));
+            const QString amb = t.confosaAmb.join(QStringLiteral(", "));
             lines << (t.files >= 0
-                          ? triar("%1: no s'han pogut destriar les seves files de les de %2: no se n'ha copiat cap; les %3 files de les pàgines %4 són d'aquestes taules i es conserven al fitxer danyat, %5",
-                                  "%1: no se han podido distinguir sus filas de las de %2: no se ha copiado ninguna; las %3 filas de las páginas %4 son de estas tablas y se conservan en el archivo dañado, %5",
-                                  "%1: its rows could not be told apart from those of %2: none was copied; the %3 rows on pages %4 belong to these tables and are kept in the damaged file, %5",
-                                  "%1: não se puderam distinguir as suas linhas das de %2: não se copiou nenhuma; as %3 linhas das páginas %4 são destas tabelas e ficam no ficheiro danificado, %5")
-                                .arg(t.taula, t.confosaAmb.join(QStringLiteral(", ")))
-                                .arg(t.files)
-                                .arg(pagines.join(QStringLiteral(", ")), backup)
-                          : triar("%1: no s'han pogut destriar les seves files de les de %2: no se n'ha copiat cap; les files de les pàgines %3 són d'aquestes taules i es conserven al fitxer danyat, %4",
-                                  "%1: no se han podido distinguir sus filas de las de %2: no se ha copiado ninguna; las filas de las páginas %3 son de estas tablas y se conservan en el archivo dañado, %4",
-                                  "%1: its rows could not be told apart from those of %2: none was copied; the rows on pages %3 belong to these tables and are kept in the damaged file, %4",
-                                  "%1: não se puderam distinguir as suas linhas das de %2: não se copiou nenhuma; as linhas das páginas %3 são destas tabelas e ficam no ficheiro danificado, %4")
-                                .arg(t.taula, t.confosaAmb.join(QStringLiteral(", ")), pagines.join(QStringLiteral(", ")), backup));
+                          ? triar("%1: no s'han pogut destriar les seves files de les de %2: no se n'ha copiat cap; les %3 files %4 són d'aquestes taules i es conserven al fitxer danyat, %5",
+                                  "%1: no se han podido distinguir sus filas de las de %2: no se ha copiado ninguna; las %3 filas %4 son de estas tablas y se conservan en el archivo dañado, %5",
+                                  "%1: its rows could not be told apart from those of %2: none was copied; the %3 rows %4 belong to these tables and are kept in the damaged file, %5",
+                                  "%1: não se puderam distinguir as suas linhas das de %2: não se copiou nenhuma; as %3 linhas %4 são destas tabelas e ficam no ficheiro danificado, %5")
+                                .arg(t.taula, amb, QString::number(t.files), on, backup)
+                          : triar("%1: no s'han pogut destriar les seves files de les de %2: no se n'ha copiat cap; les files %3 són d'aquestes taules i es conserven al fitxer danyat, %4",
+                                  "%1: no se han podido distinguir sus filas de las de %2: no se ha copiado ninguna; las filas %3 son de estas tablas y se conservan en el archivo dañado, %4",
+                                  "%1: its rows could not be told apart from those of %2: none was copied; the rows %3 belong to these tables and are kept in the damaged file, %4",
+                                  "%1: não se puderam distinguir as suas linhas das de %2: não se copiou nenhuma; as linhas %3 são destas tabelas e ficam no ficheiro danificado, %4")
+                                .arg(t.taula, amb, on, backup));
         } else if (t.taula.startsWith(QLatin1Char('#')) && !t.confosaAmb.isEmpty() && t.total < 0)
             // Rows of one of tables of one shape that could not be told apart, which could not be
             // counted: the damaged file keeps them as well.
@@ -103,9 +105,7 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "Página %1: %2 filas de %3 (no se ha podido saber de qué tabla) no están en la copia reparada; el archivo dañado las conserva",
                            "Page %1: %2 rows of %3 (which one could not be told) are not in the repaired copy; the damaged file keeps them",
                            "Página %1: %2 linhas de %3 (não se pôde saber de que tabela) não estão na cópia reparada; o ficheiro danificado guarda-as")
-                         .arg(t.taula.mid(1))
-                         .arg(t.total)
-                         .arg(t.confosaAmb.join(o));
+                         .arg(t.taula.mid(1), QString::number(t.total), t.confosaAmb.join(o));
         else if (t.taula.startsWith(QLatin1Char('#')))
             // Rows on a page no table could take.
             lines << triar("Pàgina %1: %2 files d'una taula que no s'ha pogut saber s'han perdut",
@@ -128,8 +128,8 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "%1: a sua definição perdeu-se; foi refeita tal como o programa a define, sem linhas: não se encontrou nenhuma")
                          .arg(t.taula);
         else if (t.definicioPerduda)
-            lines << (t.total >= 0 ? text(1288).arg(t.taula).arg(t.recuperades).arg(t.total)
-                                   : text(1289).arg(t.taula).arg(t.recuperades));
+            lines << (t.total >= 0 ? text(1288).arg(t.taula, QString::number(t.recuperades), QString::number(t.total))
+                                   : text(1289).arg(t.taula, QString::number(t.recuperades)));
         else if (t.total < 0 && t.recuperades == 0)
             lines << triar("%1: no se n'ha pogut llegir cap fila; s'han perdut totes", "%1: no se ha podido leer ninguna fila; se han perdido todas",
                            "%1: none of its rows could be read; all are lost", "%1: não se pôde ler nenhuma linha; perderam-se todas")
@@ -137,15 +137,12 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
         else if (t.total >= 0)
             lines << triar("%1: recuperades %2 de %3 files", "%1: recuperadas %2 de %3 filas", "%1: recovered %2 of %3 rows",
                            "%1: recuperadas %2 de %3 linhas")
-                         .arg(t.taula)
-                         .arg(t.recuperades)
-                         .arg(t.total);
+                         .arg(t.taula, QString::number(t.recuperades), QString::number(t.total));
         else
             lines << triar("%1: recuperades %2 files; se n'han perdut algunes",
                            "%1: recuperadas %2 filas; se han perdido algunas", "%1: recovered %2 rows; some were lost",
                            "%1: recuperadas %2 linhas; perderam-se algumas")
-                         .arg(t.taula)
-                         .arg(t.recuperades);
+                         .arg(t.taula, QString::number(t.recuperades));
     }
     lines << QString();
     lines << triar("El fitxer danyat es conservarà com a %1. Voleu substituir-lo per la còpia reparada?",
