@@ -67,6 +67,10 @@ struct TaulaRecuperada {
     enum class Afegit { Cap, Taula, Index, Vista, Disparador };
     Afegit noRefet = Afegit::Cap;
     QString deTaula;
+    // An index the program makes (taula: its name, on deTaula) that the copy lacks: rows of the
+    // copy share values of its columns, which it takes once only.
+    bool indexRefusat = false;
+    QStringList columnesIndex;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };

@@ -481,28 +481,74 @@ struct DefinicioTaula {
     }
 };
 
-// The condition after WHERE of the CREATE INDEX text sql ("" when it has none).
-QString condicioIndex(const QString &sql)
+// Where the list of columns of the CREATE INDEX text sql ends (its closing parenthesis; -1 when it
+// has none); *inici, where it begins (its opening one).
+int fiColumnesIndex(const QString &sql, int *inici)
 {
     const int on = sql.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive);
     int i = on < 0 ? -1 : sql.indexOf(QLatin1Char('('), on);
+    *inici = i;
     if (i < 0)
-        return {};
+        return -1;
     for (int nivell = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
         if (c == QLatin1Char('(')) {
             ++nivell;
         } else if (c == QLatin1Char(')') && --nivell == 0) {
-            break;
+            return i;
         } else if (c == QLatin1Char('[') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('\'')) {
             // A quoted name or text is passed over whole.
             const QChar tanca = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             const int fi = sql.indexOf(tanca, i + 1);
             if (fi < 0)
-                return {};
+                return -1;
             i = fi;
         }
     }
+    return -1;
+}
+
+// The names of the columns the CREATE INDEX text sql lists, unquoted.
+QStringList columnesIndex(const QString &sql)
+{
+    int inici = -1;
+    const int fi = fiColumnesIndex(sql, &inici);
+    QStringList out;
+    if (fi < 0)
+        return out;
+    for (int i = inici + 1; i < fi;) {
+        while (i < fi && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char(',')))
+            ++i;
+        if (i >= fi)
+            break;
+        const QChar c = sql.at(i);
+        QString nom;
+        if (c == QLatin1Char('[') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            const QChar tanca = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const int f = sql.indexOf(tanca, i + 1);
+            nom = sql.mid(i + 1, f - i - 1);
+            i = f + 1;
+        } else {
+            const int f = i;
+            while (i < fi && !sql.at(i).isSpace() && sql.at(i) != QLatin1Char(','))
+                ++i;
+            nom = sql.mid(f, i - f);
+        }
+        out << nom;
+        // What follows the name (its collation, its order) up to the next column.
+        while (i < fi && sql.at(i) != QLatin1Char(','))
+            ++i;
+    }
+    return out;
+}
+
+// The condition after WHERE of the CREATE INDEX text sql ("" when it has none).
+QString condicioIndex(const QString &sql)
+{
+    int inici = -1;
+    const int i = fiColumnesIndex(sql, &inici);
+    if (i < 0)
+        return {};
     const QString resta = sql.mid(i + 1).trimmed();
     if (!resta.startsWith(QLatin1String("WHERE"), Qt::CaseInsensitive) || resta.size() < 6 || !resta.at(5).isSpace())
         return {};
@@ -1849,7 +1895,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 de += triatge.confoses.value(it.key());
                 std::sort(de.begin(), de.end());
                 if (const qint64 n = lectura.files(p); n != 0)
-                    *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, n, false, de, {}, -1, {}, {}};
+                    *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, n, false, de, {}, -1, {}, {}, false, {}};
             }
     for (const auto &[pagina, files] : lectura.noPreses()) {
         int aptes = 0, propia = -1;
@@ -1859,7 +1905,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 propia = i;
             }
         if (aptes != 1 || !lectura.deForma(copiades.at(propia), pagina)) {
-            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1, {}, {}};
+            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1, {}, {}, false, {}};
             continue;
         }
         const DefinicioTaula &t = copiades.at(propia);
@@ -2110,6 +2156,18 @@ TaulaRecuperada noRefet(const SchemaEntry &e)
     return t;
 }
 
+// What the losses question tells of an index the program makes, on taula, that the copy's rows
+// refuse (sql: its definition).
+TaulaRecuperada indexRefusat(const QString &nom, const QString &taula, const QString &sql)
+{
+    TaulaRecuperada t;
+    t.taula = nom;
+    t.deTaula = taula;
+    t.indexRefusat = true;
+    t.columnesIndex = columnesIndex(sql);
+    return t;
+}
+
 // Copies every row that can still be read of every table, then makes the indexes from the copied
 // rows; *taules says per table what was recovered. A table added to the file (neither the
 // templates' nor the program's) is made by its own definition and its indexes by theirs; its views
@@ -2191,7 +2249,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge);
     for (const QString &nom : std::as_const(senseDefinicio))
         if (!fetes.contains(nom.toLower()))
-            *taules << TaulaRecuperada{nom, 0, -1, false, {}, {}, -1, {}, {}};
+            *taules << TaulaRecuperada{nom, 0, -1, false, {}, {}, -1, {}, {}, false, {}};
     // The tables added to the file: each as it was, its rows read as the program's tables' are.
     // One whose definition cannot be made again (garbled, without its text, refused here), or
     // whose tree another row names too, is named with the rows its tree holds.
@@ -2311,8 +2369,9 @@ QString textComparable(QString sql)
 // Makes the copy a whole file of its kind: the indexes and triggers the program ships (taken from
 // the template, never from the damaged file, whose own may be altered or gone), the keys'
 // triggers only in a competition of the current version (an older file gets them, and its keys,
-// from the upgrade at its opening). The keys themselves are then checked and mended by verify().
-bool completarCopia(const QString &copy, const QString &connect, QString *error)
+// from the upgrade at its opening). One of the program's indexes that the copied rows refuse is
+// told in *taules. The keys themselves are then checked and mended by verify().
+bool completarCopia(const QString &copy, const QString &connect, QString *error, QVector<TaulaRecuperada> *taules)
 {
     try {
         store::Database db = store::Database::open(copy, connect);
@@ -2352,11 +2411,13 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
             if (trigger) {
                 db.execute(e.sql);
             } else {
-                // An index the copied rows refuse (a unique one over rows the damage made alike),
-                // or one over a column an older file lacks yet, stays out like before.
+                // One over a column an older file lacks yet stays out, as in that file; a unique one
+                // the copied rows refuse (rows the damage let share its values) is told.
                 try {
                     db.execute(e.sql);
-                } catch (const store::StoreError &) {
+                } catch (const store::StoreError &x) {
+                    if (x.number() == store::jet::DuplicateKey)
+                        *taules << indexRefusat(e.name, e.table, e.sql);
                 }
             }
         }
@@ -2374,7 +2435,9 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
                             if (had != teniu.cend() && textComparable(*had) != textComparable(index))
                                 db.execute(QStringLiteral("DROP INDEX ") + store::quoteName(nom));
                             db.execute(index);
-                        } catch (const store::StoreError &) {
+                        } catch (const store::StoreError &x) {
+                            if (x.number() == store::jet::DuplicateKey)
+                                *taules << indexRefusat(nom, taula, index);
                         }
                     }
         // The rows came in by copy, unseen by the triggers that note texts to clean (and the copy's
@@ -2391,7 +2454,8 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error)
 }
 
 // Every index of the copy made again from its rows; one the rows refuse (a unique one over rows
-// the damage made alike) is left out, as when the copy was completed. Returns those left out.
+// the damage made alike) is left out, and told, as when the copy was completed. Returns those left
+// out.
 QList<SchemaEntry> referIndexos(store::Database &db)
 {
     QList<SchemaEntry> trets;
@@ -2416,8 +2480,8 @@ QList<SchemaEntry> referIndexos(store::Database &db)
 // A repaired copy is taken only when it is sound and the open takes it: the engine's whole check
 // (made once: the open's own check below is told so), then the open's check of its tables,
 // columns, settings row and version (a copy that lost a table, or its settings row, would be
-// refused by every open after the repair had called it repaired). An index added to the file
-// that its rows refuse is left out and told in *taules.
+// refused by every open after the repair had called it repaired). An index its rows refuse is left
+// out and told in *taules.
 bool verify(const QString &copy, const QString &connect, QString *error, QVector<TaulaRecuperada> *taules)
 {
     try {
@@ -2432,8 +2496,7 @@ bool verify(const QString &copy, const QString &connect, QString *error, QVector
             if (!trets.isEmpty()) {
                 const QSet<QString> programa = objectesPrograma();
                 for (const SchemaEntry &e : trets)
-                    if (!delPrograma(programa, e))
-                        *taules << noRefet(e);
+                    *taules << (delPrograma(programa, e) ? indexRefusat(e.name, e.table, e.sql) : noRefet(e));
             }
             problems = db.integrityProblems();
         }
@@ -2513,7 +2576,8 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
 {
     QVector<TaulaRecuperada> out;
     for (const TaulaRecuperada &t : taules)
-        if (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap)
+        if (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
+            || t.indexRefusat)
             out << t;
     return out;
 }
@@ -2632,14 +2696,14 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
                 return fallida(why);
         }
     }
-    made = made && completarCopia(copy, connect, &why) && verify(copy, connect, &why, &r.taules);
+    made = made && completarCopia(copy, connect, &why, &r.taules) && verify(copy, connect, &why, &r.taules);
     if (!made) {
         if (!buidarCopia(copy, &r.errorCopia))
             return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
         r.taules.clear();
         try {
             QList<SchemaEntry> afegits;
-            made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why)
+            made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why, &r.taules)
                    && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && verify(copy, connect, &why, &r.taules);
         } catch (const store::StoreError &e) {
             why = e.description();

@@ -1085,6 +1085,89 @@ private slots:
     //     "leaf:X" one of X's leaves, any other SQL run with its schema writable
     //   probe, check, expected: SQL run on the repaired file after the day's work, then a query
     //     giving one value
+    // A unique index the program makes whose rows the damage let share its values (its entry of
+    // one of them lost): the copy, made by compaction or row by row, cannot have it, and the losses
+    // question names it with what refuses it; the repaired file keeps every row and opens again as
+    // it is.
+    void programIndexRefusedIsNamed_data()
+    {
+        QTest::addColumn<bool>("perFiles");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("linia");
+        for (const bool perFiles : {false, true}) {
+            const char *cami = perFiles ? "row by row" : "compaction";
+            QTest::addRow("%s, gim_Licencia", cami)
+                << perFiles << QStringLiteral("gim_Licencia")
+                << QStringLiteral("gim_Licencia: an index of the program's on gim that the repaired copy lacks: rows of gim share values of "
+                                  "Licencia, which the index allows only once");
+            QTest::addRow("%s, CorreccionsClau", cami)
+                << perFiles << QStringLiteral("CorreccionsClau")
+                << QStringLiteral("CorreccionsClau: an index of the program's on Correccions that the repaired copy lacks: rows of "
+                                  "Correccions share values of IdGim, Aparell, Columna, which the index allows only once");
+        }
+    }
+    void programIndexRefusedIsNamed()
+    {
+        QFETCH(bool, perFiles);
+        QFETCH(QString, index);
+        QFETCH(QString, linia);
+        const QString dir = carpetaBuida(QStringLiteral("refused"));
+        QVERIFY(!dir.isEmpty());
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        ferCopa(path);
+        obrirUnCop(path);
+        if (QTest::currentTestFailed())
+            return;
+        // Row b's entry taken out of the index; row a then takes b's values.
+        const bool gim = index == QLatin1String("gim_Licencia");
+        const QString taula = gim ? QStringLiteral("gim") : QStringLiteral("Correccions");
+        qint64 a = 0, b = 0;
+        {
+            store::Database db = store::Database::open(path);
+            const QString filtre = gim ? QString() : QStringLiteral(" where IdGim is not null");
+            a = db.scalar(QStringLiteral("select min(rowid) from %1%2").arg(taula, filtre)).toLongLong();
+            b = db.scalar(QStringLiteral("select max(rowid) from %1%2").arg(taula, filtre)).toLongLong();
+        }
+        testsupport::treureEntradesIndex(path, index, QStringLiteral("rowid = %1").arg(b));
+        Taules before;
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(gim ? QStringLiteral("update gim set Licencia = (select Licencia from gim where rowid = ?2) where rowid = ?1")
+                           : QStringLiteral("update Correccions set (IdGim, Aparell, Columna) = (select IdGim, Aparell, Columna from "
+                                            "Correccions where rowid = ?2) where rowid = ?1"),
+                       {a, b});
+            before = taules(db);
+        }
+        if (perFiles)
+            shelltest::damageTable(path, QStringLiteral("Vincles"));
+        {
+            // The damage takes the path the case names.
+            const QString prova = dir + QStringLiteral("/prova/Copa.mdb");
+            QVERIFY(QDir().mkpath(dir + QStringLiteral("/prova")));
+            QVERIFY(QFile::copy(path, prova));
+            const shell::ResultatReparacio r = shell::prepararReparacio(prova);
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(r.salvat, perFiles);
+            shell::descartarReparacio(r);
+            QDir(dir + QStringLiteral("/prova")).removeRecursively();
+        }
+        bool obert = false;
+        const QString told = obrirDanyat(path, &obert);
+        QVERIFY2(obert, qPrintable(told));
+        QVERIFY2(liniesAvisos().contains(linia), qPrintable(told));
+        {
+            store::Database db = store::Database::open(path);
+            QVERIFY(db.integrityProblems().isEmpty());
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where name = ?"), {index}).toInt(), 0);
+            const Taules after = taules(db);
+            QCOMPARE(after.value(taula), before.value(taula));
+        }
+        // The next open takes the file as it is: nothing told, nothing made again.
+        QCOMPARE(obrirDeNou(path), QString());
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where name = ?"), {index}).toInt(), 0);
+    }
+
     void addedObjectsOfEveryKind_data()
     {
         QTest::addColumn<bool>("perFiles");  // damage that makes the repair copy row by row

@@ -51,6 +51,13 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "%1: an index on %2 added to the file (not one of the program's) that could not be made again in the repaired copy; the damaged file keeps its definition",
                            "%1: um índice de %2 acrescentado ao ficheiro (não é do programa) que não se pôde refazer na cópia reparada; o ficheiro danificado guarda a sua definição")
                          .arg(t.taula, t.deTaula);
+        else if (t.indexRefusat)
+            // One of the program's indexes, that the copy's rows refuse.
+            lines << triar("%1: un índex del programa de %2 que la còpia reparada no té: hi ha files de %2 que comparteixen valors de %3, que l'índex només admet un cop",
+                           "%1: un índice del programa de %2 que la copia reparada no tiene: hay filas de %2 que comparten valores de %3, que el índice solo admite una vez",
+                           "%1: an index of the program's on %2 that the repaired copy lacks: rows of %2 share values of %3, which the index allows only once",
+                           "%1: um índice do programa de %2 que a cópia reparada não tem: há linhas de %2 que partilham valores de %3, que o índice só admite uma vez")
+                         .arg(t.taula, t.deTaula, t.columnesIndex.join(QStringLiteral(", ")));
         else if (t.noRefet == Afegit::Vista)
             lines << triar("%1: una vista afegida al fitxer que no s'ha pogut refer a la còpia reparada; el fitxer danyat en conserva la definició",
                            "%1: una vista añadida al archivo que no se ha podido rehacer en la copia reparada; el archivo dañado conserva su definición",
