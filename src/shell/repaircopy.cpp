@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
+#include <QScopeGuard>
 #include <QSet>
 #include <QVector>
 #include <algorithm>
@@ -116,6 +117,52 @@ int fallidaSistemaCopia(sqlite3 *h, const QString &copy)
 bool exec(sqlite3 *db, const QString &sql)
 {
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A write of the repaired copy that failed for the copy's own sake (its disk full, its file
+// refused, memory short), not for what was written: the repair fails with it, never counting
+// what was not written as lost from the damaged file.
+struct FallidaCopia {
+    QString text;
+    int error = 0;  // the system's error (errno); 0 when it was not the system's
+};
+
+// The failure of the last write on the copy d, thrown when it was the copy's own (rc, what the
+// write gave); false when what was written was refused (a row whose values its table refuses, a
+// definition that does not hold), true when it was written.
+bool escritAlaCopia(sqlite3 *d, int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW:
+        return true;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw FallidaCopia{QString::fromUtf8(sqlite3_errmsg(d)), fallidaSistemaCopia(d, QString::fromUtf8(sqlite3_db_filename(d, "main")))};
+    default:
+        return false;
+    }
+}
+
+// Steps write, an INSERT into the copy, and makes it ready for the next row: whether the row was
+// written (false: the copy refuses it); a failure of the copy's own is thrown.
+bool escriure(sqlite3_stmt *write)
+{
+    const int rc = sqlite3_step(write);
+    const auto preparar = qScopeGuard([write] {
+        sqlite3_reset(write);
+        sqlite3_clear_bindings(write);
+    });
+    return escritAlaCopia(sqlite3_db_handle(write), rc);
 }
 
 // The damaged file's rows, read by rowid ranges: a read that meets an unreadable page stops, the
@@ -323,10 +370,7 @@ Recollida recollirPerRowid(LectorTaula &lector, sqlite3_stmt *write)
             return;
         for (int i = 0; i < f.size(); ++i)
             sqlite3_bind_value(write, i + 1, f.value(i));
-        const int rc = sqlite3_step(write);
-        sqlite3_reset(write);
-        sqlite3_clear_bindings(write);
-        if (rc == SQLITE_DONE) {
+        if (escriure(write)) {
             escrites.insert(f.rowid());
             ++out.escrites;
         }
@@ -399,10 +443,8 @@ Recollida recollirEnOrdre(sqlite3 *src, const QString &select, sqlite3_stmt *wri
     while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
         for (int i = 0; i < columns; ++i)
             sqlite3_bind_value(write, i + 1, sqlite3_column_value(read.stmt, i));
-        if (sqlite3_step(write) == SQLITE_DONE)
+        if (escriure(write))
             ++out.escrites;
-        sqlite3_reset(write);
-        sqlite3_clear_bindings(write);
     }
     if (rc != SQLITE_DONE) {
         out.errors = true;
@@ -1921,10 +1963,8 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         while (read.stmt && write.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
             for (int i = 0; i <= t.columnes.size(); ++i)
                 sqlite3_bind_value(write.stmt, i + 1, sqlite3_column_value(read.stmt, i));
-            if (sqlite3_step(write.stmt) == SQLITE_DONE && sqlite3_changes(d) > 0)
+            if (escriure(write.stmt) && sqlite3_changes(d) > 0)
                 ++preses;
-            sqlite3_reset(write.stmt);
-            sqlite3_clear_bindings(write.stmt);
         }
         for (TaulaRecuperada &r : *taules)
             if (r.taula.compare(t.nom, Qt::CaseInsensitive) == 0) {
@@ -2056,7 +2096,7 @@ bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const 
     const QVector<bool> abans = disparador ? escripturesCompilen(d, taula) : QVector<bool>();
     if (!exec(d, QStringLiteral("SAVEPOINT torvel_definicio")))
         return false;
-    bool ok = sqlite3_step(st) == SQLITE_DONE;
+    bool ok = escritAlaCopia(d, sqlite3_step(st));
     sqlite3_reset(st);
     if (ok) {
         Statement q(d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ?1 AND name = ?2 COLLATE NOCASE "
@@ -2304,7 +2344,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     for (const SchemaEntry &e : std::as_const(schema))
         if ((e.type == QLatin1String("view") || e.type == QLatin1String("trigger")) && !delPrograma(programa, e))
             *posteriors << e;
-    if (!exec(d, QStringLiteral("COMMIT"))) {
+    if (!escritAlaCopia(d, sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr))) {
         *error = QString::fromUtf8(sqlite3_errmsg(d));
         exec(d, QStringLiteral("ROLLBACK"));
         return false;
@@ -2707,6 +2747,11 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
                    && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && verify(copy, connect, &why, &r.taules);
         } catch (const store::StoreError &e) {
             why = e.description();
+            made = false;
+        } catch (const FallidaCopia &f) {
+            // Told by its cause, as when the copy's file could not be made.
+            why = f.text;
+            r.errorCopia = f.error;
             made = false;
         }
         if (!made)

@@ -1148,13 +1148,15 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
     }
 
-    // The same, for real: the disk fills as the copy is written, or the folder refuses the names
-    // beside the file as too long.
+    // The same, for real: the disk fills as the copy is written (by compaction, or row by row: no
+    // row it could not write is told as lost from the damaged file), or the folder refuses the
+    // names beside the file as too long.
     void workingCopyRealFailureNamesTheCause_data()
     {
         QTest::addColumn<QString>("cas");
         QTest::addColumn<int>("causa");
         QTest::newRow("full disk") << QStringLiteral("ple") << 1118;
+        QTest::newRow("full disk, row by row") << QStringLiteral("pleFiles") << 1118;
         QTest::newRow("name too long") << QStringLiteral("llarg") << 1120;
     }
     void workingCopyRealFailureNamesTheCause()
@@ -1169,10 +1171,21 @@ private slots:
             QVERIFY(QFile::rename(path, llarg));
             path = llarg;
         }
+        if (cas == QLatin1String("pleFiles")) {
+            // The participants' page damaged, and rows enough that the copy's writes reach its
+            // file while the rows are copied.
+            {
+                store::Database db = store::Database::open(path);
+                db.execute(QStringLiteral("create table Arxiu (Id integer primary key, Text text)"));
+                db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                                          "insert into Arxiu select i, 'ARXIU ' || hex(zeroblob(1000)) from n"));
+            }
+            shelltest::damageTable(path, QStringLiteral("gim"));
+        }
         const QByteArray damaged = testsupport::contingut(path);
         std::optional<testsupport::LimitFitxers> ple;
         if (cas.startsWith(QLatin1String("ple")))
-            ple.emplace(damaged.size() / 2);
+            ple.emplace(damaged.size() / (cas == QLatin1String("pleFiles") ? 4 : 2));
         d().answerButton(QMessageBox::Ok);
         QCOMPARE(openCommand(path), Result::Res);
         ple.reset();
