@@ -3139,6 +3139,233 @@ private slots:
         QVERIFY(again.findChild<QAction *>(QStringLiteral("sep2"))->isVisible());
     }
 
+    // Every kind of file the open takes (a competition, one of the previous layout, a query file),
+    // each damaged in one way that can make a later write land wrongly: its index missing entries,
+    // holding entries of rows no longer there, or holding one value twice in a unique index; a
+    // table's schema row garbled, emptied or deleted; a page of a table's rows; the list of free
+    // pages. The open offers the repair; the repaired file holds every row of every table (counted
+    // by rowid and value) or the losses question names the table with its true count; a bib change
+    // then keeps her exercises, and the next open takes the file without a word.
+    void everyKindDamagedRepairedWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("object");
+        for (const char *kind : {"competition", "previous layout", "query"}) {
+            const auto row = [kind](const char *damage, const char *object) {
+                QTest::addRow("%s, %s %s", kind, object, damage) << QString::fromLatin1(kind) << QString::fromLatin1(damage)
+                                                                 << QString::fromLatin1(object);
+            };
+            // A query file's marks are in Notes, a competition's exercises in Rot.
+            const bool consulta = QByteArray(kind) == "query";
+            const char *exercicis = consulta ? "Notes" : "Rot";
+            row("entries lost", "gim_Licencia");
+            row("entries lost", consulta ? "Notes_Licencia" : "sqlite_autoindex_Rot_1");
+            row("entries of rows gone", "gim_Licencia");
+            row("entries of rows gone", consulta ? "Notes_Licencia" : "Rot_OrdrePas");
+            if (!consulta)
+                row("a value twice", "gim_Licencia");
+            for (const char *damage : {"schema row garbled", "schema row null", "schema row deleted"}) {
+                row(damage, "gim");
+                row(damage, exercicis);
+                row(damage, "gim_Licencia");
+            }
+            row("page of rows", exercicis);
+            row("page of rows", "gim");
+            row("free pages", "");
+        }
+    }
+    void everyKindDamagedRepairedWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, damage);
+        QFETCH(QString, object);
+        const QString dir = env->path(QStringLiteral("files/everykind"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        const bool consulta = kind == QLatin1String("query");
+        const QString exercicis = consulta ? QStringLiteral("Notes") : QStringLiteral("Rot");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 120;
+        if (consulta) {
+            shelltest::makeQuery(path, QStringLiteral("Copa"));
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("with recursive n(i) as (select 10 union all select i + 1 from n where i < 129) "
+                                      "insert into gim (Dorsal, Cognoms, Licencia, Categoria, Club, Institucio) "
+                                      "select i, 'Nom ' || i, 5000 + i, 'Categoria 1', 'Club 1', printf('%.80c', 'i') from n"));
+            db.execute(QStringLiteral("insert into Notes (cognoms, Licencia, Categoria, Competicio, Id_Compe, Total) "
+                                      "select Cognoms, Licencia, Categoria, 'Copa ' || a.x, a.x, '12,5' "
+                                      "from gim, (select 1 as x union all select 2 union all select 3 union all select 4) a"));
+            db.execute(QStringLiteral("insert into Competicio (Competicio, Id_Compe) values ('Copa 1', 1), ('Copa 2', 2), "
+                                      "('Copa 3', 3), ('Copa 4', 4)"));
+        } else {
+            shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
+            if (kind == QLatin1String("previous layout")) {
+                store::Database db = store::Database::open(path);
+                testsupport::tornarAVersio20(db);
+            }
+        }
+        // Every table's rows, by rowid, over the columns the file has now.
+        QMap<QString, QStringList> columns;
+        const auto rows = [&](store::Database &db, const QString &t) {
+            const QStringList cs = columns.value(t);
+            QStringList quoted;
+            for (const QString &c : cs)
+                quoted << QLatin1Char('[') + c + QLatin1Char(']');
+            QMap<qint64, QVariantList> out;
+            for (const QVariantList &r : db.rows(QStringLiteral("select rowid, %1 from [%2]").arg(quoted.join(QStringLiteral(", ")), t)))
+                out.insert(r.value(0).toLongLong(), r.mid(1));
+            return out;
+        };
+        QMap<QString, QMap<qint64, QVariantList>> before;
+        {
+            store::Database db = store::Database::open(path);
+            if (damage == QLatin1String("entries of rows gone") || damage == QLatin1String("a value twice")) {
+                // The index, made partial over no row for a moment, keeps the entries of the rows
+                // deleted (or takes no new one); back as it was, it holds what its table no longer does.
+                const QString sql = db.scalar(QStringLiteral("select sql from sqlite_master where name = ?"), {object}).toString();
+                const auto definir = [&](const QString &text) {
+                    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+                    db.execute(QStringLiteral("update sqlite_master set sql = ? where name = ?"), {text, object});
+                    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 0, nullptr);
+                };
+                if (damage == QLatin1String("entries of rows gone")) {
+                    definir(sql + QStringLiteral(" WHERE 0"));
+                    db.close();
+                    db = store::Database::open(path);
+                    const QString table = object.startsWith(QLatin1String("gim")) ? QStringLiteral("gim") : exercicis;
+                    db.execute(QStringLiteral("delete from [%1] where rowid %% 7 = 3").arg(table).replace(QStringLiteral("%%"), QStringLiteral("%")));
+                } else {
+                    definir(QString(sql).replace(QStringLiteral("UNIQUE "), QString()));
+                    db.close();
+                    db = store::Database::open(path);
+                    db.execute(QStringLiteral("update gim set Licencia = (select Licencia from gim order by Dorsal limit 1) "
+                                              "where Dorsal = (select max(Dorsal) from gim)"));
+                }
+                db.close();
+                db = store::Database::open(path);
+                definir(sql);
+                db.close();
+                db = store::Database::open(path);
+            }
+            for (const QString &t : db.tableNames())
+                if (!t.startsWith(QLatin1String("sqlite_"))) {
+                    columns.insert(t, db.columnNames(t));
+                    before.insert(t, rows(db, t));
+                }
+        }
+        QVERIFY(before.value(exercicis).size() >= 400);
+        QSet<qint64> onThePage;
+        if (damage == QLatin1String("entries lost")) {
+            testsupport::treureEntradesIndex(path, object, QStringLiteral("rowid % 3 = 0"));
+        } else if (damage.startsWith(QLatin1String("schema row"))) {
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+            sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            const QString sql = damage.endsWith(QLatin1String("garbled")) ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = ?1")
+                                : damage.endsWith(QLatin1String("deleted")) ? QStringLiteral("delete from sqlite_master where name = ?1")
+                                                                            : QStringLiteral("update sqlite_master set sql = null where name = ?1");
+            sqlite3_stmt *stmt = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK);
+            const QByteArray name = object.toUtf8();
+            sqlite3_bind_text(stmt, 1, name.constData(), -1, SQLITE_TRANSIENT);
+            QCOMPARE(sqlite3_step(stmt), SQLITE_DONE);
+            QCOMPARE(sqlite3_changes(h), 1);
+            sqlite3_finalize(stmt);
+            QCOMPARE(sqlite3_close(h), SQLITE_OK);
+        } else if (damage == QLatin1String("page of rows")) {
+            onThePage = shelltest::damageDataPage(path, object, true);
+        } else if (damage == QLatin1String("free pages")) {
+            testsupport::danyarPaginesLliures(path);
+        }
+        {
+            // The damage is one the open's check finds.
+            bool found = false;
+            try {
+                store::Database db = store::Database::open(path);
+                found = !db.integrityProblems().isEmpty();
+            } catch (const store::StoreError &) {
+                found = true;
+            }
+            QVERIFY(found);
+        }
+        const QByteArray damaged = testsupport::contingut(path);
+
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        const Result opened = openCommand(path);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        const QString told = texts.join(QStringLiteral("\n---\n"));
+        QVERIFY2(opened == Result::Obert, qPrintable(told));
+        QVERIFY2(!texts.isEmpty() && texts.first().startsWith(QStringLiteral("3049: ")), qPrintable(told));
+        QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
+        QString losses;
+        for (const auto &m : d().messages())
+            if (m.icon == QMessageBox::Warning)
+                losses += m.text;
+        {
+            store::Database db = store::Database::open(path);
+            QVERIFY(db.integrityProblems().isEmpty());
+            // Every index the program ships for the file's kind is in it, or the losses question
+            // names it (a unique one the copied rows refuse guards nothing any more).
+            {
+                store::Database plantilla = store::Database::openReadOnly(
+                    common::Paths::shippedFolder() + (consulta ? QStringLiteral("/RG/Consulta.mdb") : QStringLiteral("/RG/Gim~¬.mdb")));
+                for (const QVariantList &r : plantilla.rows(QStringLiteral("select name from sqlite_master where type = 'index'"))) {
+                    const QString index = r.value(0).toString();
+                    if (db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"), {index}).toInt() == 0)
+                        QVERIFY2(losses.contains(QLatin1Char('\n') + index + QStringLiteral(": ")), qPrintable(index + QLatin1Char('\n') + told));
+                }
+            }
+            for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                const QString &t = it.key();
+                if (t == QLatin1String("Dades") || t == QLatin1String("TextosPerNetejar"))
+                    continue;
+                QVERIFY2(db.hasTable(t), qPrintable(t));
+                const QMap<qint64, QVariantList> after = rows(db, t);
+                if (after == it.value())
+                    continue;
+                // Rows lost are named with the table's true count, and no row changed.
+                for (auto r = after.cbegin(); r != after.cend(); ++r)
+                    QVERIFY2(it.value().value(r.key()) == r.value(), qPrintable(t + QStringLiteral(" row %1 changed").arg(r.key())));
+                QVERIFY2(losses.contains(QStringLiteral("\n%1: recuperades %2 de %3 files").arg(t).arg(after.size()).arg(it.value().size())),
+                         qPrintable(t + QStringLiteral(": %1 of %2\n").arg(after.size()).arg(it.value().size()) + told));
+            }
+            QCOMPARE(db.scalar(QStringLiteral("select Titol from Dades")).toString(), QStringLiteral("Copa"));
+            // A day's work: a bib change takes her exercises along (a query file's marks are
+            // its own, by licence).
+            if (consulta) {
+                db.execute(QStringLiteral("update gim set Dorsal = 9000 where Dorsal = (select min(Dorsal) from gim)"));
+                db.execute(QStringLiteral("insert into Notes (cognoms, Licencia, Competicio, Id_Compe) values ('Nova', 9999, 'Copa 1', 1)"));
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from Notes where Licencia = 9999")).toInt(), 1);
+                QVERIFY(db.integrityProblems().isEmpty());
+            } else {
+                const qint64 bib = db.scalar(QStringLiteral("select min(Num) from Rot where Num in (select Dorsal from gim)")).toLongLong();
+                const int exercises = db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {bib}).toInt();
+                QVERIFY(exercises > 0);
+                competition_window::llista::canviarDorsal(db, bib, 9000);
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {bib}).toInt(), 0);
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 9000")).toInt(), exercises);
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Dorsal = 9000")).toInt(), 1);
+                QVERIFY(db.integrityProblems().isEmpty());
+            }
+        }
+        // The next open takes it without a word.
+        w.reset();
+        shelltest::resetState();
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+        d().clear();
+        const Result again = openCommand(path);
+        texts.clear();
+        for (const auto &m : d().messages())
+            texts << m.text;
+        QVERIFY2(again == Result::Obert && texts.isEmpty(), qPrintable(texts.join(QStringLiteral("\n---\n"))));
+    }
+
     void noRecentFilesHidesSeparator()
     {
         QVERIFY(!w->findChild<QAction *>(QStringLiteral("sep2"))->isVisible());
