@@ -71,6 +71,9 @@ struct TaulaRecuperada {
     // copy share values of its columns, which it takes once only.
     bool indexRefusat = false;
     QStringList columnesIndex;
+    // Rows told by their page ("#page", total of them) of confosaAmb's one table's shape that its own
+    // tree, read whole where their keys are, does not hold: rows deleted from it, left on a page.
+    bool esborrades = false;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };

@@ -353,11 +353,15 @@ private:
 // What a table's copy took: the rows written, whether rows could not be read, and the rows known
 // to be lost (the width of each unreadable range between two rows that were read; rowids are
 // given in order, so the width is the count when none was deleted in between).
+// The rowids strictly between the two of each pair: where a table's tree could not be read.
+using Buits = QVector<QPair<qint64, qint64>>;
+
 struct Recollida {
     qint64 escrites = 0;
     qint64 perdudesEstimades = 0;
     bool perduesSenseLimit = false;  // an unreadable range reaches the first or the last row
     bool errors = false;
+    Buits buits;  // the unreadable ranges (rows read by rowid only)
 };
 
 // Copies the readable rows of one table into write (an INSERT with the rowid and every column).
@@ -377,6 +381,7 @@ Recollida recollirPerRowid(LectorTaula &lector, sqlite3_stmt *write)
     };
     auto perduda = [&](qint64 a, qint64 b) {
         out.errors = true;
+        out.buits.append({a, b});
         if (a == RowidMin || b == RowidMax)
             out.perduesSenseLimit = true;
         else if (span(a, b) > 1)
@@ -1832,7 +1837,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
 // names or whose tree is found. A tree of rows no table took is told too, with its rows. fetes:
 // the tables the copy has.
 void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules,
-                             LecturaPerArrel &lectura, QVector<DefinicioTaula> definicions, int plantilla, const Triatge &triatge)
+                             LecturaPerArrel &lectura, QVector<DefinicioTaula> definicions, int plantilla, const Triatge &triatge,
+                             QHash<QString, Buits> &buits)
 {
     const bool llegible = lectura.handle() != nullptr;
     // Each table once: of the earlier shape its tree's rows have, when the matching found it so.
@@ -1902,6 +1908,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                                LecturaPerArrel::condicio(t));
             if (write.stmt && lector.ok()) {
                 const Recollida c = recollirPerRowid(lector, write.stmt);
+                buits.insert(t.nom.toLower(), c.buits);
                 r.recuperades = c.escrites;
                 // Every row its pages hold, also one of another shape, which is not taken.
                 r.total = comptar(lectura.handle(), t.nom);
@@ -1937,7 +1944,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 de += triatge.confoses.value(it.key());
                 std::sort(de.begin(), de.end());
                 if (const qint64 n = lectura.files(p); n != 0)
-                    *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, n, false, de, {}, -1, {}, {}, false, {}};
+                    *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, n, false, de, {}, -1, {}, {}, false, {}, false};
             }
     for (const auto &[pagina, files] : lectura.noPreses()) {
         int aptes = 0, propia = -1;
@@ -1947,7 +1954,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 propia = i;
             }
         if (aptes != 1 || !lectura.deForma(copiades.at(propia), pagina)) {
-            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1, {}, {}, false, {}};
+            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1, {}, {}, false, {}, false};
             continue;
         }
         const DefinicioTaula &t = copiades.at(propia);
@@ -1959,8 +1966,20 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         Statement read(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)));
         Statement write(d, QStringLiteral("INSERT OR IGNORE INTO %1 (rowid,%2) VALUES (?,%3)")
                                .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-        qint64 preses = 0;
+        // Only where the table's own tree could not be read: a row its tree, read whole there,
+        // does not hold was deleted from it (a page of rows deleted is left as it was, and the
+        // damage may have lost what told it free).
+        const auto seus = buits.constFind(t.nom.toLower());
+        const auto perduda = [&](qint64 rowid) {
+            return seus == buits.cend()
+                   || std::any_of(seus->cbegin(), seus->cend(), [rowid](const QPair<qint64, qint64> &b) { return rowid > b.first && rowid < b.second; });
+        };
+        qint64 preses = 0, esborrades = 0;
         while (read.stmt && write.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
+            if (!perduda(sqlite3_column_int64(read.stmt, 0))) {
+                ++esborrades;
+                continue;
+            }
             for (int i = 0; i <= t.columnes.size(); ++i)
                 sqlite3_bind_value(write.stmt, i + 1, sqlite3_column_value(read.stmt, i));
             if (escriure(write.stmt) && sqlite3_changes(d) > 0)
@@ -1972,6 +1991,17 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 if (r.total >= 0 && r.total < r.recuperades)
                     r.total = r.recuperades;
             }
+        // Told once for the table, with every page that holds such rows.
+        if (esborrades > 0) {
+            const auto ja = std::find_if(taules->begin(), taules->end(),
+                                         [&](const TaulaRecuperada &r) { return r.esborrades && r.confosaAmb.value(0) == t.nom; });
+            if (ja == taules->end()) {
+                *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, esborrades, false, {t.nom}, {pagina}, -1, {}, {}, false, {}, true};
+            } else {
+                ja->total += esborrades;
+                ja->pagines << pagina;
+            }
+        }
     }
 }
 
@@ -2137,7 +2167,8 @@ bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql)
 // Copies into d's table nom every row of the damaged file's table nom that can still be read, by
 // its columns cols: by rowid, each row read twice, or in order for a table without rowid. Says
 // what it recovered of what the table held.
-TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const QStringList &cols, bool senseRowid)
+TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const QStringList &cols, bool senseRowid,
+                            QHash<QString, Buits> &buits)
 {
     TaulaRecuperada t;
     t.taula = nom;
@@ -2165,8 +2196,10 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const 
                                .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), rowid));
         LectorTaula lector(src, QStringLiteral("SELECT %3,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(nom), rowid), QString(),
                            rowid);
-        if (write.stmt && lector.ok())
+        if (write.stmt && lector.ok()) {
             r = recollirPerRowid(lector, write.stmt);
+            buits.insert(nom.toLower(), r.buits);
+        }
     }
     t.recuperades = r.escrites;
     // The file's own count, when it could count and its count is not below what was read;
@@ -2274,6 +2307,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // is made again from it below.
     QStringList senseDefinicio;
     QSet<QString> fetes;
+    QHash<QString, Buits> buits;
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || e.disputada || !known.contains(e.name.toLower())
             || !e.sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive) || triatge.decideix(e.name))
@@ -2284,12 +2318,12 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             continue;
         }
         fetes.insert(e.name.toLower());
-        *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql));
+        *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql), buits);
     }
-    recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge);
+    recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge, buits);
     for (const QString &nom : std::as_const(senseDefinicio))
         if (!fetes.contains(nom.toLower()))
-            *taules << TaulaRecuperada{nom, 0, -1, false, {}, {}, -1, {}, {}, false, {}};
+            *taules << TaulaRecuperada{nom, 0, -1, false, {}, {}, -1, {}, {}, false, {}, false};
     // The tables added to the file: each as it was, its rows read as the program's tables' are.
     // One whose definition cannot be made again (garbled, without its text, refused here), or
     // whose tree another row names too, is named with the rows its tree holds.
@@ -2300,7 +2334,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         const QStringList cols = columnes(src, e.name);
         if (!e.disputada && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(e.name.toLower());
-            *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql));
+            *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql), buits);
             continue;
         }
         TaulaRecuperada t = noRefet(e);

@@ -1168,6 +1168,69 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where name = ?"), {index}).toInt(), 0);
     }
 
+    // A table emptied and written again leaves its old pages as they were, with their rows, where
+    // the engine that wrote the file does not clear freed pages; the file then lost what tells
+    // those pages free (the header's pointer to the list of free pages, and its count), and a page
+    // of the table's own rows. The rows left on the free pages fit the table, but its tree, read
+    // whole where their keys are, does not hold them: they are not copied back into it, but named
+    // with their pages.
+    void deletedRowsStayDeleted_data()
+    {
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<int>("bytes");  // of the header zeroed from its list of free pages on
+        for (const char *t : {"gim", "Rot"}) {
+            QTest::addRow("%s, the list's first page lost", t) << QString::fromLatin1(t) << 4;
+            QTest::addRow("%s, the list's first page and count lost", t) << QString::fromLatin1(t) << 8;
+        }
+    }
+    void deletedRowsStayDeleted()
+    {
+        QFETCH(QString, taula);
+        QFETCH(int, bytes);
+        const QString dir = carpetaBuida(QStringLiteral("free"));
+        QVERIFY(!dir.isEmpty());
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 300;
+        shelltest::makeFixture(path, spec, QStringLiteral("Free"));
+        obrirUnCop(path);
+        if (QTest::currentTestFailed())
+            return;
+        Files abans;
+        {
+            store::Database db = store::Database::open(path);
+            db.scalar(QStringLiteral("PRAGMA secure_delete = OFF"));
+            const QString columnes = QLatin1Char('[') + db.columnNames(taula).join(QStringLiteral("],[")) + QLatin1Char(']');
+            db.execute(QStringLiteral("create temp table Abans as select rowid as Fila, * from [%1]").arg(taula));
+            db.execute(QStringLiteral("delete from [%1]").arg(taula));
+            db.execute(QStringLiteral("insert into [%1] (%2) select %2 from Abans where Fila <= 100").arg(taula, columnes));
+            abans = db.rows(QStringLiteral("select rowid, * from [%1] order by rowid").arg(taula));
+            QVERIFY(db.scalar(QStringLiteral("PRAGMA freelist_count")).toInt() > 2);
+        }
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(32));
+            QCOMPARE(f.write(QByteArray(bytes, '\0')), qint64(bytes));
+        }
+        shelltest::damageDataPage(path, taula, true);
+        bool obert = false;
+        const QString told = obrirDanyat(path, &obert);
+        QVERIFY2(obert, qPrintable(told));
+        store::Database db = store::Database::open(path);
+        QStringList tornades;
+        for (const QVariantList &r : db.rows(QStringLiteral("select rowid, * from [%1] order by rowid").arg(taula)))
+            if (!abans.contains(r))
+                tornades << r.value(0).toString();
+        QVERIFY2(tornades.isEmpty(), qPrintable(QStringLiteral("rows deleted back: ") + tornades.join(QLatin1Char(',')) + QStringLiteral("\n") + told));
+        const QStringList linies = liniesAvisos();
+        QVERIFY2(std::any_of(linies.cbegin(), linies.cend(),
+                             [&](const QString &l) {
+                                 return l.startsWith(taula + QStringLiteral(": ")) && l.contains(QLatin1String("rows deleted before"));
+                             }),
+                 qPrintable(told));
+    }
+
     void addedObjectsOfEveryKind_data()
     {
         QTest::addColumn<bool>("perFiles");  // damage that makes the repair copy row by row

@@ -91,6 +91,19 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                                   "%1: its rows could not be told apart from those of %2: none was copied; the rows %3 belong to these tables and are kept in the damaged file, %4",
                                   "%1: não se puderam distinguir as suas linhas das de %2: não se copiou nenhuma; as linhas %3 são destas tabelas e ficam no ficheiro danificado, %4")
                                 .arg(t.taula, amb, on, backup));
+        } else if (t.taula.startsWith(QLatin1Char('#')) && t.esborrades) {
+            // Rows of a table's shape that its own rows, read whole where their keys are, do not hold.
+            QStringList pagines;
+            for (const qint64 p : t.pagines)
+                pagines << QString::number(p);
+            const QString on = (pagines.size() == 1 ? triar("a la pàgina %1", "en la página %1", "on page %1", "na página %1")
+                                                    : triar("a les pàgines %1", "en las páginas %1", "on pages %1", "nas páginas %1"))
+                                   .arg(pagines.join(QStringLiteral(", ")));
+            lines << triar("%1: %2 files amb la seva forma %3, que la taula no té on s'han pogut llegir totes les seves (poden ser files esborrades que encara hi queden), no són a la còpia reparada; el fitxer danyat les conserva",
+                           "%1: %2 filas con su forma %3, que la tabla no tiene donde se han podido leer todas las suyas (pueden ser filas borradas que aún quedan allí), no están en la copia reparada; el archivo dañado las conserva",
+                           "%1: %2 rows of its shape %3, which it does not hold where all its rows could be read (they may be rows deleted before, still left there), are not in the repaired copy; the damaged file keeps them",
+                           "%1: %2 linhas com a sua forma %3, que a tabela não tem onde todas as suas se puderam ler (podem ser linhas apagadas que ainda lá ficam), não estão na cópia reparada; o ficheiro danificado guarda-as")
+                         .arg(t.confosaAmb.value(0), QString::number(t.total), on);
         } else if (t.taula.startsWith(QLatin1Char('#')) && !t.confosaAmb.isEmpty() && t.total < 0)
             // Rows of one of tables of one shape that could not be told apart, which could not be
             // counted: the damaged file keeps them as well.
