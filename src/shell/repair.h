@@ -74,6 +74,9 @@ struct TaulaRecuperada {
     // Rows told by their page ("#page", total of them) of confosaAmb's one table's shape that its own
     // tree, read whole where their keys are, does not hold: rows deleted from it, left on a page.
     bool esborrades = false;
+    // The last key the table (whose keys are never given again) gave could not be read from the
+    // damaged file: a new row of the copy may take the key of a row deleted before.
+    bool clauPerduda = false;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };

@@ -2352,15 +2352,43 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         Statement update(d, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
         Statement insert(d, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
                                            "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)"));
-        while (read.stmt && update.stmt && insert.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
+        QSet<QString> llegides;
+        int pas = SQLITE_ERROR;
+        while (read.stmt && update.stmt && insert.stmt && (pas = sqlite3_step(read.stmt)) == SQLITE_ROW) {
             if (sqlite3_column_type(read.stmt, 1) != SQLITE_INTEGER || !fetes.contains(text(read.stmt, 0).toLower()))
                 continue;
+            llegides.insert(text(read.stmt, 0).toLower());
             for (sqlite3_stmt *w : {update.stmt, insert.stmt}) {
                 sqlite3_bind_value(w, 1, sqlite3_column_value(read.stmt, 0));
                 sqlite3_bind_value(w, 2, sqlite3_column_value(read.stmt, 1));
                 sqlite3_step(w);
                 sqlite3_reset(w);
             }
+        }
+        // A table of the copy whose last key could not be read (the list of last keys damaged, or
+        // its row there gone while the table holds rows) may give a deleted row's key again: named.
+        const bool sencera = read.stmt && pas == SQLITE_DONE;
+        static const QRegularExpression autoincrement(QStringLiteral("\\bAUTOINCREMENT\\b"), QRegularExpression::CaseInsensitiveOption);
+        Statement autoincrementals(d, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL"));
+        QStringList perdudes;
+        while (autoincrementals.stmt && sqlite3_step(autoincrementals.stmt) == SQLITE_ROW) {
+            const QString nom = text(autoincrementals.stmt, 0);
+            if (!autoincrement.match(text(autoincrementals.stmt, 1)).hasMatch() || llegides.contains(nom.toLower()))
+                continue;
+            if (sencera) {
+                Statement files(d, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(citar(nom)));
+                if (!files.stmt || sqlite3_step(files.stmt) != SQLITE_ROW || sqlite3_column_int(files.stmt, 0) == 0)
+                    continue;
+            }
+            perdudes << nom;
+        }
+        for (const QString &nom : std::as_const(perdudes)) {
+            // Its rows are told by its own entry (this one counts none, lost or found).
+            TaulaRecuperada t;
+            t.taula = nom;
+            t.total = 0;
+            t.clauPerduda = true;
+            *taules << t;
         }
     }
     // The indexes of the file's tables that the copy holds, by their own definitions: the
@@ -2651,7 +2679,7 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
     QVector<TaulaRecuperada> out;
     for (const TaulaRecuperada &t : taules)
         if (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
-            || t.indexRefusat)
+            || t.indexRefusat || t.clauPerduda)
             out << t;
     return out;
 }

@@ -3143,8 +3143,10 @@ private slots:
     // each damaged in one way that can make a later write land wrongly: its index missing entries,
     // holding entries of rows no longer there, or holding one value twice in a unique index; a
     // table's schema row garbled, emptied or deleted; a page of a table's rows; the list of free
-    // pages. The open offers the repair; the repaired file holds every row of every table (counted
-    // by rowid and value) or the losses question names the table with its true count; a bib change
+    // pages; the list of the last keys given (a page or its schema row). The open offers the
+    // repair; the repaired file holds every row of every table (counted by rowid and value) or the
+    // losses question names the table with its true count, every index the program ships or the
+    // index named, each table's last key given or the table named; a bib change
     // then keeps her exercises, and the next open takes the file without a word.
     void everyKindDamagedRepairedWhole_data()
     {
@@ -3169,7 +3171,9 @@ private slots:
                 row(damage, "gim");
                 row(damage, exercicis);
                 row(damage, "gim_Licencia");
+                row(damage, "sqlite_sequence");
             }
+            row("page scrambled", "sqlite_sequence");
             row("page of rows", exercicis);
             row("page of rows", "gim");
             row("free pages", "");
@@ -3219,6 +3223,7 @@ private slots:
             return out;
         };
         QMap<QString, QMap<qint64, QVariantList>> before;
+        QMap<QString, qint64> sequencia;
         {
             store::Database db = store::Database::open(path);
             if (damage == QLatin1String("entries of rows gone") || damage == QLatin1String("a value twice")) {
@@ -3249,6 +3254,16 @@ private slots:
                 db.close();
                 db = store::Database::open(path);
             }
+            // Keys never given again: the last ones given are past the rows left.
+            if (consulta) {
+                db.execute(QStringLiteral("delete from gim where Dorsal = (select max(Dorsal) from gim)"));
+            } else {
+                db.execute(QStringLiteral("insert into PenEquip (NumPen, Club) values ('1', 'Club 1'), ('2', 'Club 2'), ('3', 'Club 3'), "
+                                          "('4', 'Club 4'), ('5', 'Club 5')"));
+                db.execute(QStringLiteral("delete from PenEquip where IdAuto > 3"));
+            }
+            for (const QVariantList &r : db.rows(QStringLiteral("select name, seq from sqlite_sequence")))
+                sequencia.insert(r.value(0).toString(), r.value(1).toLongLong());
             for (const QString &t : db.tableNames())
                 if (!t.startsWith(QLatin1String("sqlite_"))) {
                     columns.insert(t, db.columnNames(t));
@@ -3256,6 +3271,7 @@ private slots:
                 }
         }
         QVERIFY(before.value(exercicis).size() >= 400);
+        QVERIFY(!sequencia.isEmpty());
         QSet<qint64> onThePage;
         if (damage == QLatin1String("entries lost")) {
             testsupport::treureEntradesIndex(path, object, QStringLiteral("rowid % 3 = 0"));
@@ -3276,6 +3292,8 @@ private slots:
             QCOMPARE(sqlite3_close(h), SQLITE_OK);
         } else if (damage == QLatin1String("page of rows")) {
             onThePage = shelltest::damageDataPage(path, object, true);
+        } else if (damage == QLatin1String("page scrambled")) {
+            shelltest::damageTable(path, object);
         } else if (damage == QLatin1String("free pages")) {
             testsupport::danyarPaginesLliures(path);
         }
@@ -3309,6 +3327,12 @@ private slots:
         {
             store::Database db = store::Database::open(path);
             QVERIFY(db.integrityProblems().isEmpty());
+            // A new row takes no key given before, or the losses question names the table.
+            for (auto it = sequencia.cbegin(); it != sequencia.cend(); ++it) {
+                const qint64 seq = db.scalar(QStringLiteral("select max(seq) from sqlite_sequence where name = ?"), {it.key()}).toLongLong();
+                QVERIFY2(seq >= it.value() || losses.contains(QStringLiteral("\n%1: ").arg(it.key())),
+                         qPrintable(it.key() + QStringLiteral(": last key %1, %2 before\n").arg(seq).arg(it.value()) + told));
+            }
             // Every index the program ships for the file's kind is in it, or the losses question
             // names it (a unique one the copied rows refuse guards nothing any more).
             {

@@ -32,7 +32,14 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
     const QString i = triar(" i ", " y ", " and ", " e "), o = triar(" o ", " o ", " or ", " ou ");
     for (const TaulaRecuperada &t : r.ambPerdues()) {
         using Afegit = TaulaRecuperada::Afegit;
-        if (t.noRefet == Afegit::Taula && t.files >= 0)
+        if (t.clauPerduda)
+            // Its rows are told by its other entry: this one says only that its last key is gone.
+            lines << triar("%1: no s'ha pogut llegir la darrera clau que havia donat; una fila nova en pot prendre una d'una fila esborrada abans",
+                           "%1: no se ha podido leer la última clave que había dado; una fila nueva puede tomar la de una fila borrada antes",
+                           "%1: the last key it gave could not be read; a new row may take the key of a row deleted before",
+                           "%1: não se pôde ler a última chave que tinha dado; uma linha nova pode tomar a de uma linha apagada antes")
+                         .arg(t.taula);
+        else if (t.noRefet == Afegit::Taula && t.files >= 0)
             // A table added to the file (the user's own) that the copy could not make again.
             lines << triar("%1: una taula afegida al fitxer (no és del programa) que no s'ha pogut refer a la còpia reparada; les seves %2 files no hi són, el fitxer danyat les conserva",
                            "%1: una tabla añadida al archivo (no es del programa) que no se ha podido rehacer en la copia reparada; sus %2 filas no están en ella, el archivo dañado las conserva",
