@@ -430,6 +430,21 @@ class TestRepairSwap : public QObject {
         return texts.join(QStringLiteral("\n---\n"));
     }
 
+    // Checks that the repair of the damaged file at path copies it row by row (perFiles) or by
+    // compaction: a copy of it is repaired beside it, and the repair dropped.
+    void reparacioPerFiles(const QString &path, bool perFiles)
+    {
+        const QString carpeta = QFileInfo(path).absolutePath() + QStringLiteral("/prova");
+        const QString prova = carpeta + QLatin1Char('/') + QFileInfo(path).fileName();
+        QVERIFY(QDir().mkpath(carpeta));
+        QVERIFY(QFile::copy(path, prova));
+        const shell::ResultatReparacio r = shell::prepararReparacio(prova);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.salvat, perFiles);
+        shell::descartarReparacio(r);
+        QDir(carpeta).removeRecursively();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -990,16 +1005,10 @@ private slots:
                                ? QStringLiteral("update sqlite_master set sql = sql || '; delete from %2' where name = '%1'").arg(object, buidada)
                                : QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = '%1'").arg(object));
         // The damage to the competition alone takes the path the case names.
-        if (object.isEmpty()) {
-            const QString prova = dir + QStringLiteral("/prova/Copa.mdb");
-            QVERIFY(QDir().mkpath(dir + QStringLiteral("/prova")));
-            QVERIFY(QFile::copy(path, prova));
-            const shell::ResultatReparacio r = shell::prepararReparacio(prova);
-            QVERIFY2(r.ok, qPrintable(r.error));
-            QCOMPARE(r.salvat, perFiles);
-            shell::descartarReparacio(r);
-            QDir(dir + QStringLiteral("/prova")).removeRecursively();
-        }
+        if (object.isEmpty())
+            reparacioPerFiles(path, perFiles);
+        if (QTest::currentTestFailed())
+            return;
 
         bool obert = false;
         const QString told = obrirDanyat(path, &obert);
@@ -1140,17 +1149,10 @@ private slots:
         }
         if (perFiles)
             shelltest::damageTable(path, QStringLiteral("Vincles"));
-        {
-            // The damage takes the path the case names.
-            const QString prova = dir + QStringLiteral("/prova/Copa.mdb");
-            QVERIFY(QDir().mkpath(dir + QStringLiteral("/prova")));
-            QVERIFY(QFile::copy(path, prova));
-            const shell::ResultatReparacio r = shell::prepararReparacio(prova);
-            QVERIFY2(r.ok, qPrintable(r.error));
-            QCOMPARE(r.salvat, perFiles);
-            shell::descartarReparacio(r);
-            QDir(dir + QStringLiteral("/prova")).removeRecursively();
-        }
+        // The damage takes the path the case names.
+        reparacioPerFiles(path, perFiles);
+        if (QTest::currentTestFailed())
+            return;
         bool obert = false;
         const QString told = obrirDanyat(path, &obert);
         QVERIFY2(obert, qPrintable(told));

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <array>
+
 #include "shell/ui/text.h"
 #include "common/state.h"
 
@@ -18,6 +20,17 @@ QString triar(const char *ca, const char *es, const char *en, const char *pt)
     case 4: return QString::fromUtf8(pt);
     default: return QString::fromUtf8(ca);
     }
+}
+
+// Pages p, said as one page (una) or as several (diverses) says them in the current language (each
+// text in the four of triar, %1 for the numbers).
+QString dePagines(const QVector<qint64> &p, const std::array<const char *, 4> &una, const std::array<const char *, 4> &diverses)
+{
+    QStringList numeros;
+    for (const qint64 n : p)
+        numeros << QString::number(n);
+    const std::array<const char *, 4> &t = numeros.size() == 1 ? una : diverses;
+    return triar(t[0], t[1], t[2], t[3]).arg(numeros.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -79,13 +92,9 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                          .arg(t.taula, t.deTaula);
         else if (!t.confosaAmb.isEmpty() && !t.pagines.isEmpty() && !t.taula.startsWith(QLatin1Char('#'))) {
             // Its rows and another table's fit the same trees alike: they stay where they are.
-            QStringList pagines;
-            for (const qint64 p : t.pagines)
-                pagines << QString::number(p);
             // One page is told as one page.
-            const QString on = (pagines.size() == 1 ? triar("de la pàgina %1", "de la página %1", "on page %1", "da página %1")
-                                                    : triar("de les pàgines %1", "de las páginas %1", "on pages %1", "das páginas %1"))
-                                   .arg(pagines.join(QStringLiteral(", ")));
+            const QString on = dePagines(t.pagines, {"de la pàgina %1", "de la página %1", "on page %1", "da página %1"},
+                                         {"de les pàgines %1", "de las páginas %1", "on pages %1", "das páginas %1"});
             const QString amb = t.confosaAmb.join(QStringLiteral(", "));
             lines << (t.files >= 0
                           ? triar("%1: no s'han pogut destriar les seves files de les de %2: no se n'ha copiat cap; les %3 files %4 són d'aquestes taules i es conserven al fitxer danyat, %5",
@@ -100,12 +109,8 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                                 .arg(t.taula, amb, on, backup));
         } else if (t.taula.startsWith(QLatin1Char('#')) && t.esborrades) {
             // Rows of a table's shape that its own rows, read whole where their keys are, do not hold.
-            QStringList pagines;
-            for (const qint64 p : t.pagines)
-                pagines << QString::number(p);
-            const QString on = (pagines.size() == 1 ? triar("a la pàgina %1", "en la página %1", "on page %1", "na página %1")
-                                                    : triar("a les pàgines %1", "en las páginas %1", "on pages %1", "nas páginas %1"))
-                                   .arg(pagines.join(QStringLiteral(", ")));
+            const QString on = dePagines(t.pagines, {"a la pàgina %1", "en la página %1", "on page %1", "na página %1"},
+                                         {"a les pàgines %1", "en las páginas %1", "on pages %1", "nas páginas %1"});
             lines << triar("%1: %2 files amb la seva forma %3, que la taula no té on s'han pogut llegir totes les seves (poden ser files esborrades que encara hi queden), no són a la còpia reparada; el fitxer danyat les conserva",
                            "%1: %2 filas con su forma %3, que la tabla no tiene donde se han podido leer todas las suyas (pueden ser filas borradas que aún quedan allí), no están en la copia reparada; el archivo dañado las conserva",
                            "%1: %2 rows of its shape %3, which it does not hold where all its rows could be read (they may be rows deleted before, still left there), are not in the repaired copy; the damaged file keeps them",
