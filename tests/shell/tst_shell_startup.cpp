@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sqlite3.h>
 
 #include "support/testmain.h"
 #include "common/ui/current.h"
@@ -423,14 +424,17 @@ private slots:
     }
 
     // The program's own files are checked whole at start: a damaged one (a damaged list of free
-    // pages, a garbled schema row, an index that lost entries) is told at once, by its name, is not
+    // pages, a schema row garbled, without its text or deleted, a page of a table's rows, an index
+    // that lost entries or holds those of rows gone, one of the file's own tables' indexes included)
+    // is told at once, by its name, is not
     // written, and every later open of it this run is refused until a sound copy is put back.
     void programFileDamagedAtStart_data()
     {
         QTest::addColumn<QString>("fitxer");
         QTest::addColumn<QString>("dany");
         for (const char *fitxer : {"General.mdb", "format.mdb", "RScreen.mdb"})
-            for (const char *dany : {"free pages", "schema row", "index"})
+            for (const char *dany : {"free pages", "schema row", "index", "schema row without text", "schema row deleted",
+                                     "table page", "index holding rows gone", "index of a table of its own"})
                 QTest::addRow("%s %s", fitxer, dany) << QString::fromLatin1(fitxer) << QString::fromLatin1(dany);
     }
     void programFileDamagedAtStart()
@@ -455,12 +459,55 @@ private slots:
             db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 50) "
                                       "insert into Danyable select i, 'Nom ' || i from n"));
         }
-        if (dany == QLatin1String("free pages"))
+        // A write on the file's schema as another tool may leave it.
+        const auto esquema = [&](const QString &sql) {
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+            sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_changes(h), 1);
+            QCOMPARE(sqlite3_close(h), SQLITE_OK);
+        };
+        if (dany == QLatin1String("free pages")) {
             testsupport::danyarPaginesLliures(path);
-        else if (dany == QLatin1String("schema row"))
+        } else if (dany == QLatin1String("schema row")) {
             testsupport::garbarFilaEsquema(path, QStringLiteral("Danyable"));
-        else
+        } else if (dany == QLatin1String("schema row without text")) {
+            esquema(QStringLiteral("update sqlite_master set sql = null where name = 'Danyable'"));
+        } else if (dany == QLatin1String("schema row deleted")) {
+            esquema(QStringLiteral("delete from sqlite_master where name = 'Danyable_Codi'"));
+        } else if (dany == QLatin1String("table page")) {
+            shelltest::damageTable(path, QStringLiteral("Danyable"));
+        } else if (dany == QLatin1String("index holding rows gone")) {
+            // The index, partial over no row for a moment, keeps the entries of the rows deleted.
+            esquema(QStringLiteral("update sqlite_master set sql = sql || ' WHERE 0' where name = 'Danyable_Codi'"));
+            {
+                store::Database db = store::Database::open(path);
+                db.execute(QStringLiteral("delete from Danyable where Codi % 4 = 0"));
+            }
+            esquema(QStringLiteral("update sqlite_master set sql = substr(sql, 1, length(sql) - 8) where name = 'Danyable_Codi'"));
+        } else if (dany == QLatin1String("index of a table of its own")) {
+            // One of the file's own tables, with rows, its unique index without some of their entries.
+            const QString taula = fitxer == QLatin1String("General.mdb")  ? QStringLiteral("Club")
+                                  : fitxer == QLatin1String("format.mdb") ? QStringLiteral("FormatCap")
+                                                                          : QStringLiteral("Recursos");
+            const QString columna = fitxer == QLatin1String("General.mdb")  ? QStringLiteral("licencia")
+                                    : fitxer == QLatin1String("format.mdb") ? QStringLiteral("Id")
+                                                                            : QStringLiteral("Nom");
+            QString index;
+            {
+                store::Database db = store::Database::open(path);
+                db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30) "
+                                          "insert into [%1] ([%2]) select 90000 + i from n").arg(taula, columna));
+                index = db.scalar(QStringLiteral("select il.name from pragma_index_list(?1) il, pragma_index_info(il.name) ii "
+                                                 "where ii.name = ?2 limit 1"),
+                                  {taula, columna}).toString();
+            }
+            QVERIFY(!index.isEmpty());
+            testsupport::treureEntradesIndex(path, index, QStringLiteral("rowid % 3 = 0"));
+        } else {
             testsupport::treureEntradesIndex(path, QStringLiteral("Danyable_Codi"), QStringLiteral("Codi % 3 = 0"));
+        }
         const QByteArray danyat = testsupport::contingut(path);
         MDIForm1 w;
         w.carregar();
