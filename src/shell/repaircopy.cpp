@@ -850,6 +850,15 @@ public:
                 m_indexos.insert(text(q.stmt, 1).toLower() + QLatin1Char('/') + text(q.stmt, 0).toLower(),
                                  sqlite3_column_int64(q.stmt, 2));
         }
+        // Those of them whose tree holds no entry (its root a leaf of an index without cells).
+        if (size >= 100) {
+            const qint64 mida = (bytes[16] << 8 | bytes[17]) == 1 ? 65536 : (bytes[16] << 8 | bytes[17]);
+            for (auto it = m_indexos.cbegin(); it != m_indexos.cend(); ++it) {
+                const qint64 inici = (it.value() - 1) * mida;
+                if (mida >= 512 && inici + 8 <= size && bytes[inici] == 0x0a && bytes[inici + 3] == 0 && bytes[inici + 4] == 0)
+                    m_indexosBuits.insert(it.key());
+            }
+        }
         if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_free(bytes);
             return;
@@ -921,6 +930,7 @@ public:
         bool contra = false;
         bool valors = false;  // a value t's columns' types would not have stored so was found
         int acords = 0;
+        int buits = 0;  // indexes that hold no entry, though the rows would have entries in them
     };
     Indicis indicis(const DefinicioTaula &t, qint64 p)
     {
@@ -961,8 +971,10 @@ public:
         // Each index of t the file holds, over these rows: the engine's check of the table with
         // them says of each whether every row has its entry and no entry is left over.
         QStringList indexos;
+        QSet<QString> senseEntrades;
         for (const DefinicioIndex &i : t.indexos) {
-            const qint64 arrel = m_indexos.value(t.nom.toLower() + QLatin1Char('/') + i.nom.toLower());
+            const QString clau = t.nom.toLower() + QLatin1Char('/') + i.nom.toLower();
+            const qint64 arrel = m_indexos.value(clau);
             if (arrel <= 1 || i.noms.contains(t.alies))
                 continue;
             const QString index = QStringLiteral("torvel$prova$index$%1$").arg(indexos.size());
@@ -970,8 +982,11 @@ public:
                                     .arg(i.unic ? QStringLiteral("UNIQUE ") : QString(), citar(index), citar(prova()),
                                          i.columnes.join(QStringLiteral(", ")),
                                          i.on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.on);
-            if (inserirEsquema(QStringLiteral("index"), index, prova(), arrel, sql))
+            if (inserirEsquema(QStringLiteral("index"), index, prova(), arrel, sql)) {
                 indexos << index;
+                if (m_indexosBuits.contains(clau))
+                    senseEntrades.insert(index);
+            }
         }
         if (!indexos.isEmpty() && tornarALlegir()) {
             // A tree that cannot be read whole says nothing of its indexes.
@@ -990,8 +1005,10 @@ public:
                 llegit = llegit && (delIndex || linia == QLatin1String("ok"));
             }
             if (llegit && rc == SQLITE_DONE) {
-                for (const QString &index : std::as_const(indexos))
+                for (const QString &index : std::as_const(indexos)) {
                     out.punts += desacords.contains(index) ? -4 : 4;
+                    out.buits += desacords.contains(index) && senseEntrades.contains(index) ? 1 : 0;
+                }
                 out.acords = int(indexos.size() - desacords.size());
                 out.contra = out.contra || !desacords.isEmpty();
             }
@@ -1372,6 +1389,7 @@ private:
     QVector<qint64> m_orfes, m_disputades, m_buides;
     QSet<qint64> m_preses, m_arbresTaula;
     QHash<QString, qint64> m_indexos;  // "table/index" -> its tree
+    QSet<QString> m_indexosBuits;      // those of m_indexos whose tree holds no entry
     QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
 };
 
@@ -1486,6 +1504,7 @@ struct Triatge {
     QHash<QString, DefinicioTaula> anteriors;       // table -> the earlier shape its tree's rows have
     QHash<QString, QStringList> confoses;           // table -> the tables it could not be told from
     QHash<QString, QVector<qint64>> arbresConfosos; // table -> the trees holding its rows or theirs
+    QSet<QString> afegidesPreses;                   // added tables (lower case) whose tree a table of the program's took
     bool canvis = false;  // a table whose schema row names a tree alone has another, or could not be told
     bool decideix(const QString &t) const { return arrels.contains(t.toLower()) || confoses.contains(t.toLower()); }
 };
@@ -1510,6 +1529,20 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         nomenat[i] = lectura.esArbreTaula(p) ? p : 0;
         taula[i] = definicions.at(i).nom.toLower();
         aliena[i] = propies.contains(definicions.at(i).nom, Qt::CaseInsensitive) && !esmentada(src, definicions.at(i).nom);
+    }
+    // The trees of rows the schema rows of tables added to the file name alone: such a table's, unless
+    // one of a table of the program's indexes in the file agrees with its rows (the two rows swapped).
+    QHash<qint64, QString> dAfegides;
+    {
+        Statement q(src, QStringLiteral("SELECT name, rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 "
+                                        "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+            const QString nom = text(q.stmt, 0);
+            const qint64 p = sqlite3_column_int64(q.stmt, 1);
+            if (!nom.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && !taula.contains(nom.toLower()) && lectura.esArbreTaula(p)
+                && lectura.files(p) > 0)
+                dAfegides.insert(p, nom);
+        }
     }
     // Whether every row of the tree at page p has the shape of another definition of table i's.
     const auto altraForma = [&](int i, qint64 p) {
@@ -1578,6 +1611,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // agrees with its rows (two rows swapped, one of a table of no rows).
             if (apte && buida.at(i) && p != nomenat.at(i))
                 apte = indicisDe(i, p).acords > 0;
+            // A table one of whose indexes in the file holds no entry where these rows would have
+            // one held none of them when that index was last written: they are another table's.
+            apte = apte && indicisDe(i, p).buits == 0 && (!dAfegides.contains(p) || indicisDe(i, p).acords > 0);
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
         return *it;
@@ -1593,6 +1629,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (!part)
             lliures << p;
     }
+    for (auto it = dAfegides.cbegin(); it != dAfegides.cend(); ++it)
+        if (!lliures.contains(it.key()))
+            lliures << it.key();
     QVector<qint64> arbres = lliures;
     for (int i = 0; i < n; ++i)
         if (nomenat.at(i) > 0 && !senseFiles.at(i) && !arbres.contains(nomenat.at(i)))
@@ -1792,8 +1831,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (deLaTaula(i))
             presos.insert(triat.at(i));
     for (const qint64 p : std::as_const(enJoc))
-        if (!presos.contains(p))
+        if (!presos.contains(p) && !dAfegides.contains(p))
             lectura.afegirCandidata(p);
+    // An added table whose tree a table of the program's took is named with the rows it lost.
+    for (const qint64 p : std::as_const(presos))
+        if (dAfegides.contains(p))
+            out.afegidesPreses.insert(dAfegides.value(p).toLower());
     for (int i = 0; i < n; ++i) {
         if (!deLaTaula(i))
             continue;
@@ -1848,13 +1891,17 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         if (const auto it = triatge.anteriors.constFind(t.nom.toLower()); it != triatge.anteriors.cend())
             t = *it;
     // Where each table's rows are: the tree the matching gave it, else its schema row's page.
+    // sensePropi: the tables the matching gave no tree, having weighed every tree of their shape.
     QHash<QString, qint64> arrels;
+    QSet<QString> sensePropi;
     for (int i = 0; i < definicions.size(); ++i) {
         const DefinicioTaula &t = definicions.at(i);
         if (fetes.contains(t.nom.toLower()))
             continue;
         if (triatge.decideix(t.nom)) {
             arrels.insert(t.nom, triatge.arrels.value(t.nom.toLower()));
+            if (triatge.arrels.value(t.nom.toLower()) == 0)
+                sensePropi.insert(t.nom.toLower());
             continue;
         }
         qint64 arrel = llegible ? arrelDe(src, t.nom) : 0;
@@ -1922,12 +1969,14 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         return;
     // A tree nobody took whose rows have the shape of one table of the copy only, of those that
     // could not be read whole (a page of a table whose parent page was damaged, a tree its table's
-    // schema row no longer led to), gives it the rows the copy lacks. Rows whose table cannot be
-    // told are lost: they are told with the page that holds them.
+    // schema row no longer led to), gives it the rows the copy lacks; not a table the matching
+    // gave no tree, which found none of them its own. Rows whose table cannot be told are lost:
+    // they are told with the page that holds them.
     QVector<DefinicioTaula> copiades;
     for (const DefinicioTaula &t : definicionsDe(d))
         for (const TaulaRecuperada &r : std::as_const(*taules))
-            if (r.taula.compare(t.nom, Qt::CaseInsensitive) == 0 && r.perdudes() != 0 && r.confosaAmb.isEmpty()) {
+            if (r.taula.compare(t.nom, Qt::CaseInsensitive) == 0 && r.perdudes() != 0 && r.confosaAmb.isEmpty()
+                && !sensePropi.contains(t.nom.toLower())) {
                 copiades << t;
                 break;
             }
@@ -2332,13 +2381,14 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             || fetes.contains(e.name.toLower()))
             continue;
         const QStringList cols = columnes(src, e.name);
-        if (!e.disputada && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+        const bool presa = triatge.afegidesPreses.contains(e.name.toLower());
+        if (!e.disputada && !presa && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(e.name.toLower());
             *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql), buits);
             continue;
         }
         TaulaRecuperada t = noRefet(e);
-        if (!e.disputada) {
+        if (!e.disputada && !presa) {
             t.files = comptar(src, e.name);
             if (t.files < 0)
                 t.files = lectura.filesDeQualsevol(e.rootpage);

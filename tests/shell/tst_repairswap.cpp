@@ -594,6 +594,81 @@ private slots:
         for (const char *s : {"Entrenador>Concurs;page:Concurs", "Entrenador>Concurs;page:Entrenador", "Grups>Vincles;page:Vincles",
                               "Baixes>gim;page:gim_Licencia", "Entrenador>Concurs;page:Entrenador_Licencia"})
             QTest::addRow("page, %s", s) << QString::fromLatin1(s) << QString();
+        // A table of the user's added to the file, of the width and value types of a table of the
+        // template or of the program's: its schema row deleted, that table of rows or of none, its
+        // own row whole, garbled, deleted or naming another's tree.
+        {
+            const std::pair<const char *, const char *> formes[] = {
+                {"Grups", "A TEXT # 'AFEGIDA ' || i"},
+                {"Horari", "A INTEGER, B INTEGER, C TEXT, D TEXT # 1, i, '10:0' || i, 'AFEGIDA ' || i"},
+                {"NotesPendentsServei", "A TEXT NOT NULL, B TEXT NOT NULL, C INTEGER NOT NULL DEFAULT 0, D INTEGER NOT NULL DEFAULT 0 # 'AFEGIDA ' || i, 's', i, 0"},
+                {"Correccions", "A INTEGER NOT NULL, B INTEGER NOT NULL, C TEXT NOT NULL, D INTEGER # i, 1, 'D' || i, 500 + i"},
+                {"Concurs", "A TEXT, B TEXT, C INTEGER, D INTEGER, E INTEGER # 'Cat', 'AFEGIDA ' || i, i, 0, i"},
+                {"Entrenador", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER # 'AFEGIDA ' || i, 'Club 1', null, null, 9000 + i"},
+                {"PenEquip", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER PRIMARY KEY AUTOINCREMENT # '' || i, 'Club 1', '0,5', 'AFEGIDA ' || i, null"},
+                {"NotesPendents", "A TEXT NOT NULL PRIMARY KEY, B INTEGER NOT NULL DEFAULT 0, C INTEGER NOT NULL DEFAULT 0 # 'AFEGIDA ' || i, i, 0"},
+                {"NotesEnCurs", "A TEXT NOT NULL PRIMARY KEY, B TEXT NOT NULL, C TEXT, D TEXT, E TEXT, F TEXT # 'AFEGIDA ' || i, 'C', 'PC', 'U', '' || i, null"},
+            };
+            const auto afegida = [](const char *nom, const char *forma) {
+                const QStringList f = QString::fromLatin1(forma).split(QStringLiteral(" # "));
+                return QStringLiteral("create table %1 (%2);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                      "insert into %1 select %3 from n")
+                    .arg(QLatin1String(nom), f.at(0), f.at(1));
+            };
+            for (const auto &[t, forma] : formes) {
+                const QString T = QString::fromLatin1(t);
+                const QString buidar = QStringLiteral(";delete from ") + T;
+                QString altra;
+                for (const auto &[u, f] : formes)
+                    if (qstrcmp(u, t) != 0 && QString::fromLatin1(f).section(QStringLiteral(" # "), 0, 0).count(QLatin1Char(',')) == QString::fromLatin1(forma).section(QStringLiteral(" # "), 0, 0).count(QLatin1Char(',')))
+                        altra = QString::fromLatin1(u);
+                QStringList danys{QStringLiteral("del:Afegida"), QStringLiteral("del:Afegida;garble:") + T, QStringLiteral("del:Afegida;del:") + T,
+                                  QStringLiteral("del:Afegida;null:") + T, T + QStringLiteral(">Afegida;del:Afegida"), QStringLiteral("Afegida>") + T,
+                                  QStringLiteral("Afegida>") + T + QStringLiteral(";") + T + QStringLiteral(">Afegida")};
+                if (!altra.isEmpty())
+                    danys << T + QLatin1Char('>') + altra + QStringLiteral(";del:Afegida") << T + QLatin1Char('>') + altra + QStringLiteral(";del:Afegida;del:") + altra;
+                for (const QString &dany : std::as_const(danys))
+                    for (const QString &estat : {QString(), buidar}) {
+                        QTest::addRow("added %s, %s%s", t, qPrintable(dany), estat.isEmpty() ? "" : ", it empty")
+                            << dany << afegida("Afegida", forma) + estat;
+                        if (dany.startsWith(QLatin1String("del:Afegida")) || dany.contains(QLatin1String(">Afegida;")))
+                            QTest::addRow("added %s, %s%s, two added", t, qPrintable(dany), estat.isEmpty() ? "" : ", it empty")
+                                << dany + QStringLiteral(";del:Afegida2") << afegida("Afegida", forma) + QLatin1Char(';') + QString(afegida("Afegida2", forma)).replace(QStringLiteral("AFEGIDA "), QStringLiteral("SEGONA ")) + estat;
+                        QTest::addRow("added %s, %s%s, previous release", t, qPrintable(dany), estat.isEmpty() ? "" : ", it empty")
+                            << dany << afegida("Afegida", forma) + estat + QStringLiteral(";layout:22");
+                    }
+            }
+            // With Grups: the added table of its shape indexed by the user, its rows those Grups or
+            // Vincles held (under the same rowids), Grups' index the user's own or its row damaged,
+            // Vincles' row naming Grups' tree whose row is gone, a file of the layout before the
+            // participants' keys.
+            const QString grups = afegida("Afegida", formes[0].second);
+            const QString index = QStringLiteral(";create index AfegidaA on Afegida (A)");
+            const QString seves = QStringLiteral(";drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc)");
+            const QString deVincles = QStringLiteral(";delete from Afegida;insert into Afegida (rowid, A) select rowid, Vincle from Vincles");
+            const std::pair<const char *, QString> grupsCasos[] = {
+                {"del:Afegida", grups + index + QStringLiteral(";delete from Grups")},
+                {"del:Afegida;del:AfegidaA", grups + index + QStringLiteral(";delete from Grups")},
+                {"Grups>Afegida;del:Afegida", grups + index + QStringLiteral(";delete from Grups")},
+                {"del:Afegida", grups + seves + QStringLiteral(";delete from Grups")},
+                {"Grups>Afegida;del:Afegida", grups + seves + QStringLiteral(";delete from Grups")},
+                {"del:Afegida;del:Grups", grups + seves + QStringLiteral(";delete from Grups")},
+                {"del:Afegida;del:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
+                {"del:Afegida;garble:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
+                {"del:Afegida;del:Grups;del:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
+                {"del:Afegida;garble:Grups;garble:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
+                {"del:Afegida", grups + QStringLiteral(";delete from Afegida;insert into Afegida (rowid, A) select rowid, Grup from Grups;delete from Grups")},
+                {"del:Afegida", grups + deVincles},
+                {"Vincles>Afegida;del:Afegida", grups + deVincles},
+                {"del:Afegida", grups + deVincles + QStringLiteral(";delete from Vincles")},
+                {"Vincles>Grups;del:Grups;del:Afegida", grups + QStringLiteral(";delete from Vincles")},
+                {"Vincles>Grups;del:Grups;del:Afegida", grups + QStringLiteral(";delete from Vincles;layout:20")},
+                {"Grups>Vincles;Vincles>Grups;del:Afegida", grups + QStringLiteral(";delete from Vincles")},
+                {"del:Afegida;del:Grups", grups + QStringLiteral(";delete from Grups;layout:20")},
+            };
+            for (const auto &[dany, setup] : grupsCasos)
+                QTest::addRow("added Grups, %s, %s", dany, qPrintable(setup.section(QLatin1Char(';'), 2).left(90))) << QString::fromLatin1(dany) << setup;
+        }
         // The phones' tables of the shapes earlier versions made them in, or of the shapes now:
         // each damaged table's row deleted, without its text, garbled, or naming another of the
         // program's tables' tree; two at once; with the routes' page damaged; and every table of
@@ -752,7 +827,12 @@ private slots:
                 faults << QStringLiteral("%1 told \"%2\"").arg(t, linia);
             // A table whose schema row is gone and whose own page was scrambled cannot be told:
             // its rows are told by their page.
-            if (perdua > 0 && linia.isEmpty() && damage.contains(QStringLiteral("del:") + t) && damage.contains(QStringLiteral("page:") + t))
+            // Nor can a table the setup added whose schema row is gone or names another's tree:
+            // the program knows nothing of its rows.
+            const bool afegida = setup.contains(QStringLiteral("create table ") + t + QLatin1Char(' '), Qt::CaseInsensitive)
+                                 && (damage.split(QLatin1Char(';')).contains(QStringLiteral("del:") + t) || damage.contains(t + QLatin1Char('>')));
+            if (perdua > 0 && linia.isEmpty()
+                && (afegida || (damage.contains(QStringLiteral("del:") + t) && damage.contains(QStringLiteral("page:") + t))))
                 perduesDePagina += perdua;
             else if (perdua > 0 && linia.isEmpty())
                 faults << QStringLiteral("%1 lost %2 of %3 rows, not named").arg(t).arg(perdua).arg(it.value().size());
