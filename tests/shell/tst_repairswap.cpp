@@ -666,6 +666,12 @@ private slots:
                 {"Grups>Vincles;Vincles>Grups;del:Afegida", grups + QStringLiteral(";delete from Vincles")},
                 {"del:Afegida;del:Grups", grups + QStringLiteral(";delete from Grups;layout:20")},
             };
+            // A table whose schema row is gone keeps its rows when nothing else fits them, the file of
+            // the previous release too.
+            for (const char *t : {"PenEquip", "Horari", "Concurs", "Grups"})
+                for (const char *disseny : {"", ";layout:22"})
+                    QTest::addRow("deleted %s%s", t, disseny) << QStringLiteral("del:%1;keeps:%1").arg(QLatin1String(t))
+                                                              << QStringLiteral("create table Buida (A TEXT)") + QLatin1String(disseny);
             for (const auto &[dany, setup] : grupsCasos)
                 QTest::addRow("added Grups, %s, %s", dany, qPrintable(setup.section(QLatin1Char(';'), 2).left(90))) << QString::fromLatin1(dany) << setup;
         }
