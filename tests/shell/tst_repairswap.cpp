@@ -415,6 +415,25 @@ class TestRepairSwap : public QObject {
         QDir(dir).removeRecursively();
         return QDir().mkpath(dir) ? dir : QString();
     }
+    // Copa.mdb in the emptied folder files/<carpeta>: ferCopa's competition, or (individus > 0) a
+    // competition of that many gymnasts; opened once as it is, so that what the open writes in a
+    // sound file is there before. "" where it could not be made so.
+    QString copaOberta(const QString &carpeta, int individus = 0)
+    {
+        const QString dir = carpetaBuida(carpeta);
+        if (dir.isEmpty())
+            return {};
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        if (individus > 0) {
+            testsupport::FixtureSpec spec;
+            spec.individuals = individus;
+            shelltest::makeFixture(path, spec, carpeta);
+        } else {
+            ferCopa(path);
+        }
+        obrirUnCop(path);
+        return QTest::currentTestFailed() ? QString() : path;
+    }
     // Opens the damaged file at path through the main window, answering OK to every question:
     // every text the user was told; *obert, whether it opened.
     QString obrirDanyat(const QString &path, bool *obert)
@@ -1004,16 +1023,9 @@ private slots:
         QFETCH(bool, perFiles);
         QFETCH(QString, object);
         QFETCH(QString, damage);
-        const QString dir = carpetaBuida(QStringLiteral("own"));
-        QVERIFY(!dir.isEmpty());
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 40;
-        shelltest::makeFixture(path, spec, QStringLiteral("Own"));
-        // Opened once as it is, so that what the open writes in a sound file is there before.
-        obrirUnCop(path);
-        if (QTest::currentTestFailed())
-            return;
+        const QString path = copaOberta(QStringLiteral("own"), 40);
+        QVERIFY(!path.isEmpty());
+        const QString dir = QFileInfo(path).absolutePath();
         executar(path, QStringLiteral(
                            "create table Notes_Organitzador (Id integer primary key, Nota text not null, Valor integer);"
                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 50) "
@@ -1206,13 +1218,8 @@ private slots:
         QFETCH(bool, perFiles);
         QFETCH(QString, index);
         QFETCH(QString, linia);
-        const QString dir = carpetaBuida(QStringLiteral("refused"));
-        QVERIFY(!dir.isEmpty());
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        ferCopa(path);
-        obrirUnCop(path);
-        if (QTest::currentTestFailed())
-            return;
+        const QString path = copaOberta(QStringLiteral("refused"));
+        QVERIFY(!path.isEmpty());
         // Row b's entry taken out of the index; row a then takes b's values.
         const bool gim = index == QLatin1String("gim_Licencia");
         const QString taula = gim ? QStringLiteral("gim") : QStringLiteral("Correccions");
@@ -1275,15 +1282,8 @@ private slots:
     {
         QFETCH(QString, taula);
         QFETCH(int, bytes);
-        const QString dir = carpetaBuida(QStringLiteral("free"));
-        QVERIFY(!dir.isEmpty());
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Free"));
-        obrirUnCop(path);
-        if (QTest::currentTestFailed())
-            return;
+        const QString path = copaOberta(QStringLiteral("free"), 300);
+        QVERIFY(!path.isEmpty());
         Files abans;
         {
             store::Database db = store::Database::open(path);
@@ -1473,13 +1473,9 @@ private slots:
         QFETCH(QString, probe);
         QFETCH(QString, check);
         QFETCH(QString, expected);
-        const QString dir = carpetaBuida(QStringLiteral("added"));
-        QVERIFY(!dir.isEmpty());
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        ferCopa(path);
-        obrirUnCop(path);
-        if (QTest::currentTestFailed())
-            return;
+        const QString path = copaOberta(QStringLiteral("added"));
+        QVERIFY(!path.isEmpty());
+        const QString dir = QFileInfo(path).absolutePath();
         const QSet<QString> plantilla = [&] {
             const QStringList t = filesPerTaula(path).keys();
             return QSet<QString>(t.cbegin(), t.cend());
