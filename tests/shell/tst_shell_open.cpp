@@ -3312,7 +3312,14 @@ private slots:
 
         for (int i = 0; i < 4; ++i)
             d().answerButton(QMessageBox::Ok);
+        std::optional<TreballVist> treball(std::in_place);
         const Result opened = openCommand(path);
+        // The repair was shown working (the wait cursor and its window), and nothing is left shown.
+        const QStringList passos = treball->passos;
+        treball.reset();
+        QVERIFY(!passos.isEmpty());
+        QVERIFY2(!passos.join(QLatin1Char('\n')).contains(QStringLiteral("NOT SHOWN")), qPrintable(passos.join(QLatin1Char('\n'))));
+        QVERIFY(!QApplication::overrideCursor());
         QStringList texts;
         for (const auto &m : d().messages())
             texts << m.text;
