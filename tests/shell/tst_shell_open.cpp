@@ -171,6 +171,27 @@ void perdreEntradaLicencia(const QString &path, qint64 licencia)
     pas(QString(), QString());
 }
 
+// The schema row of object in the file at path damaged as another tool may leave it: its text
+// garbled ("garbled"), the row deleted ("deleted"), or its text gone ("null").
+void danyarFilaEsquema(const QString &path, const QString &damage, const QString &object)
+{
+    sqlite3 *h = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    const QString sql = damage == QLatin1String("garbled")   ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = ?1")
+                        : damage == QLatin1String("deleted") ? QStringLiteral("delete from sqlite_master where name = ?1")
+                                                             : QStringLiteral("update sqlite_master set sql = null where name = ?1");
+    QVERIFY(damage == QLatin1String("garbled") || damage == QLatin1String("deleted") || damage == QLatin1String("null"));
+    sqlite3_stmt *st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
+    const QByteArray name = object.toUtf8();
+    sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+    QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+    QCOMPARE(sqlite3_changes(h), 1);
+    sqlite3_finalize(st);
+    QCOMPARE(sqlite3_close(h), SQLITE_OK);
+}
+
 // Records, at every step of work shown to the user, its window's text and whether the wait cursor
 // and the window were shown then ("<text>" or "<text> NOT SHOWN").
 struct TreballVist {
@@ -213,6 +234,27 @@ private:
 
     // Copa.mdb, of 40 gymnasts, alone in a fresh folder of files/, its gim_Licencia index without
     // half its entries.
+    // Every message shown since the dialogs were last cleared, one after another.
+    QString told()
+    {
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        return texts.join(QStringLiteral("\n---\n"));
+    }
+
+    // The next start's main window opens path without a word.
+    void reopenedSilently(const QString &path)
+    {
+        w.reset();
+        shelltest::resetState();
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+        d().clear();
+        const Result again = openCommand(path);
+        QVERIFY2(again == Result::Obert && d().messages().isEmpty(), qPrintable(told()));
+    }
+
     QString copaAmbIndexDanyat(const QString &carpeta)
     {
         const QString dir = env->path(QStringLiteral("files/") + carpeta);
@@ -2268,31 +2310,15 @@ private slots:
         for (const QString &t : {QStringLiteral("Jutges"), QStringLiteral("Tasques"), QStringLiteral("Rot"), QStringLiteral("Conjunts"),
                                  QStringLiteral("AparellsConjunts"), QStringLiteral("Dades")})
             QVERIFY2(!before.value(t).isEmpty(), qPrintable(t));
-        {
-            sqlite3 *h = nullptr;
-            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
-            sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-            const QString sql = damage == QLatin1String("garbled")   ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = ?1")
-                                : damage == QLatin1String("deleted") ? QStringLiteral("delete from sqlite_master where name = ?1")
-                                                                     : QStringLiteral("update sqlite_master set sql = null where name = ?1");
-            sqlite3_stmt *st = nullptr;
-            QCOMPARE(sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
-            const QByteArray name = object.toUtf8();
-            sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
-            QCOMPARE(sqlite3_step(st), SQLITE_DONE);
-            QCOMPARE(sqlite3_changes(h), 1);
-            sqlite3_finalize(st);
-            QCOMPARE(sqlite3_close(h), SQLITE_OK);
-        }
+        danyarFilaEsquema(path, damage, object);
+        if (QTest::currentTestFailed())
+            return;
         const QByteArray damaged = testsupport::contingut(path);
 
         for (int i = 0; i < 3; ++i)
             d().answerButton(QMessageBox::Ok);
         const Result opened = openCommand(path);
-        QStringList texts;
-        for (const auto &m : d().messages())
-            texts << m.text;
-        QVERIFY2(opened == Result::Obert, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        QVERIFY2(opened == Result::Obert, qPrintable(told()));
         QCOMPARE(st::NomBaseDades, path);
         QCOMPARE(st::TitolCompeticio, QStringLiteral("Schema"));
         // The losses question names the table whose definition was lost.
@@ -2300,7 +2326,7 @@ private slots:
             bool named = false;
             for (const auto &m : d().messages())
                 named = named || (m.icon == QMessageBox::Warning && m.text.contains(QStringLiteral("\n") + lost + QStringLiteral(": ")));
-            QVERIFY2(named, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+            QVERIFY2(named, qPrintable(told()));
         }
         // The file at the name is one the open takes, with every row of every table (a table
         // whose schema row was deleted found by its pages); the damaged bytes are kept when it
@@ -2326,16 +2352,7 @@ private slots:
             }
         }
         // Every later open takes it as it is.
-        w.reset();
-        shelltest::resetState();
-        w = std::make_unique<MDIForm1>();
-        w->carregar();
-        d().clear();
-        const Result again = openCommand(path);
-        texts.clear();
-        for (const auto &m : d().messages())
-            texts << m.text;
-        QVERIFY2(again == Result::Obert && texts.isEmpty(), qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        reopenedSilently(path);
     }
 
     // A journal of the user's at the copy's name: the copy takes another name, and the journal
@@ -2634,7 +2651,6 @@ private slots:
                 forma = QString::fromLatin1(f);
                 damage.chop(int(qstrlen(f)));
             }
-        const bool anterior = !forma.isEmpty();
         QFETCH(bool, alike);
         // Two rows naming each other's trees.
         const bool canvi = damage.endsWith(QLatin1String(" swapped"));
@@ -2822,10 +2838,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             d().answerButton(QMessageBox::Ok);
         const Result opened = openCommand(path);
-        QStringList texts;
-        for (const auto &m : d().messages())
-            texts << m.text;
-        const QString told = texts.join(QStringLiteral("\n---\n"));
+        const QString told = this->told();
         QVERIFY2(opened == Result::Obert, qPrintable(told));
         QCOMPARE(st::TitolCompeticio, QStringLiteral("Every"));
         QVERIFY2(QFileInfo::exists(dir + QStringLiteral("/Copa.bak")), qPrintable(told));
@@ -3275,21 +3288,10 @@ private slots:
         QSet<qint64> onThePage;
         if (damage == QLatin1String("entries lost")) {
             testsupport::treureEntradesIndex(path, object, QStringLiteral("rowid % 3 = 0"));
-        } else if (damage.startsWith(QLatin1String("schema row"))) {
-            sqlite3 *h = nullptr;
-            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
-            sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-            const QString sql = damage.endsWith(QLatin1String("garbled")) ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = ?1")
-                                : damage.endsWith(QLatin1String("deleted")) ? QStringLiteral("delete from sqlite_master where name = ?1")
-                                                                            : QStringLiteral("update sqlite_master set sql = null where name = ?1");
-            sqlite3_stmt *stmt = nullptr;
-            QCOMPARE(sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &stmt, nullptr), SQLITE_OK);
-            const QByteArray name = object.toUtf8();
-            sqlite3_bind_text(stmt, 1, name.constData(), -1, SQLITE_TRANSIENT);
-            QCOMPARE(sqlite3_step(stmt), SQLITE_DONE);
-            QCOMPARE(sqlite3_changes(h), 1);
-            sqlite3_finalize(stmt);
-            QCOMPARE(sqlite3_close(h), SQLITE_OK);
+        } else if (damage.startsWith(QLatin1String("schema row "))) {
+            danyarFilaEsquema(path, damage.mid(11), object);
+            if (QTest::currentTestFailed())
+                return;
         } else if (damage == QLatin1String("page of rows")) {
             onThePage = shelltest::damageDataPage(path, object, true);
         } else if (damage == QLatin1String("page scrambled")) {
@@ -3320,12 +3322,9 @@ private slots:
         QVERIFY(!passos.isEmpty());
         QVERIFY2(!passos.join(QLatin1Char('\n')).contains(QStringLiteral("NOT SHOWN")), qPrintable(passos.join(QLatin1Char('\n'))));
         QVERIFY(!QApplication::overrideCursor());
-        QStringList texts;
-        for (const auto &m : d().messages())
-            texts << m.text;
-        const QString told = texts.join(QStringLiteral("\n---\n"));
+        const QString told = this->told();
         QVERIFY2(opened == Result::Obert, qPrintable(told));
-        QVERIFY2(!texts.isEmpty() && texts.first().startsWith(QStringLiteral("3049: ")), qPrintable(told));
+        QVERIFY2(told.startsWith(QStringLiteral("3049: ")), qPrintable(told));
         QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
         QString losses;
         for (const auto &m : d().messages())
@@ -3385,16 +3384,7 @@ private slots:
             }
         }
         // The next open takes it without a word.
-        w.reset();
-        shelltest::resetState();
-        w = std::make_unique<MDIForm1>();
-        w->carregar();
-        d().clear();
-        const Result again = openCommand(path);
-        texts.clear();
-        for (const auto &m : d().messages())
-            texts << m.text;
-        QVERIFY2(again == Result::Obert && texts.isEmpty(), qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        reopenedSilently(path);
     }
 
     void noRecentFilesHidesSeparator()
