@@ -56,19 +56,31 @@ void ambPlantilles(F f, Plantilles nomes = Plantilles::Totes)
     }
 }
 
+// The key of a name of the file's schema as the engine compares such names: ASCII letters of
+// either case alike, every other character as it stands (two names toLower() makes one may be two
+// tables of the file).
+QString clauNom(const QString &nom)
+{
+    QString out = nom;
+    for (QChar &c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
+}
+
 // The tables a competition (or a query file, consulta) may hold: those of its kind's shipped
-// template and the program's own (lower case). A table-by-table copy makes these as the program
+// template and the program's own (by clauNom). A table-by-table copy makes these as the program
 // defines them when the file's own definition is lost; any other table (also one named like a
 // table of the other kind's template) is the file's own, carried as it was.
 QSet<QString> knownTables(bool consulta)
 {
     QSet<QString> out;
     for (const QString &name : store::taulesPrograma())
-        out.insert(name.toLower());
+        out.insert(clauNom(name));
     ambPlantilles(
         [&](store::Database &db) {
             for (const QString &t : db.tableNames())
-                out.insert(t.toLower());
+                out.insert(clauNom(t));
         },
         consulta ? Plantilles::Consulta : Plantilles::Competicio);
     return out;
@@ -1504,7 +1516,7 @@ struct Triatge {
     QHash<QString, DefinicioTaula> anteriors;       // table -> the earlier shape its tree's rows have
     QHash<QString, QStringList> confoses;           // table -> the tables it could not be told from
     QHash<QString, QVector<qint64>> arbresConfosos; // table -> the trees holding its rows or theirs
-    QSet<QString> afegidesPreses;                   // added tables (lower case) whose tree a table of the program's took
+    QSet<QString> afegidesPreses;                   // added tables (by clauNom) whose tree a table of the program's took
     bool canvis = false;  // a table whose schema row names a tree alone has another, or could not be told
     bool decideix(const QString &t) const { return arrels.contains(t.toLower()) || confoses.contains(t.toLower()); }
 };
@@ -1836,7 +1848,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // An added table whose tree a table of the program's took is named with the rows it lost.
     for (const qint64 p : std::as_const(presos))
         if (dAfegides.contains(p))
-            out.afegidesPreses.insert(dAfegides.value(p).toLower());
+            out.afegidesPreses.insert(clauNom(dAfegides.value(p)));
     for (int i = 0; i < n; ++i) {
         if (!deLaTaula(i))
             continue;
@@ -1896,7 +1908,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
     QSet<QString> sensePropi;
     for (int i = 0; i < definicions.size(); ++i) {
         const DefinicioTaula &t = definicions.at(i);
-        if (fetes.contains(t.nom.toLower()))
+        if (fetes.contains(clauNom(t.nom)))
             continue;
         if (triatge.decideix(t.nom)) {
             arrels.insert(t.nom, triatge.arrels.value(t.nom.toLower()));
@@ -1916,7 +1928,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
     }
     for (int i = 0; i < definicions.size(); ++i) {
         const DefinicioTaula &t = definicions.at(i);
-        if (fetes.contains(t.nom.toLower()))
+        if (fetes.contains(clauNom(t.nom)))
             continue;
         const qint64 arrel = qMax<qint64>(0, arrels.value(t.nom));
         const bool confosa = triatge.confoses.contains(t.nom.toLower());
@@ -1941,7 +1953,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
             *taules << r;
             continue;
         }
-        fetes.insert(t.nom.toLower());
+        fetes.insert(clauNom(t.nom));
         if (arrel > 0 && lectura.definir(t, arrel)) {
             QStringList names, marks;
             for (const QString &c : t.columnes) {
@@ -1955,7 +1967,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                                LecturaPerArrel::condicio(t));
             if (write.stmt && lector.ok()) {
                 const Recollida c = recollirPerRowid(lector, write.stmt);
-                buits.insert(t.nom.toLower(), c.buits);
+                buits.insert(clauNom(t.nom), c.buits);
                 r.recuperades = c.escrites;
                 // Every row its pages hold, also one of another shape, which is not taken.
                 r.total = comptar(lectura.handle(), t.nom);
@@ -2018,7 +2030,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         // Only where the table's own tree could not be read: a row its tree, read whole there,
         // does not hold was deleted from it (a page of rows deleted is left as it was, and the
         // damage may have lost what told it free).
-        const auto seus = buits.constFind(t.nom.toLower());
+        const auto seus = buits.constFind(clauNom(t.nom));
         const auto perduda = [&](qint64 rowid) {
             return seus == buits.cend()
                    || std::any_of(seus->cbegin(), seus->cend(), [rowid](const QPair<qint64, qint64> &b) { return rowid > b.first && rowid < b.second; });
@@ -2247,7 +2259,7 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const 
                            rowid);
         if (write.stmt && lector.ok()) {
             r = recollirPerRowid(lector, write.stmt);
-            buits.insert(nom.toLower(), r.buits);
+            buits.insert(clauNom(nom), r.buits);
         }
     }
     t.recuperades = r.escrites;
@@ -2358,7 +2370,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     QSet<QString> fetes;
     QHash<QString, Buits> buits;
     for (const SchemaEntry &e : std::as_const(schema)) {
-        if (e.type != QLatin1String("table") || e.disputada || !known.contains(e.name.toLower())
+        if (e.type != QLatin1String("table") || e.disputada || !known.contains(clauNom(e.name))
             || !e.sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive) || triatge.decideix(e.name))
             continue;
         const QStringList cols = columnes(src, e.name);
@@ -2366,24 +2378,24 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             senseDefinicio << e.name;
             continue;
         }
-        fetes.insert(e.name.toLower());
+        fetes.insert(clauNom(e.name));
         *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql), buits);
     }
     recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge, buits);
     for (const QString &nom : std::as_const(senseDefinicio))
-        if (!fetes.contains(nom.toLower()))
+        if (!fetes.contains(clauNom(nom)))
             *taules << TaulaRecuperada{nom, 0, -1, false, {}, {}, -1, {}, {}, false, {}, false};
     // The tables added to the file: each as it was, its rows read as the program's tables' are.
     // One whose definition cannot be made again (garbled, without its text, refused here), or
     // whose tree another row names too, is named with the rows its tree holds.
     for (const SchemaEntry &e : std::as_const(schema)) {
-        if (e.type != QLatin1String("table") || known.contains(e.name.toLower()) || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
-            || fetes.contains(e.name.toLower()))
+        if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+            || fetes.contains(clauNom(e.name)))
             continue;
         const QStringList cols = columnes(src, e.name);
-        const bool presa = triatge.afegidesPreses.contains(e.name.toLower());
+        const bool presa = triatge.afegidesPreses.contains(clauNom(e.name));
         if (!e.disputada && !presa && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
-            fetes.insert(e.name.toLower());
+            fetes.insert(clauNom(e.name));
             *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql), buits);
             continue;
         }
@@ -2405,9 +2417,9 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         QSet<QString> llegides;
         int pas = SQLITE_ERROR;
         while (read.stmt && update.stmt && insert.stmt && (pas = sqlite3_step(read.stmt)) == SQLITE_ROW) {
-            if (sqlite3_column_type(read.stmt, 1) != SQLITE_INTEGER || !fetes.contains(text(read.stmt, 0).toLower()))
+            if (sqlite3_column_type(read.stmt, 1) != SQLITE_INTEGER || !fetes.contains(clauNom(text(read.stmt, 0))))
                 continue;
-            llegides.insert(text(read.stmt, 0).toLower());
+            llegides.insert(clauNom(text(read.stmt, 0)));
             for (sqlite3_stmt *w : {update.stmt, insert.stmt}) {
                 sqlite3_bind_value(w, 1, sqlite3_column_value(read.stmt, 0));
                 sqlite3_bind_value(w, 2, sqlite3_column_value(read.stmt, 1));
@@ -2423,7 +2435,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         QStringList perdudes;
         while (autoincrementals.stmt && sqlite3_step(autoincrementals.stmt) == SQLITE_ROW) {
             const QString nom = text(autoincrementals.stmt, 0);
-            if (!autoincrement.match(text(autoincrementals.stmt, 1)).hasMatch() || llegides.contains(nom.toLower()))
+            if (!autoincrement.match(text(autoincrementals.stmt, 1)).hasMatch() || llegides.contains(clauNom(nom)))
                 continue;
             if (sencera) {
                 Statement files(d, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(citar(nom)));
@@ -2448,7 +2460,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         if (e.type != QLatin1String("index"))
             continue;
         const bool propi = delPrograma(programa, e);
-        if (fetes.contains(e.table.toLower()) && crearDefinicio(d, e.sql, e.type, e.name, e.table))
+        if (fetes.contains(clauNom(e.table)) && crearDefinicio(d, e.sql, e.type, e.name, e.table))
             continue;
         if (!propi)
             *taules << noRefet(e);

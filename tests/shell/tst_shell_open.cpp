@@ -2563,6 +2563,48 @@ private slots:
         QCOMPARE(pagina, damaged.startsWith(QLatin1String("Aliena")));
     }
 
+    // Tables added to the file whose names differ only in the case of letters beyond ASCII, which
+    // the engine tells apart (it folds ASCII letters alone), each with its rows, index and last
+    // key: a repair row by row keeps each with its own.
+    void addedTablesApartByCaseBeyondAscii()
+    {
+        const QString dir = env->path(QStringLiteral("files/casenames"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 40;
+        shelltest::makeFixture(path, spec, QStringLiteral("Cases"));
+        const QStringList noms{QStringLiteral("Pàgina"), QStringLiteral("PÀGINA")};
+        const QString files = QStringLiteral("select Id, Nom from [%1] order by Id");
+        const QString sequencia = QStringLiteral("select seq from sqlite_sequence where name = ?");
+        QMap<QString, QList<QVariantList>> before;
+        {
+            store::Database db = store::Database::open(path);
+            for (const QString &t : noms) {
+                db.execute(QStringLiteral("create table [%1] (Id integer primary key autoincrement, Nom text)").arg(t));
+                db.execute(QStringLiteral("create index [%1_Nom] on [%1] (Nom)").arg(t));
+                db.execute(QStringLiteral("insert into [%1] (Nom) values (?), (?), (?)").arg(t), {t + QLatin1Char('1'), t + QLatin1Char('2'), t + QLatin1Char('3')});
+                db.execute(QStringLiteral("delete from [%1] where Id = 3").arg(t));
+                before.insert(t, db.rows(files.arg(t)));
+            }
+            QCOMPARE(db.tableNames().filter(QStringLiteral("GINA"), Qt::CaseInsensitive).size(), 2);
+        }
+        shelltest::damageTable(path, QStringLiteral("gim"));
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        const Result opened = openCommand(path);
+        const QString told = this->told();
+        QVERIFY2(opened == Result::Obert, qPrintable(told));
+        store::Database db = store::Database::open(path);
+        for (const QString &t : noms) {
+            QVERIFY2(db.hasTable(t), qPrintable(t + QLatin1Char('\n') + told));
+            QCOMPARE(db.rows(files.arg(t)), before.value(t));
+            QCOMPARE(db.scalar(sequencia, {t}).toInt(), 3);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"), {t + QStringLiteral("_Nom")}).toInt(), 1);
+        }
+    }
+
     // A schema row deleted, without its text, or naming another table's tree (a table of the
     // program's own, Dades, a table of an earlier version's file): through the open's repair every
     // table keeps its own rows (or the losses question names it with its true count), and a bib
