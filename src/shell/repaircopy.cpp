@@ -1172,6 +1172,32 @@ public:
                    : -1;
     }
 
+    // Whether the tree at page p is a list of the last keys given, read whole: rows of two values,
+    // a name (of one of taules, by clauNom, when given) each once and a whole number; *claus then
+    // holds them.
+    bool llistaDeClaus(qint64 p, const QSet<QString> *taules, QHash<QString, qint64> *claus)
+    {
+        DefinicioTaula llista;
+        llista.nom = QStringLiteral("torvel$claus");
+        llista.columnes = QStringList{QStringLiteral("name"), QStringLiteral("seq")};
+        if (!esArbreTaula(p) || !definir(llista, p))
+            return false;
+        Statement q(m_db, QStringLiteral("SELECT name, seq, typeof(name) = 'text' AND typeof(seq) = 'integer' AND %1 IS %2 FROM %3")
+                              .arg(sobrant(), QLatin1String(Absent), citar(llista.nom)));
+        QHash<QString, qint64> llegides;
+        int rc = SQLITE_ERROR;
+        while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+            const QString nom = clauNom(text(q.stmt, 0));
+            if (!sqlite3_column_int(q.stmt, 2) || (taules && !taules->contains(nom)) || llegides.contains(nom))
+                return false;
+            llegides.insert(nom, sqlite3_column_int64(q.stmt, 1));
+        }
+        if (rc != SQLITE_DONE || llegides.isEmpty())
+            return false;
+        *claus = llegides;
+        return true;
+    }
+
     // The trees no table took that hold rows, with the rows each holds (-1 when they cannot be
     // counted).
     QVector<QPair<qint64, qint64>> noPreses()
@@ -1425,6 +1451,48 @@ bool esmentada(sqlite3 *src, const QString &nom)
     return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW;
 }
 
+
+// The last key each table whose keys are never given again gave, rows deleted since included
+// (table, by clauNom -> its key), as the damaged file's list of them says: read by its schema row,
+// or, where that row cannot be read, over the tree it names whatever its text, or a tree no row
+// names alone whose rows have the list's shape and name tables of the file (taules, by clauNom;
+// its schema row deleted): that tree is taken as the list, not told as rows of a table lost.
+// *sencera: the list was read whole.
+QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, const QSet<QString> &taules, bool *sencera)
+{
+    QHash<QString, qint64> out;
+    {
+        Statement read(src, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+        int pas = SQLITE_ERROR;
+        // A row not of its shape is of a damaged page: the list is not taken as whole.
+        bool forma = true;
+        while (read.stmt && (pas = sqlite3_step(read.stmt)) == SQLITE_ROW) {
+            const QString nom = clauNom(text(read.stmt, 0));
+            if (sqlite3_column_type(read.stmt, 0) != SQLITE_TEXT || sqlite3_column_type(read.stmt, 1) != SQLITE_INTEGER) {
+                forma = false;
+                continue;
+            }
+            out.insert(nom, qMax(out.value(nom, RowidMin), sqlite3_column_int64(read.stmt, 1)));
+        }
+        *sencera = read.stmt && pas == SQLITE_DONE && forma;
+    }
+    if (*sencera)
+        return out;
+    const qint64 propi = arrelDe(src, QStringLiteral("sqlite_sequence"));
+    QVector<qint64> arbres{propi};
+    arbres += lectura.lliures();
+    for (const qint64 p : std::as_const(arbres)) {
+        QHash<QString, qint64> llista;
+        if (p <= 1 || !lectura.llistaDeClaus(p, p == propi ? nullptr : &taules, &llista))
+            continue;
+        for (auto it = llista.cbegin(); it != llista.cend(); ++it)
+            out.insert(it.key(), qMax(out.value(it.key(), RowidMin), it.value()));
+        lectura.reservar(p);
+        *sencera = true;
+        break;
+    }
+    return out;
+}
 // What Dades says of the damaged file when its definition was lost: its kind (a query file when
 // its Model begins with "C") and its version (0 when it cannot be told), read over its own pages
 // with the definition of its kind's template.
@@ -2349,6 +2417,19 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     const QSet<QString> known = knownTables(consulta);
     int plantilla = 0;
     const QVector<DefinicioTaula> definicions = definicionsCopia(src, consulta, versio, &plantilla);
+    // The list of the last keys given is found before the trees are matched: its tree, whose
+    // schema row is gone, is no table's rows.
+    bool clausSenceres = false;
+    QHash<QString, qint64> claus;
+    {
+        QSet<QString> delFitxer;
+        for (const SchemaEntry &e : std::as_const(schema))
+            if (e.type == QLatin1String("table"))
+                delFitxer.insert(clauNom(e.name));
+        for (const DefinicioTaula &t : definicions)
+            delFitxer.insert(clauNom(t.nom));
+        claus = clausDonades(src, lectura, delFitxer, &clausSenceres);
+    }
     const Triatge triatge = triarArbres(src, lectura, definicions);
 
     // The target is the empty file made for the copy.
@@ -2408,28 +2489,33 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         *taules << t;
     }
     // The last key each table whose keys are never given again gave, rows deleted since included:
-    // a new row of the copy takes none of them again.
+    // a new row of the copy takes none of them again (nor of its rows copied, by the engine's own rule).
     {
-        Statement read(src, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
         Statement update(d, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
         Statement insert(d, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
                                            "(SELECT 1 FROM sqlite_sequence WHERE name = ?1)"));
+        // The copy's names, as its tables are named.
+        QHash<QString, QString> noms;
+        {
+            Statement q(d, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                noms.insert(clauNom(text(q.stmt, 0)), text(q.stmt, 0));
+        }
         QSet<QString> llegides;
-        int pas = SQLITE_ERROR;
-        while (read.stmt && update.stmt && insert.stmt && (pas = sqlite3_step(read.stmt)) == SQLITE_ROW) {
-            if (sqlite3_column_type(read.stmt, 1) != SQLITE_INTEGER || !fetes.contains(clauNom(text(read.stmt, 0))))
+        for (auto it = claus.cbegin(); it != claus.cend(); ++it) {
+            if (!fetes.contains(it.key()) || !update.stmt || !insert.stmt)
                 continue;
-            llegides.insert(clauNom(text(read.stmt, 0)));
+            llegides.insert(it.key());
+            const QByteArray nom = noms.value(it.key(), it.key()).toUtf8();
             for (sqlite3_stmt *w : {update.stmt, insert.stmt}) {
-                sqlite3_bind_value(w, 1, sqlite3_column_value(read.stmt, 0));
-                sqlite3_bind_value(w, 2, sqlite3_column_value(read.stmt, 1));
-                sqlite3_step(w);
-                sqlite3_reset(w);
+                sqlite3_bind_text(w, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(w, 2, it.value());
+                escriure(w);
             }
         }
-        // A table of the copy whose last key could not be read (the list of last keys damaged, or
-        // its row there gone while the table holds rows) may give a deleted row's key again: named.
-        const bool sencera = read.stmt && pas == SQLITE_DONE;
+        // A table of the copy whose last key could not be read (the list of last keys damaged and
+        // not found, or its row there gone while the table holds rows) may give a deleted row's key
+        // again: named.
         static const QRegularExpression autoincrement(QStringLiteral("\\bAUTOINCREMENT\\b"), QRegularExpression::CaseInsensitiveOption);
         Statement autoincrementals(d, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL"));
         QStringList perdudes;
@@ -2437,7 +2523,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             const QString nom = text(autoincrementals.stmt, 0);
             if (!autoincrement.match(text(autoincrementals.stmt, 1)).hasMatch() || llegides.contains(clauNom(nom)))
                 continue;
-            if (sencera) {
+            if (clausSenceres) {
                 Statement files(d, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(citar(nom)));
                 if (!files.stmt || sqlite3_step(files.stmt) != SQLITE_ROW || sqlite3_column_int(files.stmt, 0) == 0)
                     continue;

@@ -1319,6 +1319,90 @@ private slots:
                  qPrintable(told));
     }
 
+    // The list of the last keys given (for the tables whose keys are never given again: PenEquip,
+    // and one added to the file) damaged, the last rows of both tables deleted before, so that
+    // those keys lie past the rows left: its schema row deleted (alone, or with a table's, so that
+    // trees are matched), garbled or without its text, the list is found by its tree and a new row
+    // of each table takes a key above every key given before; with its page lost nothing tells
+    // those keys, and the losses question names each table saying what that means. A list read
+    // whole is kept by the compaction and by the row-by-row copy.
+    void keysNeverGivenAgain_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("perduda");  // nothing of the list can be read
+        QTest::newRow("schema row deleted") << QStringLiteral("delete from sqlite_master where name = 'sqlite_sequence'") << false;
+        QTest::newRow("schema row deleted, and Grups'")
+            << QStringLiteral("delete from sqlite_master where name in ('sqlite_sequence', 'Grups')") << false;
+        QTest::newRow("schema row garbled")
+            << QStringLiteral("update sqlite_master set sql = substr(sql, 1, 20) || ' garbled' where name = 'sqlite_sequence'") << false;
+        QTest::newRow("schema row without its text") << QStringLiteral("update sqlite_master set sql = null where name = 'sqlite_sequence'")
+                                                     << false;
+        QTest::newRow("its page scrambled") << QStringLiteral("page") << true;
+        QTest::newRow("whole, row by row") << QStringLiteral("delete from sqlite_master where name = 'Grups'") << false;
+        QTest::newRow("whole, compaction") << QStringLiteral("index") << false;
+    }
+    void keysNeverGivenAgain()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, perduda);
+        const QString dir = carpetaBuida(QStringLiteral("claus"));
+        QVERIFY(!dir.isEmpty());
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        ferCopa(path);
+        // A new row of each table, and the key it takes.
+        const QList<QPair<QString, QString>> noves{
+            {QStringLiteral("PenEquip"), QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values ('9', 'Club 1', '0,5', 'NOVA')")},
+            {QStringLiteral("Llibre"), QStringLiteral("insert into Llibre (Text) values ('NOU')")}};
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("create table Llibre (Id integer primary key autoincrement, Text text)"));
+            db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                      "insert into Llibre (Text) select 'LLIBRE ' || i from n"));
+            db.execute(QStringLiteral("delete from Llibre where Id > 4"));
+            db.execute(QStringLiteral("delete from PenEquip where IdAuto > 5"));
+        }
+        obrirUnCop(path);
+        QHash<QString, qint64> donades;
+        {
+            store::Database db = store::Database::open(path);
+            for (const QVariantList &r : db.rows(QStringLiteral("select name, seq from sqlite_sequence")))
+                donades.insert(r.value(0).toString(), r.value(1).toLongLong());
+            for (const auto &n : noves)
+                QVERIFY2(donades.value(n.first) > db.scalar(QStringLiteral("select max(rowid) from [%1]").arg(n.first)).toLongLong(),
+                         qPrintable(n.first));
+        }
+        if (damage == QLatin1String("page"))
+            danyarPagina(path, arrels(path).value(QStringLiteral("sqlite_sequence")));
+        else if (damage == QLatin1String("index"))
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("rowid % 3 = 0"));
+        else
+            executar(path, damage);
+        const bool perFiles = damage != QLatin1String("index");
+        reparacioPerFiles(path, perFiles);
+        bool obert = false;
+        const QString told = obrirDanyat(path, &obert);
+        QVERIFY2(obert, qPrintable(told));
+        const QStringList linies = liniesAvisos();
+        store::Database db = store::Database::open(path);
+        const store::Transaction prova(db);
+        for (const auto &[taula, insert] : noves) {
+            db.execute(insert);
+            const qint64 clau = db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+            const bool nomenada = std::any_of(linies.cbegin(), linies.cend(), [&](const QString &l) {
+                return l.startsWith(taula + QStringLiteral(": which numbers it had already given its rows could not be read; a row added "
+                                                           "from now on may get the number of a row deleted before"));
+            });
+            if (perduda)
+                QVERIFY2(nomenada, qPrintable(taula + QStringLiteral("\n") + told));
+            else
+                QVERIFY2(clau > donades.value(taula) && !nomenada,
+                         qPrintable(QStringLiteral("%1: key %2, %3 given before\n").arg(taula).arg(clau).arg(donades.value(taula)) + told));
+        }
+        // The list is never told as rows of a table lost.
+        for (const QString &l : linies)
+            QVERIFY2(!l.startsWith(QLatin1String("Page ")), qPrintable(told));
+    }
+
     void addedObjectsOfEveryKind_data()
     {
         QTest::addColumn<bool>("perFiles");  // damage that makes the repair copy row by row

@@ -3375,10 +3375,18 @@ private slots:
         {
             store::Database db = store::Database::open(path);
             QVERIFY(db.integrityProblems().isEmpty());
-            // A new row takes no key given before, or the losses question names the table.
+            // A new row takes no key given before: the list of the last keys given is found by its
+            // tree whatever its schema row holds; only where its page was lost does the losses
+            // question name the table, saying what it means.
+            const bool llistaPerduda = object == QLatin1String("sqlite_sequence") && damage == QLatin1String("page scrambled");
             for (auto it = sequencia.cbegin(); it != sequencia.cend(); ++it) {
                 const qint64 seq = db.scalar(QStringLiteral("select max(seq) from sqlite_sequence where name = ?"), {it.key()}).toLongLong();
-                QVERIFY2(seq >= it.value() || losses.contains(QStringLiteral("\n%1: ").arg(it.key())),
+                shell::ResultatReparacio nomenada;
+                nomenada.taules << shell::TaulaRecuperada{};
+                nomenada.taules.first().taula = it.key();
+                nomenada.taules.first().clauPerduda = true;
+                const QString linia = QLatin1Char('\n') + shell::textPerduesReparacio(nomenada, QString()).section(QLatin1Char('\n'), 1, 1) + QLatin1Char('\n');
+                QVERIFY2(llistaPerduda ? losses.contains(linia) : seq >= it.value(),
                          qPrintable(it.key() + QStringLiteral(": last key %1, %2 before\n").arg(seq).arg(it.value()) + told));
             }
             // Every index the program ships for the file's kind is in it, or the losses question

@@ -47,10 +47,10 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
         using Afegit = TaulaRecuperada::Afegit;
         if (t.clauPerduda)
             // Its rows are told by its other entry: this one says only that its last key is gone.
-            lines << triar("%1: no s'ha pogut llegir la darrera clau que havia donat; una fila nova en pot prendre una d'una fila esborrada abans",
-                           "%1: no se ha podido leer la última clave que había dado; una fila nueva puede tomar la de una fila borrada antes",
-                           "%1: the last key it gave could not be read; a new row may take the key of a row deleted before",
-                           "%1: não se pôde ler a última chave que tinha dado; uma linha nova pode tomar a de uma linha apagada antes")
+            lines << triar("%1: no s'ha pogut llegir quins números havia donat ja a les seves files; una fila que s'hi afegeixi d'ara endavant pot rebre el número d'una fila esborrada abans, i el que encara es refereixi a aquest número (en un altre fitxer, una llista ja impresa o enviada) portarà a la fila nova",
+                           "%1: no se ha podido leer qué números había dado ya a sus filas; una fila que se añada a partir de ahora puede recibir el número de una fila borrada antes, y lo que aún se refiera a ese número (en otro archivo, una lista ya impresa o enviada) llevará a la fila nueva",
+                           "%1: which numbers it had already given its rows could not be read; a row added from now on may get the number of a row deleted before, and whatever still refers to that number (in another file, a list already printed or sent) will lead to the new row",
+                           "%1: não se pôde ler que números já tinha dado às suas linhas; uma linha acrescentada daqui em diante pode receber o número de uma linha apagada antes, e o que ainda se referir a esse número (noutro ficheiro, uma lista já impressa ou enviada) levará à linha nova")
                          .arg(t.taula);
         else if (t.noRefet == Afegit::Taula && t.files >= 0)
             // A table added to the file (the user's own) that the copy could not make again.
