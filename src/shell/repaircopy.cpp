@@ -1957,11 +1957,11 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
 // template's first plantilla of them), with the rows its own pages still give: over the page its
 // schema row names, or the tree the matching gave it (triatge). Each is told in *taules with what
 // it recovered: every table of the template, and a table of the program's own that the schema
-// names or whose tree is found. A tree of rows no table took is told too, with its rows. fetes:
-// the tables the copy has.
-void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules,
-                             LecturaPerArrel &lectura, QVector<DefinicioTaula> definicions, int plantilla, const Triatge &triatge,
-                             QHash<QString, Buits> &buits)
+// names or whose tree is found. fetes: the tables the copy has. Returns the tables the matching
+// gave no tree, having weighed every tree of their shape.
+QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVector<TaulaRecuperada> *taules,
+                                      LecturaPerArrel &lectura, QVector<DefinicioTaula> definicions, int plantilla,
+                                      const Triatge &triatge, QHash<QString, Buits> &buits)
 {
     const bool llegible = lectura.handle() != nullptr;
     // Each table once: of the earlier shape its tree's rows have, when the matching found it so.
@@ -2045,17 +2045,23 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         }
         *taules << r;
     }
-    if (!llegible)
-        return;
-    // A tree nobody took whose rows have the shape of one table of the copy only, of those that
-    // could not be read whole (a page of a table whose parent page was damaged, a tree its table's
-    // schema row no longer led to), gives it the rows the copy lacks; not a table the matching
-    // gave no tree, which found none of them its own. Rows whose table cannot be told are lost:
-    // they are told with the page that holds them.
+    return sensePropi;
+}
+
+// Once every table of the copy is made (the file's own added ones too): a tree nobody took whose
+// rows have the shape of one table of the copy only, of those that could not be read whole (a page
+// of a table whose parent page was damaged, a tree its table's schema row no longer led to), gives
+// it the rows the copy lacks; not a table the matching gave no tree (sensePropi), which found none
+// of them its own. A table added to the file is weighed as the program's: a page of its tree is
+// never given to a table of the program's of its shape while it could not be read whole either.
+// Rows whose table cannot be told are lost: they are told with the page that holds them.
+void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions,
+                    const Triatge &triatge, const QHash<QString, Buits> &buits, const QSet<QString> &sensePropi)
+{
     QVector<DefinicioTaula> copiades;
     for (const DefinicioTaula &t : definicionsDe(d))
         for (const TaulaRecuperada &r : std::as_const(*taules))
-            if (r.taula.compare(t.nom, Qt::CaseInsensitive) == 0 && r.perdudes() != 0 && r.confosaAmb.isEmpty()
+            if (clauNom(r.taula) == clauNom(t.nom) && r.perdudes() != 0 && r.confosaAmb.isEmpty()
                 && !sensePropi.contains(t.nom.toLower())) {
                 copiades << t;
                 break;
@@ -2075,14 +2081,33 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 if (const qint64 n = lectura.files(p); n != 0)
                     *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, n, false, de, {}, -1, {}, {}, false, {}, false};
             }
+    // Whether rowid lies where table nom's own tree could not be read (anywhere, when its tree
+    // was not read at all).
+    const auto perduda = [&](const QString &nom, qint64 rowid) {
+        const auto seus = buits.constFind(clauNom(nom));
+        return seus == buits.cend()
+               || std::any_of(seus->cbegin(), seus->cend(), [rowid](const QPair<qint64, qint64> &b) { return rowid > b.first && rowid < b.second; });
+    };
     for (const auto &[pagina, files] : lectura.noPreses()) {
-        int aptes = 0, propia = -1;
+        QVector<int> aptes;
         for (int i = 0; i < copiades.size(); ++i)
-            if (lectura.deForma(copiades.at(i), pagina)) {
-                ++aptes;
-                propia = i;
-            }
-        if (aptes != 1 || !lectura.deForma(copiades.at(propia), pagina)) {
+            if (lectura.deForma(copiades.at(i), pagina))
+                aptes << i;
+        // Of several tables of its shape, only one whose tree could not be read where the page's
+        // rows are may be the one they were lost from.
+        if (aptes.size() > 1)
+            aptes.removeIf([&](int i) {
+                const DefinicioTaula &t = copiades.at(i);
+                if (!lectura.definir(t, pagina))
+                    return true;
+                Statement rowids(lectura.handle(), QStringLiteral("SELECT rowid FROM %1").arg(citar(t.nom)));
+                while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
+                    if (perduda(t.nom, sqlite3_column_int64(rowids.stmt, 0)))
+                        return false;
+                return true;
+            });
+        const int propia = aptes.size() == 1 ? aptes.first() : -1;
+        if (propia < 0 || !lectura.deForma(copiades.at(propia), pagina)) {
             *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1, {}, {}, false, {}, false};
             continue;
         }
@@ -2098,14 +2123,9 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
         // Only where the table's own tree could not be read: a row its tree, read whole there,
         // does not hold was deleted from it (a page of rows deleted is left as it was, and the
         // damage may have lost what told it free).
-        const auto seus = buits.constFind(clauNom(t.nom));
-        const auto perduda = [&](qint64 rowid) {
-            return seus == buits.cend()
-                   || std::any_of(seus->cbegin(), seus->cend(), [rowid](const QPair<qint64, qint64> &b) { return rowid > b.first && rowid < b.second; });
-        };
         qint64 preses = 0, esborrades = 0;
         while (read.stmt && write.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
-            if (!perduda(sqlite3_column_int64(read.stmt, 0))) {
+            if (!perduda(t.nom, sqlite3_column_int64(read.stmt, 0))) {
                 ++esborrades;
                 continue;
             }
@@ -2115,7 +2135,7 @@ void recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &fetes, QVe
                 ++preses;
         }
         for (TaulaRecuperada &r : *taules)
-            if (r.taula.compare(t.nom, Qt::CaseInsensitive) == 0) {
+            if (clauNom(r.taula) == clauNom(t.nom)) {
                 r.recuperades += preses;
                 if (r.total >= 0 && r.total < r.recuperades)
                     r.total = r.recuperades;
@@ -2462,7 +2482,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         fetes.insert(clauNom(e.name));
         *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql), buits);
     }
-    recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge, buits);
+    const QSet<QString> sensePropi = recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge, buits);
     for (const QString &nom : std::as_const(senseDefinicio))
         if (!fetes.contains(clauNom(nom)))
             *taules << TaulaRecuperada{nom, 0, -1, false, {}, {}, -1, {}, {}, false, {}, false};
@@ -2488,6 +2508,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         *taules << t;
     }
+    if (lectura.handle())
+        darArbresSolts(d, taules, lectura, definicions, triatge, buits, sensePropi);
     // The last key each table whose keys are never given again gave, rows deleted since included:
     // a new row of the copy takes none of them again (nor of its rows copied, by the engine's own rule).
     {

@@ -1039,6 +1039,95 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where instr(Cognoms, char(160)) > 0")).toInt(), 0);
     }
 
+    // A damaged file that also holds texts to clean: nothing is written to it before the repair
+    // (the backup holds its bytes), the repair and then the open that cleans the texts are each
+    // shown working, and every table then holds the rows the same file, sound, holds after its own
+    // open: each text cleaned once (a trigger of the user's notes every row written), none where a
+    // unique index would then hold it twice.
+    void damagedFileWithTextsToClean_data()
+    {
+        QTest::addColumn<bool>("anterior");
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("an index without entries") << false << QStringLiteral("entries lost");
+        QTest::newRow("gim's schema row garbled") << false << QStringLiteral("schema row garbled");
+        QTest::newRow("the free pages") << false << QStringLiteral("free pages");
+        QTest::newRow("previous layout, gim's schema row garbled") << true << QStringLiteral("schema row garbled");
+    }
+    void damagedFileWithTextsToClean()
+    {
+        QFETCH(bool, anterior);
+        QFETCH(QString, damage);
+        const QString dir = env->path(QStringLiteral("files/textsdamaged"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb"), sa = dir + QStringLiteral("/Sa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 80;
+        shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
+        {
+            store::Database db = store::Database::open(path);
+            if (anterior)
+                testsupport::tornarAVersio20(db);
+            db.execute(QStringLiteral("create table Escrits (Taula text, Fila integer)"));
+            for (const auto &[t, c] : {std::pair{"gim", "Cognoms"}, {"Rot", "Nom"}, {"Jutges", "Nom"}, {"AparellsConjunts", "Categoria"}})
+                db.execute(QStringLiteral("create trigger [%1_Escrit] after update of [%2] on [%1] begin insert into Escrits values ('%1', new.rowid); end")
+                               .arg(QLatin1String(t), QLatin1String(c)));
+            db.execute(QStringLiteral("update gim set Cognoms = Cognoms || char(160) where Dorsal % 3 = 0"));
+            db.execute(QStringLiteral("update Rot set Nom = ' ' || Nom where rowid % 5 = 0"));
+            db.execute(QStringLiteral("update Jutges set Nom = Nom || char(160) where rowid % 2 = 0"));
+            db.execute(QStringLiteral("insert into AparellsConjunts (Categoria) values ('Categoria 1'), ('Categoria 1' || char(160)), "
+                                      "('Categoria 2' || char(160))"));
+            db.execute(QStringLiteral("delete from Escrits"));
+        }
+        QVERIFY(QFile::copy(path, sa));
+        if (damage == QLatin1String("entries lost"))
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("rowid % 3 = 0"));
+        else if (damage == QLatin1String("schema row garbled"))
+            testsupport::garbarFilaEsquema(path, QStringLiteral("gim"));
+        else
+            testsupport::danyarPaginesLliures(path);
+        const QByteArray damaged = testsupport::contingut(path);
+        QCOMPARE(openCommand(sa), Result::Obert);
+        QVERIFY(d().messages().isEmpty());
+
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        std::optional<TreballVist> treball(std::in_place);
+        const Result opened = openCommand(path);
+        const QStringList passos = treball->passos;
+        treball.reset();
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        QVERIFY2(opened == Result::Obert, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        QVERIFY2(texts.first().startsWith(QStringLiteral("3049: ")), qPrintable(texts.first()));
+        QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
+        // The repair, then the cleaning, each shown working; nothing is left shown.
+        QVERIFY(passos.size() >= 2);
+        QCOMPARE(passos.last(), common::Missatge(1387, st::Idioma).arg(path));
+        for (const QString &p : passos.mid(0, passos.size() - 1))
+            QCOMPARE(p, common::Missatge(1386, st::Idioma).arg(path));
+        QVERIFY(!QApplication::overrideCursor());
+        // Every table's rows by rowid, as the sound file holds them after its open.
+        store::Database a = store::Database::open(sa), b = store::Database::open(path);
+        QVERIFY(b.integrityProblems().isEmpty());
+        QStringList taules = a.tableNames(), reparades = b.tableNames();
+        taules.sort();
+        reparades.sort();
+        QCOMPARE(reparades, taules);
+        for (const QString &t : std::as_const(taules)) {
+            if (t == QLatin1String("sqlite_sequence"))
+                continue;
+            const QString sql = QStringLiteral("select rowid, * from [%1] order by rowid").arg(t);
+            QVERIFY2(b.rows(sql) == a.rows(sql), qPrintable(t));
+        }
+        QCOMPARE(a.scalar(QStringLiteral("select count(*) from TextosPerNetejar")).toInt(), 0);
+        QCOMPARE(a.scalar(QStringLiteral("select count(*) from gim where instr(Cognoms, char(160)) > 0")).toInt(), 0);
+        QCOMPARE(a.scalar(QStringLiteral("select count(*) from AparellsConjunts where instr(Categoria, char(160)) > 0")).toInt(), 1);
+        QCOMPARE(a.scalar(QStringLiteral("select count(*) from Escrits")).toInt(),
+                 a.scalar(QStringLiteral("select count(distinct Taula || Fila) from Escrits")).toInt());
+    }
+
     // The open connects to the file once for its reading, its whole check and its upgrade (keys,
     // texts to clean), and reads the shipped template it checks the file's tables against no more
     // once it has read it: the windows that then read what they show (the judges counted here, the
@@ -3220,8 +3309,12 @@ private slots:
             row("entries lost", consulta ? "Notes_Licencia" : "sqlite_autoindex_Rot_1");
             row("entries of rows gone", "gim_Licencia");
             row("entries of rows gone", consulta ? "Notes_Licencia" : "Rot_OrdrePas");
-            if (!consulta)
+            if (!consulta) {
                 row("a value twice", "gim_Licencia");
+                row("a value twice", "sqlite_autoindex_Rot_1");
+            }
+            // A table's own key (its primary key or unique constraint), the query file's only one.
+            row("a value twice", "sqlite_autoindex_AparellsConjunts_1");
             for (const char *damage : {"schema row garbled", "schema row null", "schema row deleted"}) {
                 row(damage, "gim");
                 row(damage, exercicis);
@@ -3281,7 +3374,34 @@ private slots:
         QMap<QString, qint64> sequencia;
         {
             store::Database db = store::Database::open(path);
-            if (damage == QLatin1String("entries of rows gone") || damage == QLatin1String("a value twice")) {
+            if (object == QLatin1String("sqlite_autoindex_AparellsConjunts_1"))
+                db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCor, TotCor) values ('Categoria 1', 'a', 1), "
+                                          "('Categoria 2', 'b', 2), ('Categoria 3', 'c', 3)"));
+            if (damage == QLatin1String("a value twice") && object.startsWith(QLatin1String("sqlite_autoindex_"))) {
+                // A table's own key: the table made for a moment without it, its index kept under a
+                // name of its own (over the same columns, so that it takes the value given twice),
+                // then both put back as they were.
+                const QString table = db.scalar(QStringLiteral("select tbl_name from sqlite_master where name = ?"), {object}).toString();
+                const QString sql = db.scalar(QStringLiteral("select sql from sqlite_master where name = ?"), {table}).toString();
+                QStringList cols;
+                for (const QVariantList &r : db.rows(QStringLiteral("select name from pragma_index_info(?) order by seqno"), {object}))
+                    cols << QLatin1Char('[') + r.value(0).toString() + QLatin1Char(']');
+                const auto escriure = [&](const QString &tableSql, const QString &index, const QVariant &indexSql, const QString &from) {
+                    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+                    db.execute(QStringLiteral("update sqlite_master set sql = ? where name = ?"), {tableSql, table});
+                    db.execute(QStringLiteral("update sqlite_master set name = ?, sql = ? where name = ?"), {index, indexSql, from});
+                    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 0, nullptr);
+                    db.close();
+                    db = store::Database::open(path);
+                };
+                static const QRegularExpression clau(QStringLiteral(",\\s*UNIQUE\\s*\\([^)]*\\)| PRIMARY KEY"));
+                escriure(QString(sql).remove(clau), QStringLiteral("Doble"),
+                         QStringLiteral("CREATE INDEX [Doble] ON [%1] (%2)").arg(table, cols.join(QStringLiteral(", "))), object);
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from pragma_index_list(?) where origin <> 'c'"), {table}).toInt(), 0);
+                db.execute(QStringLiteral("update [%1] set (%2) = (select %2 from [%1] order by rowid limit 1) where rowid = (select max(rowid) from [%1])")
+                               .arg(table, cols.join(QStringLiteral(", "))));
+                escriure(sql, object, QVariant(), QStringLiteral("Doble"));
+            } else if (damage == QLatin1String("entries of rows gone") || damage == QLatin1String("a value twice")) {
                 // The index, made partial over no row for a moment, keeps the entries of the rows
                 // deleted (or takes no new one); back as it was, it holds what its table no longer does.
                 const QString sql = db.scalar(QStringLiteral("select sql from sqlite_master where name = ?"), {object}).toString();
@@ -3435,6 +3555,110 @@ private slots:
         }
         // The next open takes it without a word.
         reopenedSilently(path);
+    }
+
+    // A table of the user's of Jutges' very shape (its columns and types; neither has an index)
+    // beside a damaged page of either's tree: a leaf of rows, or its root, whose leaves no parent
+    // then leads to. Each table keeps only its own rows (by rowid and value), or the losses question
+    // names it with its true count; every other table keeps every row.
+    void addedTableOfJutgesShape_data()
+    {
+        QTest::addColumn<QStringList>("leaves");  // the trees a leaf of rows of is scrambled
+        QTest::addColumn<QStringList>("roots");   // the trees whose root is scrambled
+        QTest::addColumn<int>("primera");         // the added table's first rowid (Jutges' rows from 1)
+        const QString j = QStringLiteral("Jutges"), m = QStringLiteral("Meus");
+        QTest::newRow("a leaf of Jutges") << QStringList{j} << QStringList() << 1;
+        QTest::newRow("a leaf of the added table") << QStringList{m} << QStringList() << 1;
+        QTest::newRow("Jutges' root") << QStringList() << QStringList{j} << 1;
+        QTest::newRow("the added table's root") << QStringList() << QStringList{m} << 1;
+        QTest::newRow("both roots") << QStringList() << QStringList{j, m} << 1;
+        QTest::newRow("both roots, the added table's rows after Jutges'") << QStringList() << QStringList{j, m} << 1001;
+        QTest::newRow("Jutges' root, a leaf of the added table") << QStringList{m} << QStringList{j} << 1;
+        QTest::newRow("a leaf of Jutges, the added table's root") << QStringList{j} << QStringList{m} << 1;
+    }
+    void addedTableOfJutgesShape()
+    {
+        QFETCH(QStringList, leaves);
+        QFETCH(QStringList, roots);
+        QFETCH(int, primera);
+        const QString dir = env->path(QStringLiteral("files/jutgesshape"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        const QString path = dir + QStringLiteral("/Copa.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 40;
+        shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
+        QMap<QString, QList<QVariantList>> before;
+        const auto rows = [](store::Database &db, const QString &t) {
+            return db.rows(QStringLiteral("select rowid, * from [%1] order by rowid").arg(t));
+        };
+        {
+            store::Database db = store::Database::open(path);
+            const QString jutges = db.scalar(QStringLiteral("select sql from sqlite_master where name = 'Jutges'")).toString();
+            db.execute(QString(jutges).replace(QStringLiteral("[Jutges]"), QStringLiteral("[Meus]")));
+            db.execute(QStringLiteral("insert into Meus (rowid) values (?)"), {primera - 1});
+            // Each table's rows told by a tag of their own, on several pages.
+            const QString omplir = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 400) "
+                                                  "insert into [%1] (Nom, Fed, Club, Aparell, NumAparell, NumJut, TipusCom, SiNoRes) "
+                                                  "select '%2 ' || i, 'FED', 'Club ' || (i % 7), 'Aparell', i % 6, 'E-' || (i % 4), 1, 0 from n");
+            db.execute(omplir.arg(QStringLiteral("Jutges"), QStringLiteral("JUTGE")));
+            db.execute(omplir.arg(QStringLiteral("Meus"), QStringLiteral("MEU")));
+            db.execute(QStringLiteral("delete from Meus where Nom is null"));
+            for (const QString &t : db.tableNames())
+                if (!t.startsWith(QLatin1String("sqlite_")) && t != QLatin1String("TextosPerNetejar"))
+                    before.insert(t, rows(db, t));
+        }
+        for (const QString &t : leaves)
+            shelltest::damageDataPage(path, t, true);
+        for (const QString &t : roots)
+            shelltest::damageTable(path, t);
+
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        const Result opened = openCommand(path);
+        QStringList texts;
+        QString losses;
+        for (const auto &m : d().messages()) {
+            texts << m.text;
+            if (m.icon == QMessageBox::Warning)
+                losses += m.text;
+        }
+        const QString told = texts.join(QStringLiteral("\n---\n"));
+        QVERIFY2(opened == Result::Obert, qPrintable(told));
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        qint64 perdudes = 0;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const QString &t = it.key();
+            QVERIFY2(db.hasTable(t), qPrintable(t + QLatin1Char('\n') + told));
+            QMap<qint64, QVariantList> abans;
+            for (const QVariantList &r : it.value())
+                abans.insert(r.value(0).toLongLong(), r);
+            const QList<QVariantList> after = rows(db, t);
+            for (const QVariantList &r : after)
+                QVERIFY2(abans.value(r.value(0).toLongLong()) == r,
+                         qPrintable(t + QStringLiteral(" row %1 is not its own: ").arg(r.value(0).toLongLong()) + r.value(1).toString()
+                                    + QLatin1Char('\n') + told));
+            if (after.size() == abans.size())
+                continue;
+            // Named with its true count, or, its tree's root damaged, with what was recovered (its
+            // other rows on the pages named below).
+            QVERIFY2(losses.contains(QStringLiteral("\n%1: recuperades %2 de %3 files").arg(t).arg(after.size()).arg(abans.size()))
+                         || (roots.contains(t) && losses.contains(QStringLiteral("\n%1: recuperades %2 files; se n'han perdut algunes").arg(t).arg(after.size()))),
+                     qPrintable(t + QStringLiteral(": %1 of %2\n").arg(after.size()).arg(abans.size()) + told));
+            if (!losses.contains(QStringLiteral("\n%1: recuperades %2 de").arg(t).arg(after.size())))
+                perdudes += abans.size() - after.size();
+        }
+        // The rows of the tables whose count could not be told are on the pages named.
+        qint64 enPagines = 0;
+        static const QRegularExpression pagina(QStringLiteral("\nPàgina \\d+: (\\d+) files"));
+        for (const QRegularExpressionMatch &m : pagina.globalMatch(losses))
+            enPagines += m.captured(1).toLongLong();
+        QCOMPARE(enPagines, perdudes);
+        // The tables the damage left whole lost nothing.
+        for (const QString &t : {QStringLiteral("Jutges"), QStringLiteral("Meus")})
+            if (!leaves.contains(t) && !roots.contains(t))
+                QCOMPARE(rows(db, t).size(), before.value(t).size());
     }
 
     void noRecentFilesHidesSeparator()
