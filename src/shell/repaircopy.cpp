@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <limits>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -942,7 +943,9 @@ public:
         bool contra = false;
         bool valors = false;  // a value t's columns' types would not have stored so was found
         int acords = 0;
+        int desacords = 0;
         int buits = 0;  // indexes that hold no entry, though the rows would have entries in them
+        int mancances = 0;  // indexes that lack the entry of a row of the tree (not only hold more)
     };
     Indicis indicis(const DefinicioTaula &t, qint64 p)
     {
@@ -1002,7 +1005,7 @@ public:
         }
         if (!indexos.isEmpty() && tornarALlegir()) {
             // A tree that cannot be read whole says nothing of its indexes.
-            QSet<QString> desacords;
+            QSet<QString> desacords, mancants;
             bool llegit = true;
             Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(prova())));
             int rc = SQLITE_ERROR;
@@ -1013,6 +1016,8 @@ public:
                     if (linia.contains(index)) {
                         desacords.insert(index);
                         delIndex = true;
+                        if (linia.startsWith(QLatin1String("row ")) && linia.contains(QLatin1String(" missing from index ")))
+                            mancants.insert(index);
                     }
                 llegit = llegit && (delIndex || linia == QLatin1String("ok"));
             }
@@ -1022,6 +1027,8 @@ public:
                     out.buits += desacords.contains(index) && senseEntrades.contains(index) ? 1 : 0;
                 }
                 out.acords = int(indexos.size() - desacords.size());
+                out.desacords = int(desacords.size());
+                out.mancances = int(mancants.size());
                 out.contra = out.contra || !desacords.isEmpty();
             }
         }
@@ -1567,6 +1574,18 @@ QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio
     return out;
 }
 
+// Whether the damaged file's table nom has no rowid (its rows are then read in order).
+bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql)
+{
+    Statement q(src, QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1"));
+    const QByteArray n = nom.toUtf8();
+    if (q.stmt)
+        sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+    if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+        return sqlite3_column_int(q.stmt, 0) != 0;
+    return sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+}
+
 // Where the rows of the tables are that the damaged file's schema cannot be taken at its word for:
 // a table whose schema row names no tree alone (deleted, without its text, naming a page another
 // row names too, or an index's); one whose tree holds rows not of its shape, or rows its indexes
@@ -1585,6 +1604,7 @@ struct Triatge {
     QHash<QString, QStringList> confoses;           // table -> the tables it could not be told from
     QHash<QString, QVector<qint64>> arbresConfosos; // table -> the trees holding its rows or theirs
     QSet<QString> afegidesPreses;                   // added tables (by clauNom) whose tree a table of the program's took
+    QHash<QString, qint64> afegidesMogudes;         // added tables (by clauNom) read over a tree their schema row does not name
     bool canvis = false;  // a table whose schema row names a tree alone has another, or could not be told
     bool decideix(const QString &t) const { return arrels.contains(t.toLower()) || confoses.contains(t.toLower()); }
 };
@@ -1611,18 +1631,81 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         aliena[i] = propies.contains(definicions.at(i).nom, Qt::CaseInsensitive) && !esmentada(src, definicions.at(i).nom);
     }
     // The trees of rows the schema rows of tables added to the file name alone: such a table's, unless
-    // one of a table of the program's indexes in the file agrees with its rows (the two rows swapped).
-    QHash<qint64, QString> dAfegides;
+    // one of a table of the program's indexes in the file agrees with its rows (the two rows swapped),
+    // or the table could not hold them (one without rowid, or of fewer columns than its rows hold
+    // values). perAfegides: every such tree, whoever may hold it.
+    QHash<qint64, QString> dAfegides, perAfegides;
+    QHash<QString, DefinicioTaula> afegides;
+    for (const DefinicioTaula &a : definicionsDe(src))
+        if (!taula.contains(clauNom(a.nom)))
+            afegides.insert(clauNom(a.nom), a);
     {
         Statement q(src, QStringLiteral("SELECT name, rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 "
                                         "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
             const QString nom = text(q.stmt, 0);
             const qint64 p = sqlite3_column_int64(q.stmt, 1);
-            if (!nom.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) && !taula.contains(nom.toLower()) && lectura.esArbreTaula(p)
-                && lectura.files(p) > 0)
+            if (nom.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || taula.contains(nom.toLower()) || !lectura.esArbreTaula(p)
+                || lectura.files(p) <= 0)
+                continue;
+            perAfegides.insert(p, nom);
+            const auto a = afegides.constFind(clauNom(nom));
+            if (a == afegides.cend() || (!senseRowid(src, a->nom, a->sql) && lectura.formaLaxa(*a, p) != 0))
                 dAfegides.insert(p, nom);
         }
+    }
+    // A table added to the file whose own indexes in the file refuse the rows of the tree its schema
+    // row names, while they agree with those of one other tree that no row names alone or that
+    // another added table's row names (two rows swapped, or its row naming another's tree): its
+    // rows are that tree's. The tree it leaves is another table's, or told by its page.
+    {
+        // Each such table with the tree its row names and the one its indexes agree with (0: none,
+        // it held no rows); a tree two of them would take is neither's.
+        QVector<std::tuple<QString, qint64, qint64>> trasllats;
+        QHash<qint64, int> preses;
+        QVector<qint64> altres = lectura.lliures();
+        for (auto it = dAfegides.cbegin(); it != dAfegides.cend(); ++it)
+            if (!altres.contains(it.key()))
+                altres << it.key();
+        for (const DefinicioTaula &a : std::as_const(afegides)) {
+            const qint64 p = arrelDe(src, a.nom);
+            if (a.indexos.isEmpty() || p <= 0 || !lectura.esArbreTaula(p) || !dAfegides.contains(p))
+                continue;
+            const LecturaPerArrel::Indicis propis = lectura.indicis(a, p);
+            if (propis.desacords == 0)
+                continue;
+            QVector<qint64> seus;
+            for (const qint64 q : std::as_const(altres))
+                if (q != p && lectura.deForma(a, q))
+                    if (const LecturaPerArrel::Indicis i = lectura.indicis(a, q); i.acords > 0 && i.desacords == 0)
+                        seus << q;
+            // (One of its indexes that holds no entry where those rows would have some: it held none.)
+            if (seus.isEmpty() && propis.buits > 0)
+                seus << 0;
+            if (seus.size() == 1) {
+                trasllats.append({a.nom, p, seus.first()});
+                ++preses[seus.first()];
+            }
+        }
+        QHash<qint64, QString> mogudes;
+        QSet<qint64> deixats;
+        for (const auto &[nom, p, q] : std::as_const(trasllats))
+            if (q == 0 || preses.value(q) == 1) {
+                out.afegidesMogudes.insert(clauNom(nom), q);
+                deixats.insert(p);
+                if (q > 0)
+                    mogudes.insert(q, nom);
+            }
+        for (auto it = mogudes.cbegin(); it != mogudes.cend(); ++it)
+            lectura.reservar(it.key());
+        for (const qint64 p : std::as_const(deixats))
+            if (!mogudes.contains(p)) {
+                dAfegides.remove(p);
+                lectura.afegirCandidata(p);
+            }
+        for (auto it = mogudes.cbegin(); it != mogudes.cend(); ++it)
+            dAfegides.insert(it.key(), it.value());
+        out.canvis = !out.afegidesMogudes.isEmpty();
     }
     // Whether every row of the tree at page p has the shape of another definition of table i's.
     const auto altraForma = [&](int i, qint64 p) {
@@ -1700,18 +1783,20 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     };
     // The trees of rows no row names alone, and those the schema rows name. A tree of the shape of
     // a table whose own tree cannot be read whole may be a part of it that its damaged pages no
-    // longer lead to: it is left to that table (its rows are given to it after its copy).
+    // longer lead to: it is left to that table (its rows are given to it after its copy), unless
+    // one of the table's indexes in the file lacks the entry of one of its rows (another table's).
     QVector<qint64> lliures;
     for (const qint64 p : lectura.lliures()) {
         bool part = false;
         for (int i = 0; i < n && !part; ++i)
-            part = nomenat.at(i) > 0 && files.at(i) < 0 && puntsDe(i, p) != Cap;
+            part = nomenat.at(i) > 0 && files.at(i) < 0 && puntsDe(i, p) != Cap && indicisDe(i, p).mancances == 0;
         if (!part)
             lliures << p;
     }
-    for (auto it = dAfegides.cbegin(); it != dAfegides.cend(); ++it)
-        if (!lliures.contains(it.key()))
-            lliures << it.key();
+    for (const QHash<qint64, QString> &d : {dAfegides, perAfegides})
+        for (auto it = d.cbegin(); it != d.cend(); ++it)
+            if (!lliures.contains(it.key()))
+                lliures << it.key();
     QVector<qint64> arbres = lliures;
     for (int i = 0; i < n; ++i)
         if (nomenat.at(i) > 0 && !senseFiles.at(i) && !arbres.contains(nomenat.at(i)))
@@ -1915,8 +2000,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             lectura.afegirCandidata(p);
     // An added table whose tree a table of the program's took is named with the rows it lost.
     for (const qint64 p : std::as_const(presos))
-        if (dAfegides.contains(p))
-            out.afegidesPreses.insert(clauNom(dAfegides.value(p)));
+        if (dAfegides.contains(p) || perAfegides.contains(p))
+            out.afegidesPreses.insert(clauNom(dAfegides.value(p, perAfegides.value(p))));
     for (int i = 0; i < n; ++i) {
         if (!deLaTaula(i))
             continue;
@@ -1949,6 +2034,34 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (alGrup.at(i) && nomenat.at(i) > 0 && !senseFiles.at(i) && (confosa.at(i) || (deLaTaula(i) && triat.at(i) != nomenat.at(i))))
             out.canvis = true;
     return out;
+}
+
+// Copies into d the rows of table t read over page arrel of the damaged file (those of t's shape,
+// by rowid, each read twice); r tells what it recovered of what that tree held.
+void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &t, qint64 arrel, TaulaRecuperada &r,
+                    QHash<QString, Buits> &buits)
+{
+    if (arrel <= 0 || !lectura.definir(t, arrel))
+        return;
+    QStringList names, marks;
+    for (const QString &c : t.columnes) {
+        names << citar(c);
+        marks << QStringLiteral("?");
+    }
+    Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
+                           .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    LectorTaula lector(lectura.handle(),
+                       QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)),
+                       LecturaPerArrel::condicio(t));
+    if (write.stmt && lector.ok()) {
+        const Recollida c = recollirPerRowid(lector, write.stmt);
+        buits.insert(t.nom.toLower(), c.buits);
+        r.recuperades = c.escrites;
+        // Every row its pages hold, also one of another shape, which is not taken.
+        r.total = comptar(lectura.handle(), t.nom);
+        if (r.total < c.escrites)
+            r.total = !c.errors ? c.escrites : (!c.perduesSenseLimit ? c.escrites + c.perdudesEstimades : -1);
+    }
 }
 
 // Makes in the copy (d) every table of the copy's kind that the copy lacks (its definition in the
@@ -2022,27 +2135,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
             continue;
         }
         fetes.insert(clauNom(t.nom));
-        if (arrel > 0 && lectura.definir(t, arrel)) {
-            QStringList names, marks;
-            for (const QString &c : t.columnes) {
-                names << citar(c);
-                marks << QStringLiteral("?");
-            }
-            Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
-                                   .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-            LectorTaula lector(lectura.handle(),
-                               QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)),
-                               LecturaPerArrel::condicio(t));
-            if (write.stmt && lector.ok()) {
-                const Recollida c = recollirPerRowid(lector, write.stmt);
-                buits.insert(clauNom(t.nom), c.buits);
-                r.recuperades = c.escrites;
-                // Every row its pages hold, also one of another shape, which is not taken.
-                r.total = comptar(lectura.handle(), t.nom);
-                if (r.total < c.escrites)
-                    r.total = !c.errors ? c.escrites : (!c.perduesSenseLimit ? c.escrites + c.perdudesEstimades : -1);
-            }
-        }
+        copiarPerArrel(lectura, d, t, arrel, r, buits);
         *taules << r;
     }
     return sensePropi;
@@ -2088,6 +2181,13 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
         return seus == buits.cend()
                || std::any_of(seus->cbegin(), seus->cend(), [rowid](const QPair<qint64, qint64> &b) { return rowid > b.first && rowid < b.second; });
     };
+    // A row one of the table's indexes in the damaged file has no entry for is not one of its own.
+    const auto sensEntrada = [&](const DefinicioTaula &t, qint64 pagina) {
+        for (const DefinicioTaula &u : std::as_const(definicions))
+            if (u.nom.compare(t.nom, Qt::CaseInsensitive) == 0)
+                return lectura.indicis(u, pagina).mancances > 0;
+        return false;
+    };
     for (const auto &[pagina, files] : lectura.noPreses()) {
         QVector<int> aptes;
         for (int i = 0; i < copiades.size(); ++i)
@@ -2107,7 +2207,7 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
                 return true;
             });
         const int propia = aptes.size() == 1 ? aptes.first() : -1;
-        if (propia < 0 || !lectura.deForma(copiades.at(propia), pagina)) {
+        if (propia < 0 || sensEntrada(copiades.at(propia), pagina) || !lectura.deForma(copiades.at(propia), pagina)) {
             *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1, {}, {}, false, {}, false};
             continue;
         }
@@ -2301,18 +2401,6 @@ bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const 
     return ok;
 }
 
-// Whether the damaged file's table nom has no rowid (its rows are then read in order).
-bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql)
-{
-    Statement q(src, QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1"));
-    const QByteArray n = nom.toUtf8();
-    if (q.stmt)
-        sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-    if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-        return sqlite3_column_int(q.stmt, 0) != 0;
-    return sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
-}
-
 // Copies into d's table nom every row of the damaged file's table nom that can still be read, by
 // its columns cols: by rowid, each row read twice, or in order for a table without rowid. Says
 // what it recovered of what the table held.
@@ -2495,6 +2583,20 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             continue;
         const QStringList cols = columnes(src, e.name);
         const bool presa = triatge.afegidesPreses.contains(clauNom(e.name));
+        // One whose own indexes tell its rows are on another tree is read over that tree.
+        if (triatge.afegidesMogudes.contains(clauNom(e.name)) && !presa) {
+            const QVector<DefinicioTaula> seves = definicionsDe(src);
+            const auto t = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
+            if (t != seves.cend() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+                fetes.insert(clauNom(e.name));
+                TaulaRecuperada r;
+                r.taula = e.name;
+                r.total = 0;
+                copiarPerArrel(lectura, d, *t, triatge.afegidesMogudes.value(clauNom(e.name)), r, buits);
+                *taules << r;
+                continue;
+            }
+        }
         if (!e.disputada && !presa && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(clauNom(e.name));
             *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql), buits);

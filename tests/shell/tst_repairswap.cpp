@@ -1660,6 +1660,68 @@ private slots:
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
+
+    // Tables of the user's beside the program's, whose trees the repair matches by their indexes in
+    // the file: two added tables whose rows name each other's trees, or one naming another's whose
+    // row is gone (its own index tells its tree, also one of no entry); a table of the program's
+    // whose page is damaged beside an added table's tree whose row is gone (its index lacks those
+    // rows: they are not its own). Checked as swappedTrees checks.
+    void addedTablesMatchedByIndexes_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("setup");
+        const auto afegida = [](const char *nom, const char *cols, const char *valors) {
+            return QStringLiteral("create table %1 (%2);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                  "insert into %1 select %3 from n;create index %1A on %1 (A)")
+                .arg(QLatin1String(nom), QLatin1String(cols), QLatin1String(valors));
+        };
+        const QString dues = afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QLatin1Char(';') + afegida("Afegida2", "A TEXT", "'SEGONA ' || i");
+        const QString jutges = afegida("Afegida", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0",
+                                       "'AFEGIDA ' || i, null, null, null, 0, 'X-' || i, null, 0");
+        const QString entrenador = afegida("Afegida", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER", "'AFEGIDA ' || i, 'Club 1', null, null, 9000 + i");
+        const std::pair<const char *, QString> casos[] = {
+            {"Afegida>Afegida2;Afegida2>Afegida", dues},
+            {"Afegida>Afegida2;del:Afegida2", dues},
+            {"Afegida>Afegida2;del:Afegida2", dues + QStringLiteral(";delete from Afegida")},
+            {"Afegida>Jutges;del:Jutges", jutges},
+            {"Afegida>Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"del:Afegida;page:Entrenador", entrenador},
+        };
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty" : "")
+                << QString::fromLatin1(dany) << setup;
+    }
+    void addedTablesMatchedByIndexes() { swappedTrees(); }
+
+    // A table of the user's without rowid whose schema row names the tree of a table of the
+    // program's whose own row is gone (a table with an index and one without): that table keeps its
+    // rows (the added table could not hold them), the added table is named, the file is whole.
+    void addedTableWithoutRowidOnAProgramTablesTree_data()
+    {
+        QTest::addColumn<QString>("taula");
+        QTest::newRow("Grups") << QStringLiteral("Grups");
+        QTest::newRow("Jutges") << QStringLiteral("Jutges");
+    }
+    void addedTableWithoutRowidOnAProgramTablesTree()
+    {
+        QFETCH(QString, taula);
+        const QString path = copaOberta(QStringLiteral("senserowid"));
+        QVERIFY(!path.isEmpty());
+        executar(path, QStringLiteral("create table Afegida (A TEXT PRIMARY KEY, B INTEGER) without rowid;"
+                                      "insert into Afegida values ('AFEGIDA 1', 1)"));
+        const QString llegir = QStringLiteral("select rowid, * from [%1] order by rowid").arg(taula);
+        const Files abans = store::Database::open(path).rows(llegir);
+        QVERIFY(!abans.isEmpty());
+        executar(path, QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master where name = '%1') "
+                                      "where name = 'Afegida';delete from sqlite_master where name = '%1'").arg(taula));
+        bool obert = false;
+        const QString told = obrirDanyat(path, &obert);
+        QVERIFY2(obert, qPrintable(told));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.rows(llegir), abans);
+        QVERIFY2(told.contains(QLatin1String("\nAfegida: ")), qPrintable(told));
+        QVERIFY(db.integrityProblems().isEmpty());
+    }
 };
 
 TORVEL_TEST_CLASS(TestRepairSwap)
