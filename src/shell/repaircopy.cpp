@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/paths.h"
@@ -109,22 +110,61 @@ QString citar(const QString &nom)
     return QLatin1Char('"') + QString(nom).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// The system's error (errno) of a write beside the copy, a page's worth in a temporary file of the
+// repair's own kind (its name the copy's but for its last six characters), removed at once: what
+// refuses the copy's writes where the engine did not keep it (0 when the disk takes it).
+int escripturaAlCostat(const QString &copy)
+{
+    QByteArray nom = QFile::encodeName(copy.left(copy.size() - 6)) + "XXXXXX";
+    errno = 0;
+    const int fd = ::mkstemp(nom.data());
+    if (fd < 0)
+        return errno ? errno : EIO;
+    static const QByteArray pagina(65536, '\0');
+    errno = 0;
+    int error = 0;
+    // A write cut short had no room for the rest.
+    if (::write(fd, pagina.constData(), size_t(pagina.size())) != pagina.size())
+        error = errno ? errno : ENOSPC;
+    else if (::fsync(fd) != 0)
+        error = errno ? errno : EIO;
+    ::close(fd);
+    ::unlink(nom.constData());
+    return error;
+}
+
+// The system's error (errno) that refused a write of the repaired copy (h: its connection, when it
+// is open): as the engine kept it, for the copy's file or its journal; otherwise the folder's disk is
+// looked at, and written beside the copy (the engine keeps no error of the system for a full disk,
+// nor always for a write refused).
+int causaSistemaCopia(sqlite3 *h, const QString &copy)
+{
+    if (h) {
+        if (const int e = sqlite3_system_errno(h))
+            return e;
+        int e = 0;
+        if (sqlite3_file_control(h, "main", SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e)
+            return e;
+        sqlite3_file *diari = nullptr;
+        if (sqlite3_file_control(h, "main", SQLITE_FCNTL_JOURNAL_POINTER, &diari) == SQLITE_OK && diari && diari->pMethods
+            && diari->pMethods->xFileControl && diari->pMethods->xFileControl(diari, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e)
+            return e;
+    }
+    if (common::writeFailureIn(QFileInfo(copy).absolutePath(), 0) == common::ReplaceFailure::DiskFull)
+        return ENOSPC;
+    return escripturaAlCostat(copy);
+}
+
 // The system's error (errno) of a write of the repaired copy that failed on h: the disk full, the
 // file refused; 0 when the failure was not the system's (the rows read, the definitions made). The
-// engine says a full disk without the system's error, and says it also of rows too large to be
-// copied (a damaged page): the folder's disk is looked at.
+// engine says a full disk also of rows too large to be copied (a damaged page): the disk is looked at.
 int fallidaSistemaCopia(sqlite3 *h, const QString &copy)
 {
     const int codi = sqlite3_extended_errcode(h);
     if ((codi & 0xff) != SQLITE_FULL && codi != SQLITE_IOERR_WRITE && codi != SQLITE_IOERR_FSYNC && codi != SQLITE_IOERR_TRUNCATE
         && codi != SQLITE_IOERR_DIR_FSYNC && (codi & 0xff) != SQLITE_CANTOPEN)
         return 0;
-    if (const int e = sqlite3_system_errno(h))
-        return e;
-    return (codi & 0xff) == SQLITE_FULL
-                   && common::writeFailureIn(QFileInfo(copy).absolutePath(), 0) == common::ReplaceFailure::DiskFull
-               ? ENOSPC
-               : 0;
+    return causaSistemaCopia(h, copy);
 }
 
 bool exec(sqlite3 *db, const QString &sql)
@@ -139,6 +179,26 @@ struct FallidaCopia {
     QString text;
     int error = 0;  // the system's error (errno); 0 when it was not the system's
 };
+
+// The tests' step pas of the copy's making (copiaReparadaHook): an error it answers fails the copy there.
+void pasCopia(const char *pas)
+{
+    if (copiaReparadaHook())
+        if (const int e = copiaReparadaHook()(pas))
+            throw FallidaCopia{QString::fromLocal8Bit(std::strerror(e)), e};
+}
+
+// A failure the store gave on the copy (h: its connection, when it was open), thrown as the copy's
+// own when the system refused to write it (its disk full, an input/output error, the file refused):
+// the repair fails by that cause, never as a definition or a check the copy's rows failed.
+void fallidaStoreCopia(const store::StoreError &e, sqlite3 *h, const QString &copy)
+{
+    const int n = e.number();
+    if (n != store::jet::DiskFull && n != store::jet::DiskError && n != store::jet::ReadOnly && n != store::jet::CannotOpen)
+        return;
+    if (const int error = causaSistemaCopia(h, copy))
+        throw FallidaCopia{e.description(), error};
+}
 
 // The failure of the last write on the copy d, thrown when it was the copy's own (rc, what the
 // write gave); false when what was written was refused (a row whose values its table refuses, a
@@ -2678,6 +2738,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     for (const SchemaEntry &e : std::as_const(schema))
         if ((e.type == QLatin1String("view") || e.type == QLatin1String("trigger")) && !delPrograma(programa, e))
             *posteriors << e;
+    pasCopia("commit");
     if (!escritAlaCopia(d, sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr))) {
         *error = QString::fromUtf8(sqlite3_errmsg(d));
         exec(d, QStringLiteral("ROLLBACK"));
@@ -2695,8 +2756,10 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
 {
     if (afegits.isEmpty())
         return true;
+    std::optional<store::Database> obert;
     try {
-        store::Database db = store::Database::open(copy, connect);
+        obert.emplace(store::Database::open(copy, connect));
+        store::Database &db = *obert;
         sqlite3 *d = db.handle();
         if (!exec(d, QStringLiteral("BEGIN"))) {
             *error = QString::fromUtf8(sqlite3_errmsg(d));
@@ -2727,6 +2790,7 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
         }
         return true;
     } catch (const store::StoreError &e) {
+        fallidaStoreCopia(e, obert ? obert->handle() : nullptr, copy);
         *error = e.description();
         return false;
     }
@@ -2747,8 +2811,11 @@ QString textComparable(QString sql)
 // told in *taules. The keys themselves are then checked and mended by verify().
 bool completarCopia(const QString &copy, const QString &connect, QString *error, QVector<TaulaRecuperada> *taules)
 {
+    pasCopia("completar");
+    std::optional<store::Database> obert;
     try {
-        store::Database db = store::Database::open(copy, connect);
+        obert.emplace(store::Database::open(copy, connect));
+        store::Database &db = *obert;
         const bool competicio = !store::esConsulta(db);
         const QString plantilla = common::Paths::programFile(competicio ? QStringLiteral("Gim~¬.mdb") : QStringLiteral("Consulta.mdb"));
         const QString entrades = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
@@ -2822,6 +2889,7 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error,
         tx.commit();
         return true;
     } catch (const store::StoreError &e) {
+        fallidaStoreCopia(e, obert ? obert->handle() : nullptr, copy);
         *error = e.description();
         return false;
     }
@@ -2858,8 +2926,11 @@ QList<SchemaEntry> referIndexos(store::Database &db)
 // out and told in *taules.
 bool verify(const QString &copy, const QString &connect, QString *error, QVector<TaulaRecuperada> *taules)
 {
+    pasCopia("verificar");
+    std::optional<store::Database> obert;
     try {
-        store::Database db = store::Database::open(copy, connect);
+        obert.emplace(store::Database::open(copy, connect));
+        store::Database &db = *obert;
         QStringList problems = db.integrityProblems();
         // A compaction copies an index as the damaged file held it, also one that lost entries or
         // still holds rows gone, and the whole check finds every such index: the indexes are then
@@ -2885,6 +2956,7 @@ bool verify(const QString &copy, const QString &connect, QString *error, QVector
             store::garantirClausParticipants(db);
         return true;
     } catch (const store::StoreError &e) {
+        fallidaStoreCopia(e, obert ? obert->handle() : nullptr, copy);
         *error = e.description();
         return false;
     }
@@ -3070,7 +3142,13 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
                 return fallida(why);
         }
     }
-    made = made && completarCopia(copy, connect, &why, &r.taules) && verify(copy, connect, &why, &r.taules);
+    try {
+        made = made && completarCopia(copy, connect, &why, &r.taules) && verify(copy, connect, &why, &r.taules);
+    } catch (const FallidaCopia &f) {
+        // The row-by-row copy would meet it too: told by its cause.
+        r.errorCopia = f.error;
+        return fallida(f.text);
+    }
     if (!made) {
         if (!buidarCopia(copy, &r.errorCopia))
             return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));

@@ -19,7 +19,9 @@ std::function<void(const QString &)> &enllacosHook();
 // fails with it.
 std::function<int()> &escripturaHook();
 // Tests: while it answers an error (errno) other than 0 for a step, the making of the repaired copy
-// fails there with it: "fitxer", its file; "nom", its taking the name it waits under.
+// fails there with it: "fitxer", its file; "nom", its taking the name it waits under; once its rows
+// are copied, "commit" (the row-by-row copy's last write), "completar" (the shipped indexes and
+// triggers made), "verificar" (its check, and its indexes made again).
 std::function<int(const char *)> &copiaReparadaHook();
 // Whether a write error (errno) is a full disk (or the user's quota).
 bool discPle(int error);

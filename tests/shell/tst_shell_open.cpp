@@ -255,14 +255,14 @@ private:
         QVERIFY2(again == Result::Obert && d().messages().isEmpty(), qPrintable(told()));
     }
 
-    QString copaAmbIndexDanyat(const QString &carpeta)
+    QString copaAmbIndexDanyat(const QString &carpeta, int individus = 40)
     {
         const QString dir = env->path(QStringLiteral("files/") + carpeta);
         QDir(dir).removeRecursively();
         QDir().mkpath(dir);
         const QString path = dir + QStringLiteral("/Copa.mdb");
         testsupport::FixtureSpec spec;
-        spec.individuals = 40;
+        spec.individuals = individus;
         shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
         testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
         return path;
@@ -1324,6 +1324,62 @@ private slots:
                                              + Missatge(1399, st::Idioma).arg(dir, Missatge(causa, st::Idioma)));
         QCOMPARE(testsupport::contingut(path), damaged);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+    }
+
+    // The disk fills once the rows are copied: at the row-by-row copy's last write, while the copy
+    // gets the shipped indexes and triggers, while its indexes are made again at its check. The
+    // user is told the disk is full and where, as while the rows are copied; no index the copy could
+    // not write is told as refused by its rows, nothing moves and nothing is left beside the file.
+    void workingCopyFullAfterTheRows_data()
+    {
+        QTest::addColumn<bool>("perFiles");
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<bool>("creixer");  // only the copy's growing is refused (what it holds can be written again)
+        QTest::newRow("compaction, completing") << false << QStringLiteral("completar") << false;
+        QTest::newRow("compaction, indexes made again") << false << QStringLiteral("verificar") << false;
+        QTest::newRow("compaction, indexes made again, the copy cannot grow") << false << QStringLiteral("verificar") << true;
+        QTest::newRow("row by row, last write") << true << QStringLiteral("commit") << false;
+        QTest::newRow("row by row, completing") << true << QStringLiteral("completar") << false;
+    }
+    void workingCopyFullAfterTheRows()
+    {
+        QFETCH(bool, perFiles);
+        QFETCH(QString, pas);
+        QFETCH(bool, creixer);
+        const QString path = copaAmbIndexDanyat(QStringLiteral("copiaplena"), creixer ? 2000 : 40);
+        const QString dir = QFileInfo(path).absolutePath();
+        if (perFiles)
+            shelltest::damageTable(path, QStringLiteral("gim"));
+        const QByteArray damaged = testsupport::contingut(path);
+        // From the step on, nothing more can be written on the disk.
+        std::optional<testsupport::LimitFitxers> ple;
+        QStringList passos;
+        shell::copiaReparadaHook() = [&](const char *p) {
+            passos << QString::fromLatin1(p);
+            if (pas == QLatin1String(p) && !ple) {
+                qint64 mida = 0;
+                for (const QFileInfo &f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden))
+                    if (creixer && f.fileName().startsWith(QLatin1String(".Copa.mdb.reparacio.")))
+                        mida = qMax(mida, f.size());
+                ple.emplace(mida);
+            }
+            return 0;
+        };
+        const auto treure = qScopeGuard([] { shell::copiaReparadaHook() = nullptr; });
+        d().answerButton(QMessageBox::Ok);
+        d().answerButton(QMessageBox::Ok);
+        const Result obert = openCommand(path);
+        ple.reset();
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        QVERIFY2(obert == Result::Res, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        QVERIFY2(passos.contains(pas), qPrintable(passos.join(QLatin1Char(' '))));
+        QCOMPARE(d().lastMessage().text, Missatge(44, st::Idioma) + QStringLiteral("\n\n")
+                                             + Missatge(1399, st::Idioma).arg(dir, Missatge(1118, st::Idioma)));
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(testsupport::contingut(path), damaged);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
     }
 
     // A file of the previous release holding a table, view, trigger or index of the user's under the
