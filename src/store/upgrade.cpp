@@ -24,6 +24,7 @@
 #include "store/clauparticipants.h"
 #include "store/database.h"
 #include "store/jetsql.h"
+#include "store/taulesprograma.h"
 #include "store/textosnets.h"
 
 namespace store {
@@ -232,11 +233,116 @@ void garantirIndexosDeFila(Database &db, bool consulta)
     tx.commit();
 }
 
+// The program's unique indexes of a competition: the template's, and those of the tables the
+// program makes itself (store/taulesprograma.h). A query file has none (its gim_Licencia allows a
+// licence twice). sql null: the index is made as its table's entry there makes it.
+struct IndexUnic {
+    const char *nom;
+    const char *taula;
+    std::vector<const char *> columnes;
+    const char *condicio;  // of a partial index; null for none
+    const char *sql;
+};
+
+const IndexUnic IndexosUnicsCompeticio[] = {
+    {"gim_Licencia", "gim", {"Licencia"}, nullptr, "CREATE UNIQUE INDEX [gim_Licencia] ON [gim] ([Licencia])"},
+    {"CorreccionsClau", "Correccions", {"IdGim", "Aparell", "Columna"}, "IdGim is not null", nullptr},
+    {"CorreccionsNum", "Correccions", {"Num", "Aparell", "Columna"}, "IdGim is null", nullptr},
+};
+
+QString sqlIndexUnic(const IndexUnic &i)
+{
+    if (i.sql)
+        return QString::fromLatin1(i.sql);
+    const QString nom = QLatin1Char(' ') + QString::fromLatin1(i.nom) + QLatin1Char(' ');
+    for (const QString &sql : indexosTaulaPrograma(QString::fromLatin1(i.taula)))
+        if (sql.contains(nom, Qt::CaseInsensitive))
+            return sql;
+    return {};
+}
+
+// The unique indexes the file lacks, over tables that have their columns (a table of an earlier
+// shape gets them when the program brings it up). A name the file gives anything already is its
+// user's, as for indexosDeFila: kept, and no such index is made.
+QList<const IndexUnic *> indexosUnicsQueFalten(Database &db, bool consulta)
+{
+    QList<const IndexUnic *> out;
+    if (consulta)
+        return out;
+    QSet<QString> noms;
+    for (const QVariantList &r : db.rows(QStringLiteral("SELECT lower(name) FROM sqlite_master")))
+        noms.insert(r.value(0).toString());
+    for (const IndexUnic &i : IndexosUnicsCompeticio) {
+        const QString taula = QString::fromLatin1(i.taula);
+        if (noms.contains(QString::fromLatin1(i.nom).toLower()) || !db.hasTable(taula))
+            continue;
+        bool columnes = true;
+        for (const char *c : i.columnes)
+            columnes = columnes && db.hasColumn(taula, QString::fromLatin1(c));
+        if (columnes)
+            out << &i;
+    }
+    return out;
+}
+
+// The values that two rows or more hold in the index's columns (rows with a Null in one are
+// distinct, as the index takes them), compared as the index compares them (each column's own
+// collation); empty when none.
+QVariantList valorsRepetits(Database &db, const IndexUnic &i)
+{
+    QStringList columnes, condicions;
+    for (const char *c : i.columnes) {
+        columnes << q(c);
+        condicions << q(c) + QStringLiteral(" IS NOT NULL");
+    }
+    if (i.condicio)
+        condicions << QLatin1Char('(') + QString::fromLatin1(i.condicio) + QLatin1Char(')');
+    const QString llista = columnes.join(QStringLiteral(", "));
+    const QList<QVariantList> files =
+        db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 GROUP BY %1 HAVING count(*) > 1 LIMIT 1")
+                    .arg(llista, q(i.taula), condicions.join(QStringLiteral(" AND "))));
+    return files.isEmpty() ? QVariantList() : files.first();
+}
+
+IndexUnicRefusat refusat(const IndexUnic &i, const QVariantList &valors)
+{
+    IndexUnicRefusat r;
+    r.index = QString::fromLatin1(i.nom);
+    r.taula = QString::fromLatin1(i.taula);
+    for (const char *c : i.columnes)
+        r.columnes << QString::fromLatin1(c);
+    r.valors = valors;
+    return r;
+}
+
+// Makes the unique indexes the file lacks where its rows allow them; those its rows refuse (a
+// value held twice, which only the user can tell how to mend) are left out and told in *refusats,
+// every row as it was. Writes nothing when none is missing, nor when every one missing is
+// refused. Another computer may make one, or write a value twice, meanwhile: what is missing and
+// what the rows allow are decided again under the lock.
+void garantirIndexosUnics(Database &db, bool consulta, QVector<IndexUnicRefusat> *refusats)
+{
+    if (indexosUnicsQueFalten(db, consulta).isEmpty())
+        return;
+    if (indexosUnicsHook())
+        indexosUnicsHook()(db);
+    Transaction tx(db);
+    for (const IndexUnic *i : indexosUnicsQueFalten(db, consulta)) {
+        if (const QVariantList valors = valorsRepetits(db, *i); !valors.isEmpty()) {
+            if (refusats)
+                *refusats << refusat(*i, valors);
+            continue;
+        }
+        db.execute(sqlIndexUnic(*i));
+    }
+    tx.commit();
+}
+
 const std::vector<DadesStep> &competitionSteps();
 const std::vector<DadesStep> &querySteps();
 
 int runDadesLadder(Database &db, bool consulta, const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr,
-                   bool paginesComprovades = false)
+                   bool paginesComprovades = false, QVector<IndexUnicRefusat> *refusats = nullptr)
 {
     const std::vector<DadesStep> &steps = consulta ? querySteps() : competitionSteps();
     const int lastFrom = steps.back().from;
@@ -254,6 +360,9 @@ int runDadesLadder(Database &db, bool consulta, const QString &identificadorInst
             // their keys first.
             clauTaulesPerDorsal(db);
             garantirClausParticipants(db, claus);
+            // A unique index a repair could not make (rows sharing its values) is made once they
+            // differ.
+            garantirIndexosUnics(db, consulta, refusats);
             netejarTextosDesats(db);
         }
         return stored;
@@ -273,6 +382,7 @@ int runDadesLadder(Database &db, bool consulta, const QString &identificadorInst
         garantirIndexosDeFila(db, consulta);
     if (!consulta && reached == current) {
         garantirClausParticipants(db, claus);
+        garantirIndexosUnics(db, consulta, refusats);
         netejarTextosDesats(db);
     }
     tx.commit();
@@ -972,10 +1082,10 @@ QString identitatCompeticio(const QString &identificadorInstallacio, const QDate
 }
 
 int ActualitzarVersioCompeticio(const QString &path, const QString &connect, const QString &identificadorInstallacio,
-                                InformeClaus *claus, bool paginesComprovades)
+                                InformeClaus *claus, bool paginesComprovades, QVector<IndexUnicRefusat> *refusats)
 {
     Database db = Database::open(path, connect);
-    return runDadesLadder(db, false, identificadorInstallacio, claus, paginesComprovades);
+    return runDadesLadder(db, false, identificadorInstallacio, claus, paginesComprovades, refusats);
 }
 
 int ActualitzarVersioConsulta(const QString &path, const QString &connect, bool paginesComprovades)
@@ -985,9 +1095,9 @@ int ActualitzarVersioConsulta(const QString &path, const QString &connect, bool 
 }
 
 int ActualitzarVersioCompeticio(Database &db, const QString &identificadorInstallacio, InformeClaus *claus,
-                                bool paginesComprovades)
+                                bool paginesComprovades, QVector<IndexUnicRefusat> *refusats)
 {
-    return runDadesLadder(db, false, identificadorInstallacio, claus, paginesComprovades);
+    return runDadesLadder(db, false, identificadorInstallacio, claus, paginesComprovades, refusats);
 }
 
 int ActualitzarVersioConsulta(Database &db, bool paginesComprovades)
@@ -1028,6 +1138,30 @@ std::function<void(Database &)> &indexosDeFilaHook()
 {
     static std::function<void(Database &)> hook;
     return hook;
+}
+
+std::function<void(Database &)> &indexosUnicsHook()
+{
+    static std::function<void(Database &)> hook;
+    return hook;
+}
+
+QStringList indexosUnics(bool consulta)
+{
+    QStringList out;
+    if (!consulta)
+        for (const IndexUnic &i : IndexosUnicsCompeticio)
+            out << QString::fromLatin1(i.nom);
+    return out;
+}
+
+QVector<IndexUnicRefusat> indexosUnicsRefusats(Database &db, bool consulta)
+{
+    QVector<IndexUnicRefusat> out;
+    for (const IndexUnic *i : indexosUnicsQueFalten(db, consulta))
+        if (const QVariantList valors = valorsRepetits(db, *i); !valors.isEmpty())
+            out << refusat(*i, valors);
+    return out;
 }
 
 std::function<void(Database &)> &clausRegistreHook()

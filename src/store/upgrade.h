@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <exception>
 #include <functional>
 
@@ -16,7 +17,8 @@
 // transaction: when a step fails the file is left as it was. (The ladders of General.mdb and
 // format.mdb run a transaction per step; the steps completed keep their versions when a later one
 // fails.) A file at the current version is not written (but for a competition whose participant
-// keys need mending, or whose typed texts were stored before their present form); a file of a newer version, or a damaged one (its version table does not hold
+// keys need mending, or whose typed texts were stored before their present form, or a file that
+// lacks an index of the program's its rows allow); a file of a newer version, or a damaged one (its version table does not hold
 // exactly one row, or comprovarFitxer refuses it), is refused before anything is written.
 namespace store {
 
@@ -153,6 +155,27 @@ bool indexDeFilaPropi(const QString &nom, const QString &sql);
 // Called by the open of a file at the current version once it found one of indexosDeFila missing,
 // before it takes the lock (tests put another computer's write there).
 std::function<void(Database &)> &indexosDeFilaHook();
+// The program's unique indexes (a competition's: the template's gim_Licencia, and those of the
+// tables the program makes itself; a query file has none). A repair leaves out one its rows refuse
+// (rows sharing its values); every open of a competition makes one the file lacks once its rows
+// allow it (decided under the write lock; a name the file gives anything already is its user's and
+// kept), and tells those they still refuse, rows untouched: until the index is there the program
+// does not refuse a repeated value.
+QStringList indexosUnics(bool consulta);
+// One of those the file lacks and its rows refuse: rows of taula share the values `valors` of
+// `columnes` (the first such values, in the columns' order).
+struct IndexUnicRefusat {
+    QString index;
+    QString taula;
+    QStringList columnes;
+    QVariantList valors;
+    bool operator==(const IndexUnicRefusat &) const = default;
+};
+// Those the file at db lacks and its rows refuse, looked at only (a file opened for reading).
+QVector<IndexUnicRefusat> indexosUnicsRefusats(Database &db, bool consulta);
+// Called by the open once it found one of indexosUnics missing, before it takes the lock (tests
+// put another computer's write there).
+std::function<void(Database &)> &indexosUnicsHook();
 // The kind comprovarFitxer checks a file as: a query file when its Dades.Model begins with "C"
 // (the open takes it so); a competition otherwise, also when it has no Dades or no Model.
 bool esConsulta(Database &db);
@@ -199,18 +222,20 @@ bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *
 // identificadorInstallacio begins the Id_Compe that step 10 -> 11 gives the file.
 // A competition file, at the current version or brought up to it, then has its participants' key
 // guarantees checked and mended (garantirClausParticipants, in the ladder's transaction): what was
-// found is told in *claus when given; ClausExhaurides when they cannot be mended. Its typed texts
-// stored before their present form are then brought to it (netejarTextosDesats).
+// found is told in *claus when given; ClausExhaurides when they cannot be mended. A unique index of
+// the program's it lacks is made where its rows allow it; those they refuse are told in *refusats
+// when given (indexosUnics). Its typed texts stored before their present form are then brought to
+// it (netejarTextosDesats).
 // paginesComprovades: the caller made the engine's whole check of this file just now (the open,
 // right after reading it): it is not made again.
 int ActualitzarVersioCompeticio(const QString &path, const QString &connect = QString(),
                                 const QString &identificadorInstallacio = QString(), InformeClaus *claus = nullptr,
-                                bool paginesComprovades = false);
+                                bool paginesComprovades = false, QVector<IndexUnicRefusat> *refusats = nullptr);
 int ActualitzarVersioConsulta(const QString &path, const QString &connect = QString(), bool paginesComprovades = false);
 // The same on a connection the caller holds (the one the open checked the file on): no other is
 // opened to the file.
 int ActualitzarVersioCompeticio(Database &db, const QString &identificadorInstallacio, InformeClaus *claus,
-                                bool paginesComprovades);
+                                bool paginesComprovades, QVector<IndexUnicRefusat> *refusats = nullptr);
 int ActualitzarVersioConsulta(Database &db, bool paginesComprovades);
 // newGener: the file of stock federations imported by step 2 -> 3. A registry at the current
 // version then has its record keys made sure of (garantirClausRegistre).

@@ -1091,6 +1091,206 @@ private slots:
         QVERIFY(db.integrityProblems().isEmpty());
     }
 
+    // The program's unique indexes are the template's and its own tables' unique indexes made by
+    // their own definition; every other shipped file's unique indexes are their tables' own
+    // constraints, which no file lacks while it holds the table.
+    void uniqueIndexesOfTheShippedFiles()
+    {
+        const QString unics = QStringLiteral("SELECT m.name FROM sqlite_master m, pragma_index_list(m.tbl_name) l "
+                                             "WHERE m.type = 'index' AND l.name = m.name AND l.[unique] AND l.origin = 'c' ORDER BY 1");
+        const auto noms = [&](const QString &fitxer) {
+            QStringList out;
+            Database db = Database::open(shippedFile(fitxer));
+            for (const QVariantList &r : db.rows(unics))
+                out << r.value(0).toString();
+            return out;
+        };
+        QStringList programa;
+        for (const QString &t : store::taulesPrograma())
+            for (const QString &index : store::indexosTaulaPrograma(t))
+                if (index.startsWith(QLatin1String("Create unique"), Qt::CaseInsensitive))
+                    programa << index.section(QLatin1Char(' '), 6, 6);
+        QCOMPARE(store::indexosUnics(false), noms(QStringLiteral("Gim~¬.mdb")) + programa);
+        QCOMPARE(store::indexosUnics(true), noms(QStringLiteral("Consulta.mdb")));
+        QVERIFY(store::indexosUnics(true).isEmpty());
+        for (const char *f : {"General.mdb", "NewGener.mdb", "format.mdb", "RScreen.mdb"})
+            QVERIFY2(noms(QString::fromLatin1(f)).isEmpty(), f);
+    }
+
+    // A unique index of the program's that a file lacks (a repair could not make it over rows that
+    // shared its values): the open makes it once the rows allow it, at the current version and at
+    // the end of the ladder, decided under the write lock; while they refuse it the file opens,
+    // every row as it was, and the values held twice are told, at every open; a name the file gives
+    // anything of its user's is theirs. Once made, a value written twice is refused again.
+    //   prep: SQL run once the index is dropped; hook: another computer's SQL between the open's
+    //   finding and its lock; fet: the index is there as shipped after the open; valors: the
+    //   values told as held twice (none: nothing told); propi: the definition kept under the name
+    void missingUniqueIndex_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("prep");
+        QTest::addColumn<QString>("hook");
+        QTest::addColumn<bool>("fet");
+        QTest::addColumn<QVariantList>("valors");
+        QTest::addColumn<QString>("propi");
+        const int ara = store::VersioCompeticio;
+        const QString gim = QStringLiteral("gim_Licencia");
+        const QString dos = QStringLiteral("UPDATE gim SET Licencia = 500 WHERE Dorsal = 12");
+        const QVariantList cap;
+        const QVariantList l500{500};
+        for (const int v : {ara, 21, 19}) {
+            QTest::addRow("gim_Licencia, v%d, rows allow it", v) << gim << v << "" << "" << true << cap << "";
+            QTest::addRow("gim_Licencia, v%d, a licence twice", v) << gim << v << dos << "" << false << l500 << "";
+        }
+        QTest::newRow("CorreccionsClau, rows allow it") << "CorreccionsClau" << ara << "" << "" << true << cap << "";
+        QTest::newRow("CorreccionsClau, alike but for case")
+            << "CorreccionsClau" << ara << "UPDATE Correccions SET IdGim = 7, Columna = 'd1' WHERE Num = 12" << "" << false
+            << QVariantList{7, 1, QStringLiteral("D1")} << "";
+        QTest::newRow("CorreccionsNum, a bib twice")
+            << "CorreccionsNum" << ara << "UPDATE Correccions SET Num = 13 WHERE Num = 14" << "" << false
+            << QVariantList{13, 1, QStringLiteral("E1")} << "";
+        for (const char *propi : {"CREATE TABLE GIM_LICENCIA (x)", "CREATE VIEW gim_Licencia AS SELECT 1",
+                                  "CREATE TRIGGER gim_Licencia AFTER INSERT ON Rot BEGIN SELECT 1; END",
+                                  "CREATE INDEX gim_Licencia ON gim (Cognoms)"})
+            QTest::addRow("the user's: %s", propi) << gim << ara << (dos + QStringLiteral("|") + QString::fromLatin1(propi)) << ""
+                                                   << false << cap << QString::fromLatin1(propi);
+        QTest::newRow("another computer makes it meanwhile")
+            << gim << ara << "" << "CREATE UNIQUE INDEX [gim_Licencia] ON [gim] ([Licencia])" << true << cap << "";
+        QTest::newRow("another computer writes a licence twice meanwhile") << gim << ara << "" << dos << false << l500 << "";
+        QTest::newRow("another computer mends the licence meanwhile")
+            << gim << ara << dos << "UPDATE gim SET Licencia = 502 WHERE Dorsal = 12" << true << cap << "";
+        QTest::newRow("its user makes theirs meanwhile")
+            << gim << ara << "" << "CREATE INDEX gim_Licencia ON gim (Cognoms)" << false << cap << "CREATE INDEX gim_Licencia ON gim (Cognoms)";
+    }
+    void missingUniqueIndex()
+    {
+        QFETCH(QString, index);
+        QFETCH(int, version);
+        QFETCH(QString, prep);
+        QFETCH(QString, hook);
+        QFETCH(bool, fet);
+        QFETCH(QVariantList, valors);
+        QFETCH(QString, propi);
+        const bool gim = index == QLatin1String("gim_Licencia");
+        const QString taula = gim ? QStringLiteral("gim") : QStringLiteral("Correccions");
+        QString shipped;
+        if (gim) {
+            Database plantilla = Database::open(shippedFile(QStringLiteral("Gim~¬.mdb")));
+            shipped = plantilla.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {index}).toString();
+        } else {
+            for (const QString &sql : store::indexosTaulaPrograma(taula))
+                if (sql.contains(QLatin1Char(' ') + index + QLatin1Char(' ')))
+                    shipped = sql;
+        }
+        QVERIFY(!shipped.isEmpty());
+        const QString path = m_env->path(QStringLiteral("unique-index.mdb"));
+        buildOldCompetition(path, version);
+        {
+            Database db = Database::open(path);
+            store::Transaction tx(db);
+            db.execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (11, 'Carla', 500), (12, 'Dana', 501)"));
+            if (!gim) {
+                db.execute(store::creacioTaulaPrograma(taula));
+                for (const QString &sql : store::indexosTaulaPrograma(taula))
+                    db.execute(sql);
+                db.execute(QStringLiteral("INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (11, 1, 'D1', 7), "
+                                          "(12, 1, 'D2', 8), (13, 1, 'E1', NULL), (14, 1, 'E1', NULL)"));
+            }
+            db.execute(QStringLiteral("DROP INDEX [%1]").arg(index));
+            for (const QString &sql : prep.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+                QCOMPARE(sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            tx.commit();
+        }
+        const QString files = QStringLiteral("SELECT rowid, * FROM [%1] ORDER BY rowid").arg(taula);
+        const QList<QVariantList> abans = Database::open(path).rows(files);
+        const auto obrir = [&] {
+            QVector<store::IndexUnicRefusat> refusats;
+            int v = 0;
+            try {
+                v = store::ActualitzarVersioCompeticio(path, QString(), QString(), nullptr, false, &refusats);
+            } catch (const store::StoreError &e) {
+                QTest::qFail(qPrintable(e.description()), __FILE__, __LINE__);
+            }
+            if (v != store::VersioCompeticio)
+                QTest::qFail("the file was not brought to the current version", __FILE__, __LINE__);
+            return refusats;
+        };
+        const auto definicio = [&] {
+            return Database::open(path).scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ? COLLATE NOCASE"), {index});
+        };
+        // As the engine keeps a definition: without regard to case or "if not exists".
+        const auto comparable = [](QString sql) { return sql.toLower().remove(QLatin1String(" if not exists")); };
+        QVector<store::IndexUnicRefusat> esperats;
+        if (!valors.isEmpty()) {
+            const QStringList columnes = gim ? QStringList{QStringLiteral("Licencia")}
+                           : QStringList{index == QLatin1String("CorreccionsClau") ? QStringLiteral("IdGim") : QStringLiteral("Num"),
+                                         QStringLiteral("Aparell"), QStringLiteral("Columna")};
+            esperats << store::IndexUnicRefusat{index, taula, columnes, valors};
+        }
+        Database altre = Database::open(path);
+        if (!hook.isEmpty())
+            store::indexosUnicsHook() = [&](Database &) { altre.execute(hook); };
+        const auto clear = qScopeGuard([] { store::indexosUnicsHook() = nullptr; });
+        QVector<store::IndexUnicRefusat> refusats = obrir();
+        if (QTest::currentTestFailed())
+            return;
+        store::indexosUnicsHook() = nullptr;
+        // The values told are those held twice, compared as the index compares them.
+        QCOMPARE(refusats.size(), esperats.size());
+        for (qsizetype i = 0; i < refusats.size(); ++i) {
+            QCOMPARE(refusats.at(i).index, esperats.at(i).index);
+            QCOMPARE(refusats.at(i).taula, esperats.at(i).taula);
+            QCOMPARE(refusats.at(i).columnes, esperats.at(i).columnes);
+            QCOMPARE(refusats.at(i).valors.size(), valors.size());
+            for (qsizetype c = 0; c < valors.size(); ++c)
+                QCOMPARE(refusats.at(i).valors.at(c).toString().toUpper(), valors.at(c).toString());
+        }
+        if (fet)
+            QCOMPARE(comparable(definicio().toString()), comparable(shipped));
+        else if (!propi.isEmpty())
+            QCOMPARE(definicio().toString(), propi);
+        else
+            QVERIFY(definicio().isNull());
+        {
+            Database db = Database::open(path);
+            QVERIFY(db.integrityProblems().isEmpty());
+            // Every row as it was (but another computer's write, or the ladder's).
+            if (version == store::VersioCompeticio && (hook.isEmpty() || hook.startsWith(QLatin1String("CREATE"))))
+                QCOMPARE(db.rows(files), abans);
+        }
+        // A second open tells the same and writes nothing.
+        const QByteArray bytes = fileBytes(path);
+        QCOMPARE(obrir(), refusats);
+        QVERIFY(fileBytes(path) == bytes);
+        if (!valors.isEmpty()) {
+            // Looked at only, as a file opened for reading is.
+            {
+                Database db = Database::open(path);
+                QCOMPARE(store::indexosUnicsRefusats(db, false), refusats);
+            }
+            // Mended by its user, the next open makes it.
+            Database::open(path).execute(gim ? QStringLiteral("UPDATE gim SET Licencia = 502 WHERE Dorsal = 12")
+                                             : QStringLiteral("DELETE FROM Correccions WHERE Columna = 'd1' COLLATE BINARY OR rowid = 4"));
+            QVERIFY(obrir().isEmpty());
+            QCOMPARE(comparable(definicio().toString()), comparable(shipped));
+            fet = true;
+        }
+        if (!fet)
+            return;
+        // The guard holds again: a value written twice is refused as a duplicate.
+        Database db = Database::open(path);
+        try {
+            db.execute(gim ? QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (20, 'Eva', 500)")
+                           : QStringLiteral("INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (%1)")
+                                 .arg(index == QLatin1String("CorreccionsClau") ? QStringLiteral("30, 1, 'D1', 7")
+                                                                                : QStringLiteral("13, 1, 'E1', NULL")));
+            QFAIL("a value written twice was taken");
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), store::jet::DuplicateKey);
+        }
+    }
+
     // A file of the previous version gets the indexes the scoring desk reads through with its last
     // step, and the desk's queries go through them; the shipped template has them already.
     void olderFileGetsTheIndexes()
