@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "common/ui/current.h"
+#include "common/messages.h"
 #include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -1206,11 +1207,13 @@ private slots:
             QTest::addRow("%s, gim_Licencia", cami)
                 << perFiles << QStringLiteral("gim_Licencia")
                 << QStringLiteral("gim_Licencia: an index of the program's on gim that the repaired copy lacks: rows of gim share values of "
-                                  "Licencia, which the index allows only once");
+                                  "Licencia, which the index allows only once; every open says which, and the first once they differ "
+                                  "makes the index again");
             QTest::addRow("%s, CorreccionsClau", cami)
                 << perFiles << QStringLiteral("CorreccionsClau")
                 << QStringLiteral("CorreccionsClau: an index of the program's on Correccions that the repaired copy lacks: rows of "
-                                  "Correccions share values of IdGim, Aparell, Columna, which the index allows only once");
+                                  "Correccions share values of IdGim, Aparell, Columna, which the index allows only once; every open "
+                                  "says which, and the first once they differ makes the index again");
         }
     }
     void programIndexRefusedIsNamed()
@@ -1257,10 +1260,43 @@ private slots:
             const Taules after = taules(db);
             QCOMPARE(after.value(taula), before.value(taula));
         }
-        // The next open takes the file as it is: nothing told, nothing made again.
+        // The next open takes the file as it is, rows untouched, and tells which values are held
+        // twice; the open once they differ makes the index again, which then refuses them.
+        QString repetits;
+        {
+            store::Database db = store::Database::open(path);
+            const QVariantList v = db.rows(gim ? QStringLiteral("select Licencia from gim where rowid = ?")
+                                               : QStringLiteral("select IdGim, Aparell, Columna from Correccions where rowid = ?"),
+                                           {b})
+                                       .value(0);
+            repetits = gim ? QStringLiteral("Licencia = %1").arg(v.value(0).toString())
+                           : QStringLiteral("IdGim = %1, Aparell = %2, Columna = \"%3\"").arg(v.value(0).toString(), v.value(1).toString(),
+                                                                                            v.value(2).toString());
+        }
+        const QString columnes = gim ? QStringLiteral("Licencia") : QStringLiteral("IdGim, Aparell, Columna");
+        QCOMPARE(obrirDeNou(path), common::Missatge(1401).arg(index, columnes, taula, repetits));
+        {
+            store::Database db = store::Database::open(path);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where name = ?"), {index}).toInt(), 0);
+            QCOMPARE(taules(db).value(taula), before.value(taula));
+            db.execute(gim ? QStringLiteral("update gim set Licencia = (select max(Licencia) + 1 from gim) where rowid = ?")
+                           : QStringLiteral("delete from Correccions where rowid = ?"),
+                       {a});
+        }
         QCOMPARE(obrirDeNou(path), QString());
         store::Database db = store::Database::open(path);
-        QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where name = ?"), {index}).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where name = ?"), {index}).toInt(), 1);
+        QVERIFY(db.integrityProblems().isEmpty());
+        try {
+            db.execute(gim ? QStringLiteral("insert into gim (Dorsal, Cognoms, Licencia) select max(Dorsal) + 1, 'Nova', "
+                                            "(select Licencia from gim where rowid = ?) from gim")
+                           : QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) select Num + 1000, Aparell, Columna, "
+                                            "IdGim from Correccions where rowid = ?"),
+                       {b});
+            QFAIL("a value written twice was taken");
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), store::jet::DuplicateKey);
+        }
     }
 
     // A table emptied and written again leaves its old pages as they were, with their rows, where

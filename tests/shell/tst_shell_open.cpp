@@ -898,6 +898,96 @@ private slots:
         QVERIFY(store::garantirClausParticipants(db, nullptr, false));
     }
 
+    // A competition that lacks the unique index on the licences (a repair left it out over rows
+    // sharing a licence): the open makes it silently where the licences differ; where two gymnasts
+    // share one, the file opens with every row as it was and the user is told which licence, at
+    // every open (a file opened for viewing too, unwritten), until it is mended: the next open
+    // then makes the index, and a second gymnast with a licence already held is refused again.
+    void missingUniqueIndexAtTheOpen_data()
+    {
+        QTest::addColumn<bool>("repetida");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("licences differ") << false << false;
+        QTest::newRow("a licence twice") << true << false;
+        QTest::newRow("a licence twice, locked by another program") << true << true;
+    }
+    void missingUniqueIndexAtTheOpen()
+    {
+        QFETCH(bool, repetida);
+        QFETCH(bool, locked);
+        const QString path = file(QStringLiteral("licencies.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 4;
+        shelltest::makeFixture(path, spec, QStringLiteral("Llicencies"));
+        qint64 licencia = 0;
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("drop index gim_Licencia"));
+            licencia = db.scalar(QStringLiteral("select Licencia from gim where Dorsal = (select min(Dorsal) from gim)")).toLongLong();
+            QVERIFY(licencia != 0);
+            if (repetida)
+                db.execute(QStringLiteral("update gim set Licencia = ? where Dorsal = (select max(Dorsal) from gim)"), {licencia});
+        }
+        const QString files = QStringLiteral("select rowid, * from gim order by rowid");
+        const QList<QVariantList> abans = store::Database::open(path).rows(files);
+        const QString avis = Missatge(1401).arg(QStringLiteral("gim_Licencia"), QStringLiteral("Licencia"), QStringLiteral("gim"),
+                                                QStringLiteral("Licencia = %1").arg(licencia));
+        const auto index = [&] {
+            return store::Database::open(path).scalar(QStringLiteral("select count(*) from sqlite_master where name = 'gim_Licencia'")).toInt();
+        };
+        if (locked) {
+            const QByteArray before = testsupport::contingut(path);
+            store::Database holder = store::Database::open(path);
+            holder.beginTransaction();
+            holder.execute(QStringLiteral("update Dades set Titol = Titol"));
+            QCOMPARE(openCommand(path), Result::Obert);
+            holder.rollback();
+            holder.close();
+            QCOMPARE(d().messages().size(), 2);
+            QCOMPARE(d().messages().at(0).text, Missatge(1096));
+            QCOMPARE(d().lastMessage().text, avis);
+            QCOMPARE(d().lastMessage().icon, QMessageBox::Warning);
+            QCOMPARE(testsupport::contingut(path), before);
+            return;
+        }
+        // Each open in a window of its own, as the next start's.
+        const auto obrir = [&] {
+            d().clear();
+            w.reset();
+            shelltest::resetState();
+            w = std::make_unique<MDIForm1>();
+            w->carregar();
+            return openCommand(path);
+        };
+        for (int vegada = 0; vegada < 2; ++vegada) {
+            QCOMPARE(obrir(), Result::Obert);
+            QCOMPARE(store::Database::open(path).rows(files), abans);
+            if (!repetida) {
+                QVERIFY(d().messages().isEmpty());
+                break;
+            }
+            QCOMPARE(d().messages().size(), 1);
+            QCOMPARE(d().lastMessage().text, avis);
+            QCOMPARE(d().lastMessage().icon, QMessageBox::Warning);
+            QCOMPARE(index(), 0);
+        }
+        if (repetida) {
+            store::Database::open(path).execute(
+                QStringLiteral("update gim set Licencia = (select max(Licencia) + 1 from gim) where Dorsal = (select max(Dorsal) from gim)"));
+            QCOMPARE(obrir(), Result::Obert);
+            QVERIFY(d().messages().isEmpty());
+        }
+        QCOMPARE(index(), 1);
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        try {
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Licencia) select max(Dorsal) + 1, 'Nova', ? from gim"), {licencia});
+            QFAIL("a second gymnast with a licence already held was taken");
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), store::jet::DuplicateKey);
+        }
+    }
+
     // A damaged file: the repair is offered; accepting it keeps the damaged file under a free backup
     // name, puts a sound copy under the file's name, says where both are and opens it. A file of
     // the backup's name (an older backup, the user's own, or the damaged file itself, named .bak by

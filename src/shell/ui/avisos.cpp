@@ -73,10 +73,10 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                          .arg(t.taula, t.deTaula);
         else if (t.indexRefusat)
             // One of the program's indexes, that the copy's rows refuse.
-            lines << triar("%1: un índex del programa de %2 que la còpia reparada no té: hi ha files de %2 que comparteixen valors de %3, que l'índex només admet un cop",
-                           "%1: un índice del programa de %2 que la copia reparada no tiene: hay filas de %2 que comparten valores de %3, que el índice solo admite una vez",
-                           "%1: an index of the program's on %2 that the repaired copy lacks: rows of %2 share values of %3, which the index allows only once",
-                           "%1: um índice do programa de %2 que a cópia reparada não tem: há linhas de %2 que partilham valores de %3, que o índice só admite uma vez")
+            lines << triar("%1: un índex del programa de %2 que la còpia reparada no té: hi ha files de %2 que comparteixen valors de %3, que l'índex només admet un cop; cada obertura diu quins són, i la primera després que siguin diferents torna a fer l'índex",
+                           "%1: un índice del programa de %2 que la copia reparada no tiene: hay filas de %2 que comparten valores de %3, que el índice solo admite una vez; cada apertura dice cuáles son, y la primera después de que sean distintos vuelve a crear el índice",
+                           "%1: an index of the program's on %2 that the repaired copy lacks: rows of %2 share values of %3, which the index allows only once; every open says which, and the first once they differ makes the index again",
+                           "%1: um índice do programa de %2 que a cópia reparada não tem: há linhas de %2 que partilham valores de %3, que o índice só admite uma vez; cada abertura diz quais são, e a primeira depois de serem diferentes volta a criar o índice")
                          .arg(t.taula, t.deTaula, t.columnesIndex.join(QStringLiteral(", ")));
         else if (t.noRefet == Afegit::Vista)
             lines << triar("%1: una vista afegida al fitxer que no s'ha pogut refer a la còpia reparada; el fitxer danyat en conserva la definició",
@@ -257,6 +257,21 @@ QString textVersioPosterior(const QString &path, qint64 versio, int versioProgra
 QString textFitxerDanyat(const store::FitxerDanyat &e)
 {
     return store::missatgeRefus(e, e.path(), common::state::Idioma);
+}
+
+QString textIndexosRefusats(const QVector<store::IndexUnicRefusat> &refusats)
+{
+    QStringList parts;
+    for (const store::IndexUnicRefusat &r : refusats) {
+        QStringList valors;
+        for (qsizetype i = 0; i < r.columnes.size() && i < r.valors.size(); ++i) {
+            const QVariant &v = r.valors.at(i);
+            const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+            valors << r.columnes.at(i) + QStringLiteral(" = ") + (text ? QLatin1Char('"') + v.toString() + QLatin1Char('"') : v.toString());
+        }
+        parts << text(1401).arg(r.index, r.columnes.join(QStringLiteral(", ")), r.taula, valors.join(QStringLiteral(", ")));
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 QString textActualitzacioFallida(const QString &path, int numero, const QString &descripcio)

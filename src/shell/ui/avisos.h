@@ -29,6 +29,10 @@ QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPr
 // A file the check finds damaged: the damaged-file message and what is wrong in it.
 QString textFitxerDanyat(const store::FitxerDanyat &e);
 
+// The program's unique indexes the open could not make because rows of the file share their
+// values: each with its table, its columns and the values held twice, for the user to mend.
+QString textIndexosRefusats(const QVector<store::IndexUnicRefusat> &refusats);
+
 // The schema upgrade of a file stopped; the file was left as it was.
 QString textActualitzacioFallida(const QString &path, int numero, const QString &descripcio);
 

@@ -303,6 +303,7 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool
         // engine's whole check of the file was made as it was read (llegirDades). A pass that
         // writes for a while (a version brought up to date, stored texts cleaned) is shown working.
         store::InformeClaus claus;
+        QVector<store::IndexUnicRefusat> refusats;
         {
             const common::CursorEspera espera;
             std::optional<Treball> treball;
@@ -319,10 +320,14 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool
             if (d.consulta)
                 store::ActualitzarVersioConsulta(*db, comprovat);
             else
-                store::ActualitzarVersioCompeticio(*db, st::IdentificadorInstallacio, &claus, comprovat);
+                store::ActualitzarVersioCompeticio(*db, st::IdentificadorInstallacio, &claus, comprovat, &refusats);
         }
         if (claus.danyat())
             common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1290).arg(claus.clausNoves), QMessageBox::Ok);
+        // A unique index of the program's that rows sharing its values keep out: until they differ
+        // a value written twice is not refused, so the user is told which, at every open.
+        if (!refusats.isEmpty())
+            common::Dialogs::message(this, QMessageBox::Warning, text(50), textIndexosRefusats(refusats), QMessageBox::Ok);
         return true;
     } catch (const store::VersioPosterior &e) {
         missatgeError(text(50), textVersioPosterior(d.path, e.versio(), e.versioPrograma(), e.columnes()));
@@ -366,17 +371,21 @@ bool MDIForm1::carregarFitxer(const DadesFitxer &d)
         // Keys it cannot mend are said too: it is only for viewing.
         if (!d.consulta) {
             bool sanes = true;
+            QVector<store::IndexUnicRefusat> refusats;
             try {
                 // Looked at only: nothing is written.
                 std::optional<store::Database> lectura;
                 if (!db)
                     lectura.emplace(store::Database::openReadOnly(d.path));
                 sanes = store::garantirClausParticipants(db ? *db : *lectura, nullptr, false);
+                refusats = store::indexosUnicsRefusats(db ? *db : *lectura, false);
             } catch (const std::exception &) {
                 // Unread, they are not told: the file's reads fail with their own word.
             }
             if (!sanes)
                 common::Dialogs::message(this, QMessageBox::Warning, text(50), text(1292), QMessageBox::Ok);
+            if (!refusats.isEmpty())
+                common::Dialogs::message(this, QMessageBox::Warning, text(50), textIndexosRefusats(refusats), QMessageBox::Ok);
         }
     }
     // Every check has passed: from here on the chosen file is the open file.
