@@ -243,16 +243,24 @@ private:
         return texts.join(QStringLiteral("\n---\n"));
     }
 
-    // The next start's main window opens path without a word.
-    void reopenedSilently(const QString &path)
+    // Opens path in a window of its own, as the next start's, with nothing told before.
+    Result obrirDeNou(const QString &path)
     {
         w.reset();
         shelltest::resetState();
         w = std::make_unique<MDIForm1>();
         w->carregar();
         d().clear();
-        const Result again = openCommand(path);
-        QVERIFY2(again == Result::Obert && d().messages().isEmpty(), qPrintable(told()));
+        return openCommand(path);
+    }
+    // The next start's main window opens path, telling only what avisos lists (nothing by default).
+    void reopenedSilently(const QString &path, const QStringList &avisos = {})
+    {
+        const Result again = obrirDeNou(path);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        QVERIFY2(again == Result::Obert && texts == avisos, qPrintable(told()));
     }
 
     QString copaAmbIndexDanyat(const QString &carpeta, int individus = 40)
@@ -950,17 +958,8 @@ private slots:
             QCOMPARE(testsupport::contingut(path), before);
             return;
         }
-        // Each open in a window of its own, as the next start's.
-        const auto obrir = [&] {
-            d().clear();
-            w.reset();
-            shelltest::resetState();
-            w = std::make_unique<MDIForm1>();
-            w->carregar();
-            return openCommand(path);
-        };
         for (int vegada = 0; vegada < 2; ++vegada) {
-            QCOMPARE(obrir(), Result::Obert);
+            QCOMPARE(obrirDeNou(path), Result::Obert);
             QCOMPARE(store::Database::open(path).rows(files), abans);
             if (!repetida) {
                 QVERIFY(d().messages().isEmpty());
@@ -974,7 +973,7 @@ private slots:
         if (repetida) {
             store::Database::open(path).execute(
                 QStringLiteral("update gim set Licencia = (select max(Licencia) + 1 from gim) where Dorsal = (select max(Dorsal) from gim)"));
-            QCOMPARE(obrir(), Result::Obert);
+            QCOMPARE(obrirDeNou(path), Result::Obert);
             QVERIFY(d().messages().isEmpty());
         }
         QCOMPARE(index(), 1);
@@ -3437,7 +3436,8 @@ private slots:
     // repair; the repaired file holds every row of every table (counted by rowid and value) or the
     // losses question names the table with its true count, every index the program ships or the
     // index named, each table's last key given or the table named; a bib change
-    // then keeps her exercises, and the next open takes the file without a word.
+    // then keeps her exercises, and the next open takes the file without a word (but for the
+    // values that keep a unique index out, which it names).
     void everyKindDamagedRepairedWhole_data()
     {
         QTest::addColumn<QString>("kind");
@@ -3699,8 +3699,20 @@ private slots:
                 QVERIFY(db.integrityProblems().isEmpty());
             }
         }
-        // The next open takes it without a word.
-        reopenedSilently(path);
+        // The next open takes it without a word, but for a unique index the repair left out over
+        // rows that share its values, which it names with the values.
+        QStringList esperats;
+        if (!consulta) {
+            store::Database db = store::Database::open(path);
+            if (db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'gim_Licencia'")).toInt() == 0) {
+                const QString licencia =
+                    db.scalar(QStringLiteral("select Licencia from gim where Licencia is not null group by Licencia having count(*) > 1"))
+                        .toString();
+                esperats << Missatge(1401).arg(QStringLiteral("gim_Licencia"), QStringLiteral("Licencia"), QStringLiteral("gim"),
+                                               QStringLiteral("Licencia = ") + licencia);
+            }
+        }
+        reopenedSilently(path, esperats);
     }
 
     // A table of the user's of Jutges' very shape (its columns and types; neither has an index)
