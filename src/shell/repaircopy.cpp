@@ -3022,8 +3022,11 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
 {
     QVector<TaulaRecuperada> out;
     for (const TaulaRecuperada &t : taules)
-        if (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
-            || t.indexRefusat || t.clauPerduda)
+        // The notes of texts to clean are made again from the rows copied (by the copy's
+        // completion, or by the next open where the copy lacks their triggers): none is lost.
+        if (clauNom(t.taula) != QLatin1String("textospernetejar")
+            && (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
+            || t.indexRefusat || t.clauPerduda))
             out << t;
     return out;
 }

@@ -192,6 +192,37 @@ void danyarFilaEsquema(const QString &path, const QString &damage, const QString
     QCOMPARE(sqlite3_close(h), SQLITE_OK);
 }
 
+// Makes a table's own key (its primary key or unique constraint, the index sqlite_autoindex_*)
+// hold one value twice, the index agreeing with its table entry for entry: the table made for a
+// moment without its key, its index kept under a name of its own over the same columns (so that
+// it takes the value given twice, the last row's made the first's), then both put back as they were.
+void clauAmbValorRepetit(const QString &path, const QString &index)
+{
+    store::Database db = store::Database::open(path);
+    const QString table = db.scalar(QStringLiteral("select tbl_name from sqlite_master where name = ?"), {index}).toString();
+    const QString sql = db.scalar(QStringLiteral("select sql from sqlite_master where name = ?"), {table}).toString();
+    QStringList cols;
+    for (const QVariantList &r : db.rows(QStringLiteral("select name from pragma_index_info(?) order by seqno"), {index}))
+        cols << QLatin1Char('[') + r.value(0).toString() + QLatin1Char(']');
+    QVERIFY(!cols.isEmpty());
+    const auto escriure = [&](const QString &tableSql, const QString &nom, const QVariant &indexSql, const QString &from) {
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        db.execute(QStringLiteral("update sqlite_master set sql = ? where name = ?"), {tableSql, table});
+        db.execute(QStringLiteral("update sqlite_master set name = ?, sql = ? where name = ?"), {nom, indexSql, from});
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 0, nullptr);
+        db.close();
+        db = store::Database::open(path);
+    };
+    static const QRegularExpression clau(QStringLiteral(",\\s*UNIQUE\\s*\\([^)]*\\)| PRIMARY KEY(?= |,|\\n)|, PRIMARY KEY \\([^)]*\\)"));
+    escriure(QString(sql).remove(clau), QStringLiteral("Doble"),
+             QStringLiteral("CREATE INDEX [Doble] ON [%1] (%2)").arg(table, cols.join(QStringLiteral(", "))), index);
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from pragma_index_list(?) where origin <> 'c'"), {table}).toInt(), 0);
+    db.execute(QStringLiteral("update [%1] set (%2) = (select %2 from [%1] order by rowid limit 1) where rowid = (select max(rowid) from [%1])")
+                   .arg(table, cols.join(QStringLiteral(", "))));
+    QCOMPARE(db.changes(), 1);
+    escriure(sql, index, QVariant(), QStringLiteral("Doble"));
+}
+
 // Records, at every step of work shown to the user, its window's text and whether the wait cursor
 // and the window were shown then ("<text>" or "<text> NOT SHOWN").
 struct TreballVist {
@@ -1140,6 +1171,7 @@ private slots:
         QTest::newRow("an index without entries") << false << QStringLiteral("entries lost");
         QTest::newRow("gim's schema row garbled") << false << QStringLiteral("schema row garbled");
         QTest::newRow("the free pages") << false << QStringLiteral("free pages");
+        QTest::newRow("the notes' own key holding a value twice") << false << QStringLiteral("notes' key");
         QTest::newRow("previous layout, gim's schema row garbled") << true << QStringLiteral("schema row garbled");
     }
     void damagedFileWithTextsToClean()
@@ -1173,6 +1205,8 @@ private slots:
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("rowid % 3 = 0"));
         else if (damage == QLatin1String("schema row garbled"))
             testsupport::garbarFilaEsquema(path, QStringLiteral("gim"));
+        else if (damage == QLatin1String("notes' key"))
+            clauAmbValorRepetit(path, QStringLiteral("sqlite_autoindex_TextosPerNetejar_1"));
         else
             testsupport::danyarPaginesLliures(path);
         const QByteArray damaged = testsupport::contingut(path);
@@ -1190,6 +1224,8 @@ private slots:
             texts << m.text;
         QVERIFY2(opened == Result::Obert, qPrintable(texts.join(QStringLiteral("\n---\n"))));
         QVERIFY2(texts.first().startsWith(QStringLiteral("3049: ")), qPrintable(texts.first()));
+        // The notes are made again from the rows: none is told lost.
+        QVERIFY2(!texts.mid(1).join(QLatin1Char('\n')).contains(QStringLiteral("TextosPerNetejar")), qPrintable(texts.join(QLatin1Char('\n'))));
         QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
         // The repair, then the cleaning, each shown working; nothing is left shown.
         QVERIFY(passos.size() >= 2);
@@ -3524,29 +3560,9 @@ private slots:
                 db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCor, TotCor) values ('Categoria 1', 'a', 1), "
                                           "('Categoria 2', 'b', 2), ('Categoria 3', 'c', 3)"));
             if (damage == QLatin1String("a value twice") && object.startsWith(QLatin1String("sqlite_autoindex_"))) {
-                // A table's own key: the table made for a moment without it, its index kept under a
-                // name of its own (over the same columns, so that it takes the value given twice),
-                // then both put back as they were.
-                const QString table = db.scalar(QStringLiteral("select tbl_name from sqlite_master where name = ?"), {object}).toString();
-                const QString sql = db.scalar(QStringLiteral("select sql from sqlite_master where name = ?"), {table}).toString();
-                QStringList cols;
-                for (const QVariantList &r : db.rows(QStringLiteral("select name from pragma_index_info(?) order by seqno"), {object}))
-                    cols << QLatin1Char('[') + r.value(0).toString() + QLatin1Char(']');
-                const auto escriure = [&](const QString &tableSql, const QString &index, const QVariant &indexSql, const QString &from) {
-                    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-                    db.execute(QStringLiteral("update sqlite_master set sql = ? where name = ?"), {tableSql, table});
-                    db.execute(QStringLiteral("update sqlite_master set name = ?, sql = ? where name = ?"), {index, indexSql, from});
-                    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 0, nullptr);
-                    db.close();
-                    db = store::Database::open(path);
-                };
-                static const QRegularExpression clau(QStringLiteral(",\\s*UNIQUE\\s*\\([^)]*\\)| PRIMARY KEY"));
-                escriure(QString(sql).remove(clau), QStringLiteral("Doble"),
-                         QStringLiteral("CREATE INDEX [Doble] ON [%1] (%2)").arg(table, cols.join(QStringLiteral(", "))), object);
-                QCOMPARE(db.scalar(QStringLiteral("select count(*) from pragma_index_list(?) where origin <> 'c'"), {table}).toInt(), 0);
-                db.execute(QStringLiteral("update [%1] set (%2) = (select %2 from [%1] order by rowid limit 1) where rowid = (select max(rowid) from [%1])")
-                               .arg(table, cols.join(QStringLiteral(", "))));
-                escriure(sql, object, QVariant(), QStringLiteral("Doble"));
+                db.close();
+                clauAmbValorRepetit(path, object);
+                db = store::Database::open(path);
             } else if (damage == QLatin1String("entries of rows gone") || damage == QLatin1String("a value twice")) {
                 // The index, made partial over no row for a moment, keeps the entries of the rows
                 // deleted (or takes no new one); back as it was, it holds what its table no longer does.

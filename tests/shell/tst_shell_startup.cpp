@@ -434,7 +434,8 @@ private slots:
         QTest::addColumn<QString>("dany");
         for (const char *fitxer : {"General.mdb", "format.mdb", "RScreen.mdb"})
             for (const char *dany : {"free pages", "schema row", "index", "schema row without text", "schema row deleted",
-                                     "table page", "index holding rows gone", "index of a table of its own"})
+                                     "table page", "index holding rows gone", "unique index holding a value twice",
+                                     "index of a table of its own"})
                 QTest::addRow("%s %s", fitxer, dany) << QString::fromLatin1(fitxer) << QString::fromLatin1(dany);
     }
     void programFileDamagedAtStart()
@@ -486,6 +487,14 @@ private slots:
                 db.execute(QStringLiteral("delete from Danyable where Codi % 4 = 0"));
             }
             esquema(QStringLiteral("update sqlite_master set sql = substr(sql, 1, length(sql) - 8) where name = 'Danyable_Codi'"));
+        } else if (dany == QLatin1String("unique index holding a value twice")) {
+            // The index, not unique for a moment, takes a value twice, and is unique again.
+            esquema(QStringLiteral("update sqlite_master set sql = replace(sql, 'UNIQUE ', '') where name = 'Danyable_Codi'"));
+            {
+                store::Database db = store::Database::open(path);
+                db.execute(QStringLiteral("update Danyable set Codi = 1 where Codi = 2"));
+            }
+            esquema(QStringLiteral("update sqlite_master set sql = replace(sql, 'CREATE INDEX', 'CREATE UNIQUE INDEX') where name = 'Danyable_Codi'"));
         } else if (dany == QLatin1String("index of a table of its own")) {
             // One of the file's own tables, with rows, its unique index without some of their entries.
             const QString taula = fitxer == QLatin1String("General.mdb")  ? QStringLiteral("Club")
