@@ -628,6 +628,10 @@ private slots:
                 {"PenEquip", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER PRIMARY KEY AUTOINCREMENT # '' || i, 'Club 1', '0,5', 'AFEGIDA ' || i, null"},
                 {"NotesPendents", "A TEXT NOT NULL PRIMARY KEY, B INTEGER NOT NULL DEFAULT 0, C INTEGER NOT NULL DEFAULT 0 # 'AFEGIDA ' || i, i, 0"},
                 {"NotesEnCurs", "A TEXT NOT NULL PRIMARY KEY, B TEXT NOT NULL, C TEXT, D TEXT, E TEXT, F TEXT # 'AFEGIDA ' || i, 'C', 'PC', 'U', '' || i, null"},
+                {"RutesMobils", "A INTEGER PRIMARY KEY, B TEXT NOT NULL, C INTEGER NOT NULL, D INTEGER NOT NULL, E INTEGER, F INTEGER NOT NULL DEFAULT 0, G TEXT, "
+                                "H INTEGER, I INTEGER, J TEXT, K TEXT, L TEXT, M TEXT NOT NULL DEFAULT '' # null, 'C', i, 1, 10 + i, 1, 'AFEGIDA ' || i, null, null, null, null, null, ''"},
+                {"NotesMobilsPreses", "A TEXT NOT NULL, B INTEGER NOT NULL, C INTEGER NOT NULL, D INTEGER NOT NULL, E TEXT NOT NULL, F TEXT NOT NULL, G INTEGER NOT NULL, "
+                                      "H INTEGER NOT NULL DEFAULT 0, I TEXT NOT NULL DEFAULT '', primary key (A, I, B, C, D, E, F) # 'C', i, i, 1, 'D1', 'AFEGIDA ' || i, i, 0, ''"},
             };
             const auto afegida = [](const char *nom, const char *forma) {
                 const QStringList f = QString::fromLatin1(forma).split(QStringLiteral(" # "));
@@ -644,7 +648,8 @@ private slots:
                         altra = QString::fromLatin1(u);
                 QStringList danys{QStringLiteral("del:Afegida"), QStringLiteral("del:Afegida;garble:") + T, QStringLiteral("del:Afegida;del:") + T,
                                   QStringLiteral("del:Afegida;null:") + T, T + QStringLiteral(">Afegida;del:Afegida"), QStringLiteral("Afegida>") + T,
-                                  QStringLiteral("Afegida>") + T + QStringLiteral(";") + T + QStringLiteral(">Afegida")};
+                                  QStringLiteral("Afegida>") + T + QStringLiteral(";") + T + QStringLiteral(">Afegida"),
+                                  QStringLiteral("null:Afegida;") + T + QStringLiteral(">Afegida"), QStringLiteral("garble:Afegida;del:") + T};
                 if (!altra.isEmpty())
                     danys << T + QLatin1Char('>') + altra + QStringLiteral(";del:Afegida") << T + QLatin1Char('>') + altra + QStringLiteral(";del:Afegida;del:") + altra;
                 for (const QString &dany : std::as_const(danys))
