@@ -367,6 +367,11 @@ class TestRepairSwap : public QObject {
     std::unique_ptr<testsupport::TestEnv> env;
     std::unique_ptr<common::ScopedScriptedDialogs> dialogs;
     std::unique_ptr<shell::MDIForm1> w;
+    // ferCopa's competition, made once: every case that starts from it copies its bytes.
+    QByteArray copaNeta;
+    // The files copaOberta made in the test function obertesDe, by what made them.
+    QHash<QString, QByteArray> obertes;
+    QByteArray obertesDe;
 
     common::ScriptedDialogBackend &d() { return dialogs->backend; }
 
@@ -416,38 +421,66 @@ class TestRepairSwap : public QObject {
         QDir(dir).removeRecursively();
         return QDir().mkpath(dir) ? dir : QString();
     }
+    // ferCopa's competition at path.
+    void copa(const QString &path)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(copaNeta), qint64(copaNeta.size()));
+    }
     // Copa.mdb in the emptied folder files/<carpeta>: ferCopa's competition, or (individus > 0) a
-    // competition of that many gymnasts; opened once as it is, so that what the open writes in a
-    // sound file is there before. "" where it could not be made so.
-    QString copaOberta(const QString &carpeta, int individus = 0)
+    // competition of that many gymnasts, with setup run on it (SQL, ';'-separated; "layout:N": the
+    // file as a release of version N left it, without the indexes that tell tables of one shape
+    // apart and, before 21, without the participants' keys); opened once as it is, so that what the
+    // open writes in a sound file is there before. Made once in a test function for each such file,
+    // then copied as bytes. "" where it could not be made so.
+    QString copaOberta(const QString &carpeta, int individus = 0, const QString &setup = {})
     {
         const QString dir = carpetaBuida(carpeta);
         if (dir.isEmpty())
             return {};
         const QString path = dir + QStringLiteral("/Copa.mdb");
+        if (obertesDe != QTest::currentTestFunction()) {
+            obertes.clear();
+            obertesDe = QTest::currentTestFunction();
+        }
+        const QString clau = QStringLiteral("%1\n%2\n%3").arg(carpeta).arg(individus).arg(setup);
+        if (const auto it = obertes.constFind(clau); it != obertes.cend()) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write(*it) == it->size() ? path : QString();
+        }
         if (individus > 0) {
             testsupport::FixtureSpec spec;
             spec.individuals = individus;
             shelltest::makeFixture(path, spec, carpeta);
         } else {
-            ferCopa(path);
+            copa(path);
+        }
+        if (!setup.isEmpty()) {
+            store::Database db = store::Database::open(path);
+            for (const QString &sql : setup.split(QLatin1Char(';'))) {
+                if (sql.startsWith(QLatin1String("layout:"))) {
+                    for (const QString &index : store::indexosDeFila(false))
+                        db.execute(QStringLiteral("drop index if exists [%1]").arg(index));
+                    if (sql.mid(7).toInt() <= 20)
+                        testsupport::tornarAVersio20(db);
+                    continue;
+                }
+                db.execute(sql);
+            }
         }
         obrirUnCop(path);
-        return QTest::currentTestFailed() ? QString() : path;
-    }
-    // Opens the damaged file at path through the main window, answering OK to every question:
-    // every text the user was told; *obert, whether it opened.
-    QString obrirDanyat(const QString &path, bool *obert)
-    {
-        for (int i = 0; i < 4; ++i)
-            d().answerButton(QMessageBox::Ok);
-        d().answerFile(path);
-        const Result opened = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
-        QStringList texts;
-        for (const auto &m : d().messages())
-            texts << m.text;
-        *obert = opened == Result::Obert;
-        return texts.join(QStringLiteral("\n---\n"));
+        if (QTest::currentTestFailed())
+            return {};
+        // The file alone holds it all (no journal beside it).
+        QFile f(path);
+        if (QDir(dir).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("Copa.mdb")} || !f.open(QIODevice::ReadOnly)) {
+            QTest::qFail(qPrintable(QStringLiteral("after its open: ") + QDir(dir).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' '))),
+                         __FILE__, __LINE__);
+            return {};
+        }
+        obertes.insert(clau, f.readAll());
+        return path;
     }
 
     // Checks that the repair of the damaged file at path copies it row by row (perFiles) or by
@@ -464,6 +497,27 @@ class TestRepairSwap : public QObject {
         shell::descartarReparacio(r);
         QDir(carpeta).removeRecursively();
     }
+    // Opens the damaged file at path through the main window, answering OK to every question, after
+    // checking, where perFiles is given, which way its repair copies it (reparacioPerFiles): every
+    // text the user was told. The test fails where it did not open.
+    QString obrirReparat(const QString &path, std::optional<bool> perFiles = std::nullopt)
+    {
+        if (perFiles)
+            reparacioPerFiles(path, *perFiles);
+        if (QTest::currentTestFailed())
+            return {};
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        d().answerFile(path);
+        const Result opened = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        const QString told = texts.join(QStringLiteral("\n---\n"));
+        if (opened != Result::Obert)
+            QTest::qFail(qPrintable(QStringLiteral("the damaged file did not open:\n") + told), __FILE__, __LINE__);
+        return told;
+    }
 
 private slots:
     void initTestCase()
@@ -471,6 +525,13 @@ private slots:
         env = std::make_unique<testsupport::TestEnv>();
         QDir().mkpath(env->path(QStringLiteral("files")));
         shell::installDefaultServices();
+        const QString neta = env->path(QStringLiteral("files/neta.mdb"));
+        ferCopa(neta);
+        QFile f(neta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        copaNeta = f.readAll();
+        f.close();
+        QVERIFY(QFile::remove(neta));
     }
     void init()
     {
@@ -487,6 +548,12 @@ private slots:
         dialogs.reset();
     }
 
+private:
+    // The cases of damaged schema rows: ferCopa's competition opened once as it is, then damaged,
+    // opened through the main window and repaired. Every table keeps its own rows only, or the
+    // losses question names truthfully what it lost; a day's work and the phones' next use run on
+    // the repaired file, which opens again without a repair. Each test function below is one family
+    // of such damage, of these columns:
     // damage: ';'-separated steps on the clean file's schema and pages:
     //   "A>B"     A's schema row names B's tree (B a table or an index, its tree as the clean file had it)
     //   "del:X"   X's schema row deleted
@@ -497,271 +564,19 @@ private slots:
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
-    // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns).
-    void swappedTrees_data()
+    // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns), or
+    //   "layout:N" (see copaOberta).
+    static void columnesArbres()
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("setup");
-        // Every pair of tables of one column count in a file the program made, both ways.
-        {
-            const QString path = env->path(QStringLiteral("files/shapes.mdb"));
-            QFile::remove(path);
-            ferCopa(path);
-            store::Database db = store::Database::open(path);
-            QMap<int, QStringList> perMida;
-            for (const QString &t : db.tableNames())
-                if (!t.startsWith(QLatin1String("sqlite_")))
-                    perMida[db.columnNames(t).size()] << t;
-            for (const QStringList &grup : std::as_const(perMida))
-                for (const QString &a : grup)
-                    for (const QString &b : grup)
-                        if (a != b)
-                            QTest::addRow("%s>%s", qPrintable(a), qPrintable(b)) << a + QLatin1Char('>') + b << QString();
-            // A table of no rows naming the tree of one of its shape whose own row is gone.
-            for (const QStringList &grup : std::as_const(perMida))
-                for (const QString &a : grup)
-                    for (const QString &b : grup)
-                        if (a != b && a != QLatin1String("Dades") && b != QLatin1String("Dades"))
-                            QTest::addRow("empty %s>%s, %s's row gone", qPrintable(a), qPrintable(b), qPrintable(b))
-                                << QStringLiteral("%1>%2;del:%2").arg(a, b) << QStringLiteral("delete from ") + a;
-            // Every pair of them swapped both ways, whose rows nothing else in the schema tells
-            // wrong: in a file the program makes now, and in one the previous release made (without
-            // the indexes that tell such tables apart), brought up by its open. Of two tables of one
-            // shape one at least has an index, so a swap the engine's whole check cannot tell is one
-            // of rows alike in rowid and in what the index holds (every value, for those over every
-            // column), where nothing moved; the fixture's rows all differ, so every case here is told.
-            for (const QStringList &grup : std::as_const(perMida))
-                for (qsizetype i = 0; i < grup.size(); ++i)
-                    for (qsizetype j = i + 1; j < grup.size(); ++j) {
-                        const QString &a = grup.at(i);
-                        const QString &b = grup.at(j);
-                        const QString swap = a + QLatin1Char('>') + b + QLatin1Char(';') + b + QLatin1Char('>') + a;
-                        QTest::addRow("both ways %s<>%s", qPrintable(a), qPrintable(b)) << swap << QString();
-                        QTest::addRow("both ways %s<>%s, previous release", qPrintable(a), qPrintable(b))
-                            << swap << QStringLiteral("layout:22");
-                    }
-        }
-        // A file of the layout before the participants' keys, brought up by its open.
-        for (const char *s : {"Grups>Vincles;Vincles>Grups", "Concurs>PenEquip;PenEquip>Concurs"})
-            QTest::addRow("version 20, %s", s) << QString::fromLatin1(s) << QStringLiteral("layout:20");
-        // Two rows swapped; three rotated.
-        for (const char *s : {"Entrenador>Concurs;Concurs>Entrenador", "gim>Baixes;Baixes>gim",
-                              "Horari>Correccions;Correccions>Horari", "Jutges>NotesMobilsPreses;NotesMobilsPreses>Jutges",
-                              "Entrenador>PenEquip;PenEquip>Entrenador", "Entrenador>Jutges;Jutges>Entrenador",
-                              "Entrenador>Concurs;Concurs>PenEquip;PenEquip>Entrenador",
-                              // (Entrenador's text followed by a statement that empties Rot, already copied.)
-                              "Entrenador>Concurs;Concurs>Entrenador;tail:Entrenador",
-                              "Entrenador>NotesEnCurs;NotesEnCurs>Concurs;Concurs>Entrenador"})
-            QTest::addRow("swap %s", s) << QString::fromLatin1(s) << QString();
-        // A row naming another's tree whose own row is gone or garbled; a chain (A names B's, B names C's).
-        for (const char *s : {"Entrenador>Concurs;del:Concurs", "Concurs>Entrenador;del:Entrenador", "Grups>Vincles;del:Vincles",
-                              "Horari>Correccions;del:Correccions", "Jutges>Entrenador;del:Entrenador", "Entrenador>Concurs;garble:Concurs",
-                              "Entrenador>Concurs;Concurs>PenEquip", "PenEquip>Concurs;Concurs>Entrenador", "Vincles>Grups;Grups>Jutges"})
-            QTest::addRow("other %s", s) << QString::fromLatin1(s) << QString();
-        // A row naming an index's tree.
-        for (const char *s : {"Entrenador>Entrenador_Licencia", "Concurs>Entrenador_Licencia", "Grups>gim_Categoria",
-                              "NotesEnCurs>sqlite_autoindex_NotesEnCurs_1"})
-            QTest::addRow("index %s", s) << QString::fromLatin1(s) << QString();
-        // An index of the user's under the name of one that tells such tables apart, defined otherwise
-        // (the open keeps it), with the table's rows swapped with another's of its shape.
-        for (const char *s : {"Grups>Vincles;Vincles>Grups", "Vincles>Grups;del:Grups"})
-            QTest::addRow("user's row index, %s", s)
-                << QString::fromLatin1(s) << QStringLiteral("drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc)");
-        QTest::addRow("user's row index, empty, Grups>Vincles;Vincles>Grups")
-            << QStringLiteral("Grups>Vincles;Vincles>Grups")
-            << QStringLiteral("drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc);delete from Vincles");
-        // A table of no rows whose row names a full table's tree.
-        const std::pair<const char *, const char *> buides[] = {
-            {"Concurs>Entrenador", "delete from Concurs"}, {"Entrenador>Concurs", "delete from Entrenador"},
-            {"Vincles>Grups", "delete from Vincles"},      {"Grups>Vincles", "delete from Grups"},
-            {"PenEquip>Concurs", "delete from PenEquip"},  {"Concurs>PenEquip", "delete from Concurs"},
-            {"Horari>Correccions", "delete from Horari"},  {"Baixes>gim", "delete from Baixes"}};
-        for (const auto &[s, setup] : buides)
-            QTest::addRow("empty, %s", s) << QString::fromLatin1(s) << QString::fromLatin1(setup);
-        // A full table without an index whose row names an empty table's tree (a page two rows name):
-        // its own tree, which no row names, is still its own.
-        for (const char *s : {"Jutges>Horari;keeps:Jutges", "Baixes>Horari;keeps:Baixes", "Tasques>Grups;keeps:Tasques", "Jutges>Conjunts;keeps:Jutges"})
-            QTest::addRow("empty's tree, %s", s) << QString::fromLatin1(s) << QStringLiteral("delete from Horari; delete from Grups; delete from Conjunts");
-        // Correccions' rows, told from an empty table's of its shape only by its two partial
-        // indexes (one over the rows with a participant's key, one over those without), swapped
-        // both ways with it: with keys, and half of them without.
-        for (const char *setup : {"delete from Horari", "delete from Horari; update Correccions set IdGim = null where rowid % 2 = 0"})
-            QTest::addRow("partial indexes, %s", setup) << QStringLiteral("Horari>Correccions;Correccions>Horari") << QString::fromLatin1(setup);
-        // A table without an index swapped with one of no rows of another shape: only that table's
-        // refusing the rows tells whose they are.
-        QTest::addRow("both ways Horari<>NotesPendentsServei, Horari without its index")
-            << QStringLiteral("Horari>NotesPendentsServei;NotesPendentsServei>Horari;keeps:Horari") << QStringLiteral("drop index Horari_Fila");
-        // One of them that lost its condition (its rows of both kinds): the repaired file has it as
-        // the program makes it.
-        for (const char *s : {"cut:CorreccionsClau", "cut:CorreccionsNum", "cut:CorreccionsNum;Horari>Correccions;Correccions>Horari"})
-            QTest::addRow("partial indexes, %s", s) << QString::fromLatin1(s)
-                                                    << QStringLiteral("update Correccions set IdGim = null where rowid % 2 = 0");
-        // Rows NULL in the columns that tell the tables apart.
-        const std::pair<const char *, const char *> nuls[] = {
-            {"Grups>Vincles", "update gim set Grup = null; update Rot set Grup = null"},
-            {"Vincles>Grups", "update gim set Grup = null; update Rot set Grup = null"},
-            {"Entrenador>Concurs", "update Concurs set Concurs = null, Opti = null, Control = null"},
-            {"Concurs>Entrenador", "update Concurs set Categoria = null, Concurs = null, Opti = null, Control = null"},
-            {"Concurs>PenEquip", "update Concurs set Categoria = 'Sense', Control = null"},
-            {"PenEquip>Concurs", "update Concurs set Categoria = 'Sense', Control = null"},
-            {"Horari>Correccions", "update Correccions set IdGim = null; update Horari set HC = null"},
-            {"Correccions>Horari", "update Correccions set IdGim = null; update Horari set HC = null"},
-            {"NotesEnCurs>Entrenador", "update NotesEnCurs set Proces = null"},
-            {"Entrenador>NotesEnCurs", "update Entrenador set Licencia = null"}};
-        for (const auto &[s, setup] : nuls)
-            QTest::addRow("nulls, %s", s) << QString::fromLatin1(s) << QString::fromLatin1(setup);
-        // The swap with a damaged page.
-        for (const char *s : {"Entrenador>Concurs;page:Concurs", "Entrenador>Concurs;page:Entrenador", "Grups>Vincles;page:Vincles",
-                              "Baixes>gim;page:gim_Licencia", "Entrenador>Concurs;page:Entrenador_Licencia"})
-            QTest::addRow("page, %s", s) << QString::fromLatin1(s) << QString();
-        // A table of the user's added to the file, of the width and value types of a table of the
-        // template or of the program's: its schema row deleted, that table of rows or of none, its
-        // own row whole, garbled, deleted or naming another's tree.
-        {
-            const std::pair<const char *, const char *> formes[] = {
-                {"Grups", "A TEXT # 'AFEGIDA ' || i"},
-                {"Horari", "A INTEGER, B INTEGER, C TEXT, D TEXT # 1, i, '10:0' || i, 'AFEGIDA ' || i"},
-                {"NotesPendentsServei", "A TEXT NOT NULL, B TEXT NOT NULL, C INTEGER NOT NULL DEFAULT 0, D INTEGER NOT NULL DEFAULT 0 # 'AFEGIDA ' || i, 's', i, 0"},
-                {"Correccions", "A INTEGER NOT NULL, B INTEGER NOT NULL, C TEXT NOT NULL, D INTEGER # i, 1, 'D' || i, 500 + i"},
-                {"Concurs", "A TEXT, B TEXT, C INTEGER, D INTEGER, E INTEGER # 'Cat', 'AFEGIDA ' || i, i, 0, i"},
-                {"Entrenador", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER # 'AFEGIDA ' || i, 'Club 1', null, null, 9000 + i"},
-                {"PenEquip", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER PRIMARY KEY AUTOINCREMENT # '' || i, 'Club 1', '0,5', 'AFEGIDA ' || i, null"},
-                {"NotesPendents", "A TEXT NOT NULL PRIMARY KEY, B INTEGER NOT NULL DEFAULT 0, C INTEGER NOT NULL DEFAULT 0 # 'AFEGIDA ' || i, i, 0"},
-                {"NotesEnCurs", "A TEXT NOT NULL PRIMARY KEY, B TEXT NOT NULL, C TEXT, D TEXT, E TEXT, F TEXT # 'AFEGIDA ' || i, 'C', 'PC', 'U', '' || i, null"},
-                {"RutesMobils", "A INTEGER PRIMARY KEY, B TEXT NOT NULL, C INTEGER NOT NULL, D INTEGER NOT NULL, E INTEGER, F INTEGER NOT NULL DEFAULT 0, G TEXT, "
-                                "H INTEGER, I INTEGER, J TEXT, K TEXT, L TEXT, M TEXT NOT NULL DEFAULT '' # null, 'C', i, 1, 10 + i, 1, 'AFEGIDA ' || i, null, null, null, null, null, ''"},
-                {"NotesMobilsPreses", "A TEXT NOT NULL, B INTEGER NOT NULL, C INTEGER NOT NULL, D INTEGER NOT NULL, E TEXT NOT NULL, F TEXT NOT NULL, G INTEGER NOT NULL, "
-                                      "H INTEGER NOT NULL DEFAULT 0, I TEXT NOT NULL DEFAULT '', primary key (A, I, B, C, D, E, F) # 'C', i, i, 1, 'D1', 'AFEGIDA ' || i, i, 0, ''"},
-            };
-            const auto afegida = [](const char *nom, const char *forma) {
-                const QStringList f = QString::fromLatin1(forma).split(QStringLiteral(" # "));
-                return QStringLiteral("create table %1 (%2);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
-                                      "insert into %1 select %3 from n")
-                    .arg(QLatin1String(nom), f.at(0), f.at(1));
-            };
-            for (const auto &[t, forma] : formes) {
-                const QString T = QString::fromLatin1(t);
-                const QString buidar = QStringLiteral(";delete from ") + T;
-                QString altra;
-                for (const auto &[u, f] : formes)
-                    if (qstrcmp(u, t) != 0 && QString::fromLatin1(f).section(QStringLiteral(" # "), 0, 0).count(QLatin1Char(',')) == QString::fromLatin1(forma).section(QStringLiteral(" # "), 0, 0).count(QLatin1Char(',')))
-                        altra = QString::fromLatin1(u);
-                QStringList danys{QStringLiteral("del:Afegida"), QStringLiteral("del:Afegida;garble:") + T, QStringLiteral("del:Afegida;del:") + T,
-                                  QStringLiteral("del:Afegida;null:") + T, T + QStringLiteral(">Afegida;del:Afegida"), QStringLiteral("Afegida>") + T,
-                                  QStringLiteral("Afegida>") + T + QStringLiteral(";") + T + QStringLiteral(">Afegida"),
-                                  QStringLiteral("null:Afegida;") + T + QStringLiteral(">Afegida"), QStringLiteral("garble:Afegida;del:") + T};
-                if (!altra.isEmpty())
-                    danys << T + QLatin1Char('>') + altra + QStringLiteral(";del:Afegida") << T + QLatin1Char('>') + altra + QStringLiteral(";del:Afegida;del:") + altra;
-                for (const QString &dany : std::as_const(danys))
-                    for (const QString &estat : {QString(), buidar}) {
-                        QTest::addRow("added %s, %s%s", t, qPrintable(dany), estat.isEmpty() ? "" : ", it empty")
-                            << dany << afegida("Afegida", forma) + estat;
-                        if (dany.startsWith(QLatin1String("del:Afegida")) || dany.contains(QLatin1String(">Afegida;")))
-                            QTest::addRow("added %s, %s%s, two added", t, qPrintable(dany), estat.isEmpty() ? "" : ", it empty")
-                                << dany + QStringLiteral(";del:Afegida2") << afegida("Afegida", forma) + QLatin1Char(';') + QString(afegida("Afegida2", forma)).replace(QStringLiteral("AFEGIDA "), QStringLiteral("SEGONA ")) + estat;
-                        QTest::addRow("added %s, %s%s, previous release", t, qPrintable(dany), estat.isEmpty() ? "" : ", it empty")
-                            << dany << afegida("Afegida", forma) + estat + QStringLiteral(";layout:22");
-                    }
-            }
-            // With Grups: the added table of its shape indexed by the user, its rows those Grups or
-            // Vincles held (under the same rowids), Grups' index the user's own or its row damaged,
-            // Vincles' row naming Grups' tree whose row is gone, a file of the layout before the
-            // participants' keys.
-            const QString grups = afegida("Afegida", formes[0].second);
-            const QString index = QStringLiteral(";create index AfegidaA on Afegida (A)");
-            const QString seves = QStringLiteral(";drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc)");
-            const QString deVincles = QStringLiteral(";delete from Afegida;insert into Afegida (rowid, A) select rowid, Vincle from Vincles");
-            const std::pair<const char *, QString> grupsCasos[] = {
-                {"del:Afegida", grups + index + QStringLiteral(";delete from Grups")},
-                {"del:Afegida;del:AfegidaA", grups + index + QStringLiteral(";delete from Grups")},
-                {"Grups>Afegida;del:Afegida", grups + index + QStringLiteral(";delete from Grups")},
-                {"del:Afegida", grups + seves + QStringLiteral(";delete from Grups")},
-                {"Grups>Afegida;del:Afegida", grups + seves + QStringLiteral(";delete from Grups")},
-                {"del:Afegida;del:Grups", grups + seves + QStringLiteral(";delete from Grups")},
-                {"del:Afegida;del:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
-                {"del:Afegida;garble:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
-                {"del:Afegida;del:Grups;del:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
-                {"del:Afegida;garble:Grups;garble:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
-                {"del:Afegida", grups + QStringLiteral(";delete from Afegida;insert into Afegida (rowid, A) select rowid, Grup from Grups;delete from Grups")},
-                {"del:Afegida", grups + deVincles},
-                {"Vincles>Afegida;del:Afegida", grups + deVincles},
-                {"del:Afegida", grups + deVincles + QStringLiteral(";delete from Vincles")},
-                {"Vincles>Grups;del:Grups;del:Afegida", grups + QStringLiteral(";delete from Vincles")},
-                {"Vincles>Grups;del:Grups;del:Afegida", grups + QStringLiteral(";delete from Vincles;layout:20")},
-                {"Grups>Vincles;Vincles>Grups;del:Afegida", grups + QStringLiteral(";delete from Vincles")},
-                {"del:Afegida;del:Grups", grups + QStringLiteral(";delete from Grups;layout:20")},
-            };
-            // A table whose schema row is gone keeps its rows when nothing else fits them, the file of
-            // the previous release too.
-            for (const char *t : {"PenEquip", "Horari", "Concurs", "Grups"})
-                for (const char *disseny : {"", ";layout:22"})
-                    QTest::addRow("deleted %s%s", t, disseny) << QStringLiteral("del:%1;keeps:%1").arg(QLatin1String(t))
-                                                              << QStringLiteral("create table Buida (A TEXT)") + QLatin1String(disseny);
-            for (const auto &[dany, setup] : grupsCasos)
-                QTest::addRow("added Grups, %s, %s", dany, qPrintable(setup.section(QLatin1Char(';'), 2).left(90))) << QString::fromLatin1(dany) << setup;
-        }
-        // The phones' tables of the shapes earlier versions made them in, or of the shapes now:
-        // each damaged table's row deleted, without its text, garbled, or naming another of the
-        // program's tables' tree; two at once; with the routes' page damaged; and every table of
-        // the file with as many columns as one of an earlier shape, each naming the other's tree.
-        const QStringList propies = store::taulesPrograma();
-        for (const auto &[forma, setup] : formesAnteriors()) {
-            QStringList danys;
-            for (const QString &t : propies)
-                if (forma == QLatin1String("now") || setup.contains(QLatin1Char(' ') + t + QLatin1Char(' ')))
-                    for (const char *d : {"del:", "null:", "garble:"})
-                        danys << QLatin1String(d) + t;
-            for (const char *s : {"RutesMobils>NotesMobilsPreses;del:NotesMobilsPreses", "NotesMobilsPreses>RutesMobils;del:RutesMobils",
-                                  "NotesEnCurs>NotesPendents;garble:NotesPendents", "NotesEnCurs>RutesMobils;null:RutesMobils",
-                                  "del:RutesMobils;del:NotesMobilsPreses", "null:RutesMobils;null:NotesMobilsPreses",
-                                  "garble:RutesMobils;garble:NotesMobilsPreses", "del:RutesMobils;del:NotesEnCurs",
-                                  "garble:RutesMobils;garble:NotesEnCurs", "garble:RutesMobils;page:RutesMobils",
-                                  "del:RutesMobils;page:RutesMobils"})
-                danys << QString::fromLatin1(s);
-            if (forma != QLatin1String("now")) {
-                const QString path = env->path(QStringLiteral("files/forma.mdb"));
-                QFile::remove(path);
-                ferCopa(path);
-                store::Database db = store::Database::open(path);
-                for (const QString &sql : setup.split(QLatin1Char(';')))
-                    db.execute(sql);
-                for (const QString &t : {QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses"), QStringLiteral("NotesEnCurs")})
-                    if (!db.hasColumn(t, QStringLiteral("Servei")))
-                        for (const QString &u : db.tableNames())
-                            if (u != t && !u.startsWith(QLatin1String("sqlite_")) && db.columnNames(u).size() == db.columnNames(t).size())
-                                danys << t + QLatin1Char('>') + u << u + QLatin1Char('>') + t;
-            }
-            for (const QString &dany : std::as_const(danys))
-                QTest::addRow("%s, %s", qPrintable(forma), qPrintable(dany)) << dany << setup;
-        }
     }
-    void swappedTrees()
+    void arbresDanyats()
     {
         QFETCH(QString, damage);
         QFETCH(QString, setup);
-        const QString dir = carpetaBuida(QStringLiteral("swap"));
-        QVERIFY(!dir.isEmpty());
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        ferCopa(path);
-        if (!setup.isEmpty()) {
-            store::Database db = store::Database::open(path);
-            for (const QString &sql : setup.split(QLatin1Char(';'))) {
-                // "layout:N": the file as a release of version N left it: without the indexes that
-                // tell tables of one shape apart (and, before 21, without the participants' keys).
-                if (sql.startsWith(QLatin1String("layout:"))) {
-                    for (const QString &index : store::indexosDeFila(false))
-                        db.execute(QStringLiteral("drop index if exists [%1]").arg(index));
-                    if (sql.mid(7).toInt() <= 20)
-                        testsupport::tornarAVersio20(db);
-                    continue;
-                }
-                db.execute(sql);
-            }
-        }
-        // Opened once as it is, so that what the open writes in a sound file is there before.
-        obrirUnCop(path);
-        if (QTest::currentTestFailed())
-            return;
+        const QString path = copaOberta(QStringLiteral("swap"), 0, setup);
+        QVERIFY(!path.isEmpty());
         Taules before;
         QHash<QString, QStringList> columnes;
         {
@@ -806,9 +621,9 @@ private slots:
                     danyarPagina(path, arrel.value(pas.mid(5)));
         }
 
-        bool obert = false;
-        const QString told = obrirDanyat(path, &obert);
-        QVERIFY2(obert, qPrintable(told));
+        const QString told = obrirReparat(path);
+        if (QTest::currentTestFailed())
+            return;
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
         const Taules after = taules(db, columnes);
@@ -993,6 +808,290 @@ private slots:
             faults << QStringLiteral("opened again: %1").arg(n);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
+    // A table of the user's added to the file, of the width and value types of a table of the
+    // template or of the program's: its schema row deleted, that table of rows or of none, its
+    // own row whole, garbled, deleted or naming another's tree.
+    // (dePrograma: beside the program's own tables' shapes, else the template's; anterior: in a file
+    // an earlier release made, brought up by its open, else in one the program makes now.)
+    void taulesAfegides(bool dePrograma, bool anterior)
+    {
+        const std::pair<const char *, const char *> formes[] = {
+            {"Grups", "A TEXT # 'AFEGIDA ' || i"},
+            {"Horari", "A INTEGER, B INTEGER, C TEXT, D TEXT # 1, i, '10:0' || i, 'AFEGIDA ' || i"},
+            {"NotesPendentsServei", "A TEXT NOT NULL, B TEXT NOT NULL, C INTEGER NOT NULL DEFAULT 0, D INTEGER NOT NULL DEFAULT 0 # 'AFEGIDA ' || i, 's', i, 0"},
+            {"Correccions", "A INTEGER NOT NULL, B INTEGER NOT NULL, C TEXT NOT NULL, D INTEGER # i, 1, 'D' || i, 500 + i"},
+            {"Concurs", "A TEXT, B TEXT, C INTEGER, D INTEGER, E INTEGER # 'Cat', 'AFEGIDA ' || i, i, 0, i"},
+            {"Entrenador", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER # 'AFEGIDA ' || i, 'Club 1', null, null, 9000 + i"},
+            {"PenEquip", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER PRIMARY KEY AUTOINCREMENT # '' || i, 'Club 1', '0,5', 'AFEGIDA ' || i, null"},
+            {"NotesPendents", "A TEXT NOT NULL PRIMARY KEY, B INTEGER NOT NULL DEFAULT 0, C INTEGER NOT NULL DEFAULT 0 # 'AFEGIDA ' || i, i, 0"},
+            {"NotesEnCurs", "A TEXT NOT NULL PRIMARY KEY, B TEXT NOT NULL, C TEXT, D TEXT, E TEXT, F TEXT # 'AFEGIDA ' || i, 'C', 'PC', 'U', '' || i, null"},
+            {"RutesMobils", "A INTEGER PRIMARY KEY, B TEXT NOT NULL, C INTEGER NOT NULL, D INTEGER NOT NULL, E INTEGER, F INTEGER NOT NULL DEFAULT 0, G TEXT, "
+                            "H INTEGER, I INTEGER, J TEXT, K TEXT, L TEXT, M TEXT NOT NULL DEFAULT '' # null, 'C', i, 1, 10 + i, 1, 'AFEGIDA ' || i, null, null, null, null, null, ''"},
+            {"NotesMobilsPreses", "A TEXT NOT NULL, B INTEGER NOT NULL, C INTEGER NOT NULL, D INTEGER NOT NULL, E TEXT NOT NULL, F TEXT NOT NULL, G INTEGER NOT NULL, "
+                                  "H INTEGER NOT NULL DEFAULT 0, I TEXT NOT NULL DEFAULT '', primary key (A, I, B, C, D, E, F) # 'C', i, i, 1, 'D1', 'AFEGIDA ' || i, i, 0, ''"},
+        };
+        const auto afegida = [](const char *nom, const char *forma) {
+            const QStringList f = QString::fromLatin1(forma).split(QStringLiteral(" # "));
+            return QStringLiteral("create table %1 (%2);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                  "insert into %1 select %3 from n")
+                .arg(QLatin1String(nom), f.at(0), f.at(1));
+        };
+        for (const auto &[t, forma] : formes) {
+            const QString T = QString::fromLatin1(t);
+            if (store::taulesPrograma().contains(T) != dePrograma)
+                continue;
+            const QString buidar = QStringLiteral(";delete from ") + T;
+            QString altra;
+            for (const auto &[u, f] : formes)
+                if (qstrcmp(u, t) != 0 && QString::fromLatin1(f).section(QStringLiteral(" # "), 0, 0).count(QLatin1Char(',')) == QString::fromLatin1(forma).section(QStringLiteral(" # "), 0, 0).count(QLatin1Char(',')))
+                    altra = QString::fromLatin1(u);
+            QStringList danys{QStringLiteral("del:Afegida"), QStringLiteral("del:Afegida;garble:") + T, QStringLiteral("del:Afegida;del:") + T,
+                              QStringLiteral("del:Afegida;null:") + T, T + QStringLiteral(">Afegida;del:Afegida"), QStringLiteral("Afegida>") + T,
+                              QStringLiteral("Afegida>") + T + QStringLiteral(";") + T + QStringLiteral(">Afegida"),
+                              QStringLiteral("null:Afegida;") + T + QStringLiteral(">Afegida"), QStringLiteral("garble:Afegida;del:") + T};
+            if (!altra.isEmpty())
+                danys << T + QLatin1Char('>') + altra + QStringLiteral(";del:Afegida") << T + QLatin1Char('>') + altra + QStringLiteral(";del:Afegida;del:") + altra;
+            for (const QString &dany : std::as_const(danys))
+                for (const QString &estat : {QString(), buidar}) {
+                    const char *buida = estat.isEmpty() ? "" : ", it empty";
+                    if (anterior) {
+                        QTest::addRow("added %s, %s%s, previous release", t, qPrintable(dany), buida)
+                            << dany << afegida("Afegida", forma) + estat + QStringLiteral(";layout:22");
+                        continue;
+                    }
+                    QTest::addRow("added %s, %s%s", t, qPrintable(dany), buida) << dany << afegida("Afegida", forma) + estat;
+                    if (dany.startsWith(QLatin1String("del:Afegida")) || dany.contains(QLatin1String(">Afegida;")))
+                        QTest::addRow("added %s, %s%s, two added", t, qPrintable(dany), buida)
+                            << dany + QStringLiteral(";del:Afegida2") << afegida("Afegida", forma) + QLatin1Char(';') + QString(afegida("Afegida2", forma)).replace(QStringLiteral("AFEGIDA "), QStringLiteral("SEGONA ")) + estat;
+                }
+        }
+        if (dePrograma)
+            return;
+        // With Grups: the added table of its shape indexed by the user, its rows those Grups or
+        // Vincles held (under the same rowids), Grups' index the user's own or its row damaged,
+        // Vincles' row naming Grups' tree whose row is gone, a file of the layout before the
+        // participants' keys.
+        const QString grups = afegida("Afegida", formes[0].second);
+        const QString index = QStringLiteral(";create index AfegidaA on Afegida (A)");
+        const QString seves = QStringLiteral(";drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc)");
+        const QString deVincles = QStringLiteral(";delete from Afegida;insert into Afegida (rowid, A) select rowid, Vincle from Vincles");
+        const std::pair<const char *, QString> grupsCasos[] = {
+            {"del:Afegida", grups + index + QStringLiteral(";delete from Grups")},
+            {"del:Afegida;del:AfegidaA", grups + index + QStringLiteral(";delete from Grups")},
+            {"Grups>Afegida;del:Afegida", grups + index + QStringLiteral(";delete from Grups")},
+            {"del:Afegida", grups + seves + QStringLiteral(";delete from Grups")},
+            {"Grups>Afegida;del:Afegida", grups + seves + QStringLiteral(";delete from Grups")},
+            {"del:Afegida;del:Grups", grups + seves + QStringLiteral(";delete from Grups")},
+            {"del:Afegida;del:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
+            {"del:Afegida;garble:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
+            {"del:Afegida;del:Grups;del:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
+            {"del:Afegida;garble:Grups;garble:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
+            {"del:Afegida", grups + QStringLiteral(";delete from Afegida;insert into Afegida (rowid, A) select rowid, Grup from Grups;delete from Grups")},
+            {"del:Afegida", grups + deVincles},
+            {"Vincles>Afegida;del:Afegida", grups + deVincles},
+            {"del:Afegida", grups + deVincles + QStringLiteral(";delete from Vincles")},
+            {"Vincles>Grups;del:Grups;del:Afegida", grups + QStringLiteral(";delete from Vincles")},
+            {"Vincles>Grups;del:Grups;del:Afegida", grups + QStringLiteral(";delete from Vincles;layout:20")},
+            {"Grups>Vincles;Vincles>Grups;del:Afegida", grups + QStringLiteral(";delete from Vincles")},
+            {"del:Afegida;del:Grups", grups + QStringLiteral(";delete from Grups;layout:20")},
+        };
+        // A table whose schema row is gone keeps its rows when nothing else fits them, the file of
+        // the previous release too.
+        const char *disseny = anterior ? ";layout:22" : "";
+        for (const char *t : {"PenEquip", "Horari", "Concurs", "Grups"})
+            QTest::addRow("deleted %s%s", t, disseny) << QStringLiteral("del:%1;keeps:%1").arg(QLatin1String(t))
+                                                      << QStringLiteral("create table Buida (A TEXT)") + QLatin1String(disseny);
+        for (const auto &[dany, setup] : grupsCasos)
+            if (setup.contains(QLatin1String(";layout:")) == anterior)
+                QTest::addRow("added Grups, %s, %s", dany, qPrintable(setup.section(QLatin1Char(';'), 2).left(90))) << QString::fromLatin1(dany) << setup;
+    }
+
+private slots:
+    // Every pair of tables of one column count in a file the program made, both ways.
+    void treesOfOneShape_data()
+    {
+        columnesArbres();
+        const QString path = env->path(QStringLiteral("files/shapes.mdb"));
+        QFile::remove(path);
+        copa(path);
+        store::Database db = store::Database::open(path);
+        QMap<int, QStringList> perMida;
+        for (const QString &t : db.tableNames())
+            if (!t.startsWith(QLatin1String("sqlite_")))
+                perMida[db.columnNames(t).size()] << t;
+        for (const QStringList &grup : std::as_const(perMida))
+            for (const QString &a : grup)
+                for (const QString &b : grup)
+                    if (a != b)
+                        QTest::addRow("%s>%s", qPrintable(a), qPrintable(b)) << a + QLatin1Char('>') + b << QString();
+        // A table of no rows naming the tree of one of its shape whose own row is gone.
+        for (const QStringList &grup : std::as_const(perMida))
+            for (const QString &a : grup)
+                for (const QString &b : grup)
+                    if (a != b && a != QLatin1String("Dades") && b != QLatin1String("Dades"))
+                        QTest::addRow("empty %s>%s, %s's row gone", qPrintable(a), qPrintable(b), qPrintable(b))
+                            << QStringLiteral("%1>%2;del:%2").arg(a, b) << QStringLiteral("delete from ") + a;
+        // Every pair of them swapped both ways, whose rows nothing else in the schema tells
+        // wrong: in a file the program makes now, and in one the previous release made (without
+        // the indexes that tell such tables apart), brought up by its open. Of two tables of one
+        // shape one at least has an index, so a swap the engine's whole check cannot tell is one
+        // of rows alike in rowid and in what the index holds (every value, for those over every
+        // column), where nothing moved; the fixture's rows all differ, so every case here is told.
+        for (const QStringList &grup : std::as_const(perMida))
+            for (qsizetype i = 0; i < grup.size(); ++i)
+                for (qsizetype j = i + 1; j < grup.size(); ++j) {
+                    const QString &a = grup.at(i);
+                    const QString &b = grup.at(j);
+                    const QString swap = a + QLatin1Char('>') + b + QLatin1Char(';') + b + QLatin1Char('>') + a;
+                    QTest::addRow("both ways %s<>%s", qPrintable(a), qPrintable(b)) << swap << QString();
+                    QTest::addRow("both ways %s<>%s, previous release", qPrintable(a), qPrintable(b))
+                        << swap << QStringLiteral("layout:22");
+                }
+    }
+    void treesOfOneShape() { arbresDanyats(); }
+    // Swaps, chains and rotations of chosen tables; a row naming an index's tree; indexes of the
+    // user's; tables of no rows; NULLs where tables are told apart; damaged pages.
+    void swappedTrees_data()
+    {
+        columnesArbres();
+        // A file of the layout before the participants' keys, brought up by its open.
+        for (const char *s : {"Grups>Vincles;Vincles>Grups", "Concurs>PenEquip;PenEquip>Concurs"})
+            QTest::addRow("version 20, %s", s) << QString::fromLatin1(s) << QStringLiteral("layout:20");
+        // Two rows swapped; three rotated.
+        for (const char *s : {"Entrenador>Concurs;Concurs>Entrenador", "gim>Baixes;Baixes>gim",
+                              "Horari>Correccions;Correccions>Horari", "Jutges>NotesMobilsPreses;NotesMobilsPreses>Jutges",
+                              "Entrenador>PenEquip;PenEquip>Entrenador", "Entrenador>Jutges;Jutges>Entrenador",
+                              "Entrenador>Concurs;Concurs>PenEquip;PenEquip>Entrenador",
+                              // (Entrenador's text followed by a statement that empties Rot, already copied.)
+                              "Entrenador>Concurs;Concurs>Entrenador;tail:Entrenador",
+                              "Entrenador>NotesEnCurs;NotesEnCurs>Concurs;Concurs>Entrenador"})
+            QTest::addRow("swap %s", s) << QString::fromLatin1(s) << QString();
+        // A row naming another's tree whose own row is gone or garbled; a chain (A names B's, B names C's).
+        for (const char *s : {"Entrenador>Concurs;del:Concurs", "Concurs>Entrenador;del:Entrenador", "Grups>Vincles;del:Vincles",
+                              "Horari>Correccions;del:Correccions", "Jutges>Entrenador;del:Entrenador", "Entrenador>Concurs;garble:Concurs",
+                              "Entrenador>Concurs;Concurs>PenEquip", "PenEquip>Concurs;Concurs>Entrenador", "Vincles>Grups;Grups>Jutges"})
+            QTest::addRow("other %s", s) << QString::fromLatin1(s) << QString();
+        // A row naming an index's tree.
+        for (const char *s : {"Entrenador>Entrenador_Licencia", "Concurs>Entrenador_Licencia", "Grups>gim_Categoria",
+                              "NotesEnCurs>sqlite_autoindex_NotesEnCurs_1"})
+            QTest::addRow("index %s", s) << QString::fromLatin1(s) << QString();
+        // An index of the user's under the name of one that tells such tables apart, defined otherwise
+        // (the open keeps it), with the table's rows swapped with another's of its shape.
+        for (const char *s : {"Grups>Vincles;Vincles>Grups", "Vincles>Grups;del:Grups"})
+            QTest::addRow("user's row index, %s", s)
+                << QString::fromLatin1(s) << QStringLiteral("drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc)");
+        QTest::addRow("user's row index, empty, Grups>Vincles;Vincles>Grups")
+            << QStringLiteral("Grups>Vincles;Vincles>Grups")
+            << QStringLiteral("drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc);delete from Vincles");
+        // A table of no rows whose row names a full table's tree.
+        const std::pair<const char *, const char *> buides[] = {
+            {"Concurs>Entrenador", "delete from Concurs"}, {"Entrenador>Concurs", "delete from Entrenador"},
+            {"Vincles>Grups", "delete from Vincles"},      {"Grups>Vincles", "delete from Grups"},
+            {"PenEquip>Concurs", "delete from PenEquip"},  {"Concurs>PenEquip", "delete from Concurs"},
+            {"Horari>Correccions", "delete from Horari"},  {"Baixes>gim", "delete from Baixes"}};
+        for (const auto &[s, setup] : buides)
+            QTest::addRow("empty, %s", s) << QString::fromLatin1(s) << QString::fromLatin1(setup);
+        // A full table without an index whose row names an empty table's tree (a page two rows name):
+        // its own tree, which no row names, is still its own.
+        for (const char *s : {"Jutges>Horari;keeps:Jutges", "Baixes>Horari;keeps:Baixes", "Tasques>Grups;keeps:Tasques", "Jutges>Conjunts;keeps:Jutges"})
+            QTest::addRow("empty's tree, %s", s) << QString::fromLatin1(s) << QStringLiteral("delete from Horari; delete from Grups; delete from Conjunts");
+        // Correccions' rows, told from an empty table's of its shape only by its two partial
+        // indexes (one over the rows with a participant's key, one over those without), swapped
+        // both ways with it: with keys, and half of them without.
+        for (const char *setup : {"delete from Horari", "delete from Horari; update Correccions set IdGim = null where rowid % 2 = 0"})
+            QTest::addRow("partial indexes, %s", setup) << QStringLiteral("Horari>Correccions;Correccions>Horari") << QString::fromLatin1(setup);
+        // A table without an index swapped with one of no rows of another shape: only that table's
+        // refusing the rows tells whose they are.
+        QTest::addRow("both ways Horari<>NotesPendentsServei, Horari without its index")
+            << QStringLiteral("Horari>NotesPendentsServei;NotesPendentsServei>Horari;keeps:Horari") << QStringLiteral("drop index Horari_Fila");
+        // One of them that lost its condition (its rows of both kinds): the repaired file has it as
+        // the program makes it.
+        for (const char *s : {"cut:CorreccionsClau", "cut:CorreccionsNum", "cut:CorreccionsNum;Horari>Correccions;Correccions>Horari"})
+            QTest::addRow("partial indexes, %s", s) << QString::fromLatin1(s)
+                                                    << QStringLiteral("update Correccions set IdGim = null where rowid % 2 = 0");
+        // Rows NULL in the columns that tell the tables apart.
+        const std::pair<const char *, const char *> nuls[] = {
+            {"Grups>Vincles", "update gim set Grup = null; update Rot set Grup = null"},
+            {"Vincles>Grups", "update gim set Grup = null; update Rot set Grup = null"},
+            {"Entrenador>Concurs", "update Concurs set Concurs = null, Opti = null, Control = null"},
+            {"Concurs>Entrenador", "update Concurs set Categoria = null, Concurs = null, Opti = null, Control = null"},
+            {"Concurs>PenEquip", "update Concurs set Categoria = 'Sense', Control = null"},
+            {"PenEquip>Concurs", "update Concurs set Categoria = 'Sense', Control = null"},
+            {"Horari>Correccions", "update Correccions set IdGim = null; update Horari set HC = null"},
+            {"Correccions>Horari", "update Correccions set IdGim = null; update Horari set HC = null"},
+            {"NotesEnCurs>Entrenador", "update NotesEnCurs set Proces = null"},
+            {"Entrenador>NotesEnCurs", "update Entrenador set Licencia = null"}};
+        for (const auto &[s, setup] : nuls)
+            QTest::addRow("nulls, %s", s) << QString::fromLatin1(s) << QString::fromLatin1(setup);
+        // The swap with a damaged page.
+        for (const char *s : {"Entrenador>Concurs;page:Concurs", "Entrenador>Concurs;page:Entrenador", "Grups>Vincles;page:Vincles",
+                              "Baixes>gim;page:gim_Licencia", "Entrenador>Concurs;page:Entrenador_Licencia"})
+            QTest::addRow("page, %s", s) << QString::fromLatin1(s) << QString();
+    }
+    void swappedTrees() { arbresDanyats(); }
+    void addedTablesOfTheTemplatesShapes_data()
+    {
+        columnesArbres();
+        taulesAfegides(false, false);
+    }
+    void addedTablesOfTheTemplatesShapes() { arbresDanyats(); }
+    void addedTablesOfTheTemplatesShapesInEarlierFiles_data()
+    {
+        columnesArbres();
+        taulesAfegides(false, true);
+    }
+    void addedTablesOfTheTemplatesShapesInEarlierFiles() { arbresDanyats(); }
+    void addedTablesOfTheProgramsShapes_data()
+    {
+        columnesArbres();
+        taulesAfegides(true, false);
+    }
+    void addedTablesOfTheProgramsShapes() { arbresDanyats(); }
+    void addedTablesOfTheProgramsShapesInEarlierFiles_data()
+    {
+        columnesArbres();
+        taulesAfegides(true, true);
+    }
+    void addedTablesOfTheProgramsShapesInEarlierFiles() { arbresDanyats(); }
+    void phonesTablesOfEveryShape_data()
+    {
+        columnesArbres();
+        // The phones' tables of the shapes earlier versions made them in, or of the shapes now:
+        // each damaged table's row deleted, without its text, garbled, or naming another of the
+        // program's tables' tree; two at once; with the routes' page damaged; and every table of
+        // the file with as many columns as one of an earlier shape, each naming the other's tree.
+        const QStringList propies = store::taulesPrograma();
+        for (const auto &[forma, setup] : formesAnteriors()) {
+            QStringList danys;
+            for (const QString &t : propies)
+                if (forma == QLatin1String("now") || setup.contains(QLatin1Char(' ') + t + QLatin1Char(' ')))
+                    for (const char *d : {"del:", "null:", "garble:"})
+                        danys << QLatin1String(d) + t;
+            for (const char *s : {"RutesMobils>NotesMobilsPreses;del:NotesMobilsPreses", "NotesMobilsPreses>RutesMobils;del:RutesMobils",
+                                  "NotesEnCurs>NotesPendents;garble:NotesPendents", "NotesEnCurs>RutesMobils;null:RutesMobils",
+                                  "del:RutesMobils;del:NotesMobilsPreses", "null:RutesMobils;null:NotesMobilsPreses",
+                                  "garble:RutesMobils;garble:NotesMobilsPreses", "del:RutesMobils;del:NotesEnCurs",
+                                  "garble:RutesMobils;garble:NotesEnCurs", "garble:RutesMobils;page:RutesMobils",
+                                  "del:RutesMobils;page:RutesMobils"})
+                danys << QString::fromLatin1(s);
+            if (forma != QLatin1String("now")) {
+                const QString path = env->path(QStringLiteral("files/forma.mdb"));
+                QFile::remove(path);
+                copa(path);
+                store::Database db = store::Database::open(path);
+                for (const QString &sql : setup.split(QLatin1Char(';')))
+                    db.execute(sql);
+                for (const QString &t : {QStringLiteral("RutesMobils"), QStringLiteral("NotesMobilsPreses"), QStringLiteral("NotesEnCurs")})
+                    if (!db.hasColumn(t, QStringLiteral("Servei")))
+                        for (const QString &u : db.tableNames())
+                            if (u != t && !u.startsWith(QLatin1String("sqlite_")) && db.columnNames(u).size() == db.columnNames(t).size())
+                                danys << t + QLatin1Char('>') + u << u + QLatin1Char('>') + t;
+            }
+            for (const QString &dany : std::as_const(danys))
+                QTest::addRow("%s, %s", qPrintable(forma), qPrintable(dany)) << dany << setup;
+        }
+    }
+    void phonesTablesOfEveryShape() { arbresDanyats(); }
 
     // Tables, an index, a view and a trigger of the file's own (its user's, or another tool's: no
     // template nor the program makes them), the competition damaged so that the repair compacts
@@ -1109,14 +1208,9 @@ private slots:
                                ? QStringLiteral("update sqlite_master set sql = sql || '; delete from %2' where name = '%1'").arg(object, buidada)
                                : QStringLiteral("update sqlite_master set sql = substr(sql, 1, 30) || ' garbled' where name = '%1'").arg(object));
         // The damage to the competition alone takes the path the case names.
-        if (object.isEmpty())
-            reparacioPerFiles(path, perFiles);
+        const QString told = obrirReparat(path, object.isEmpty() ? std::optional(perFiles) : std::nullopt);
         if (QTest::currentTestFailed())
             return;
-
-        bool obert = false;
-        const QString told = obrirDanyat(path, &obert);
-        QVERIFY2(obert, qPrintable(told));
         QVERIFY2(QFileInfo::exists(dir + QStringLiteral("/Copa.bak")), qPrintable(told));
         const QStringList linies = liniesAvisos();
         const auto nomenat = [&](const QString &nom) {
@@ -1251,12 +1345,9 @@ private slots:
         if (perFiles)
             shelltest::damageTable(path, QStringLiteral("Vincles"));
         // The damage takes the path the case names.
-        reparacioPerFiles(path, perFiles);
+        const QString told = obrirReparat(path, perFiles);
         if (QTest::currentTestFailed())
             return;
-        bool obert = false;
-        const QString told = obrirDanyat(path, &obert);
-        QVERIFY2(obert, qPrintable(told));
         QVERIFY2(liniesAvisos().contains(linia), qPrintable(told));
         {
             store::Database db = store::Database::open(path);
@@ -1343,9 +1434,9 @@ private slots:
             QCOMPARE(f.write(QByteArray(bytes, '\0')), qint64(bytes));
         }
         shelltest::damageDataPage(path, taula, true);
-        bool obert = false;
-        const QString told = obrirDanyat(path, &obert);
-        QVERIFY2(obert, qPrintable(told));
+        const QString told = obrirReparat(path);
+        if (QTest::currentTestFailed())
+            return;
         store::Database db = store::Database::open(path);
         QStringList tornades;
         for (const QVariantList &r : db.rows(QStringLiteral("select rowid, * from [%1] order by rowid").arg(taula)))
@@ -1386,23 +1477,16 @@ private slots:
     {
         QFETCH(QString, damage);
         QFETCH(bool, perduda);
-        const QString dir = carpetaBuida(QStringLiteral("claus"));
-        QVERIFY(!dir.isEmpty());
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        ferCopa(path);
+        const QString path = copaOberta(QStringLiteral("claus"), 0,
+                                        QStringLiteral("create table Llibre (Id integer primary key autoincrement, Text text);"
+                                                       "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                                       "insert into Llibre (Text) select 'LLIBRE ' || i from n;"
+                                                       "delete from Llibre where Id > 4;delete from PenEquip where IdAuto > 5"));
+        QVERIFY(!path.isEmpty());
         // A new row of each table, and the key it takes.
         const QList<QPair<QString, QString>> noves{
             {QStringLiteral("PenEquip"), QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) values ('9', 'Club 1', '0,5', 'NOVA')")},
             {QStringLiteral("Llibre"), QStringLiteral("insert into Llibre (Text) values ('NOU')")}};
-        {
-            store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("create table Llibre (Id integer primary key autoincrement, Text text)"));
-            db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
-                                      "insert into Llibre (Text) select 'LLIBRE ' || i from n"));
-            db.execute(QStringLiteral("delete from Llibre where Id > 4"));
-            db.execute(QStringLiteral("delete from PenEquip where IdAuto > 5"));
-        }
-        obrirUnCop(path);
         QHash<QString, qint64> donades;
         {
             store::Database db = store::Database::open(path);
@@ -1418,11 +1502,9 @@ private slots:
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("rowid % 3 = 0"));
         else
             executar(path, damage);
-        const bool perFiles = damage != QLatin1String("index");
-        reparacioPerFiles(path, perFiles);
-        bool obert = false;
-        const QString told = obrirDanyat(path, &obert);
-        QVERIFY2(obert, qPrintable(told));
+        const QString told = obrirReparat(path, damage != QLatin1String("index"));
+        if (QTest::currentTestFailed())
+            return;
         const QStringList linies = liniesAvisos();
         store::Database db = store::Database::open(path);
         const store::Transaction prova(db);
@@ -1615,7 +1697,7 @@ private slots:
         {
             const QString clean = dir + QStringLiteral("/net.mdb");
             QFile::remove(clean);
-            ferCopa(clean);
+            copa(clean);
             for (const char *tipus : {"index", "view", "trigger"})
                 for (const QString &nom : objectes(clean, QString::fromLatin1(tipus)))
                     afegits.removeAll(nom);
@@ -1631,9 +1713,9 @@ private slots:
                 executar(path, pas);
         }
 
-        bool obert = false;
-        const QString told = obrirDanyat(path, &obert);
-        QVERIFY2(obert, qPrintable(told));
+        const QString told = obrirReparat(path);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList linies = liniesAvisos();
         const auto linia = [&](const QString &nom) {
             for (const QString &l : std::as_const(linies))
@@ -1706,11 +1788,10 @@ private slots:
     // the file: two added tables whose rows name each other's trees, or one naming another's whose
     // row is gone (its own index tells its tree, also one of no entry); a table of the program's
     // whose page is damaged beside an added table's tree whose row is gone (its index lacks those
-    // rows: they are not its own). Checked as swappedTrees checks.
+    // rows: they are not its own). Checked as every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
-        QTest::addColumn<QString>("damage");
-        QTest::addColumn<QString>("setup");
+        columnesArbres();
         const auto afegida = [](const char *nom, const char *cols, const char *valors) {
             return QStringLiteral("create table %1 (%2);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
                                   "insert into %1 select %3 from n;create index %1A on %1 (A)")
@@ -1732,7 +1813,7 @@ private slots:
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty" : "")
                 << QString::fromLatin1(dany) << setup;
     }
-    void addedTablesMatchedByIndexes() { swappedTrees(); }
+    void addedTablesMatchedByIndexes() { arbresDanyats(); }
 
     // A table of the user's without rowid whose schema row names the tree of a table of the
     // program's whose own row is gone (a table with an index and one without): that table keeps its
@@ -1755,9 +1836,9 @@ private slots:
         QVERIFY(!abans.isEmpty());
         executar(path, QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master where name = '%1') "
                                       "where name = 'Afegida';delete from sqlite_master where name = '%1'").arg(taula));
-        bool obert = false;
-        const QString told = obrirDanyat(path, &obert);
-        QVERIFY2(obert, qPrintable(told));
+        const QString told = obrirReparat(path);
+        if (QTest::currentTestFailed())
+            return;
         store::Database db = store::Database::open(path);
         QCOMPARE(db.rows(llegir), abans);
         QVERIFY2(told.contains(QLatin1String("\nAfegida: ")), qPrintable(told));
