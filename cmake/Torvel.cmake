@@ -66,17 +66,19 @@ function(torvel_test name)
   torvel_test_defines(${name})
   torvel_use_pch(${name} test)
   torvel_moc_later(${name})
-  # The repair tests weigh hundreds of damaged files in one table function: past Qt Test's default
-  # five minutes on a slow, shared machine.
-  set(env "QT_QPA_PLATFORM=offscreen;TORVEL_SHIPPED_DIR=${TORVEL_SHIPPED_DIR};QTEST_FUNCTION_TIMEOUT=1200000")
+  set(env "QT_QPA_PLATFORM=offscreen;TORVEL_SHIPPED_DIR=${TORVEL_SHIPPED_DIR}")
+  # Each test function stays within Qt Test's own five minutes. A class may not: the repair's,
+  # hundreds of damaged files, takes some 6.5 minutes on a shared 8-core machine, and may take 2.5
+  # times that on two cores.
+  set(timeout 1000)
   if(ARG_CLASSES)
     foreach(c IN LISTS ARG_CLASSES)
       add_test(NAME ${c} COMMAND ${name} ${c})
-      set_tests_properties(${c} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1500)
+      set_tests_properties(${c} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1500)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
   endif()
 endfunction()
 
