@@ -3740,21 +3740,26 @@ private slots:
         QTest::addColumn<QStringList>("leaves");  // the trees a leaf of rows of is scrambled
         QTest::addColumn<QStringList>("roots");   // the trees whose root is scrambled
         QTest::addColumn<int>("primera");         // the added table's first rowid (Jutges' rows from 1)
+        QTest::addColumn<QString>("fila");        // "A>B": A's schema row names B's tree
         const QString j = QStringLiteral("Jutges"), m = QStringLiteral("Meus");
-        QTest::newRow("a leaf of Jutges") << QStringList{j} << QStringList() << 1;
-        QTest::newRow("a leaf of the added table") << QStringList{m} << QStringList() << 1;
-        QTest::newRow("Jutges' root") << QStringList() << QStringList{j} << 1;
-        QTest::newRow("the added table's root") << QStringList() << QStringList{m} << 1;
-        QTest::newRow("both roots") << QStringList() << QStringList{j, m} << 1;
-        QTest::newRow("both roots, the added table's rows after Jutges'") << QStringList() << QStringList{j, m} << 1001;
-        QTest::newRow("Jutges' root, a leaf of the added table") << QStringList{m} << QStringList{j} << 1;
-        QTest::newRow("a leaf of Jutges, the added table's root") << QStringList{j} << QStringList{m} << 1;
+        QTest::newRow("a leaf of Jutges") << QStringList{j} << QStringList() << 1 << QString();
+        QTest::newRow("a leaf of the added table") << QStringList{m} << QStringList() << 1 << QString();
+        QTest::newRow("Jutges' root") << QStringList() << QStringList{j} << 1 << QString();
+        QTest::newRow("the added table's root") << QStringList() << QStringList{m} << 1 << QString();
+        QTest::newRow("both roots") << QStringList() << QStringList{j, m} << 1 << QString();
+        QTest::newRow("both roots, the added table's rows after Jutges'") << QStringList() << QStringList{j, m} << 1001 << QString();
+        QTest::newRow("Jutges' root, a leaf of the added table") << QStringList{m} << QStringList{j} << 1 << QString();
+        QTest::newRow("a leaf of Jutges, the added table's root") << QStringList{j} << QStringList{m} << 1 << QString();
+        QTest::newRow("Jutges' schema row naming the added table's tree") << QStringList() << QStringList() << 1 << QStringLiteral("Jutges>Meus");
+        QTest::newRow("the added table's schema row naming Jutges' tree") << QStringList() << QStringList() << 1 << QStringLiteral("Meus>Jutges");
     }
+
     void addedTableOfJutgesShape()
     {
         QFETCH(QStringList, leaves);
         QFETCH(QStringList, roots);
         QFETCH(int, primera);
+        QFETCH(QString, fila);
         const QString dir = env->path(QStringLiteral("files/jutgesshape"));
         QDir(dir).removeRecursively();
         QVERIFY(QDir().mkpath(dir));
@@ -3786,6 +3791,16 @@ private slots:
             shelltest::damageDataPage(path, t, true);
         for (const QString &t : roots)
             shelltest::damageTable(path, t);
+        if (!fila.isEmpty()) {
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+            sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            const QString sql = QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master where name = '%2') "
+                                               "where name = '%1'").arg(fila.section(QLatin1Char('>'), 0, 0), fila.section(QLatin1Char('>'), 1));
+            QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_changes(h), 1);
+            QCOMPARE(sqlite3_close(h), SQLITE_OK);
+        }
 
         for (int i = 0; i < 4; ++i)
             d().answerButton(QMessageBox::Ok);
@@ -3804,7 +3819,13 @@ private slots:
         qint64 perdudes = 0;
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             const QString &t = it.key();
-            QVERIFY2(db.hasTable(t), qPrintable(t + QLatin1Char('\n') + told));
+            // A table left out of the copy (its rows not told from the other's) is named, its rows
+            // on the pages named below.
+            if (!db.hasTable(t)) {
+                QVERIFY2(losses.contains(QLatin1Char('\n') + t + QStringLiteral(": ")), qPrintable(t + QLatin1Char('\n') + told));
+                perdudes += it.value().size();
+                continue;
+            }
             QMap<qint64, QVariantList> abans;
             for (const QVariantList &r : it.value())
                 abans.insert(r.value(0).toLongLong(), r);
@@ -3815,10 +3836,9 @@ private slots:
                                     + QLatin1Char('\n') + told));
             if (after.size() == abans.size())
                 continue;
-            // Named with its true count, or, its tree's root damaged, with what was recovered (its
-            // other rows on the pages named below).
-            QVERIFY2(losses.contains(QStringLiteral("\n%1: recuperades %2 de %3 files").arg(t).arg(after.size()).arg(abans.size()))
-                         || (roots.contains(t) && losses.contains(QStringLiteral("\n%1: recuperades %2 files; se n'han perdut algunes").arg(t).arg(after.size()))),
+            // Named with its true count, or named where its count cannot be told (its tree's root
+            // damaged, or its rows not told from the other's), its rows on the pages named below.
+            QVERIFY2(losses.contains(QLatin1Char('\n') + t + QStringLiteral(": ")),
                      qPrintable(t + QStringLiteral(": %1 of %2\n").arg(after.size()).arg(abans.size()) + told));
             if (!losses.contains(QStringLiteral("\n%1: recuperades %2 de").arg(t).arg(after.size())))
                 perdudes += abans.size() - after.size();
@@ -3831,7 +3851,7 @@ private slots:
         QCOMPARE(enPagines, perdudes);
         // The tables the damage left whole lost nothing.
         for (const QString &t : {QStringLiteral("Jutges"), QStringLiteral("Meus")})
-            if (!leaves.contains(t) && !roots.contains(t))
+            if (!leaves.contains(t) && !roots.contains(t) && fila.isEmpty())
                 QCOMPARE(rows(db, t).size(), before.value(t).size());
     }
 
