@@ -240,14 +240,15 @@ struct IndexUnic {
     const char *nom;
     const char *taula;
     std::vector<const char *> columnes;
-    const char *condicio;  // of a partial index; null for none
+    const char *condicio;         // of a partial index; null for none
+    const char *columnaCondicio;  // the column the condition reads
     const char *sql;
 };
 
 const IndexUnic IndexosUnicsCompeticio[] = {
-    {"gim_Licencia", "gim", {"Licencia"}, nullptr, "CREATE UNIQUE INDEX [gim_Licencia] ON [gim] ([Licencia])"},
-    {"CorreccionsClau", "Correccions", {"IdGim", "Aparell", "Columna"}, "IdGim is not null", nullptr},
-    {"CorreccionsNum", "Correccions", {"Num", "Aparell", "Columna"}, "IdGim is null", nullptr},
+    {"gim_Licencia", "gim", {"Licencia"}, nullptr, nullptr, "CREATE UNIQUE INDEX [gim_Licencia] ON [gim] ([Licencia])"},
+    {"CorreccionsClau", "Correccions", {"IdGim", "Aparell", "Columna"}, "IdGim is not null", "IdGim", nullptr},
+    {"CorreccionsNum", "Correccions", {"Num", "Aparell", "Columna"}, "IdGim is null", "IdGim", nullptr},
 };
 
 QString sqlIndexUnic(const IndexUnic &i)
@@ -276,7 +277,9 @@ QList<const IndexUnic *> indexosUnicsQueFalten(Database &db, bool consulta)
         const QString taula = QString::fromLatin1(i.taula);
         if (noms.contains(QString::fromLatin1(i.nom).toLower()) || !db.hasTable(taula))
             continue;
-        bool columnes = true;
+        // Those its condition reads too (corrections of the earlier shape, by bib alone, lack the
+        // key: their own primary key holds them apart until the program brings them up).
+        bool columnes = !i.columnaCondicio || db.hasColumn(taula, QString::fromLatin1(i.columnaCondicio));
         for (const char *c : i.columnes)
             columnes = columnes && db.hasColumn(taula, QString::fromLatin1(c));
         if (columnes)

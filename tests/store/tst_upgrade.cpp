@@ -1684,6 +1684,102 @@ private slots:
         QCOMPARE(titles(f, QStringLiteral("FormatPeu")), QStringList({QStringLiteral("1:footer")}));
     }
 
+    // The open's search for values held twice and the engine's unique index agree on every kind
+    // of value (types mixed in a column, Null and empty, case and accents as the column compares
+    // them, blanks at an end), and on a table of an earlier shape: the index is there after the
+    // open exactly when it could be made over the rows as they were, nothing is told when it is,
+    // the open never fails over it, and no row changes.
+    //   prep: SQL over the file (Correccions as the program makes it, without the index) before
+    //   the open; version: the file's; index: the one looked at
+    void uniqueIndexAgainstTheRows_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("prep");
+        const int ara = store::VersioCompeticio;
+        const QString lic = QStringLiteral("gim_Licencia");
+        const QString num = QStringLiteral("CorreccionsNum");
+        const QString clau = QStringLiteral("CorreccionsClau");
+        const auto gim = [](const char *a, const char *b) {
+            return QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (11, 'r104b', %1), (12, 'r104b', %2)")
+                .arg(QString::fromUtf8(a), QString::fromUtf8(b));
+        };
+        const auto corr = [](const char *a, const char *b) {
+            return QStringLiteral("INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (%1), (%2)")
+                .arg(QString::fromUtf8(a), QString::fromUtf8(b));
+        };
+        QTest::newRow("licence as text and as a number") << ara << lic << gim("'500'", "500");
+        QTest::newRow("licence as a real and as a number") << ara << lic << gim("500.0", "500");
+        QTest::newRow("licence texts differing in case") << ara << lic << gim("'abc'", "'ABC'");
+        QTest::newRow("licence Null twice") << ara << lic << gim("NULL", "NULL");
+        QTest::newRow("licence empty twice") << ara << lic << gim("''", "''");
+        QTest::newRow("licence Null and empty") << ara << lic << gim("NULL", "''");
+        QTest::newRow("licence text and blob") << ara << lic << gim("'A'", "x'41'");
+        QTest::newRow("column differing in case beyond ASCII") << ara << clau << corr("1, 1, 'Ö1', 7", "2, 1, 'ö1', 7");
+        QTest::newRow("column differing in an accent") << ara << clau << corr("1, 1, 'E1', 7", "2, 1, 'É1', 7");
+        QTest::newRow("column with a blank at its end") << ara << clau << corr("1, 1, 'E1', 7", "2, 1, 'E1 ', 7");
+        QTest::newRow("bib as text and as a number") << ara << num << corr("'13', 1, 'E1', NULL", "13, 1, 'e1', NULL");
+        // Corrections an earlier program left naming their participant by bib (no key column).
+        for (const int v : {ara, 21})
+            QTest::addRow("corrections of the earlier shape, v%d", v)
+                << v << num
+                << QStringLiteral("DROP TABLE Correccions|CREATE TABLE Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
+                                  "Columna TEXT COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))|"
+                                  "INSERT INTO Correccions VALUES (13, 1, 'E1'), (14, 1, 'E1')");
+    }
+    void uniqueIndexAgainstTheRows()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, index);
+        QFETCH(QString, prep);
+        const QString path = m_env->path(QStringLiteral("unique-rows.mdb"));
+        const QString taula = index == QLatin1String("gim_Licencia") ? QStringLiteral("gim") : QStringLiteral("Correccions");
+        buildOldCompetition(path, version);
+        QString definicio;
+        {
+            Database db = Database::open(path);
+            store::Transaction tx(db);
+            db.execute(store::creacioTaulaPrograma(QStringLiteral("Correccions")));
+            for (const QString &sql : store::indexosTaulaPrograma(QStringLiteral("Correccions")))
+                db.execute(sql);
+            definicio = db.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {index}).toString();
+            db.execute(QStringLiteral("DROP INDEX [%1]").arg(index));
+            for (const QString &sql : prep.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+                QCOMPARE(sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            tx.commit();
+        }
+        QVERIFY(!definicio.isEmpty());
+        // Whether the engine makes the index over the rows as they are (on a copy): made, refused
+        // for values held twice, or not over this table at all (a table of an earlier shape).
+        const QString copia = m_env->path(QStringLiteral("unique-rows-copy.mdb"));
+        QFile::remove(copia);
+        copyFile(path, copia);
+        int rc = SQLITE_OK;
+        {
+            Database db = Database::open(copia);
+            rc = sqlite3_exec(db.handle(), definicio.toUtf8().constData(), nullptr, nullptr, nullptr) & 0xff;
+        }
+        const QString files = taula == QLatin1String("gim") ? QStringLiteral("SELECT Dorsal, Licencia, typeof(Licencia) FROM gim ORDER BY 1")
+                                                            : QStringLiteral("SELECT Num, Aparell, Columna, typeof(Num) FROM Correccions ORDER BY 1, 2, 3");
+        const QList<QVariantList> abans = Database::open(path).rows(files);
+        QVector<store::IndexUnicRefusat> refusats;
+        try {
+            QCOMPARE(store::ActualitzarVersioCompeticio(path, QString(), QString(), nullptr, false, &refusats), store::VersioCompeticio);
+        } catch (const store::StoreError &e) {
+            QFAIL(qPrintable(QStringLiteral("the open failed: %1 %2").arg(e.number()).arg(e.description())));
+        }
+        Database db = Database::open(path);
+        const bool fet = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {index}).toInt() == 1;
+        if (rc == SQLITE_OK || rc == SQLITE_CONSTRAINT) {
+            QCOMPARE(fet, rc == SQLITE_OK);
+            QCOMPARE(refusats.size(), rc == SQLITE_OK ? 0 : 1);
+        } else {
+            QVERIFY(refusats.isEmpty());
+        }
+        QCOMPARE(db.rows(files), abans);
+        QVERIFY(db.integrityProblems().isEmpty());
+    }
+
 private:
     std::unique_ptr<testsupport::TestEnv> m_env;
 };
