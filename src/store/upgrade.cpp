@@ -320,16 +320,32 @@ IndexUnicRefusat refusat(const IndexUnic &i, const QVariantList &valors)
 
 // Makes the unique indexes the file lacks where its rows allow them; those its rows refuse (a
 // value held twice, which only the user can tell how to mend) are left out and told in *refusats,
-// every row as it was. Writes nothing when none is missing, nor when every one missing is
-// refused. Another computer may make one, or write a value twice, meanwhile: what is missing and
-// what the rows allow are decided again under the lock.
+// every row as it was. Neither writes nor takes the write lock when none is missing, nor when
+// every one missing is refused; a file this computer may not write, or one another computer keeps
+// locked, gets them at a later open (those refused are told all the same). Another computer may
+// make one, or write a value twice, meanwhile: what is missing and what the rows allow are decided
+// again under the lock.
 void garantirIndexosUnics(Database &db, bool consulta, QVector<IndexUnicRefusat> *refusats)
 {
     if (indexosUnicsQueFalten(db, consulta).isEmpty())
         return;
     if (indexosUnicsHook())
         indexosUnicsHook()(db);
-    Transaction tx(db);
+    const QList<const IndexUnic *> falten = indexosUnicsQueFalten(db, consulta);
+    const QVector<IndexUnicRefusat> vistos = indexosUnicsRefusats(db, consulta);
+    std::optional<Transaction> tx;
+    if (vistos.size() < falten.size() && (db.inTransaction() || db.fitxerEscrivible())) {
+        try {
+            tx.emplace(db);
+        } catch (const StoreError &) {
+            // Another computer keeps the file.
+        }
+    }
+    if (!tx) {
+        if (refusats)
+            *refusats << vistos;
+        return;
+    }
     for (const IndexUnic *i : indexosUnicsQueFalten(db, consulta)) {
         if (const QVariantList valors = valorsRepetits(db, *i); !valors.isEmpty()) {
             if (refusats)
@@ -338,7 +354,7 @@ void garantirIndexosUnics(Database &db, bool consulta, QVector<IndexUnicRefusat>
         }
         db.execute(sqlIndexUnic(*i));
     }
-    tx.commit();
+    tx->commit();
 }
 
 const std::vector<DadesStep> &competitionSteps();

@@ -1688,14 +1688,18 @@ private slots:
     // of value (types mixed in a column, Null and empty, case and accents as the column compares
     // them, blanks at an end), and on a table of an earlier shape: the index is there after the
     // open exactly when it could be made over the rows as they were, nothing is told when it is,
-    // the open never fails over it, and no row changes.
+    // the open never fails over it, and no row changes. While another computer keeps the file
+    // locked the open neither waits for it nor fails: values held twice are told all the same,
+    // and an index the rows allow is made by the next open.
     //   prep: SQL over the file (Correccions as the program makes it, without the index) before
-    //   the open; version: the file's; index: the one looked at
+    //   the open; version: the file's; index: the one looked at; held: another computer holds the
+    //   write lock through the open
     void uniqueIndexAgainstTheRows_data()
     {
         QTest::addColumn<int>("version");
         QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("prep");
+        QTest::addColumn<bool>("held");
         const int ara = store::VersioCompeticio;
         const QString lic = QStringLiteral("gim_Licencia");
         const QString num = QStringLiteral("CorreccionsNum");
@@ -1708,30 +1712,34 @@ private slots:
             return QStringLiteral("INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (%1), (%2)")
                 .arg(QString::fromUtf8(a), QString::fromUtf8(b));
         };
-        QTest::newRow("licence as text and as a number") << ara << lic << gim("'500'", "500");
-        QTest::newRow("licence as a real and as a number") << ara << lic << gim("500.0", "500");
-        QTest::newRow("licence texts differing in case") << ara << lic << gim("'abc'", "'ABC'");
-        QTest::newRow("licence Null twice") << ara << lic << gim("NULL", "NULL");
-        QTest::newRow("licence empty twice") << ara << lic << gim("''", "''");
-        QTest::newRow("licence Null and empty") << ara << lic << gim("NULL", "''");
-        QTest::newRow("licence text and blob") << ara << lic << gim("'A'", "x'41'");
-        QTest::newRow("column differing in case beyond ASCII") << ara << clau << corr("1, 1, 'Ö1', 7", "2, 1, 'ö1', 7");
-        QTest::newRow("column differing in an accent") << ara << clau << corr("1, 1, 'E1', 7", "2, 1, 'É1', 7");
-        QTest::newRow("column with a blank at its end") << ara << clau << corr("1, 1, 'E1', 7", "2, 1, 'E1 ', 7");
-        QTest::newRow("bib as text and as a number") << ara << num << corr("'13', 1, 'E1', NULL", "13, 1, 'e1', NULL");
+        QTest::newRow("licence as text and as a number") << ara << lic << gim("'500'", "500") << false;
+        QTest::newRow("licence as a real and as a number") << ara << lic << gim("500.0", "500") << false;
+        QTest::newRow("licence texts differing in case") << ara << lic << gim("'abc'", "'ABC'") << false;
+        QTest::newRow("licence Null twice") << ara << lic << gim("NULL", "NULL") << false;
+        QTest::newRow("licence empty twice") << ara << lic << gim("''", "''") << false;
+        QTest::newRow("licence Null and empty") << ara << lic << gim("NULL", "''") << false;
+        QTest::newRow("licence text and blob") << ara << lic << gim("'A'", "x'41'") << false;
+        QTest::newRow("column differing in case beyond ASCII") << ara << clau << corr("1, 1, 'Ö1', 7", "2, 1, 'ö1', 7") << false;
+        QTest::newRow("column differing in an accent") << ara << clau << corr("1, 1, 'E1', 7", "2, 1, 'É1', 7") << false;
+        QTest::newRow("column with a blank at its end") << ara << clau << corr("1, 1, 'E1', 7", "2, 1, 'E1 ', 7") << false;
+        QTest::newRow("bib as text and as a number") << ara << num << corr("'13', 1, 'E1', NULL", "13, 1, 'e1', NULL") << false;
+        QTest::newRow("licence twice, the file held") << ara << lic << gim("500", "500") << true;
+        QTest::newRow("licences apart, the file held") << ara << lic << gim("500", "501") << true;
         // Corrections an earlier program left naming their participant by bib (no key column).
         for (const int v : {ara, 21})
             QTest::addRow("corrections of the earlier shape, v%d", v)
                 << v << num
                 << QStringLiteral("DROP TABLE Correccions|CREATE TABLE Correccions (Num INTEGER NOT NULL, Aparell INTEGER NOT NULL, "
                                   "Columna TEXT COLLATE JET NOT NULL, primary key (Num, Aparell, Columna))|"
-                                  "INSERT INTO Correccions VALUES (13, 1, 'E1'), (14, 1, 'E1')");
+                                  "INSERT INTO Correccions VALUES (13, 1, 'E1'), (14, 1, 'E1')")
+                << false;
     }
     void uniqueIndexAgainstTheRows()
     {
         QFETCH(int, version);
         QFETCH(QString, index);
         QFETCH(QString, prep);
+        QFETCH(bool, held);
         const QString path = m_env->path(QStringLiteral("unique-rows.mdb"));
         const QString taula = index == QLatin1String("gim_Licencia") ? QStringLiteral("gim") : QStringLiteral("Correccions");
         buildOldCompetition(path, version);
@@ -1762,20 +1770,40 @@ private slots:
         const QString files = taula == QLatin1String("gim") ? QStringLiteral("SELECT Dorsal, Licencia, typeof(Licencia) FROM gim ORDER BY 1")
                                                             : QStringLiteral("SELECT Num, Aparell, Columna, typeof(Num) FROM Correccions ORDER BY 1, 2, 3");
         const QList<QVariantList> abans = Database::open(path).rows(files);
+        const int espera = store::esperaBloqueigMs();
+        const auto restaura = qScopeGuard([espera] { store::setEsperaBloqueigMs(espera); });
+        store::setEsperaBloqueigMs(0);
+        std::optional<Database> altre;
+        if (held) {
+            altre.emplace(Database::open(path));
+            altre->execute(QStringLiteral("BEGIN IMMEDIATE"));
+        }
         QVector<store::IndexUnicRefusat> refusats;
         try {
             QCOMPARE(store::ActualitzarVersioCompeticio(path, QString(), QString(), nullptr, false, &refusats), store::VersioCompeticio);
         } catch (const store::StoreError &e) {
             QFAIL(qPrintable(QStringLiteral("the open failed: %1 %2").arg(e.number()).arg(e.description())));
         }
-        Database db = Database::open(path);
-        const bool fet = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {index}).toInt() == 1;
+        const auto present = [&] {
+            return Database::open(path)
+                       .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"), {index})
+                       .toInt() == 1;
+        };
         if (rc == SQLITE_OK || rc == SQLITE_CONSTRAINT) {
-            QCOMPARE(fet, rc == SQLITE_OK);
+            QCOMPARE(present(), rc == SQLITE_OK && !held);
             QCOMPARE(refusats.size(), rc == SQLITE_OK ? 0 : 1);
         } else {
             QVERIFY(refusats.isEmpty());
         }
+        if (altre) {
+            altre->execute(QStringLiteral("ROLLBACK"));
+            altre.reset();
+            refusats.clear();
+            store::ActualitzarVersioCompeticio(path, QString(), QString(), nullptr, false, &refusats);
+            QCOMPARE(present(), rc == SQLITE_OK);
+            QCOMPARE(refusats.size(), rc == SQLITE_OK ? 0 : 1);
+        }
+        Database db = Database::open(path);
         QCOMPARE(db.rows(files), abans);
         QVERIFY(db.integrityProblems().isEmpty());
     }
