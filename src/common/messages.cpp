@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1401;
+constexpr int LastCode = 1413;
 
 QString unescape(const QString &s)
 {

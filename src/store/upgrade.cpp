@@ -290,8 +290,9 @@ QList<const IndexUnic *> indexosUnicsQueFalten(Database &db, bool consulta)
 
 // The values that two rows or more hold in the index's columns (rows with a Null in one are
 // distinct, as the index takes them), compared as the index compares them (each column's own
-// collation); empty when none.
-QVariantList valorsRepetits(Database &db, const IndexUnic &i)
+// collation), in the index's order: the first ones named, how many more counted; none when no
+// value is held twice.
+std::optional<IndexUnicRefusat> valorsRepetits(Database &db, const IndexUnic &i)
 {
     QStringList columnes, condicions;
     for (const char *c : i.columnes) {
@@ -301,20 +302,28 @@ QVariantList valorsRepetits(Database &db, const IndexUnic &i)
     if (i.condicio)
         condicions << QLatin1Char('(') + QString::fromLatin1(i.condicio) + QLatin1Char(')');
     const QString llista = columnes.join(QStringLiteral(", "));
-    const QList<QVariantList> files =
-        db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 GROUP BY %1 HAVING count(*) > 1 LIMIT 1")
-                    .arg(llista, q(i.taula), condicions.join(QStringLiteral(" AND "))));
-    return files.isEmpty() ? QVariantList() : files.first();
-}
-
-IndexUnicRefusat refusat(const IndexUnic &i, const QVariantList &valors)
-{
+    Query files = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 GROUP BY %1 HAVING count(*) > 1")
+                               .arg(llista, q(i.taula), condicions.join(QStringLiteral(" AND "))));
     IndexUnicRefusat r;
+    bool algun = false;
+    while (files.next()) {
+        QVariantList valors;
+        for (int c = 0; c < int(i.columnes.size()); ++c)
+            valors << files.value(c);
+        if (!algun)
+            r.valors = valors;
+        else if (r.mesValors.size() < IndexUnicRefusat::ValorsNomenats - 1)
+            r.mesValors << valors;
+        else
+            ++r.altres;
+        algun = true;
+    }
+    if (!algun)
+        return std::nullopt;
     r.index = QString::fromLatin1(i.nom);
     r.taula = QString::fromLatin1(i.taula);
     for (const char *c : i.columnes)
         r.columnes << QString::fromLatin1(c);
-    r.valors = valors;
     return r;
 }
 
@@ -347,9 +356,9 @@ void garantirIndexosUnics(Database &db, bool consulta, QVector<IndexUnicRefusat>
         return;
     }
     for (const IndexUnic *i : indexosUnicsQueFalten(db, consulta)) {
-        if (const QVariantList valors = valorsRepetits(db, *i); !valors.isEmpty()) {
+        if (const std::optional<IndexUnicRefusat> r = valorsRepetits(db, *i)) {
             if (refusats)
-                *refusats << refusat(*i, valors);
+                *refusats << *r;
             continue;
         }
         db.execute(sqlIndexUnic(*i));
@@ -1178,8 +1187,8 @@ QVector<IndexUnicRefusat> indexosUnicsRefusats(Database &db, bool consulta)
 {
     QVector<IndexUnicRefusat> out;
     for (const IndexUnic *i : indexosUnicsQueFalten(db, consulta))
-        if (const QVariantList valors = valorsRepetits(db, *i); !valors.isEmpty())
-            out << refusat(*i, valors);
+        if (const std::optional<IndexUnicRefusat> r = valorsRepetits(db, *i))
+            out << *r;
     return out;
 }
 

@@ -164,12 +164,16 @@ std::function<void(Database &)> &indexosDeFilaHook();
 // is there the program does not refuse a repeated value.
 QStringList indexosUnics(bool consulta);
 // One of those the file lacks and its rows refuse: rows of taula share the values `valors` of
-// `columnes` (the first such values, in the columns' order).
+// `columnes` (the first such values in the index's order, in the columns' order), and so do other
+// rows the values mesValors (the next ones, ValorsNomenats in all at most) and `altres` values more.
 struct IndexUnicRefusat {
+    static constexpr int ValorsNomenats = 10;
     QString index;
     QString taula;
     QStringList columnes;
     QVariantList valors;
+    QList<QVariantList> mesValors;
+    qint64 altres = 0;
     bool operator==(const IndexUnicRefusat &) const = default;
 };
 // Those the file at db lacks and its rows refuse, looked at only (a file opened for reading).

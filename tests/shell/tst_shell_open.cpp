@@ -3855,6 +3855,56 @@ private slots:
                 QCOMPARE(rows(db, t).size(), before.value(t).size());
     }
 
+    // The values that keep a unique index of the program's out, as the open tells them: many of
+    // them named up to a number and the rest counted (the user sees how much there is to mend, in
+    // one box), a text of any form named as it is stored.
+    //   prep: SQL over the file without the index; valors: the values named; altres: those counted
+    void uniqueIndexValuesTold_data()
+    {
+        QTest::addColumn<QString>("prep");
+        QTest::addColumn<QStringList>("valors");
+        QTest::addColumn<int>("altres");
+        QStringList deu;
+        for (int i = 0; i < 10; ++i)
+            deu << QStringLiteral("Licencia = %1").arg(90000 + i);
+        QTest::newRow("three hundred licences twice")
+            << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+                              "INSERT INTO gim (Dorsal, Cognoms, Licencia) SELECT 1000 + i, 'r104b', 90000 + i / 2 FROM n")
+            << deu << 290;
+        QTest::newRow("ten licences twice")
+            << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19) "
+                              "INSERT INTO gim (Dorsal, Cognoms, Licencia) SELECT 1000 + i, 'r104b', 90000 + i / 2 FROM n")
+            << deu << 0;
+        QTest::newRow("a licence written as a marked-up text")
+            << QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (1000, 'r104b', '<b>%1</b> %2'), "
+                              "(1001, 'r104b', '<b>%1</b> %2')")
+            << QStringList{QStringLiteral("Licencia = \"<b>%1</b> %2\"")} << 0;
+    }
+    void uniqueIndexValuesTold()
+    {
+        QFETCH(QString, prep);
+        QFETCH(QStringList, valors);
+        QFETCH(int, altres);
+        const QString path = file(QStringLiteral("valors-repetits.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 2;
+        shelltest::makeFixture(path, spec, QStringLiteral("Repetits"));
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("drop index gim_Licencia"));
+            db.execute(prep);
+        }
+        const QString files = QStringLiteral("select rowid, * from gim order by rowid");
+        const QList<QVariantList> abans = store::Database::open(path).rows(files);
+        QCOMPARE(obrirDeNou(path), Result::Obert);
+        QString dits = valors.join(QStringLiteral("; "));
+        if (altres > 0)
+            dits += QLatin1Char(' ') + Missatge(1413).arg(altres);
+        QCOMPARE(d().messages().size(), 1);
+        QCOMPARE(d().lastMessage().text, Missatge(1401).arg(QStringLiteral("gim_Licencia"), QStringLiteral("Licencia"), QStringLiteral("gim"), dits));
+        QCOMPARE(store::Database::open(path).rows(files), abans);
+    }
+
     void noRecentFilesHidesSeparator()
     {
         QVERIFY(!w->findChild<QAction *>(QStringLiteral("sep2"))->isVisible());

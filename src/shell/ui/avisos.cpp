@@ -263,13 +263,21 @@ QString textIndexosRefusats(const QVector<store::IndexUnicRefusat> &refusats)
 {
     QStringList parts;
     for (const store::IndexUnicRefusat &r : refusats) {
-        QStringList valors;
-        for (qsizetype i = 0; i < r.columnes.size() && i < r.valors.size(); ++i) {
-            const QVariant &v = r.valors.at(i);
-            const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
-            valors << r.columnes.at(i) + QStringLiteral(" = ") + (text ? QLatin1Char('"') + v.toString() + QLatin1Char('"') : v.toString());
+        // Each set of values the rows share, then how many more there are.
+        QStringList conjunts;
+        for (const QVariantList &conjunt : QList<QVariantList>{r.valors} + r.mesValors) {
+            QStringList valors;
+            for (qsizetype i = 0; i < r.columnes.size() && i < conjunt.size(); ++i) {
+                const QVariant &v = conjunt.at(i);
+                const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+                valors << r.columnes.at(i) + QStringLiteral(" = ") + (text ? QLatin1Char('"') + v.toString() + QLatin1Char('"') : v.toString());
+            }
+            conjunts << valors.join(QStringLiteral(", "));
         }
-        parts << text(1401).arg(r.index, r.columnes.join(QStringLiteral(", ")), r.taula, valors.join(QStringLiteral(", ")));
+        QString valors = conjunts.join(QStringLiteral("; "));
+        if (r.altres > 0)
+            valors += QLatin1Char(' ') + text(1413).arg(r.altres);
+        parts << text(1401).arg(r.index, r.columnes.join(QStringLiteral(", ")), r.taula, valors);
     }
     return parts.join(QStringLiteral("\n\n"));
 }
