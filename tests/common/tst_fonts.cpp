@@ -128,6 +128,38 @@ private slots:
             QCOMPARE(desplacable, scrolls == 1);
     }
 
+    // A message shows its text as written, also one holding what looks like markup (a value the
+    // user stored, named in the message), whether in the box's own label or in the pane of a long one.
+    void messageTextShownAsWritten_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short") << 1;
+        QTest::newRow("long") << 80;
+    }
+    void messageTextShownAsWritten()
+    {
+        QFETCH(int, lines);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QStringLiteral("Licencia = \"<b>%1</b> &amp; <i>x</i>\"").arg(i);
+        QWidget pare;
+        QString mostrat;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                if (const auto *panell = box->findChild<QTextEdit *>(QStringLiteral("panellText")))
+                    mostrat = panell->toPlainText();
+                else if (const auto *l = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                    mostrat = l->textFormat() == Qt::PlainText || (l->textFormat() == Qt::AutoText && !Qt::mightBeRichText(l->text()))
+                                  ? l->text()
+                                  : QStringLiteral("(markup)");
+                box->done(QMessageBox::Ok);
+            }
+        });
+        common::WidgetDialogBackend().messageBox(&pare, QMessageBox::Warning, QStringLiteral("Obrir"), text.join(QLatin1Char('\n')),
+                                                 QMessageBox::Ok, QMessageBox::Ok);
+        QCOMPARE(mostrat, text.join(QLatin1Char('\n')));
+    }
+
     // "Arial" gets a face of Arial's widths, not the wider default sans face.
     void arialKeepsItsWidths()
     {

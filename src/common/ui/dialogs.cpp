@@ -128,6 +128,9 @@ QMessageBox::StandardButton WidgetDialogBackend::messageBox(QWidget *parent, QMe
                                                             QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    // Every text is shown as written: one holding what looks like a tag (a value or a name the
+    // user typed) is not taken for markup.
+    box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     // Closing the box with Escape or its close box counts as the cancelling button when there is
