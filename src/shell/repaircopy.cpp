@@ -1756,6 +1756,20 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 if (q > 0)
                     mogudes.insert(q, nom);
             }
+        // An added table whose row names the tree another one takes takes the one that other leaves,
+        // when it fits it (two rows swapped, one table told by its indexes); otherwise it is named.
+        for (const auto &[nom, p, q] : std::as_const(trasllats)) {
+            const QString b = perAfegides.value(q);
+            if (q <= 0 || mogudes.value(q) != nom || b.isEmpty() || out.afegidesMogudes.contains(clauNom(b)))
+                continue;
+            const auto t = afegides.constFind(clauNom(b));
+            if (t != afegides.cend() && !mogudes.contains(p) && lectura.deForma(*t, p) && lectura.indicis(*t, p).desacords == 0) {
+                out.afegidesMogudes.insert(clauNom(b), p);
+                mogudes.insert(p, b);
+            } else {
+                out.afegidesPreses.insert(clauNom(b));
+            }
+        }
         for (auto it = mogudes.cbegin(); it != mogudes.cend(); ++it)
             lectura.reservar(it.key());
         for (const qint64 p : std::as_const(deixats))

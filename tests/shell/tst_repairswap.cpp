@@ -1785,10 +1785,11 @@ private slots:
     }
 
     // Tables of the user's beside the program's, whose trees the repair matches by their indexes in
-    // the file: two added tables whose rows name each other's trees, or one naming another's whose
-    // row is gone (its own index tells its tree, also one of no entry); a table of the program's
-    // whose page is damaged beside an added table's tree whose row is gone (its index lacks those
-    // rows: they are not its own). Checked as every family of damaged schema rows (arbresDanyats).
+    // the file: two added tables whose rows name each other's trees (one of them indexed is enough),
+    // or one naming another's whose row is gone (its own index tells its tree, also one of no
+    // entry); a table of the program's whose page is damaged beside an added table's tree whose row
+    // is gone (its index lacks those rows: they are not its own). Checked as every family of damaged
+    // schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
         columnesArbres();
@@ -1803,6 +1804,7 @@ private slots:
         const QString entrenador = afegida("Afegida", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER", "'AFEGIDA ' || i, 'Club 1', null, null, 9000 + i");
         const std::pair<const char *, QString> casos[] = {
             {"Afegida>Afegida2;Afegida2>Afegida", dues},
+            {"Afegida>Afegida2;Afegida2>Afegida", dues + QStringLiteral(";drop index Afegida2A")},
             {"Afegida>Afegida2;del:Afegida2", dues},
             {"Afegida>Afegida2;del:Afegida2", dues + QStringLiteral(";delete from Afegida")},
             {"Afegida>Jutges;del:Jutges", jutges},
@@ -1810,7 +1812,8 @@ private slots:
             {"del:Afegida;page:Entrenador", entrenador},
         };
         for (const auto &[dany, setup] : casos)
-            QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty" : "")
+            QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
+                                        : setup.contains(QLatin1String("drop index")) ? ", one indexed" : "")
                 << QString::fromLatin1(dany) << setup;
     }
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
