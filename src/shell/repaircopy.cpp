@@ -1006,6 +1006,7 @@ public:
         int desacords = 0;
         int buits = 0;  // indexes that hold no entry, though the rows would have entries in them
         int mancances = 0;  // indexes that lack the entry of a row of the tree (not only hold more)
+        bool llegits = false;  // the tree and its indexes were read whole
     };
     Indicis indicis(const DefinicioTaula &t, qint64 p)
     {
@@ -1089,6 +1090,7 @@ public:
                 out.acords = int(indexos.size() - desacords.size());
                 out.desacords = int(desacords.size());
                 out.mancances = int(mancants.size());
+                out.llegits = true;
                 out.contra = out.contra || !desacords.isEmpty();
             }
         }
@@ -1731,8 +1733,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             const qint64 p = arrelDe(src, a.nom);
             if (a.indexos.isEmpty() || p <= 0 || !lectura.esArbreTaula(p) || !dAfegides.contains(p))
                 continue;
+            // (Its tree, or its indexes over it, not read whole says nothing for it.)
             const LecturaPerArrel::Indicis propis = lectura.indicis(a, p);
-            if (propis.desacords == 0)
+            if (propis.llegits && propis.desacords == 0)
                 continue;
             QVector<qint64> seus;
             for (const qint64 q : std::as_const(altres))

@@ -1785,8 +1785,8 @@ private slots:
     }
 
     // Tables of the user's beside the program's, whose trees the repair matches by their indexes in
-    // the file: two added tables whose rows name each other's trees (one of them indexed is enough),
-    // or one naming another's whose row is gone (its own index tells its tree, also one of no
+    // the file: two added tables whose rows name each other's trees (one of them indexed is enough;
+    // one of the trees damaged), or one naming another's whose row is gone (its own index tells its tree, also one of no
     // entry); a table of the program's whose page is damaged beside an added table's tree whose row
     // is gone (its index lacks those rows: they are not its own). Checked as every family of damaged
     // schema rows (arbresDanyats).
@@ -1805,6 +1805,7 @@ private slots:
         const std::pair<const char *, QString> casos[] = {
             {"Afegida>Afegida2;Afegida2>Afegida", dues},
             {"Afegida>Afegida2;Afegida2>Afegida", dues + QStringLiteral(";drop index Afegida2A")},
+            {"Afegida>Afegida2;Afegida2>Afegida;page:Afegida", dues},
             {"Afegida>Afegida2;del:Afegida2", dues},
             {"Afegida>Afegida2;del:Afegida2", dues + QStringLiteral(";delete from Afegida")},
             {"Afegida>Jutges;del:Jutges", jutges},
