@@ -1786,10 +1786,10 @@ private slots:
 
     // Tables of the user's beside the program's, whose trees the repair matches by their indexes in
     // the file: two added tables whose rows name each other's trees (one of them indexed is enough;
-    // one of the trees damaged), or one naming another's whose row is gone (its own index tells its tree, also one of no
-    // entry); a table of the program's whose page is damaged beside an added table's tree whose row
-    // is gone (its index lacks those rows: they are not its own). Checked as every family of damaged
-    // schema rows (arbresDanyats).
+    // one of the trees damaged), or one naming another's whose row is gone (its own index tells its
+    // tree, also one of no entry); a table of the program's whose page is damaged beside an added
+    // table's tree whose row is gone (its index lacks those rows: they are not its own). Checked as
+    // every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
         columnesArbres();
