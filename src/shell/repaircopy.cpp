@@ -1241,10 +1241,9 @@ public:
                    : -1;
     }
 
-    // Whether the tree at page p is a list of the last keys given, read whole: rows of two values,
-    // a name (of one of taules, by clauNom, when given) each once and a whole number; *claus then
-    // holds them.
-    bool llistaDeClaus(qint64 p, const QSet<QString> *taules, QHash<QString, qint64> *claus)
+    // Whether the tree at page p has the shape of a list of the last keys given, read whole: rows
+    // of two values, a name each once and a whole number; *claus then holds them (by clauNom).
+    bool llistaDeClaus(qint64 p, QHash<QString, qint64> *claus)
     {
         DefinicioTaula llista;
         llista.nom = QStringLiteral("torvel$claus");
@@ -1257,7 +1256,7 @@ public:
         int rc = SQLITE_ERROR;
         while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
             const QString nom = clauNom(text(q.stmt, 0));
-            if (!sqlite3_column_int(q.stmt, 2) || (taules && !taules->contains(nom)) || llegides.contains(nom))
+            if (!sqlite3_column_int(q.stmt, 2) || llegides.contains(nom))
                 return false;
             llegides.insert(nom, sqlite3_column_int64(q.stmt, 1));
         }
@@ -1521,14 +1520,47 @@ bool esmentada(sqlite3 *src, const QString &nom)
 }
 
 
+// Whether the table CREATE TABLE sql makes gives no key twice (AUTOINCREMENT).
+bool ambClausNoves(const QString &sql)
+{
+    static const QRegularExpression autoincrement(QStringLiteral("\\bAUTOINCREMENT\\b"), QRegularExpression::CaseInsensitiveOption);
+    return autoincrement.match(sql).hasMatch();
+}
+
 // The last key each table whose keys are never given again gave, rows deleted since included
 // (table, by clauNom -> its key), as the damaged file's list of them says: read by its schema row,
 // or, where that row cannot be read, over the tree it names whatever its text, or a tree no row
-// names alone whose rows have the list's shape and name tables of the file (taules, by clauNom;
-// its schema row deleted): that tree is taken as the list, not told as rows of a table lost.
-// *sencera: the list was read whole.
-QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, const QSet<QString> &taules, bool *sencera)
+// names alone whose rows have the list's shape and name tables of the file (taules, by clauNom ->
+// the table's name and the texts that define it, the file's and the template's; its schema row
+// deleted): that tree is taken as the list, not told as rows of a table lost. Rows a list never
+// holds (a table whose keys may be given again, a key below a row the table holds) are of another
+// table of that shape: that tree is no list. Two trees that may each be it are both read (a new row
+// takes no key of either) and both told: the rows of a table the user added are never taken away
+// as the list. *sencera: the list was read whole.
+QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, const QHash<QString, QStringList> &taules, bool *sencera)
 {
+    // Whether the rows read may be the list: each names a table whose keys are never given again
+    // (or one of the file whose text cannot tell: whenever delFitxer, a table of the file), at or
+    // past its highest row read.
+    const auto creible = [&](const QHash<QString, qint64> &llista, bool delFitxer) {
+        for (auto it = llista.cbegin(); it != llista.cend(); ++it) {
+            const QStringList t = taules.value(it.key());
+            if (t.isEmpty()) {
+                if (delFitxer)
+                    return false;
+                continue;
+            }
+            const QStringList textos = t.mid(1);
+            const bool escrit = std::any_of(textos.cbegin(), textos.cend(), [](const QString &sql) { return !sql.trimmed().isEmpty(); });
+            if (escrit && std::none_of(textos.cbegin(), textos.cend(), ambClausNoves))
+                return false;
+            Statement maxim(src, QStringLiteral("SELECT max(rowid) FROM %1").arg(citar(t.first())));
+            if (maxim.stmt && sqlite3_step(maxim.stmt) == SQLITE_ROW && sqlite3_column_type(maxim.stmt, 0) == SQLITE_INTEGER
+                && sqlite3_column_int64(maxim.stmt, 0) > it.value())
+                return false;
+        }
+        return true;
+    };
     QHash<QString, qint64> out;
     {
         Statement read(src, QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
@@ -1544,22 +1576,32 @@ QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, cons
             out.insert(nom, qMax(out.value(nom, RowidMin), sqlite3_column_int64(read.stmt, 1)));
         }
         *sencera = read.stmt && pas == SQLITE_DONE && forma;
+        // Its schema row naming another table's tree of its shape.
+        if (*sencera && !creible(out, false)) {
+            *sencera = false;
+            out.clear();
+        }
     }
     if (*sencera)
         return out;
     const qint64 propi = arrelDe(src, QStringLiteral("sqlite_sequence"));
     QVector<qint64> arbres{propi};
     arbres += lectura.lliures();
+    QVector<qint64> preses;
     for (const qint64 p : std::as_const(arbres)) {
         QHash<QString, qint64> llista;
-        if (p <= 1 || !lectura.llistaDeClaus(p, p == propi ? nullptr : &taules, &llista))
+        if (p <= 1 || preses.contains(p) || !lectura.llistaDeClaus(p, &llista) || !creible(llista, p != propi))
             continue;
         for (auto it = llista.cbegin(); it != llista.cend(); ++it)
             out.insert(it.key(), qMax(out.value(it.key(), RowidMin), it.value()));
-        lectura.reservar(p);
+        preses << p;
         *sencera = true;
-        break;
+        // The tree its schema row names is the list.
+        if (p == propi)
+            break;
     }
+    if (preses.size() == 1)
+        lectura.reservar(preses.first());
     return out;
 }
 // What Dades says of the damaged file when its definition was lost: its kind (a query file when
@@ -2607,12 +2649,21 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     bool clausSenceres = false;
     QHash<QString, qint64> claus;
     {
-        QSet<QString> delFitxer;
+        // Each table of the file: its name, then the texts that define it.
+        QHash<QString, QStringList> delFitxer;
         for (const SchemaEntry &e : std::as_const(schema))
-            if (e.type == QLatin1String("table"))
-                delFitxer.insert(clauNom(e.name));
-        for (const DefinicioTaula &t : definicions)
-            delFitxer.insert(clauNom(t.nom));
+            if (e.type == QLatin1String("table")) {
+                QStringList &t = delFitxer[clauNom(e.name)];
+                if (t.isEmpty())
+                    t << e.name;
+                t << e.sql;
+            }
+        for (const DefinicioTaula &t : definicions) {
+            QStringList &d = delFitxer[clauNom(t.nom)];
+            if (d.isEmpty())
+                d << t.nom;
+            d << t.sql;
+        }
         claus = clausDonades(src, lectura, delFitxer, &clausSenceres);
     }
     const Triatge triatge = triarArbres(src, lectura, definicions);
@@ -2717,12 +2768,11 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         // A table of the copy whose last key could not be read (the list of last keys damaged and
         // not found, or its row there gone while the table holds rows) may give a deleted row's key
         // again: named.
-        static const QRegularExpression autoincrement(QStringLiteral("\\bAUTOINCREMENT\\b"), QRegularExpression::CaseInsensitiveOption);
         Statement autoincrementals(d, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL"));
         QStringList perdudes;
         while (autoincrementals.stmt && sqlite3_step(autoincrementals.stmt) == SQLITE_ROW) {
             const QString nom = text(autoincrementals.stmt, 0);
-            if (!autoincrement.match(text(autoincrementals.stmt, 1)).hasMatch() || llegides.contains(clauNom(nom)))
+            if (!ambClausNoves(text(autoincrementals.stmt, 1)) || llegides.contains(clauNom(nom)))
                 continue;
             if (clausSenceres) {
                 Statement files(d, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(citar(nom)));

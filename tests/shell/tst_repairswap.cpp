@@ -1848,6 +1848,100 @@ private slots:
         QVERIFY2(told.contains(QLatin1String("\nAfegida: ")), qPrintable(told));
         QVERIFY(db.integrityProblems().isEmpty());
     }
+
+    // The list of the last keys given beside a table the user added of its shape (a name and a
+    // whole number, naming tables of the file), each damaged: a new row of each table whose keys
+    // are never given again takes a key above every one the clean file gave, or the losses
+    // question names the table; the added table keeps its own rows only, or the losses question
+    // tells them (by its name, or a page with their count); the file is whole.
+    void keyListBesideATableOfItsShape_data()
+    {
+        QTest::addColumn<QString>("abans");   // on the sound file, before the keys it gives are read
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("pagina");  // the list's page scrambled as well
+        QTest::addColumn<bool>("perduda");  // nothing tells which tree is the list
+        QTest::newRow("both schema rows deleted, the list's page lost")
+            << QString() << QStringLiteral("delete from sqlite_master where name in ('sqlite_sequence', 'Registre')") << true << true;
+        QTest::newRow("both schema rows deleted, the list names a table whose row is gone")
+            << QString() << QStringLiteral("delete from sqlite_master where name in ('sqlite_sequence', 'Registre', 'Llibre')") << false << true;
+        QTest::newRow("the list's schema row names the added table's tree")
+            << QString()
+            << QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master where name = 'Registre') "
+                              "where name = 'sqlite_sequence'")
+            << false << false;
+        QTest::newRow("the added table's schema row names the list's tree")
+            << QString()
+            << QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master where name = 'sqlite_sequence') "
+                              "where name = 'Registre'")
+            << false << false;
+        QTest::newRow("the list's schema row deleted, its names in other case")
+            << QStringLiteral("update sqlite_sequence set name = lower(name)")
+            << QStringLiteral("delete from sqlite_master where name = 'sqlite_sequence'") << false << false;
+    }
+    void keyListBesideATableOfItsShape()
+    {
+        QFETCH(QString, abans);
+        QFETCH(QString, damage);
+        QFETCH(bool, pagina);
+        QFETCH(bool, perduda);
+        const QString path = copaOberta(QStringLiteral("clausforma"));
+        QVERIFY(!path.isEmpty());
+        executar(path, QStringLiteral("create table Llibre (Id integer primary key autoincrement, Text text);"
+                                      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 9) "
+                                      "insert into Llibre (Text) select 'LLIBRE ' || i from n;"
+                                      "delete from Llibre where Id > 6;delete from PenEquip where IdAuto > 5;"
+                                      "create table Registre (name text, seq integer);"
+                                      "insert into Registre values ('PenEquip', 1), ('Llibre', 2), ('gim', 3)"));
+        if (!abans.isEmpty())
+            executar(path, abans);
+        const QStringList autoincrementals{QStringLiteral("PenEquip"), QStringLiteral("Llibre")};
+        // The key a new row of each takes in the clean file.
+        QHash<QString, qint64> clean;
+        Files registre;
+        {
+            store::Database db = store::Database::open(path);
+            for (const QString &t : autoincrementals)
+                clean.insert(t, db.scalar(QStringLiteral("select max(coalesce((select seq from sqlite_sequence where name = ?), 0), "
+                                                         "(select max(rowid) from [%1])) + 1").arg(t), {t})
+                                    .toLongLong());
+            registre = db.rows(QStringLiteral("select * from Registre order by rowid"));
+        }
+        const qint64 arrel = arrels(path).value(QStringLiteral("sqlite_sequence"));
+        executar(path, damage);
+        if (pagina)
+            danyarPagina(path, arrel);
+        bool obert = false;
+        const QString told = obrirDanyat(path, &obert);
+        QVERIFY2(obert, qPrintable(told));
+        const QStringList linies = liniesAvisos();
+        store::Database db = store::Database::open(path);
+        QVERIFY2(db.integrityProblems().isEmpty(), qPrintable(told));
+        {
+            const store::Transaction prova(db);
+            for (const QString &t : autoincrementals) {
+                // A table whose schema row is gone is told by its page (the added table's cases).
+                if (db.scalar(QStringLiteral("select count(*) from sqlite_master where name = ?"), {t}).toInt() == 0)
+                    continue;
+                db.execute(t == QLatin1String("Llibre") ? QStringLiteral("insert into Llibre (Text) values ('NOU')")
+                                                        : QStringLiteral("insert into PenEquip (NumPen, Club, VarPen, Descripcio) "
+                                                                         "values ('9', 'Club 1', '0,5', 'NOVA')"));
+                const qint64 clau = db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+                const bool nomenada = std::any_of(linies.cbegin(), linies.cend(), [&](const QString &l) {
+                    return l.startsWith(t + QStringLiteral(": which numbers it had already given"));
+                });
+                QVERIFY2((clau >= clean.value(t) && !nomenada) || (perduda && nomenada),
+                         qPrintable(QStringLiteral("%1: key %2, the clean file's %3\n").arg(t).arg(clau).arg(clean.value(t)) + told));
+            }
+        }
+        // The added table keeps its own rows, or they are told.
+        const bool hiEs = db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'Registre'")).toInt() > 0;
+        const Files ara = hiEs ? db.rows(QStringLiteral("select * from Registre order by rowid")) : Files{};
+        const bool dites = std::any_of(linies.cbegin(), linies.cend(), [&](const QString &l) {
+            return l.startsWith(QLatin1String("Registre: ")) || (l.startsWith(QLatin1String("Page ")) && l.contains(QLatin1String(": 3 rows")));
+        });
+        QVERIFY2(ara == registre || (dites && std::all_of(ara.cbegin(), ara.cend(), [&](const QVariantList &r) { return registre.contains(r); })),
+                 qPrintable(told));
+    }
 };
 
 TORVEL_TEST_CLASS(TestRepairSwap)
