@@ -2823,12 +2823,14 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
 {
     if (afegits.isEmpty())
         return true;
+    pasCopia("posteriors");
     std::optional<store::Database> obert;
     try {
         obert.emplace(store::Database::open(copy, connect));
         store::Database &db = *obert;
         sqlite3 *d = db.handle();
-        if (!exec(d, QStringLiteral("BEGIN"))) {
+        // A write the system refuses (the disk full) is thrown as the copy's own failure.
+        if (!escritAlaCopia(d, sqlite3_exec(d, "BEGIN", nullptr, nullptr, nullptr))) {
             *error = QString::fromUtf8(sqlite3_errmsg(d));
             return false;
         }
@@ -2850,7 +2852,7 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
         }
         for (const SchemaEntry &e : std::as_const(pendents))
             *taules << noRefet(e);
-        if (!exec(d, QStringLiteral("COMMIT"))) {
+        if (!escritAlaCopia(d, sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr))) {
             *error = QString::fromUtf8(sqlite3_errmsg(d));
             exec(d, QStringLiteral("ROLLBACK"));
             return false;

@@ -21,7 +21,8 @@ std::function<int()> &escripturaHook();
 // Tests: while it answers an error (errno) other than 0 for a step, the making of the repaired copy
 // fails there with it: "fitxer", its file; "nom", its taking the name it waits under; once its rows
 // are copied, "commit" (the row-by-row copy's last write), "completar" (the shipped indexes and
-// triggers made), "verificar" (its check, and its indexes made again).
+// triggers made), "posteriors" (the views and triggers added to the file made again), "verificar"
+// (its check, and its indexes made again).
 std::function<int(const char *)> &copiaReparadaHook();
 // Whether a write error (errno) is a full disk (or the user's quota).
 bool discPle(int error);

@@ -1465,6 +1465,8 @@ private slots:
         QTest::newRow("compaction, indexes made again, the copy cannot grow") << false << QStringLiteral("verificar") << true;
         QTest::newRow("row by row, last write") << true << QStringLiteral("commit") << false;
         QTest::newRow("row by row, completing") << true << QStringLiteral("completar") << false;
+        // The user's views made again, the copy's schema growing past its pages.
+        QTest::newRow("row by row, the user's views, the copy cannot grow") << true << QStringLiteral("posteriors") << true;
     }
     void workingCopyFullAfterTheRows()
     {
@@ -1473,6 +1475,13 @@ private slots:
         QFETCH(bool, creixer);
         const QString path = copaAmbIndexDanyat(QStringLiteral("copiaplena"), creixer ? 2000 : 40);
         const QString dir = QFileInfo(path).absolutePath();
+        if (pas == QLatin1String("posteriors")) {
+            store::Database db = store::Database::open(path);
+            for (int i = 1; i <= 6; ++i)
+                QCOMPARE(sqlite3_exec(db.handle(), qPrintable(QStringLiteral("create view Vista%1 as select Dorsal, '%2' as t from gim").arg(i).arg(QString(4000, QLatin1Char('v')))),
+                                      nullptr, nullptr, nullptr),
+                         SQLITE_OK);
+        }
         if (perFiles)
             shelltest::damageTable(path, QStringLiteral("gim"));
         const QByteArray damaged = testsupport::contingut(path);
