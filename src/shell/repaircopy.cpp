@@ -1541,7 +1541,20 @@ QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, cons
 {
     // Whether the rows read may be the list: each names a table whose keys are never given again
     // (or one of the file whose text cannot tell: whenever delFitxer, a table of the file), at or
-    // past its highest row read.
+    // past its highest row read (a key changed by hand may lie past it: only of a tree that may be
+    // another table's, whenever delFitxer or another schema row names it too).
+    const qint64 propi = arrelDe(src, QStringLiteral("sqlite_sequence"));
+    Statement compartit(src, QStringLiteral("SELECT count(*) > 1 FROM sqlite_master WHERE rootpage = ?1"));
+    if (compartit.stmt)
+        sqlite3_bind_int64(compartit.stmt, 1, propi);
+    const bool propiCompartit = propi > 1 && compartit.stmt && sqlite3_step(compartit.stmt) == SQLITE_ROW && sqlite3_column_int(compartit.stmt, 0);
+    QSet<QString> arrelsCompartides;
+    {
+        Statement q(src, QStringLiteral("SELECT name FROM sqlite_master m WHERE type = 'table' AND "
+                                        "(SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) > 1"));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            arrelsCompartides.insert(clauNom(text(q.stmt, 0)));
+    }
     const auto creible = [&](const QHash<QString, qint64> &llista, bool delFitxer) {
         for (auto it = llista.cbegin(); it != llista.cend(); ++it) {
             const QStringList t = taules.value(it.key());
@@ -1554,6 +1567,9 @@ QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, cons
             const bool escrit = std::any_of(textos.cbegin(), textos.cend(), [](const QString &sql) { return !sql.trimmed().isEmpty(); });
             if (escrit && std::none_of(textos.cbegin(), textos.cend(), ambClausNoves))
                 return false;
+            // (The table's own tree: one no other schema row names.)
+            if ((!delFitxer && !propiCompartit) || arrelsCompartides.contains(it.key()))
+                continue;
             Statement maxim(src, QStringLiteral("SELECT max(rowid) FROM %1").arg(citar(t.first())));
             if (maxim.stmt && sqlite3_step(maxim.stmt) == SQLITE_ROW && sqlite3_column_type(maxim.stmt, 0) == SQLITE_INTEGER
                 && sqlite3_column_int64(maxim.stmt, 0) > it.value())
@@ -1584,7 +1600,6 @@ QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, cons
     }
     if (*sencera)
         return out;
-    const qint64 propi = arrelDe(src, QStringLiteral("sqlite_sequence"));
     QVector<qint64> arbres{propi};
     arbres += lectura.lliures();
     QVector<qint64> preses;

@@ -1877,6 +1877,9 @@ private slots:
         QTest::newRow("the list's schema row deleted, its names in other case")
             << QStringLiteral("update sqlite_sequence set name = lower(name)")
             << QStringLiteral("delete from sqlite_master where name = 'sqlite_sequence'") << false << false;
+        QTest::newRow("the list whole, a key changed by hand past it")
+            << QStringLiteral("update Llibre set Id = 50 where Id = 6") << QStringLiteral("delete from sqlite_master where name = 'Grups'")
+            << false << false;
     }
     void keyListBesideATableOfItsShape()
     {
