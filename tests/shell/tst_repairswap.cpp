@@ -1913,9 +1913,9 @@ private slots:
         executar(path, damage);
         if (pagina)
             danyarPagina(path, arrel);
-        bool obert = false;
-        const QString told = obrirDanyat(path, &obert);
-        QVERIFY2(obert, qPrintable(told));
+        const QString told = obrirReparat(path);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList linies = liniesAvisos();
         store::Database db = store::Database::open(path);
         QVERIFY2(db.integrityProblems().isEmpty(), qPrintable(told));
