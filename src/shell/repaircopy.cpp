@@ -2282,8 +2282,11 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
 // of them its own. A table added to the file is weighed as the program's: a page of its tree is
 // never given to a table of the program's of its shape while it could not be read whole either.
 // Rows whose table cannot be told are lost: they are told with the page that holds them.
+// disputades: the tables added to the file left out for the tree their schema row names, which
+// another row names too (by that tree): the trees that could not be told apart are told with them.
 void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions,
-                    const Triatge &triatge, const QHash<QString, Buits> &buits, const QSet<QString> &sensePropi)
+                    const Triatge &triatge, const QHash<QString, Buits> &buits, const QSet<QString> &sensePropi,
+                    const QMultiHash<qint64, QString> &disputades)
 {
     QVector<DefinicioTaula> copiades;
     for (const DefinicioTaula &t : definicionsDe(d))
@@ -2304,6 +2307,10 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
                     if (t.nom.toLower() == it.key())
                         de = QStringList{t.nom};
                 de += triatge.confoses.value(it.key());
+                for (const qint64 q : it.value())
+                    for (const QString &afegida : disputades.values(q))
+                        if (!de.contains(afegida))
+                            de << afegida;
                 std::sort(de.begin(), de.end());
                 if (const qint64 n = lectura.files(p); n != 0)
                     *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, n, false, de, {}, -1, {}, {}, false, {}, false};
@@ -2720,6 +2727,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // The tables added to the file: each as it was, its rows read as the program's tables' are.
     // One whose definition cannot be made again (garbled, without its text, refused here), or
     // whose tree another row names too, is named with the rows its tree holds.
+    QMultiHash<qint64, QString> disputades;
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
             || fetes.contains(clauNom(e.name)))
@@ -2746,6 +2754,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             continue;
         }
         TaulaRecuperada t = noRefet(e);
+        if (e.disputada)
+            disputades.insert(e.rootpage, e.name);
         if (!e.disputada && !presa) {
             t.files = comptar(src, e.name);
             if (t.files < 0)
@@ -2754,7 +2764,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         *taules << t;
     }
     if (lectura.handle())
-        darArbresSolts(d, taules, lectura, definicions, triatge, buits, sensePropi);
+        darArbresSolts(d, taules, lectura, definicions, triatge, buits, sensePropi, disputades);
     // The last key each table whose keys are never given again gave, rows deleted since included:
     // a new row of the copy takes none of them again (nor of its rows copied, by the engine's own rule).
     {

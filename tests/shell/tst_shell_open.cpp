@@ -3852,6 +3852,9 @@ private slots:
             if (!losses.contains(QStringLiteral("\n%1: recuperades %2 de").arg(t).arg(after.size())))
                 perdudes += abans.size() - after.size();
         }
+        // A page whose rows were not told from another table's names the added table too.
+        if (!fila.isEmpty())
+            QVERIFY2(losses.contains(QStringLiteral("Jutges o Meus")), qPrintable(told));
         // The rows of the tables whose count could not be told are on the pages named.
         qint64 enPagines = 0;
         static const QRegularExpression pagina(QStringLiteral("\nPàgina \\d+: (\\d+) files"));
