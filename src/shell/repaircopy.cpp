@@ -1007,6 +1007,7 @@ public:
         int buits = 0;  // indexes that hold no entry, though the rows would have entries in them
         int mancances = 0;  // indexes that lack the entry of a row of the tree (not only hold more)
         bool llegits = false;  // the tree and its indexes were read whole
+        int plens = 0;  // indexes that hold entries and agree with the rows
     };
     Indicis indicis(const DefinicioTaula &t, qint64 p)
     {
@@ -1086,6 +1087,7 @@ public:
                 for (const QString &index : std::as_const(indexos)) {
                     out.punts += desacords.contains(index) ? -4 : 4;
                     out.buits += desacords.contains(index) && senseEntrades.contains(index) ? 1 : 0;
+                    out.plens += !desacords.contains(index) && !senseEntrades.contains(index) ? 1 : 0;
                 }
                 out.acords = int(indexos.size() - desacords.size());
                 out.desacords = int(desacords.size());
@@ -1910,7 +1912,10 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 apte = indicisDe(i, p).acords > 0;
             // A table one of whose indexes in the file holds no entry where these rows would have
             // one held none of them when that index was last written: they are another table's.
-            apte = apte && indicisDe(i, p).buits == 0 && (!dAfegides.contains(p) || indicisDe(i, p).acords > 0);
+            // Not so the tree its own row names alone when another of its indexes holding entries
+            // agrees with its rows entry for entry: the index of none lost its entries.
+            const bool perdudes = p == nomenat.at(i) && indicisDe(i, p).plens > 0;
+            apte = apte && (indicisDe(i, p).buits == 0 || perdudes) && (!dAfegides.contains(p) || indicisDe(i, p).acords > 0);
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
         return *it;

@@ -3477,12 +3477,13 @@ private slots:
     // each damaged in one way that can make a later write land wrongly: its index missing entries,
     // holding entries of rows no longer there, or holding one value twice in a unique index; a
     // table's schema row garbled, emptied or deleted; a page of a table's rows; the list of free
-    // pages; the list of the last keys given (a page or its schema row). The open offers the
-    // repair; the repaired file holds every row of every table (counted by rowid and value) or the
-    // losses question names the table with its true count, every index the program ships or the
-    // index named, each table's last key given or the table named; a bib change
-    // then keeps her exercises, and the next open takes the file without a word (but for the
-    // values that keep a unique index out, which it names).
+    // pages; the list of the last keys given (a page or its schema row); every entry of one of a
+    // table's indexes lost beside a page of another table's rows. The open offers the repair; the
+    // repaired file holds every row of every table (counted by rowid and value) or the losses
+    // question names the table with its true count, every index the program ships or the index
+    // named, each table's last key given or the table named; a bib change then keeps her
+    // exercises, and the next open takes the file without a word (but for the values that keep a
+    // unique index out, which it names).
     void everyKindDamagedRepairedWhole_data()
     {
         QTest::addColumn<QString>("kind");
@@ -3516,6 +3517,13 @@ private slots:
             row("page of rows", exercicis);
             row("page of rows", "gim");
             row("free pages", "");
+            // Every entry of an index lost, beside a page of another table's rows (so the repair
+            // copies row by row), where another index of its table holds entries (a query file's
+            // tables have one each: a tree its one index of no entry refuses may be another's).
+            if (!consulta) {
+                row("every entry lost", "gim_Licencia");
+                row("every entry lost", "Rot_OrdrePas");
+            }
         }
     }
     void everyKindDamagedRepairedWhole()
@@ -3618,7 +3626,6 @@ private slots:
         }
         QVERIFY(before.value(exercicis).size() >= 400);
         QVERIFY(!sequencia.isEmpty());
-        QSet<qint64> onThePage;
         if (damage == QLatin1String("entries lost")) {
             testsupport::treureEntradesIndex(path, object, QStringLiteral("rowid % 3 = 0"));
         } else if (damage.startsWith(QLatin1String("schema row "))) {
@@ -3626,11 +3633,14 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         } else if (damage == QLatin1String("page of rows")) {
-            onThePage = shelltest::damageDataPage(path, object, true);
+            shelltest::damageDataPage(path, object, true);
         } else if (damage == QLatin1String("page scrambled")) {
             shelltest::damageTable(path, object);
         } else if (damage == QLatin1String("free pages")) {
             testsupport::danyarPaginesLliures(path);
+        } else if (damage == QLatin1String("every entry lost")) {
+            testsupport::treureEntradesIndex(path, object, QStringLiteral("1"));
+            shelltest::damageDataPage(path, object.startsWith(QLatin1String("gim")) ? exercicis : QStringLiteral("gim"), true);
         }
         {
             // The damage is one the open's check finds.
