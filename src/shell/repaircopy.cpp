@@ -1243,6 +1243,12 @@ public:
                    : -1;
     }
 
+    // Whether the tree of index nom of table taula in the damaged file holds no entry.
+    bool indexBuit(const QString &taula, const QString &nom) const
+    {
+        return m_indexosBuits.contains(taula.toLower() + QLatin1Char('/') + nom.toLower());
+    }
+
     // Whether the tree at page p has the shape of a list of the last keys given, read whole: rows
     // of two values, a name each once and a whole number; *claus then holds them (by clauNom).
     bool llistaDeClaus(qint64 p, QHash<QString, qint64> *claus)
@@ -1521,6 +1527,37 @@ bool esmentada(sqlite3 *src, const QString &nom)
     return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW;
 }
 
+
+// Whether table nom's indexes in the damaged file that hold no entry cover all its rows: one
+// without a condition, or two whose conditions are a column's being null and its not being null
+// (Correccions' pair): the table held no row when they were last written.
+bool senseFilesPerIndex(sqlite3 *src, const LecturaPerArrel &lectura, const QString &nom)
+{
+    // (The engine's own index of a key or a unique column, without a text, is over every row.)
+    Statement q(src, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE "
+                                    "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_')"));
+    if (!q.stmt)
+        return false;
+    const QByteArray utf8 = nom.toUtf8();
+    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    QSet<QString> condicions;
+    while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const QString sql = text(q.stmt, 1);
+        int inici = -1;
+        // (A text that does not parse says nothing of which rows it was over.)
+        if (!lectura.indexBuit(nom, text(q.stmt, 0)) || (!sql.isEmpty() && fiColumnesIndex(sql, &inici) < 0))
+            continue;
+        const QString condicio = condicioIndex(sql).simplified().toLower();
+        if (condicio.isEmpty())
+            return true;
+        condicions.insert(condicio);
+    }
+    for (const QString &c : std::as_const(condicions))
+        if (c.endsWith(QLatin1String(" is null"))
+            && condicions.contains(c.left(c.size() - 8) + QStringLiteral(" is not null")))
+            return true;
+    return false;
+}
 
 // Whether the table CREATE TABLE sql makes gives no key twice (AUTOINCREMENT).
 bool ambClausNoves(const QString &sql)
@@ -2275,6 +2312,10 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         }
         fetes.insert(clauNom(t.nom));
         copiarPerArrel(lectura, d, t, arrel, r, buits);
+        // No tree of its own found (its schema row names another table's), while its index in the
+        // file says it held no row: none was lost.
+        if (arrel == 0 && !confosa && r.total < 0 && r.recuperades == 0 && !r.definicioPerduda && senseFilesPerIndex(src, lectura, t.nom))
+            r.total = 0;
         *taules << r;
     }
     return sensePropi;
@@ -2765,6 +2806,20 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             t.files = comptar(src, e.name);
             if (t.files < 0)
                 t.files = lectura.filesDeQualsevol(e.rootpage);
+        } else if (presa && lectura.handle()) {
+            // Its tree taken by a table of the program's whose schema row names it (their two
+            // rows' trees exchanged): its rows are on the one tree nobody took whose every row has
+            // its shape, when there is one only; told here with their count, not by their page.
+            const QVector<DefinicioTaula> seves = definicionsDe(src);
+            const auto def = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
+            QVector<QPair<qint64, qint64>> deForma;
+            for (const auto &[pagina, files] : lectura.noPreses())
+                if (def != seves.cend() && lectura.deForma(*def, pagina))
+                    deForma << qMakePair(pagina, files);
+            if (deForma.size() == 1 && deForma.first().second > 0) {
+                t.files = deForma.first().second;
+                lectura.reservar(deForma.first().first);
+            }
         }
         *taules << t;
     }

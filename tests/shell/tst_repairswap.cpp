@@ -1526,6 +1526,61 @@ private slots:
             QVERIFY2(!l.startsWith(QLatin1String("Page ")), qPrintable(told));
     }
 
+    // A table added to the file and one of the program's of its shape whose schema rows name each
+    // other's trees, the program's table with rows or with none: the losses question tells the
+    // truth of each. The program's table that held no row (its index in the file, over all its
+    // rows, holds no entry) is not told it lost rows; the added table's rows, on the one tree nobody
+    // took of its shape, are told with their count (once: not again by their page).
+    void swappedWithAnAddedTableToldTruly_data()
+    {
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<QString>("forma");  // the added table's columns # the values of its rows
+        QTest::addColumn<bool>("buida");
+        const std::pair<const char *, const char *> formes[] = {
+            {"Grups", "A TEXT # 'AFEGIDA ' || i"},
+            {"Horari", "A INTEGER, B INTEGER, C TEXT, D TEXT # 1, i, '10:0' || i, 'AFEGIDA ' || i"},
+            {"NotesPendentsServei", "A TEXT NOT NULL, B TEXT NOT NULL, C INTEGER NOT NULL DEFAULT 0, D INTEGER NOT NULL DEFAULT 0 # 'AFEGIDA ' || i, 's', i, 0"},
+            {"Correccions", "A INTEGER NOT NULL, B INTEGER NOT NULL, C TEXT NOT NULL, D INTEGER # i, 1, 'D' || i, 500 + i"},
+            {"PenEquip", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER PRIMARY KEY AUTOINCREMENT # '' || i, 'Club 1', '0,5', 'AFEGIDA ' || i, null"},
+        };
+        for (const auto &[t, forma] : formes)
+            for (const bool buida : {true, false})
+                QTest::addRow("%s%s", t, buida ? ", it empty" : "") << QString::fromLatin1(t) << QString::fromLatin1(forma) << buida;
+    }
+    void swappedWithAnAddedTableToldTruly()
+    {
+        QFETCH(QString, taula);
+        QFETCH(QString, forma);
+        QFETCH(bool, buida);
+        QString setup = QStringLiteral("create table Afegida (%1);with recursive n(i) as (select 1 union all select i + 1 from n "
+                                       "where i < 6) insert into Afegida select %2 from n")
+                            .arg(forma.section(QStringLiteral(" # "), 0, 0), forma.section(QStringLiteral(" # "), 1));
+        if (buida)
+            setup += QStringLiteral(";delete from [%1]").arg(taula);
+        const QString path = copaOberta(QStringLiteral("afegida"), 0, setup);
+        QVERIFY(!path.isEmpty());
+        const QHash<QString, qint64> arrel = arrels(path);
+        executar(path, QStringLiteral("update sqlite_master set rootpage = %1 where name = 'Afegida';"
+                                      "update sqlite_master set rootpage = %2 where name = '%3'")
+                           .arg(arrel.value(taula)).arg(arrel.value(QStringLiteral("Afegida"))).arg(taula));
+        const QString told = obrirReparat(path);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList linies = liniesAvisos();
+        for (const QString &l : linies) {
+            QVERIFY2(!buida || !l.startsWith(taula + QStringLiteral(": ")), qPrintable(told));
+            QVERIFY2(!l.contains(QLatin1String("could not be counted")), qPrintable(told));
+        }
+        // The added table's six rows: in the copy, or told once, by its name or by their page.
+        store::Database db = store::Database::open(path);
+        qint64 comptades = db.hasTable(QStringLiteral("Afegida")) ? db.scalar(QStringLiteral("select count(*) from Afegida")).toLongLong() : 0;
+        static const QRegularExpression nombre(QStringLiteral("^(?:Afegida: .*its (\\d+) rows are not in it|Page \\d+: (\\d+) rows)"));
+        for (const QString &l : linies)
+            if (const QRegularExpressionMatch m = nombre.match(l); m.hasMatch())
+                comptades += (m.captured(1) + m.captured(2)).toLongLong();
+        QVERIFY2(comptades == 6, qPrintable(QString::number(comptades) + QStringLiteral("\n") + told));
+    }
+
     void addedObjectsOfEveryKind_data()
     {
         QTest::addColumn<bool>("perFiles");  // damage that makes the repair copy row by row
