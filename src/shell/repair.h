@@ -77,6 +77,11 @@ struct TaulaRecuperada {
     // The last key the table (whose keys are never given again) gave could not be read from the
     // damaged file: a new row of the copy may take the key of a row deleted before.
     bool clauPerduda = false;
+    // Its schema row is whole and it holds the rows of the tree that row names, while another tree
+    // of its shape is left that no row names (or whose row is gone) and nothing (no index) tells
+    // from it: which of them is its own could not be told (those are confosaAmb: the other table,
+    // where one was given it).
+    bool arbreDubtos = false;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };

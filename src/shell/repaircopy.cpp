@@ -1193,6 +1193,16 @@ public:
     // Whether page p begins a tree of a table's rows (not an index's); whether it is such a tree's
     // empty leaf that nothing names (the root of a table that holds no row).
     bool esArbreTaula(qint64 p) const { return m_arbresTaula.contains(p); }
+    // The trees of tables that no row of the schema names as its own.
+    QVector<qint64> arbresOrfes() const
+    {
+        QVector<qint64> out;
+        for (const qint64 p : m_orfes)
+            if (m_arbresTaula.contains(p))
+                out << p;
+        return out;
+    }
+
     QVector<qint64> buidesOrfes() const
     {
         QVector<qint64> out;
@@ -2321,6 +2331,55 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
     return sensePropi;
 }
 
+// A table whose schema row is whole and names a tree of rows it holds, while another tree of its
+// shape that no row names (its row gone) is left, and no index in the file tells the two apart (the
+// table has none, nor has a table whose row is gone): where its rows went stands as the schema says,
+// but which tree is its own could not be told. It is named, so that its user looks.
+void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QList<SchemaEntry> &schema,
+                       const Triatge &triatge, const QVector<DefinicioTaula> &definicions)
+{
+    const QVector<qint64> orfes = lectura.arbresOrfes();
+    if (orfes.isEmpty())
+        return;
+    QSet<QString> ambTaula;
+    for (const SchemaEntry &e : schema)
+        if (e.type == QLatin1String("table"))
+            ambTaula.insert(clauNom(e.name));
+    QSet<QString> indexades;
+    for (const SchemaEntry &e : schema)
+        if (e.type == QLatin1String("index")) {
+            // An index of a table whose row is gone may tell that table's tree.
+            if (!ambTaula.contains(clauNom(e.table)))
+                return;
+            indexades.insert(clauNom(e.table));
+        }
+    const QVector<DefinicioTaula> seves = definicionsDe(src);
+    for (const SchemaEntry &e : schema) {
+        if (e.type != QLatin1String("table") || e.disputada || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+            || indexades.contains(clauNom(e.name)) || !lectura.esArbreTaula(e.rootpage))
+            continue;
+        const auto t = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return clauNom(u.nom) == clauNom(e.name); });
+        if (t == seves.cend() || !lectura.deForma(*t, e.rootpage))
+            continue;
+        for (const qint64 p : orfes)
+            if (p != e.rootpage && lectura.deForma(*t, p)) {
+                TaulaRecuperada r;
+                r.taula = e.name;
+                r.arbreDubtos = true;
+                // The table given the other tree, where one was.
+                for (const DefinicioTaula &u : definicions)
+                    if (triatge.arrels.value(u.nom.toLower()) == p && clauNom(u.nom) != clauNom(e.name))
+                        r.confosaAmb << u.nom;
+                // The other tree's rows told by their page: they may be its own.
+                for (TaulaRecuperada &u : *taules)
+                    if (u.taula == QStringLiteral("#%1").arg(p) && !u.esborrades && !u.confosaAmb.contains(e.name))
+                        u.confosaAmb << e.name;
+                *taules << r;
+                break;
+            }
+    }
+}
+
 // Once every table of the copy is made (the file's own added ones too): a tree nobody took whose
 // rows have the shape of one table of the copy only, of those that could not be read whole (a page
 // of a table whose parent page was damaged, a tree its table's schema row no longer led to), gives
@@ -2825,6 +2884,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     }
     if (lectura.handle())
         darArbresSolts(d, taules, lectura, definicions, triatge, buits, sensePropi, disputades);
+    if (lectura.handle())
+        dirArbresDubtosos(src, taules, lectura, schema, triatge, definicions);
     // The last key each table whose keys are never given again gave, rows deleted since included:
     // a new row of the copy takes none of them again (nor of its rows copied, by the engine's own rule).
     {
@@ -3180,7 +3241,7 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
         // completion, or by the next open where the copy lacks their triggers): none is lost.
         if (clauNom(t.taula) != QLatin1String("textospernetejar")
             && (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
-            || t.indexRefusat || t.clauPerduda))
+            || t.indexRefusat || t.clauPerduda || t.arbreDubtos))
             out << t;
     return out;
 }

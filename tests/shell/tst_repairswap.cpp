@@ -564,6 +564,8 @@ private:
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
+    //   "doubt:X" (no damage) nothing tells X's tree from another of its shape: X must be named
+    //             among the rows that could not be told apart
     // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns), or
     //   "layout:N" (see copaOberta).
     static void columnesArbres()
@@ -591,7 +593,7 @@ private:
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
             sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
-                if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("keeps:")))
+                if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:")))
                     continue;
                 if (pas.startsWith(QLatin1String("del:")) || pas.startsWith(QLatin1String("garble:")) || pas.startsWith(QLatin1String("tail:"))
                     || pas.startsWith(QLatin1String("null:")) || pas.startsWith(QLatin1String("cut:"))) {
@@ -634,6 +636,15 @@ private:
         for (const QString &line : told.split(QLatin1Char('\n')))
             if (const int colon = line.indexOf(QStringLiteral(": ")); colon > 0)
                 linies.insert(line.left(colon), line.mid(colon + 2));
+        // Tables named among those whose trees nothing tells apart ("Rows of A or B (which one
+        // could not be told): ...", also rows told by their page so): their rows stand where the schema put them, which may be
+        // another's; the user is told to look.
+        QSet<QString> enDubte;
+        for (const QString &line : told.split(QLatin1Char('\n')))
+            if (const qsizetype de = line.indexOf(QLatin1String("ows of ")), fi = line.indexOf(QLatin1String(" (which one could not be told)"));
+                de >= 0 && fi > de)
+                for (const QString &nom : line.mid(de + 7, fi - de - 7).split(QStringLiteral(" or ")))
+                    enDubte.insert(nom);
         qint64 perduesDePagina = 0;
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             const QString &t = it.key();
@@ -644,8 +655,16 @@ private:
                     faults << QStringLiteral("Dades: %1 rows, %2 before").arg(ara.size()).arg(it.value().size());
                 continue;
             }
+            // A row of de that a table in doubt holds.
+            const auto delsDubtosos = [&](const QVariantList &r, const QString &de) {
+                for (const QString &u : enDubte)
+                    if (u != de && after.value(u).contains(r))
+                        return true;
+                return false;
+            };
+            // (A table in doubt may hold another's rows, and a row the open makes in its stead.)
             for (const QVariantList &r : ara)
-                if (!it.value().contains(r)) {
+                if (!it.value().contains(r) && !enDubte.contains(t)) {
                     QString de = QStringLiteral("nobody's");
                     for (auto u = before.cbegin(); u != before.cend(); ++u)
                         for (const QVariantList &s : u.value()) {
@@ -659,6 +678,9 @@ private:
             qint64 propies = 0;
             for (const QVariantList &r : ara)
                 propies += it.value().contains(r) ? 1 : 0;
+            // Its rows that a table in doubt holds are where the schema put them; the user is told.
+            for (const QVariantList &r : it.value())
+                propies += !ara.contains(r) && delsDubtosos(r, t) ? 1 : 0;
             const qint64 perdua = it.value().size() - propies;
             const QString linia = linies.value(t);
             // "<kept> of <held>" in a line that says what a table kept.
@@ -678,13 +700,13 @@ private:
             const bool afegida = setup.contains(QStringLiteral("create table ") + t + QLatin1Char(' '), Qt::CaseInsensitive)
                                  && (damage.split(QLatin1Char(';')).contains(QStringLiteral("del:") + t) || damage.contains(t + QLatin1Char('>')));
             if (perdua > 0 && linia.isEmpty()
-                && (afegida || (damage.contains(QStringLiteral("del:") + t) && damage.contains(QStringLiteral("page:") + t))))
+                && (afegida || enDubte.contains(t) || (damage.contains(QStringLiteral("del:") + t) && damage.contains(QStringLiteral("page:") + t))))
                 perduesDePagina += perdua;
             else if (perdua > 0 && linia.isEmpty())
                 faults << QStringLiteral("%1 lost %2 of %3 rows, not named").arg(t).arg(perdua).arg(it.value().size());
             if (perdua > 0 && damage.split(QLatin1Char(';')).contains(QStringLiteral("keeps:") + t))
                 faults << QStringLiteral("%1 did not keep %2 of its rows, which can be told").arg(t).arg(perdua);
-            if (!linia.isEmpty() && nombres.size() == 2 && (nombres.at(0) != ara.size() || nombres.at(1) != it.value().size()))
+            if (!linia.isEmpty() && nombres.size() == 2 && !enDubte.contains(t) && (nombres.at(0) != ara.size() || nombres.at(1) != it.value().size()))
                 faults << QStringLiteral("%1 told \"%2\": it kept %3 of %4").arg(t, linia).arg(ara.size()).arg(it.value().size());
             // (A table whose own page was scrambled may truly have no row found.)
             if (!linia.isEmpty() && nombres.isEmpty() && perdua > 0 && linia.contains(QLatin1String("none of its rows were found"))
@@ -704,6 +726,13 @@ private:
             }
         if (perduesDePagina > dePagina)
             faults << QStringLiteral("%1 rows of a table whose row is gone lost, %2 told by their page").arg(perduesDePagina).arg(dePagina);
+        // A table named among the rows that could not be told apart (nothing tells its tree from
+        // another of its shape): the user knows to look.
+        for (const QString &pas : damage.split(QLatin1Char(';')))
+            if (pas.startsWith(QLatin1String("doubt:"))) {
+                if (!enDubte.contains(pas.mid(6)))
+                    faults << QStringLiteral("%1 not named among the rows that could not be told apart").arg(pas.mid(6));
+            }
         // Correccions' partial indexes as the program makes them, each with its condition: a row
         // of a participant's key and one of none under the same mark are both taken, a second of
         // none is refused.
@@ -1843,8 +1872,9 @@ private slots:
     // the file: two added tables whose rows name each other's trees (one of them indexed is enough;
     // one of the trees damaged), or one naming another's whose row is gone (its own index tells its
     // tree, also one of no entry); a table of the program's whose page is damaged beside an added
-    // table's tree whose row is gone (its index lacks those rows: they are not its own). Checked as
-    // every family of damaged schema rows (arbresDanyats).
+    // table's tree whose row is gone (its index lacks those rows: they are not its own); and, where
+    // no index tells such trees apart, the table whose row is whole named among the rows that could
+    // not be told apart. Checked as every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
         columnesArbres();
@@ -1866,9 +1896,13 @@ private slots:
             {"Afegida>Jutges;del:Jutges", jutges},
             {"Afegida>Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"del:Afegida;page:Entrenador", entrenador},
+            {"Jutges>Afegida;del:Afegida;doubt:Jutges", jutges + QStringLiteral(";drop index AfegidaA")},
+            {"Afegida>Jutges;del:Jutges;doubt:Afegida", jutges + QStringLiteral(";drop index AfegidaA")},
+            {"Afegida>Grups;del:Grups;del:Grups_Fila;doubt:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
+                                        : setup.contains(QLatin1String("drop index AfegidaA")) ? ", not indexed"
                                         : setup.contains(QLatin1String("drop index")) ? ", one indexed" : "")
                 << QString::fromLatin1(dany) << setup;
     }

@@ -90,6 +90,14 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "%1: a trigger on %2 added to the file (not one of the program's) that could not be made again in the repaired copy; the damaged file keeps its definition",
                            "%1: um gatilho de %2 acrescentado ao ficheiro (não é do programa) que não se pôde refazer na cópia reparada; o ficheiro danificado guarda a sua definição")
                          .arg(t.taula, t.deTaula);
+        else if (t.arbreDubtos)
+            // It holds the rows of the tree its schema row names; another tree of its shape is left
+            // that nothing tells from it.
+            lines << triar("Files de %1 (no s'ha pogut saber de quina taula): té les files de l'arbre que en diu la definició, però al fitxer hi ha un altre arbre de la seva forma que res no en distingeix; comproveu-les, el fitxer danyat les conserva",
+                           "Filas de %1 (no se ha podido saber de qué tabla): tiene las filas del árbol que dice su definición, pero en el archivo hay otro árbol de su forma que nada distingue de él; compruébelas, el archivo dañado las conserva",
+                           "Rows of %1 (which one could not be told): it holds the rows of the tree its definition names, but the file holds another tree of its shape that nothing tells from it; check them, the damaged file keeps them",
+                           "Linhas de %1 (não se pôde saber de que tabela): tem as linhas da árvore que a sua definição indica, mas o ficheiro tem outra árvore da sua forma que nada distingue dela; verifique-as, o ficheiro danificado guarda-as")
+                         .arg(QStringList(QStringList{t.taula} + t.confosaAmb).join(o));
         else if (!t.confosaAmb.isEmpty() && !t.pagines.isEmpty() && !t.taula.startsWith(QLatin1Char('#'))) {
             // Its rows and another table's fit the same trees alike: they stay where they are.
             // One page is told as one page.
