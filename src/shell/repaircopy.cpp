@@ -1714,6 +1714,19 @@ void tipusFitxer(sqlite3 *src, LecturaPerArrel &lectura, bool *consulta, int *ve
 // Every table the copy of a file of that kind and version may hold: the template's (the first
 // *plantilla of them), then, in a competition, the program's own; a table whose schema row in
 // the damaged file is whole as that row defines it.
+// Whether the file's table is the user's, not the program's (or a template's) of its name: named
+// otherwise but for case, it lacks a column of the program's. (A table of an earlier version,
+// under the program's own name, may lack the columns added since: the program adds them.)
+bool delUsuari(const DefinicioTaula &fitxer, const DefinicioTaula &programa)
+{
+    if (fitxer.nom == programa.nom)
+        return false;
+    for (const QString &c : programa.columnes)
+        if (!fitxer.columnes.contains(c, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio, int *plantilla)
 {
     QVector<DefinicioTaula> out = taulesPlantilla(plantillaComprovada(consulta), consulta, versio);
@@ -1723,10 +1736,12 @@ QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio
     QHash<QString, DefinicioTaula> propies;
     for (const DefinicioTaula &t : definicionsDe(src))
         propies.insert(t.nom.toLower(), t);
-    // (Only a text that is that definition alone, as the engine keeps one.)
+    // (Only a text that is that definition alone, as the engine keeps one, and one holding every
+    // column the program's has: a table of the user's under its name but for case, of other
+    // columns, is not that table.)
     const Connexio prova = enMemoria();
     for (DefinicioTaula &t : out)
-        if (const auto it = propies.constFind(t.nom.toLower()); it != propies.cend() && prova
+        if (const auto it = propies.constFind(t.nom.toLower()); it != propies.cend() && prova && !delUsuari(*it, t)
             && std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>(definicioSola(prova.get(), it->sql, QStringLiteral("table")),
                                                                       sqlite3_finalize))
             t = *it;
@@ -2813,7 +2828,25 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     QStringList senseDefinicio;
     QSet<QString> fetes;
     QHash<QString, Buits> buits;
+    // A table of the user's named as one of the program's but for case, of other columns: the two
+    // cannot be in one file. The program's is made as the program defines it (below, over its own
+    // tree when found); the user's is named with its rows, which the damaged file keeps.
+    QSet<QString> delUsuariAmbNomPrograma;
+    for (const DefinicioTaula &f : definicionsDe(src))
+        for (const DefinicioTaula &t : definicions)
+            if (!t.anterior && clauNom(t.nom) == clauNom(f.nom) && delUsuari(f, t))
+                delUsuariAmbNomPrograma.insert(f.nom);
+    for (const SchemaEntry &e : std::as_const(schema))
+        if (e.type == QLatin1String("table") && delUsuariAmbNomPrograma.contains(e.name)) {
+            TaulaRecuperada t = noRefet(e);
+            t.files = comptar(src, e.name);
+            if (t.files < 0)
+                t.files = lectura.filesDeQualsevol(e.rootpage);
+            *taules << t;
+        }
     for (const SchemaEntry &e : std::as_const(schema)) {
+        if (delUsuariAmbNomPrograma.contains(e.name))
+            continue;
         if (e.type != QLatin1String("table") || e.disputada || !known.contains(clauNom(e.name))
             || !e.sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive) || triatge.decideix(e.name))
             continue;

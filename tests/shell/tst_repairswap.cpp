@@ -563,6 +563,7 @@ private:
     //             condition, still a text that parses)
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
+    //   "name:X>y" X's schema row renamed y (its text too)
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
     //   "doubt:X" (no damage) nothing tells X's tree from another of its shape: X must be named
     //             among the rows that could not be told apart
@@ -595,6 +596,14 @@ private:
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
                 if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:")))
                     continue;
+                if (pas.startsWith(QLatin1String("name:"))) {
+                    const QStringList ab = pas.mid(5).split(QLatin1Char('>'));
+                    const QString sql = QStringLiteral("update sqlite_master set name = '%2', tbl_name = '%2', sql = replace(sql, '%1', '%2') where name = '%1'")
+                                            .arg(ab.value(0), ab.value(1));
+                    QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+                    QCOMPARE(sqlite3_changes(h), 1);
+                    continue;
+                }
                 if (pas.startsWith(QLatin1String("del:")) || pas.startsWith(QLatin1String("garble:")) || pas.startsWith(QLatin1String("tail:"))
                     || pas.startsWith(QLatin1String("null:")) || pas.startsWith(QLatin1String("cut:"))) {
                     const QString nom = pas.section(QLatin1Char(':'), 1);
@@ -682,7 +691,14 @@ private:
             for (const QVariantList &r : it.value())
                 propies += !ara.contains(r) && delsDubtosos(r, t) ? 1 : 0;
             const qint64 perdua = it.value().size() - propies;
-            const QString linia = linies.value(t);
+            QString linia = linies.value(t);
+            // A table whose schema row was renamed is told under that name, with the rows it held.
+            for (const QString &pas : damage.split(QLatin1Char(';')))
+                if (pas.startsWith(QStringLiteral("name:%1>").arg(t))) {
+                    linia = linies.value(pas.section(QLatin1Char('>'), 1));
+                    if (perdua > 0 && !linia.contains(QStringLiteral(" %1 rows").arg(perdua)))
+                        faults << QStringLiteral("%1, renamed, told \"%2\": it held %3 rows").arg(t, linia).arg(perdua);
+                }
             // "<kept> of <held>" in a line that says what a table kept.
             static const QRegularExpression nombre(QStringLiteral("(\\d+) of (\\d+)"));
             QList<qint64> nombres;
@@ -1896,6 +1912,7 @@ private slots:
             {"Afegida>Jutges;del:Jutges", jutges},
             {"Afegida>Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"del:Afegida;page:Entrenador", entrenador},
+            {"del:Grups;name:Afegida>grups;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
             {"Jutges>Afegida;del:Afegida;doubt:Jutges", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Jutges;del:Jutges;doubt:Afegida", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Grups;del:Grups;del:Grups_Fila;doubt:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
