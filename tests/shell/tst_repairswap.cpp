@@ -748,6 +748,10 @@ private:
             if (pas.startsWith(QLatin1String("doubt:"))) {
                 if (!enDubte.contains(pas.mid(6)))
                     faults << QStringLiteral("%1 not named among the rows that could not be told apart").arg(pas.mid(6));
+                // Rows in doubt are told with each table they may be of, a nameless one too.
+                for (const QString &line : told.split(QLatin1Char('\n')))
+                    if (line.contains(QLatin1String(" (which one")) && !line.contains(QLatin1String(" or ")))
+                        faults << QStringLiteral("rows in doubt told of one table only: ") + line;
             }
         // Correccions' partial indexes as the program makes them, each with its condition: a row
         // of a participant's key and one of none under the same mark are both taken, a second of

@@ -43,6 +43,14 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                    "The repaired copy could not recover everything the damaged file held:",
                    "A cópia reparada não conseguiu recuperar tudo o que o ficheiro danificado tinha:");
     const QString i = triar(" i ", " y ", " and ", " e "), o = triar(" o ", " o ", " or ", " ou ");
+    // The tables whose rows could not be told apart; one whose definition is gone has no name left:
+    // it is told as such beside the one named.
+    const auto unaOAltra = [&](QStringList noms) {
+        if (noms.size() == 1)
+            noms << triar("d'una taula de la qual s'ha perdut la definició", "de una tabla cuya definición se ha perdido",
+                          "a table whose definition is lost", "de uma tabela cuja definição se perdeu");
+        return noms.join(o);
+    };
     for (const TaulaRecuperada &t : r.ambPerdues()) {
         using Afegit = TaulaRecuperada::Afegit;
         if (t.clauPerduda)
@@ -97,7 +105,7 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "Filas de %1 (no se ha podido saber de qué tabla): tiene las filas del árbol que dice su definición, pero en el archivo hay otro árbol de su forma que nada distingue de él; compruébelas, el archivo dañado las conserva",
                            "Rows of %1 (which one could not be told): it holds the rows of the tree its definition names, but the file holds another tree of its shape that nothing tells from it; check them, the damaged file keeps them",
                            "Linhas de %1 (não se pôde saber de que tabela): tem as linhas da árvore que a sua definição indica, mas o ficheiro tem outra árvore da sua forma que nada distingue dela; verifique-as, o ficheiro danificado guarda-as")
-                         .arg(QStringList(QStringList{t.taula} + t.confosaAmb).join(o));
+                         .arg(unaOAltra(QStringList{t.taula} + t.confosaAmb));
         else if (!t.confosaAmb.isEmpty() && !t.pagines.isEmpty() && !t.taula.startsWith(QLatin1Char('#'))) {
             // Its rows and another table's fit the same trees alike: they stay where they are.
             // One page is told as one page.
@@ -131,7 +139,7 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "Página %1: filas de %2 (no se ha podido saber de qué tabla, ni cuántas) no están en la copia reparada; el archivo dañado las conserva",
                            "Page %1: rows of %2 (which one, and how many, could not be told) are not in the repaired copy; the damaged file keeps them",
                            "Página %1: linhas de %2 (não se pôde saber de que tabela, nem quantas) não estão na cópia reparada; o ficheiro danificado guarda-as")
-                         .arg(t.taula.mid(1), t.confosaAmb.join(o));
+                         .arg(t.taula.mid(1), unaOAltra(t.confosaAmb));
         else if (t.taula.startsWith(QLatin1Char('#')) && t.total < 0)
             // Rows on a page no table could take, which could not be counted.
             lines << triar("Pàgina %1: s'han perdut les files d'una taula que no s'ha pogut saber; no s'ha pogut comptar quantes",
@@ -145,7 +153,7 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "Página %1: %2 filas de %3 (no se ha podido saber de qué tabla) no están en la copia reparada; el archivo dañado las conserva",
                            "Page %1: %2 rows of %3 (which one could not be told) are not in the repaired copy; the damaged file keeps them",
                            "Página %1: %2 linhas de %3 (não se pôde saber de que tabela) não estão na cópia reparada; o ficheiro danificado guarda-as")
-                         .arg(t.taula.mid(1), QString::number(t.total), t.confosaAmb.join(o));
+                         .arg(t.taula.mid(1), QString::number(t.total), unaOAltra(t.confosaAmb));
         else if (t.taula.startsWith(QLatin1Char('#')))
             // Rows on a page no table could take.
             lines << triar("Pàgina %1: %2 files d'una taula que no s'ha pogut saber s'han perdut",
