@@ -263,8 +263,6 @@ private:
         return w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir);
     }
 
-    // Copa.mdb, of 40 gymnasts, alone in a fresh folder of files/, its gim_Licencia index without
-    // half its entries.
     // Every message shown since the dialogs were last cleared, one after another.
     QString told()
     {
@@ -294,15 +292,34 @@ private:
         QVERIFY2(again == Result::Obert && texts == avisos, qPrintable(told()));
     }
 
-    QString copaAmbIndexDanyat(const QString &carpeta, int individus = 40)
+    // The folder files/<carpeta>, emptied, and the path of the competition nom in it: made there,
+    // of individus gymnasts and titled competicio, when individus is given. Both empty when the
+    // folder cannot be made.
+    struct Carpeta {
+        QString dir;
+        QString path;
+    };
+    Carpeta carpetaAmbCopa(const QString &carpeta, int individus = 0, const QString &competicio = QString(),
+                           const QString &nom = QStringLiteral("Copa.mdb"))
     {
         const QString dir = env->path(QStringLiteral("files/") + carpeta);
         QDir(dir).removeRecursively();
-        QDir().mkpath(dir);
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = individus;
-        shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
+        if (!QDir().mkpath(dir))
+            return {};
+        const QString path = dir + QLatin1Char('/') + nom;
+        if (individus > 0) {
+            testsupport::FixtureSpec spec;
+            spec.individuals = individus;
+            shelltest::makeFixture(path, spec, competicio);
+        }
+        return {dir, path};
+    }
+
+    // Copa.mdb, of 40 gymnasts, alone in a fresh folder of files/, its gim_Licencia index without
+    // half its entries.
+    QString copaAmbIndexDanyat(const QString &carpeta, int individus = 40)
+    {
+        const QString path = carpetaAmbCopa(carpeta, individus, QStringLiteral("Copa")).path;
         testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
         return path;
     }
@@ -1043,13 +1060,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, taken);
         QFETCH(QString, backup);
-        const QString dir = env->path(QStringLiteral("files/%1").arg(QTest::currentDataTag()));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QLatin1Char('/') + name;
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Damaged"));
+        const auto [dir, path] = carpetaAmbCopa(QString::fromUtf8(QTest::currentDataTag()), 300, QStringLiteral("Damaged"), name);
+        QVERIFY(!path.isEmpty());
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         for (const QString &t : taken) {
             QFile old(dir + QLatin1Char('/') + t);
@@ -1178,13 +1190,9 @@ private slots:
     {
         QFETCH(bool, anterior);
         QFETCH(QString, damage);
-        const QString dir = env->path(QStringLiteral("files/textsdamaged"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb"), sa = dir + QStringLiteral("/Sa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 80;
-        shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("textsdamaged"), 80, QStringLiteral("Copa"));
+        QVERIFY(!path.isEmpty());
+        const QString sa = dir + QStringLiteral("/Sa.mdb");
         {
             store::Database db = store::Database::open(path);
             if (anterior)
@@ -1890,13 +1898,8 @@ private slots:
         QFETCH(QString, pas);
         QFETCH(bool, pagina);
         QFETCH(bool, ocupat);
-        const QString dir = env->path(QStringLiteral("files/killed"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Killed"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("killed"), 300, QStringLiteral("Killed"));
+        QVERIFY(!path.isEmpty());
         if (pagina)
             shelltest::damageDataPage(path, QStringLiteral("gim"), true);
         else
@@ -1977,16 +1980,11 @@ private slots:
         QFETCH(QString, pas);
         QFETCH(QString, despres);
         QFETCH(bool, inici);
-        const QString dir = env->path(QStringLiteral("files/stopped"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("stopped"), 60, QStringLiteral("Killed"));
+        QVERIFY(!path.isEmpty());
         const QString other = env->path(QStringLiteral("files/Other.mdb"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
         QFile::remove(other);
-        const QString path = dir + QStringLiteral("/Copa.mdb");
         const QString copy = dir + QStringLiteral("/CopaNew.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 60;
-        shelltest::makeFixture(path, spec, QStringLiteral("Killed"));
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         shelltest::makeCompetition(other, QStringLiteral("Other"));
         w.reset();
@@ -2097,17 +2095,12 @@ private slots:
         QFETCH(QString, pas);
         QFETCH(QString, despres);
         QFETCH(bool, inici);
-        const QString dir = env->path(QStringLiteral("files/table"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
         const bool bak = despres == QLatin1String("named bak");
         const QString name = bak ? QStringLiteral("Copa.bak") : QStringLiteral("Copa.mdb");
         const QString backup = bak ? QStringLiteral("Copa1.bak") : QStringLiteral("Copa.bak");
-        const QString path = dir + QLatin1Char('/') + name;
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("table"), 60, QStringLiteral("Killed"), name);
+        QVERIFY(!path.isEmpty());
         const QString copy = dir + QStringLiteral("/CopaNew.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 60;
-        shelltest::makeFixture(path, spec, QStringLiteral("Killed"));
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         w.reset();
         QVERIFY(testsupport::fillMatat("TST_REPARACIO_TALL", env->root() + QLatin1Char('|') + path + QLatin1Char('|') + pas));
@@ -2175,13 +2168,8 @@ private slots:
     // (its backup would be the repaired competition).
     void repairedElsewhereWhileAsked()
     {
-        const QString dir = env->path(QStringLiteral("files/elsewhere"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 60;
-        shelltest::makeFixture(path, spec, QStringLiteral("Twice"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("elsewhere"), 60, QStringLiteral("Twice"));
+        QVERIFY(!path.isEmpty());
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         DialegsAmbAccio dialegs;
         dialegs.quan = QStringLiteral("3049");
@@ -2213,13 +2201,8 @@ private slots:
     void runAtItIsLeftToIt()
     {
         QFETCH(QString, quan);
-        const QString dir = env->path(QStringLiteral("files/live"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 60;
-        shelltest::makeFixture(path, spec, QStringLiteral("Live"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("live"), 60, QStringLiteral("Live"));
+        QVERIFY(!path.isEmpty());
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         QStringList during;
         const auto another = [&] {
@@ -2263,15 +2246,10 @@ private slots:
     void heldFileRewrittenDuringTheReplacement()
     {
         QFETCH(QString, pas);
-        const QString dir = env->path(QStringLiteral("files/rewritten"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("rewritten"), 60, QStringLiteral("Rewritten"));
+        QVERIFY(!path.isEmpty());
         const QString other = env->path(QStringLiteral("files/OtherRewritten.mdb"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
         QFile::remove(other);
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 60;
-        shelltest::makeFixture(path, spec, QStringLiteral("Rewritten"));
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         shelltest::makeCompetition(other, QStringLiteral("Other"));
         shell::ResultatReparacio r;
@@ -2312,15 +2290,10 @@ private slots:
     void repairHoldsTheFileDuringTheQuestion()
     {
         QFETCH(QString, meanwhile);
-        const QString dir = env->path(QStringLiteral("files/held"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("held"), 300, QStringLiteral("Held"));
+        QVERIFY(!path.isEmpty());
         const QString other = env->path(QStringLiteral("files/OtherHeld.mdb"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
         QFile::remove(other);
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Held"));
         QVERIFY(!shelltest::damageDataPage(path, QStringLiteral("gim"), true).isEmpty());
         shelltest::makeCompetition(other, QStringLiteral("Other"));
         // Another computer has the file open from before.
@@ -2427,10 +2400,8 @@ private slots:
     {
         QFETCH(QByteArray, nota);
         QFETCH(bool, inici);
-        const QString dir = env->path(QStringLiteral("files/stray"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("stray"));
+        QVERIFY(!path.isEmpty());
         shelltest::makeCompetition(path, QStringLiteral("Copa"));
         shelltest::makeCompetition(dir + QStringLiteral("/Other.mdb"), QStringLiteral("Other"));
         shelltest::makeCompetition(dir + QStringLiteral("/CopaNew.mdb"), QStringLiteral("Her own"));
@@ -2472,13 +2443,8 @@ private slots:
     {
         QFETCH(QString, pas);
         QFETCH(bool, acabada);
-        const QString dir = env->path(QStringLiteral("files/meanwhile"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Meanwhile"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("meanwhile"), 300, QStringLiteral("Meanwhile"));
+        QVERIFY(!path.isEmpty());
         shelltest::damageDataPage(path, QStringLiteral("gim"), true);
         const QByteArray damaged = testsupport::contingut(path);
         const shell::ResultatReparacio preparada = shell::prepararReparacio(path);
@@ -2512,13 +2478,8 @@ private slots:
     // takes the triggers from the template anyway) gives the whole competition back.
     void garbledTriggerRepaired()
     {
-        const QString dir = env->path(QStringLiteral("files/garbled"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Garbled"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("garbled"), 300, QStringLiteral("Garbled"));
+        QVERIFY(!path.isEmpty());
         {
             store::Database db = store::Database::open(path);
             sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
@@ -2561,13 +2522,8 @@ private slots:
         QFETCH(QString, object);
         QFETCH(QString, damage);
         QFETCH(QString, lost);
-        const QString dir = env->path(QStringLiteral("files/schemarow"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 40;
-        shelltest::makeFixture(path, spec, QStringLiteral("Schema"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("schemarow"), 40, QStringLiteral("Schema"));
+        QVERIFY(!path.isEmpty());
         const auto tables = [](store::Database &db) {
             QMap<QString, QList<QVariantList>> out;
             for (const QString &t : db.tableNames())
@@ -2646,13 +2602,8 @@ private slots:
     void journalOfTheUsersStays()
     {
         QFETCH(QString, journal);
-        const QString dir = env->path(QStringLiteral("files/journal"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 60;
-        shelltest::makeFixture(path, spec, QStringLiteral("Journal"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("journal"), 60, QStringLiteral("Journal"));
+        QVERIFY(!path.isEmpty());
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         QFile user(dir + QLatin1Char('/') + journal);
         QVERIFY(user.open(QIODevice::NewOnly));
@@ -2680,13 +2631,8 @@ private slots:
     // begin, says why, and nothing is made or changed; once it is done, the repair goes ahead.
     void repairWaitsForNoWriter()
     {
-        const QString dir = env->path(QStringLiteral("files/inuse"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 60;
-        shelltest::makeFixture(path, spec, QStringLiteral("InUse"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("inuse"), 60, QStringLiteral("InUse"));
+        QVERIFY(!path.isEmpty());
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         store::Database elsewhere = store::Database::open(path);
         elsewhere.beginTransaction();
@@ -2847,13 +2793,8 @@ private slots:
     // key: a repair row by row keeps each with its own.
     void addedTablesApartByCaseBeyondAscii()
     {
-        const QString dir = env->path(QStringLiteral("files/casenames"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 40;
-        shelltest::makeFixture(path, spec, QStringLiteral("Cases"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("casenames"), 40, QStringLiteral("Cases"));
+        QVERIFY(!path.isEmpty());
         const QStringList noms{QStringLiteral("Pàgina"), QStringLiteral("PÀGINA")};
         const QString files = QStringLiteral("select Id, Nom from [%1] order by Id");
         const QString sequencia = QStringLiteral("select seq from sqlite_sequence where name = ?");
@@ -2983,13 +2924,8 @@ private slots:
             tambe = damage.mid(with + 6);
             damage.truncate(with);
         }
-        const QString dir = env->path(QStringLiteral("files/everytable"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 40;
-        shelltest::makeFixture(path, spec, QStringLiteral("Every"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("everytable"), 40, QStringLiteral("Every"));
+        QVERIFY(!path.isEmpty());
         const QStringList own = store::taulesPrograma();
         QMap<QString, QList<QVariantList>> before;
         QMap<QString, QStringList> columns;
@@ -3531,10 +3467,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, damage);
         QFETCH(QString, object);
-        const QString dir = env->path(QStringLiteral("files/everykind"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("everykind"));
+        QVERIFY(!path.isEmpty());
         const bool consulta = kind == QLatin1String("query");
         const QString exercicis = consulta ? QStringLiteral("Notes") : QStringLiteral("Rot");
         testsupport::FixtureSpec spec;
@@ -3779,13 +3713,8 @@ private slots:
         QFETCH(QStringList, roots);
         QFETCH(int, primera);
         QFETCH(QString, fila);
-        const QString dir = env->path(QStringLiteral("files/jutgesshape"));
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        const QString path = dir + QStringLiteral("/Copa.mdb");
-        testsupport::FixtureSpec spec;
-        spec.individuals = 40;
-        shelltest::makeFixture(path, spec, QStringLiteral("Copa"));
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("jutgesshape"), 40, QStringLiteral("Copa"));
+        QVERIFY(!path.isEmpty());
         QMap<QString, QList<QVariantList>> before;
         const auto rows = [](store::Database &db, const QString &t) {
             return db.rows(QStringLiteral("select rowid, * from [%1] order by rowid").arg(t));
