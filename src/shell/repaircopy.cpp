@@ -920,7 +920,7 @@ public:
                                             "AND rootpage <= (SELECT page_count FROM pragma_page_count) "
                                             "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-                m_indexos.insert(text(q.stmt, 1).toLower() + QLatin1Char('/') + text(q.stmt, 0).toLower(),
+                m_indexos.insert(clauNom(text(q.stmt, 1)) + QLatin1Char('/') + clauNom(text(q.stmt, 0)),
                                  sqlite3_column_int64(q.stmt, 2));
         }
         // Those of them whose tree holds no entry (its root a leaf of an index without cells).
@@ -1050,7 +1050,7 @@ public:
         QStringList indexos;
         QSet<QString> senseEntrades;
         for (const DefinicioIndex &i : t.indexos) {
-            const QString clau = t.nom.toLower() + QLatin1Char('/') + i.nom.toLower();
+            const QString clau = clauNom(t.nom) + QLatin1Char('/') + clauNom(i.nom);
             const qint64 arrel = m_indexos.value(clau);
             if (arrel <= 1 || i.noms.contains(t.alies))
                 continue;
@@ -1113,7 +1113,7 @@ public:
         for (const QString &c : cols)
             defs << citar(c);
         if (definirCom(alies, QStringLiteral("CREATE TABLE %1 (%2)").arg(citar(alies), defs.join(QStringLiteral(", "))), p))
-            m_referides.insert(u.toLower(), qMakePair(alies, cols));
+            m_referides.insert(clauNom(u), qMakePair(alies, cols));
     }
 
     // What the values other tables' columns of the same name hold (those given to referir()) say
@@ -1132,7 +1132,7 @@ public:
             if (t.columnes.at(i) == t.alies || !textual)
                 continue;
             for (auto u = m_referides.cbegin(); u != m_referides.cend(); ++u) {
-                if (u.key() == t.nom.toLower() || !u->second.contains(t.columnes.at(i), Qt::CaseInsensitive))
+                if (u.key() == clauNom(t.nom) || !u->second.contains(t.columnes.at(i), Qt::CaseInsensitive))
                     continue;
                 const QString ple = QStringLiteral("%1 IS NOT NULL AND %1 <> ''");
                 referides << QStringLiteral("(%1 AND %2 IN (SELECT %2 FROM %3))").arg(ple.arg(c), c, citar(u->first));
@@ -1256,7 +1256,7 @@ public:
     // Whether the tree of index nom of table taula in the damaged file holds no entry.
     bool indexBuit(const QString &taula, const QString &nom) const
     {
-        return m_indexosBuits.contains(taula.toLower() + QLatin1Char('/') + nom.toLower());
+        return m_indexosBuits.contains(clauNom(taula) + QLatin1Char('/') + clauNom(nom));
     }
 
     // Whether the tree at page p has the shape of a list of the last keys given, read whole: rows
@@ -1735,13 +1735,13 @@ QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio
         out += taulesDelPrograma();
     QHash<QString, DefinicioTaula> propies;
     for (const DefinicioTaula &t : definicionsDe(src))
-        propies.insert(t.nom.toLower(), t);
+        propies.insert(clauNom(t.nom), t);
     // (Only a text that is that definition alone, as the engine keeps one, and one holding every
     // column the program's has: a table of the user's under its name but for case, of other
     // columns, is not that table.)
     const Connexio prova = enMemoria();
     for (DefinicioTaula &t : out)
-        if (const auto it = propies.constFind(t.nom.toLower()); it != propies.cend() && prova && !delUsuari(*it, t)
+        if (const auto it = propies.constFind(clauNom(t.nom)); it != propies.cend() && prova && !delUsuari(*it, t)
             && std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>(definicioSola(prova.get(), it->sql, QStringLiteral("table")),
                                                                       sqlite3_finalize))
             t = *it;
@@ -1750,7 +1750,7 @@ QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio
     // as one more of the table's, after the others.
     if (!consulta)
         for (DefinicioTaula &a : taulesDelPrograma(true))
-            if (!propies.contains(a.nom.toLower())) {
+            if (!propies.contains(clauNom(a.nom))) {
                 a.anterior = true;
                 out << a;
             }
@@ -1789,7 +1789,7 @@ struct Triatge {
     QSet<QString> afegidesPreses;                   // added tables (by clauNom) whose tree a table of the program's took
     QHash<QString, qint64> afegidesMogudes;         // added tables (by clauNom) read over a tree their schema row does not name
     bool canvis = false;  // a table whose schema row names a tree alone has another, or could not be told
-    bool decideix(const QString &t) const { return arrels.contains(t.toLower()) || confoses.contains(t.toLower()); }
+    bool decideix(const QString &t) const { return arrels.contains(clauNom(t)) || confoses.contains(clauNom(t)); }
 };
 
 Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions)
@@ -1810,7 +1810,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     for (int i = 0; i < n; ++i) {
         const qint64 p = arrelDe(src, definicions.at(i).nom);
         nomenat[i] = lectura.esArbreTaula(p) ? p : 0;
-        taula[i] = definicions.at(i).nom.toLower();
+        taula[i] = clauNom(definicions.at(i).nom);
         aliena[i] = propies.contains(definicions.at(i).nom, Qt::CaseInsensitive) && !esmentada(src, definicions.at(i).nom);
     }
     // The trees of rows the schema rows of tables added to the file name alone: such a table's, unless
@@ -1828,7 +1828,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
             const QString nom = text(q.stmt, 0);
             const qint64 p = sqlite3_column_int64(q.stmt, 1);
-            if (nom.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || taula.contains(nom.toLower()) || !lectura.esArbreTaula(p)
+            if (nom.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || taula.contains(clauNom(nom)) || !lectura.esArbreTaula(p)
                 || lectura.files(p) <= 0)
                 continue;
             perAfegides.insert(p, nom);
@@ -2178,8 +2178,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             if (confosa.at(i)) {
                 QStringList altres = noms;
                 altres.removeAll(definicions.at(i).nom);
-                out.confoses.insert(definicions.at(i).nom.toLower(), altres);
-                out.arbresConfosos.insert(definicions.at(i).nom.toLower(), seus);
+                out.confoses.insert(clauNom(definicions.at(i).nom), altres);
+                out.arbresConfosos.insert(clauNom(definicions.at(i).nom), seus);
             }
         for (const qint64 p : std::as_const(seus))
             lectura.reservar(p);
@@ -2222,13 +2222,13 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (!deLaTaula(i) || triat.at(i) != 0)
             continue;
         if (senseFiles.at(i))
-            out.arrels.insert(definicions.at(i).nom.toLower(), nomenat.at(i));
+            out.arrels.insert(clauNom(definicions.at(i).nom), nomenat.at(i));
         else if (nomenada(src, definicions.at(i).nom))
             senseArbre << i;
     }
     if (!senseArbre.isEmpty() && senseArbre.size() <= buides.size())
         for (int k = 0; k < senseArbre.size(); ++k) {
-            out.arrels.insert(definicions.at(senseArbre.at(k)).nom.toLower(), buides.at(k));
+            out.arrels.insert(clauNom(definicions.at(senseArbre.at(k)).nom), buides.at(k));
             lectura.reservar(buides.at(k));
         }
     for (int i = 0; i < n; ++i)
@@ -2256,7 +2256,7 @@ void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &
                        LecturaPerArrel::condicio(t));
     if (write.stmt && lector.ok()) {
         const Recollida c = recollirPerRowid(lector, write.stmt);
-        buits.insert(t.nom.toLower(), c.buits);
+        buits.insert(clauNom(t.nom), c.buits);
         r.recuperades = c.escrites;
         // Every row its pages hold, also one of another shape, which is not taken.
         r.total = comptar(lectura.handle(), t.nom);
@@ -2282,7 +2282,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
     definicions.erase(std::remove_if(definicions.begin(), definicions.end(), [](const DefinicioTaula &t) { return t.anterior; }),
                       definicions.end());
     for (DefinicioTaula &t : definicions)
-        if (const auto it = triatge.anteriors.constFind(t.nom.toLower()); it != triatge.anteriors.cend())
+        if (const auto it = triatge.anteriors.constFind(clauNom(t.nom)); it != triatge.anteriors.cend())
             t = *it;
     // Where each table's rows are: the tree the matching gave it, else its schema row's page.
     // sensePropi: the tables the matching gave no tree, having weighed every tree of their shape.
@@ -2293,9 +2293,9 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         if (fetes.contains(clauNom(t.nom)))
             continue;
         if (triatge.decideix(t.nom)) {
-            arrels.insert(t.nom, triatge.arrels.value(t.nom.toLower()));
-            if (triatge.arrels.value(t.nom.toLower()) == 0)
-                sensePropi.insert(t.nom.toLower());
+            arrels.insert(t.nom, triatge.arrels.value(clauNom(t.nom)));
+            if (triatge.arrels.value(clauNom(t.nom)) == 0)
+                sensePropi.insert(clauNom(t.nom));
             continue;
         }
         qint64 arrel = llegible ? arrelDe(src, t.nom) : 0;
@@ -2313,7 +2313,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         if (fetes.contains(clauNom(t.nom)))
             continue;
         const qint64 arrel = qMax<qint64>(0, arrels.value(t.nom));
-        const bool confosa = triatge.confoses.contains(t.nom.toLower());
+        const bool confosa = triatge.confoses.contains(clauNom(t.nom));
         // A table of the program's own is made only where the file had it.
         if (i >= plantilla && arrel == 0 && !confosa && !nomenada(src, t.nom))
             continue;
@@ -2323,8 +2323,8 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         r.definicioPerduda = columnes(src, t.nom).isEmpty();
         if (confosa) {
             // Its rows and those of the tables it could not be told from stay on their pages.
-            r.confosaAmb = triatge.confoses.value(t.nom.toLower());
-            r.pagines = triatge.arbresConfosos.value(t.nom.toLower());
+            r.confosaAmb = triatge.confoses.value(clauNom(t.nom));
+            r.pagines = triatge.arbresConfosos.value(clauNom(t.nom));
             r.files = 0;
             for (const qint64 p : std::as_const(r.pagines)) {
                 const qint64 n = lectura.files(p);
@@ -2383,7 +2383,7 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
                 r.arbreDubtos = true;
                 // The table given the other tree, where one was.
                 for (const DefinicioTaula &u : definicions)
-                    if (triatge.arrels.value(u.nom.toLower()) == p && clauNom(u.nom) != clauNom(e.name))
+                    if (triatge.arrels.value(clauNom(u.nom)) == p && clauNom(u.nom) != clauNom(e.name))
                         r.confosaAmb << u.nom;
                 // The other tree's rows told by their page: they may be its own.
                 for (TaulaRecuperada &u : *taules)
@@ -2412,7 +2412,7 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
     for (const DefinicioTaula &t : definicionsDe(d))
         for (const TaulaRecuperada &r : std::as_const(*taules))
             if (clauNom(r.taula) == clauNom(t.nom) && r.perdudes() != 0 && r.confosaAmb.isEmpty()
-                && !sensePropi.contains(t.nom.toLower())) {
+                && !sensePropi.contains(clauNom(t.nom))) {
                 copiades << t;
                 break;
             }
@@ -2424,7 +2424,7 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
                 confosos << p;
                 QStringList de{it.key()};
                 for (const DefinicioTaula &t : std::as_const(definicions))
-                    if (t.nom.toLower() == it.key())
+                    if (clauNom(t.nom) == it.key())
                         de = QStringList{t.nom};
                 de += triatge.confoses.value(it.key());
                 for (const qint64 q : it.value())
@@ -2445,7 +2445,7 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
     // A row one of the table's indexes in the damaged file has no entry for is not one of its own.
     const auto sensEntrada = [&](const DefinicioTaula &t, qint64 pagina) {
         for (const DefinicioTaula &u : std::as_const(definicions))
-            if (u.nom.compare(t.nom, Qt::CaseInsensitive) == 0)
+            if (clauNom(u.nom) == clauNom(t.nom))
                 return lectura.indicis(u, pagina).mancances > 0;
         return false;
     };
@@ -2537,17 +2537,17 @@ QSet<QString> objectesPrograma()
     QSet<QString> out;
     ambPlantilles([&](store::Database &db) {
         for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('index', 'trigger')")))
-            out.insert(r.value(0).toString().toLower());
+            out.insert(clauNom(r.value(0).toString()));
     });
     for (const DefinicioTaula &t : taulesDelPrograma())
         for (const DefinicioIndex &i : t.indexos)
-            out.insert(i.nom.toLower());
+            out.insert(clauNom(i.nom));
     return out;
 }
 
 bool delPrograma(const QSet<QString> &programa, const SchemaEntry &e)
 {
-    const QString nom = e.name.toLower();
+    const QString nom = clauNom(e.name);
     // An index under the name of one that tells tables of one shape apart is the program's only as
     // the program defines it.
     if (e.type == QLatin1String("index") && store::nomIndexDeFila(e.name))
@@ -3076,7 +3076,7 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error,
         }
         QHash<QString, QString> teniu;
         for (const QVariantList &r : db.rows(entrades))
-            teniu.insert(r.value(1).toString().toLower(), r.value(3).toString());
+            teniu.insert(clauNom(r.value(1).toString()), r.value(3).toString());
         const bool claus = competicio && db.hasColumn(QStringLiteral("gim"), QStringLiteral("IdGim"))
                            && db.hasColumn(QStringLiteral("Baixes"), QStringLiteral("IdGim"))
                            && db.hasColumn(QStringLiteral("Dades"), QStringLiteral("UltimaClauGim"));
@@ -3088,7 +3088,7 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error,
             // The triggers noting texts to clean are made below with their table.
             if (trigger && (e.name.endsWith(QLatin1String("_TextosNous")) || e.name.endsWith(QLatin1String("_TextosCanviats"))))
                 continue;
-            const auto had = teniu.constFind(e.name.toLower());
+            const auto had = teniu.constFind(clauNom(e.name));
             // A trigger is always made again as shipped; an index only when it differs, but for
             // one of the user's under the name of one that tells tables of one shape apart.
             if (had != teniu.cend() && !trigger
@@ -3119,7 +3119,7 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error,
                         static const QRegularExpression nomIndex(QStringLiteral("index\\s+if\\s+not\\s+exists\\s+(\\S+)\\s+on\\s"),
                                                                  QRegularExpression::CaseInsensitiveOption);
                         const QString nom = nomIndex.match(index).captured(1);
-                        const auto had = teniu.constFind(nom.toLower());
+                        const auto had = teniu.constFind(clauNom(nom));
                         try {
                             if (had != teniu.cend() && textComparable(*had) != textComparable(index))
                                 db.execute(QStringLiteral("DROP INDEX ") + store::quoteName(nom));

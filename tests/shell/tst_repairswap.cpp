@@ -1901,7 +1901,7 @@ private slots:
         const auto afegida = [](const char *nom, const char *cols, const char *valors) {
             return QStringLiteral("create table %1 (%2);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
                                   "insert into %1 select %3 from n;create index %1A on %1 (A)")
-                .arg(QLatin1String(nom), QLatin1String(cols), QLatin1String(valors));
+                .arg(QString::fromUtf8(nom), QLatin1String(cols), QString::fromUtf8(valors));
         };
         const QString dues = afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QLatin1Char(';') + afegida("Afegida2", "A TEXT", "'SEGONA ' || i");
         const QString jutges = afegida("Afegida", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0",
@@ -1920,12 +1920,16 @@ private slots:
             {"Jutges>Afegida;del:Afegida;doubt:Jutges", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Jutges;del:Jutges;doubt:Afegida", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Grups;del:Grups;del:Grups_Fila;doubt:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
+            // Two tables whose names differ only in the case of a letter beyond ASCII (two tables
+            // to the engine), each told by its own index.
+            {"Àlbum>àlbum;àlbum>Àlbum;keeps:Àlbum;keeps:àlbum",
+             afegida("Àlbum", "A TEXT", "'MAJÚSCULA ' || i") + QLatin1Char(';') + afegida("àlbum", "A TEXT", "'MINÚSCULA ' || i")},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
                                         : setup.contains(QLatin1String("drop index AfegidaA")) ? ", not indexed"
                                         : setup.contains(QLatin1String("drop index")) ? ", one indexed" : "")
-                << QString::fromLatin1(dany) << setup;
+                << QString::fromUtf8(dany) << setup;
     }
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
 
