@@ -59,6 +59,9 @@ struct TaulaRecuperada {
     QStringList confosaAmb;
     QVector<qint64> pagines;
     qint64 files = -1;
+    // (confosaAmb empty, pagines given: the table took no tree as its own, its index in the file of
+    // no entry or nothing telling one its own, while the trees of its shape at pagines are told by
+    // their page: their rows may be its own.)
     // An object added to the file (a table, index, view or trigger that neither a template nor the
     // program makes: its user's, or another tool's) that could not be made again in the copy: its
     // definition garbled, without its text, refused there, or needing one that was not made. The
@@ -82,6 +85,11 @@ struct TaulaRecuperada {
     // from it: which of them is its own could not be told (those are confosaAmb: the other table,
     // where one was given it).
     bool arbreDubtos = false;
+    // The tree it was given is one that nothing tells from the tree another table (altra) keeps,
+    // of filesAltra rows (-1: not counted): which of the two it held could not be told (its total
+    // is then not told).
+    QString altra;
+    qint64 filesAltra = -1;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };

@@ -2381,10 +2381,16 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
                 TaulaRecuperada r;
                 r.taula = e.name;
                 r.arbreDubtos = true;
-                // The table given the other tree, where one was.
+                // The table given the other tree, where one was: what it held is either tree's rows.
                 for (const DefinicioTaula &u : definicions)
-                    if (triatge.arrels.value(clauNom(u.nom)) == p && clauNom(u.nom) != clauNom(e.name))
+                    if (triatge.arrels.value(clauNom(u.nom)) == p && clauNom(u.nom) != clauNom(e.name) && !r.confosaAmb.contains(u.nom)) {
                         r.confosaAmb << u.nom;
+                        for (TaulaRecuperada &v : *taules)
+                            if (clauNom(v.taula) == clauNom(u.nom) && v.altra.isEmpty()) {
+                                v.altra = e.name;
+                                v.filesAltra = lectura.files(e.rootpage);
+                            }
+                    }
                 // The other tree's rows told by their page: they may be its own.
                 for (TaulaRecuperada &u : *taules)
                     if (u.taula == QStringLiteral("#%1").arg(p) && !u.esborrades && !u.confosaAmb.contains(e.name))
@@ -2392,6 +2398,29 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
                 *taules << r;
                 break;
             }
+    }
+}
+
+// A table made again with no rows, the matching having given it no tree of its shape (its one
+// index in the file holds no entry, or nothing told a tree its own), while trees of its shape are
+// told by their page: its line names those pages, whose rows may be its own, instead of saying
+// that none of its rows was found.
+void dirArbresDeLaForma(QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions,
+                        const QSet<QString> &sensePropi)
+{
+    for (TaulaRecuperada &r : *taules) {
+        if (!sensePropi.contains(clauNom(r.taula)) || r.recuperades != 0 || r.total >= 0 || !r.confosaAmb.isEmpty() || !r.pagines.isEmpty())
+            continue;
+        for (const TaulaRecuperada &u : std::as_const(*taules)) {
+            if (!u.taula.startsWith(QLatin1Char('#')) || u.esborrades || !u.confosaAmb.isEmpty())
+                continue;
+            const qint64 p = u.taula.mid(1).toLongLong();
+            for (const DefinicioTaula &t : definicions)
+                if (clauNom(t.nom) == clauNom(r.taula) && lectura.deForma(t, p)) {
+                    r.pagines << p;
+                    break;
+                }
+        }
     }
 }
 
@@ -2919,6 +2948,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         darArbresSolts(d, taules, lectura, definicions, triatge, buits, sensePropi, disputades);
     if (lectura.handle())
         dirArbresDubtosos(src, taules, lectura, schema, triatge, definicions);
+    if (lectura.handle())
+        dirArbresDeLaForma(taules, lectura, definicions, sensePropi);
     // The last key each table whose keys are never given again gave, rows deleted since included:
     // a new row of the copy takes none of them again (nor of its rows copied, by the engine's own rule).
     {
@@ -3274,7 +3305,7 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
         // completion, or by the next open where the copy lacks their triggers): none is lost.
         if (clauNom(t.taula) != QLatin1String("textospernetejar")
             && (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
-            || t.indexRefusat || t.clauPerduda || t.arbreDubtos))
+            || t.indexRefusat || t.clauPerduda || t.arbreDubtos || !t.altra.isEmpty()))
             out << t;
     return out;
 }

@@ -562,6 +562,7 @@ private:
     //   "cut:X"   X's schema row's text cut right before its WHERE (a partial index that lost its
     //             condition, still a text that parses)
     //   "page:X"  the second half of the root page of X (table or index) scrambled
+    //   "empty:X" every entry of index X taken out (before the schema rows are damaged)
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
     //   "name:X>y" X's schema row renamed y (its text too)
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
@@ -588,13 +589,17 @@ private:
             for (const QString &t : db.tableNames())
                 columnes.insert(t, db.columnNames(t));
         }
+        for (const QString &pas : damage.split(QLatin1Char(';')))
+            if (pas.startsWith(QLatin1String("empty:")))
+                testsupport::treureEntradesIndex(path, pas.mid(6), QStringLiteral("1"));
         const QHash<QString, qint64> arrel = arrels(path);
         {
             sqlite3 *h = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
             sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
-                if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:")))
+                if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:"))
+                    || pas.startsWith(QLatin1String("doubt:")))
                     continue;
                 if (pas.startsWith(QLatin1String("name:"))) {
                     const QStringList ab = pas.mid(5).split(QLatin1Char('>'));
@@ -630,6 +635,7 @@ private:
             for (const QString &pas : damage.split(QLatin1Char(';')))
                 if (pas.startsWith(QLatin1String("page:")))
                     danyarPagina(path, arrel.value(pas.mid(5)));
+
         }
 
         const QString told = obrirReparat(path);
@@ -715,15 +721,24 @@ private:
             // the program knows nothing of its rows.
             const bool afegida = setup.contains(QStringLiteral("create table ") + t + QLatin1Char(' '), Qt::CaseInsensitive)
                                  && (damage.split(QLatin1Char(';')).contains(QStringLiteral("del:") + t) || damage.contains(t + QLatin1Char('>')));
-            if (perdua > 0 && linia.isEmpty()
+            // A table that took no tree as its own names the pages its rows may be on.
+            if (perdua > 0 && linia.contains(QLatin1String(" (told below) may be its own")))
+                perduesDePagina += perdua;
+            else if (perdua > 0 && linia.isEmpty()
                 && (afegida || enDubte.contains(t) || (damage.contains(QStringLiteral("del:") + t) && damage.contains(QStringLiteral("page:") + t))))
                 perduesDePagina += perdua;
             else if (perdua > 0 && linia.isEmpty())
                 faults << QStringLiteral("%1 lost %2 of %3 rows, not named").arg(t).arg(perdua).arg(it.value().size());
             if (perdua > 0 && damage.split(QLatin1Char(';')).contains(QStringLiteral("keeps:") + t))
                 faults << QStringLiteral("%1 did not keep %2 of its rows, which can be told").arg(t).arg(perdua);
-            if (!linia.isEmpty() && nombres.size() == 2 && !enDubte.contains(t) && (nombres.at(0) != ara.size() || nombres.at(1) != it.value().size()))
+            // (A table in doubt may hold another's rows, but what it held is told truly.)
+            if (!linia.isEmpty() && nombres.size() == 2 && (nombres.at(1) != it.value().size() || (!enDubte.contains(t) && nombres.at(0) != ara.size())))
                 faults << QStringLiteral("%1 told \"%2\": it kept %3 of %4").arg(t, linia).arg(ara.size()).arg(it.value().size());
+            // A table given a tree nothing tells from another's: what it held is one of the two.
+            static const QRegularExpression dosArbres(QStringLiteral("the (\\d+) rows of a tree that nothing tells from the one .* keeps \\((\\d+) rows\\)"));
+            if (const QRegularExpressionMatch m = dosArbres.match(linia);
+                m.hasMatch() && m.captured(1).toLongLong() != it.value().size() && m.captured(2).toLongLong() != it.value().size())
+                faults << QStringLiteral("%1 told \"%2\": it held %3").arg(t, linia).arg(it.value().size());
             // (A table whose own page was scrambled may truly have no row found.)
             if (!linia.isEmpty() && nombres.isEmpty() && perdua > 0 && linia.contains(QLatin1String("none of its rows were found"))
                 && !damage.contains(QStringLiteral("page:") + t + QLatin1Char(';')) && !damage.endsWith(QStringLiteral("page:") + t))
@@ -1076,6 +1091,10 @@ private slots:
         for (const char *s : {"Entrenador>Concurs;page:Concurs", "Entrenador>Concurs;page:Entrenador", "Grups>Vincles;page:Vincles",
                               "Baixes>gim;page:gim_Licencia", "Entrenador>Concurs;page:Entrenador_Licencia"})
             QTest::addRow("page, %s", s) << QString::fromLatin1(s) << QString();
+        // A table whose schema row is gone and whose one index lost every entry (the index alone
+        // cannot tell its tree): its rows copied, or told as what they are, once.
+        for (const char *s : {"del:Grups;empty:Grups_Fila", "del:Horari;empty:Horari_Fila"})
+            QTest::addRow("index emptied, %s", s) << QString::fromLatin1(s) << QString();
     }
     void swappedTrees() { arbresDanyats(); }
     void addedTablesOfTheTemplatesShapes_data()

@@ -168,7 +168,36 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "%1: its rows could not be told from those of %2; the repaired copy holds none of them, the damaged file keeps them",
                            "%1: as suas linhas não se puderam distinguir das de %2; a cópia reparada não tem nenhuma, o ficheiro danificado guarda-as")
                          .arg(t.taula, t.confosaAmb.join(i));
-        else if (t.definicioPerduda && t.total < 0 && t.recuperades == 0)
+        else if (!t.altra.isEmpty()) {
+            // Its rows are those of a tree that nothing tells from the one another table keeps:
+            // what it held is the rows of one of the two.
+            const QString altres = t.filesAltra >= 0 ? triar("%1 files", "%1 filas", "%1 rows", "%1 linhas").arg(t.filesAltra)
+                                                     : triar("no s'han pogut comptar", "no se han podido contar", "not counted", "não contadas");
+            lines << (t.definicioPerduda
+                          ? triar("%1: se n'havia perdut la definició; s'ha refet com la defineix el programa, amb les %2 files d'un arbre que res no distingeix del que té %3 (%4): no s'ha pogut saber quin dels dos era seu; comproveu-les, el fitxer danyat les conserva",
+                                  "%1: se había perdido su definición; se ha rehecho como la define el programa, con las %2 filas de un árbol que nada distingue del que tiene %3 (%4): no se ha podido saber cuál de los dos era suyo; compruébelas, el archivo dañado las conserva",
+                                  "%1: its definition was lost; it was made again as the program defines it, with the %2 rows of a tree that nothing tells from the one %3 keeps (%4): which of the two it held could not be told; check them, the damaged file keeps them",
+                                  "%1: a sua definição perdeu-se; foi refeita tal como o programa a define, com as %2 linhas de uma árvore que nada distingue da que %3 tem (%4): não se pôde saber qual das duas era sua; verifique-as, o ficheiro danificado guarda-as")
+                          : triar("%1: té les %2 files d'un arbre que res no distingeix del que té %3 (%4): no s'ha pogut saber quin dels dos era seu; comproveu-les, el fitxer danyat les conserva",
+                                  "%1: tiene las %2 filas de un árbol que nada distingue del que tiene %3 (%4): no se ha podido saber cuál de los dos era suyo; compruébelas, el archivo dañado las conserva",
+                                  "%1: it holds the %2 rows of a tree that nothing tells from the one %3 keeps (%4): which of the two it held could not be told; check them, the damaged file keeps them",
+                                  "%1: tem as %2 linhas de uma árvore que nada distingue da que %3 tem (%4): não se pôde saber qual das duas era sua; verifique-as, o ficheiro danificado guarda-as"))
+                         .arg(t.taula, QString::number(t.recuperades), t.altra, altres);
+        } else if (t.total < 0 && t.recuperades == 0 && !t.pagines.isEmpty()) {
+            // No tree was taken as its own, while rows of its shape are told by their page.
+            const QString on = dePagines(t.pagines, {"a la pàgina %1", "en la página %1", "on page %1", "na página %1"},
+                                         {"a les pàgines %1", "en las páginas %1", "on pages %1", "nas páginas %1"});
+            lines << (t.definicioPerduda
+                          ? triar("%1: se n'havia perdut la definició; s'ha refet com la defineix el programa, sense cap fila: cap arbre de files no s'ha pogut reconèixer com a seu; les files de la seva forma %2 (dites més avall) poden ser seves; el fitxer danyat les conserva",
+                                  "%1: se había perdido su definición; se ha rehecho como la define el programa, sin filas: ningún árbol de filas se ha podido reconocer como suyo; las filas de su forma %2 (dichas más abajo) pueden ser suyas; el archivo dañado las conserva",
+                                  "%1: its definition was lost; it was made again as the program defines it, with no rows: no tree of rows could be told to be its own; the rows of its shape %2 (told below) may be its own; the damaged file keeps them",
+                                  "%1: a sua definição perdeu-se; foi refeita tal como o programa a define, sem linhas: nenhuma árvore de linhas se pôde reconhecer como sua; as linhas da sua forma %2 (indicadas abaixo) podem ser suas; o ficheiro danificado guarda-as")
+                          : triar("%1: cap arbre de files no s'ha pogut reconèixer com a seu; la còpia reparada no en té cap fila; les files de la seva forma %2 (dites més avall) poden ser seves; el fitxer danyat les conserva",
+                                  "%1: ningún árbol de filas se ha podido reconocer como suyo; la copia reparada no tiene ninguna fila suya; las filas de su forma %2 (dichas más abajo) pueden ser suyas; el archivo dañado las conserva",
+                                  "%1: no tree of rows could be told to be its own; the repaired copy holds none of its rows; the rows of its shape %2 (told below) may be its own; the damaged file keeps them",
+                                  "%1: nenhuma árvore de linhas se pôde reconhecer como sua; a cópia reparada não tem nenhuma linha sua; as linhas da sua forma %2 (indicadas abaixo) podem ser suas; o ficheiro danificado guarda-as"))
+                         .arg(t.taula, on);
+        } else if (t.definicioPerduda && t.total < 0 && t.recuperades == 0)
             // Nothing says it held rows (an empty table has no tree to find).
             lines << triar("%1: se n'havia perdut la definició; s'ha refet com la defineix el programa, sense cap fila: no se n'ha trobat cap",
                            "%1: se había perdido su definición; se ha rehecho como la define el programa, sin filas: no se ha encontrado ninguna",
