@@ -2871,6 +2871,9 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             t.files = comptar(src, e.name);
             if (t.files < 0)
                 t.files = lectura.filesDeQualsevol(e.rootpage);
+            // Its rows are told with it, not again by their page.
+            if (!e.disputada)
+                lectura.reservar(e.rootpage);
             *taules << t;
         }
     for (const SchemaEntry &e : std::as_const(schema)) {
@@ -3302,8 +3305,9 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
     QVector<TaulaRecuperada> out;
     for (const TaulaRecuperada &t : taules)
         // The notes of texts to clean are made again from the rows copied (by the copy's
-        // completion, or by the next open where the copy lacks their triggers): none is lost.
-        if (clauNom(t.taula) != QLatin1String("textospernetejar")
+        // completion, or by the next open where the copy lacks their triggers): none is lost. A
+        // table of the user's under their name but for case is told as any other added table.
+        if ((clauNom(t.taula) != QLatin1String("textospernetejar") || t.noRefet != TaulaRecuperada::Afegit::Cap)
             && (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
             || t.indexRefusat || t.clauPerduda || t.arbreDubtos || !t.altra.isEmpty()))
             out << t;

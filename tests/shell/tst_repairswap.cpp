@@ -564,7 +564,7 @@ private:
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "empty:X" every entry of index X taken out (before the schema rows are damaged)
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
-    //   "name:X>y" X's schema row renamed y (its text too)
+    //   "name:X>y" X's schema row renamed y (its text too): X is told under y with its rows, once
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
     //   "doubt:X" (no damage) nothing tells X's tree from another of its shape: X must be named
     //             among the rows that could not be told apart
@@ -660,7 +660,7 @@ private:
                 de >= 0 && fi > de)
                 for (const QString &nom : line.mid(de + 7, fi - de - 7).split(QStringLiteral(" or ")))
                     enDubte.insert(nom);
-        qint64 perduesDePagina = 0;
+        qint64 perduesDePagina = 0, renomenades = 0;
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             const QString &t = it.key();
             const Files ara = after.value(t);
@@ -704,6 +704,7 @@ private:
                     linia = linies.value(pas.section(QLatin1Char('>'), 1));
                     if (perdua > 0 && !linia.contains(QStringLiteral(" %1 rows").arg(perdua)))
                         faults << QStringLiteral("%1, renamed, told \"%2\": it held %3 rows").arg(t, linia).arg(perdua);
+                    renomenades += perdua;
                 }
             // "<kept> of <held>" in a line that says what a table kept.
             static const QRegularExpression nombre(QStringLiteral("(\\d+) of (\\d+)"));
@@ -757,6 +758,9 @@ private:
             }
         if (perduesDePagina > dePagina)
             faults << QStringLiteral("%1 rows of a table whose row is gone lost, %2 told by their page").arg(perduesDePagina).arg(dePagina);
+        // The rows of a table told under the name its row was given are not told again by their page.
+        if (renomenades > 0 && dePagina > perduesDePagina)
+            faults << QStringLiteral("%1 rows told by their page, %2 of them of tables not named").arg(dePagina).arg(perduesDePagina);
         // A table named among the rows that could not be told apart (nothing tells its tree from
         // another of its shape): the user knows to look.
         for (const QString &pas : damage.split(QLatin1Char(';')))
@@ -1913,7 +1917,9 @@ private slots:
     // tree, also one of no entry); a table of the program's whose page is damaged beside an added
     // table's tree whose row is gone (its index lacks those rows: they are not its own); and, where
     // no index tells such trees apart, the table whose row is whole named among the rows that could
-    // not be told apart. Checked as every family of damaged schema rows (arbresDanyats).
+    // not be told apart; a table of the user's under the name of a program table whose row is gone
+    // but for case (the notes of texts to clean too, which are never told lost themselves): named
+    // with its rows, once. Checked as every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
         columnesArbres();
@@ -1936,6 +1942,7 @@ private slots:
             {"Afegida>Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"del:Afegida;page:Entrenador", entrenador},
             {"del:Grups;name:Afegida>grups;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
+            {"del:TextosPerNetejar;name:Afegida>textosPerNetejar", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
             {"Jutges>Afegida;del:Afegida;doubt:Jutges", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Jutges;del:Jutges;doubt:Afegida", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Grups;del:Grups;del:Grups_Fila;doubt:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},

@@ -3820,15 +3820,15 @@ private slots:
             deu << QStringLiteral("Licencia = %1").arg(90000 + i);
         QTest::newRow("three hundred licences twice")
             << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
-                              "INSERT INTO gim (Dorsal, Cognoms, Licencia) SELECT 1000 + i, 'r104b', 90000 + i / 2 FROM n")
+                              "INSERT INTO gim (Dorsal, Cognoms, Licencia) SELECT 1000 + i, 'Repetida', 90000 + i / 2 FROM n")
             << deu << 290;
         QTest::newRow("ten licences twice")
             << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19) "
-                              "INSERT INTO gim (Dorsal, Cognoms, Licencia) SELECT 1000 + i, 'r104b', 90000 + i / 2 FROM n")
+                              "INSERT INTO gim (Dorsal, Cognoms, Licencia) SELECT 1000 + i, 'Repetida', 90000 + i / 2 FROM n")
             << deu << 0;
         QTest::newRow("a licence written as a marked-up text")
-            << QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (1000, 'r104b', '<b>%1</b> %2'), "
-                              "(1001, 'r104b', '<b>%1</b> %2')")
+            << QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (1000, 'Repetida', '<b>%1</b> %2'), "
+                              "(1001, 'Repetida', '<b>%1</b> %2')")
             << QStringList{QStringLiteral("Licencia = \"<b>%1</b> %2\"")} << 0;
     }
     void uniqueIndexValuesTold()

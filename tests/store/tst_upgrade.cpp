@@ -1705,7 +1705,7 @@ private slots:
         const QString num = QStringLiteral("CorreccionsNum");
         const QString clau = QStringLiteral("CorreccionsClau");
         const auto gim = [](const char *a, const char *b) {
-            return QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (11, 'r104b', %1), (12, 'r104b', %2)")
+            return QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (11, 'Repetida', %1), (12, 'Repetida', %2)")
                 .arg(QString::fromUtf8(a), QString::fromUtf8(b));
         };
         const auto corr = [](const char *a, const char *b) {
