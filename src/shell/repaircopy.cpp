@@ -136,8 +136,10 @@ int escripturaAlCostat(const QString &copy)
 // The system's error (errno) that refused a write of the repaired copy (h: its connection, when it
 // is open): as the engine kept it, for the copy's file or its journal; otherwise the folder's disk is
 // looked at, and written beside the copy (the engine keeps no error of the system for a full disk,
-// nor always for a write refused).
-int causaSistemaCopia(sqlite3 *h, const QString &copy)
+// nor always for a write refused). ple: the engine said the disk is full. It says so only of a write
+// the disk cut short, keeping no error of the system for it, and the rollback that follows gives
+// the room back before the disk can be looked at: the disk is full.
+int causaSistemaCopia(sqlite3 *h, const QString &copy, bool ple)
 {
     if (h) {
         if (const int e = sqlite3_system_errno(h))
@@ -150,21 +152,20 @@ int causaSistemaCopia(sqlite3 *h, const QString &copy)
             && diari->pMethods->xFileControl && diari->pMethods->xFileControl(diari, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e)
             return e;
     }
-    if (common::writeFailureIn(QFileInfo(copy).absolutePath(), 0) == common::ReplaceFailure::DiskFull)
+    if (ple || common::writeFailureIn(QFileInfo(copy).absolutePath(), 0) == common::ReplaceFailure::DiskFull)
         return ENOSPC;
     return escripturaAlCostat(copy);
 }
 
 // The system's error (errno) of a write of the repaired copy that failed on h: the disk full, the
-// file refused; 0 when the failure was not the system's (the rows read, the definitions made). The
-// engine says a full disk also of rows too large to be copied (a damaged page): the disk is looked at.
+// file refused; 0 when the failure was not the system's (the rows read, the definitions made).
 int fallidaSistemaCopia(sqlite3 *h, const QString &copy)
 {
     const int codi = sqlite3_extended_errcode(h);
     if ((codi & 0xff) != SQLITE_FULL && codi != SQLITE_IOERR_WRITE && codi != SQLITE_IOERR_FSYNC && codi != SQLITE_IOERR_TRUNCATE
         && codi != SQLITE_IOERR_DIR_FSYNC && (codi & 0xff) != SQLITE_CANTOPEN)
         return 0;
-    return causaSistemaCopia(h, copy);
+    return causaSistemaCopia(h, copy, (codi & 0xff) == SQLITE_FULL);
 }
 
 bool exec(sqlite3 *db, const QString &sql)
@@ -196,7 +197,7 @@ void fallidaStoreCopia(const store::StoreError &e, sqlite3 *h, const QString &co
     const int n = e.number();
     if (n != store::jet::DiskFull && n != store::jet::DiskError && n != store::jet::ReadOnly && n != store::jet::CannotOpen)
         return;
-    if (const int error = causaSistemaCopia(h, copy))
+    if (const int error = causaSistemaCopia(h, copy, n == store::jet::DiskFull))
         throw FallidaCopia{e.description(), error};
 }
 

@@ -41,6 +41,7 @@
 #include "shelltest.h"
 #include "support/passosllista.h"
 #include "support/savefaults.h"
+#include "discple.h"
 #include "support/limitfitxers.h"
 #include "support/testenv.h"
 
@@ -1421,6 +1422,10 @@ private slots:
         QTest::addColumn<int>("causa");
         QTest::newRow("full disk") << QStringLiteral("ple") << 1118;
         QTest::newRow("full disk, row by row") << QStringLiteral("pleFiles") << 1118;
+        // As a full disk refuses the engine's writes: it keeps no error of the system, and its
+        // rollback gives the room back before the disk is looked at.
+        QTest::newRow("full disk as the engine meets it") << QStringLiteral("pleDisc") << 1118;
+        QTest::newRow("full disk as the engine meets it, row by row") << QStringLiteral("pleFilesDisc") << 1118;
         QTest::newRow("name too long") << QStringLiteral("llarg") << 1120;
     }
     void workingCopyRealFailureNamesTheCause()
@@ -1435,7 +1440,7 @@ private slots:
             QVERIFY(QFile::rename(path, llarg));
             path = llarg;
         }
-        if (cas == QLatin1String("pleFiles")) {
+        if (cas.startsWith(QLatin1String("pleFiles"))) {
             // The participants' page damaged, and rows enough that the copy's writes reach its
             // file while the rows are copied.
             {
@@ -1448,11 +1453,16 @@ private slots:
         }
         const QByteArray damaged = testsupport::contingut(path);
         std::optional<testsupport::LimitFitxers> ple;
-        if (cas.startsWith(QLatin1String("ple")))
-            ple.emplace(damaged.size() / (cas == QLatin1String("pleFiles") ? 4 : 2));
+        std::optional<testsupport::DiscPle> disc;
+        const qint64 fins = damaged.size() / (cas.startsWith(QLatin1String("pleFiles")) ? 4 : 2);
+        if (cas.endsWith(QLatin1String("Disc")))
+            disc.emplace(dir, QStringLiteral(".Copa.mdb.reparacio."), fins);
+        else if (cas.startsWith(QLatin1String("ple")))
+            ple.emplace(fins);
         d().answerButton(QMessageBox::Ok);
         QCOMPARE(openCommand(path), Result::Res);
         ple.reset();
+        disc.reset();
         QCOMPARE(d().lastMessage().text, Missatge(44, st::Idioma) + QStringLiteral("\n\n")
                                              + Missatge(1399, st::Idioma).arg(dir, Missatge(causa, st::Idioma)));
         QCOMPARE(testsupport::contingut(path), damaged);
@@ -1468,19 +1478,25 @@ private slots:
         QTest::addColumn<bool>("perFiles");
         QTest::addColumn<QString>("pas");
         QTest::addColumn<bool>("creixer");  // only the copy's growing is refused (what it holds can be written again)
-        QTest::newRow("compaction, completing") << false << QStringLiteral("completar") << false;
-        QTest::newRow("compaction, indexes made again") << false << QStringLiteral("verificar") << false;
-        QTest::newRow("compaction, indexes made again, the copy cannot grow") << false << QStringLiteral("verificar") << true;
-        QTest::newRow("row by row, last write") << true << QStringLiteral("commit") << false;
-        QTest::newRow("row by row, completing") << true << QStringLiteral("completar") << false;
+        QTest::addColumn<bool>("disc");     // refused as a full disk refuses the engine's writes (see DiscPle)
+        QTest::newRow("compaction, completing") << false << QStringLiteral("completar") << false << false;
+        QTest::newRow("compaction, indexes made again") << false << QStringLiteral("verificar") << false << false;
+        QTest::newRow("compaction, indexes made again, the copy cannot grow") << false << QStringLiteral("verificar") << true << false;
+        QTest::newRow("row by row, last write") << true << QStringLiteral("commit") << false << false;
+        QTest::newRow("row by row, completing") << true << QStringLiteral("completar") << false << false;
         // The user's views made again, the copy's schema growing past its pages.
-        QTest::newRow("row by row, the user's views, the copy cannot grow") << true << QStringLiteral("posteriors") << true;
+        QTest::newRow("row by row, the user's views, the copy cannot grow") << true << QStringLiteral("posteriors") << true << false;
+        QTest::newRow("compaction, completing, as the engine meets it") << false << QStringLiteral("completar") << false << true;
+        QTest::newRow("compaction, indexes made again, the copy cannot grow, as the engine meets it")
+            << false << QStringLiteral("verificar") << true << true;
+        QTest::newRow("row by row, last write, as the engine meets it") << true << QStringLiteral("commit") << false << true;
     }
     void workingCopyFullAfterTheRows()
     {
         QFETCH(bool, perFiles);
         QFETCH(QString, pas);
         QFETCH(bool, creixer);
+        QFETCH(bool, disc);
         const QString path = copaAmbIndexDanyat(QStringLiteral("copiaplena"), creixer ? 2000 : 40);
         const QString dir = QFileInfo(path).absolutePath();
         if (pas == QLatin1String("posteriors")) {
@@ -1495,15 +1511,19 @@ private slots:
         const QByteArray damaged = testsupport::contingut(path);
         // From the step on, nothing more can be written on the disk.
         std::optional<testsupport::LimitFitxers> ple;
+        std::optional<testsupport::DiscPle> ple2;
         QStringList passos;
         shell::copiaReparadaHook() = [&](const char *p) {
             passos << QString::fromLatin1(p);
-            if (pas == QLatin1String(p) && !ple) {
+            if (pas == QLatin1String(p) && !ple && !ple2) {
                 qint64 mida = 0;
                 for (const QFileInfo &f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden))
                     if (creixer && f.fileName().startsWith(QLatin1String(".Copa.mdb.reparacio.")))
                         mida = qMax(mida, f.size());
-                ple.emplace(mida);
+                if (disc)
+                    ple2.emplace(dir, QStringLiteral(".Copa.mdb.reparacio."), mida);
+                else
+                    ple.emplace(mida);
             }
             return 0;
         };
@@ -1512,6 +1532,7 @@ private slots:
         d().answerButton(QMessageBox::Ok);
         const Result obert = openCommand(path);
         ple.reset();
+        ple2.reset();
         QStringList texts;
         for (const auto &m : d().messages())
             texts << m.text;
