@@ -159,13 +159,15 @@ int causaSistemaCopia(sqlite3 *h, const QString &copy, bool ple)
 
 // The system's error (errno) of a write of the repaired copy that failed on h: the disk full, the
 // file refused; 0 when the failure was not the system's (the rows read, the definitions made).
-int fallidaSistemaCopia(sqlite3 *h, const QString &copy)
+// compactacio: h is the damaged file's, compacting it into the copy; the engine says a full disk
+// also of rows too large to be copied there (a damaged page), so the disk is looked at.
+int fallidaSistemaCopia(sqlite3 *h, const QString &copy, bool compactacio = false)
 {
     const int codi = sqlite3_extended_errcode(h);
     if ((codi & 0xff) != SQLITE_FULL && codi != SQLITE_IOERR_WRITE && codi != SQLITE_IOERR_FSYNC && codi != SQLITE_IOERR_TRUNCATE
         && codi != SQLITE_IOERR_DIR_FSYNC && (codi & 0xff) != SQLITE_CANTOPEN)
         return 0;
-    return causaSistemaCopia(h, copy, (codi & 0xff) == SQLITE_FULL);
+    return causaSistemaCopia(h, copy, !compactacio && (codi & 0xff) == SQLITE_FULL);
 }
 
 bool exec(sqlite3 *db, const QString &sql)
@@ -3424,8 +3426,9 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         if (!made) {
             why = QString::fromUtf8(sqlite3_errmsg(src));
             // A copy the system would not let be written (the disk full) is told by that cause: the
-            // row-by-row copy would meet it too.
-            if ((r.errorCopia = fallidaSistemaCopia(src, copy)))
+            // row-by-row copy would meet it too (and, where the disk gave the room back before it
+            // could be looked at, meets it and tells it).
+            if ((r.errorCopia = fallidaSistemaCopia(src, copy, true)))
                 return fallida(why);
         }
     }
