@@ -503,6 +503,8 @@ struct SchemaEntry {
     // A table whose page another row of the schema names too, or named by two rows: its rows
     // there may be another table's.
     bool disputada = false;
+    // Of those, one whose page (or name) no other row names but the list of the last keys given's.
+    bool ambLlista = false;
 };
 
 // Definitions read from the damaged file, checked and made (below).
@@ -1196,14 +1198,22 @@ public:
     // Whether page p begins a tree of a table's rows (not an index's); whether it is such a tree's
     // empty leaf that nothing names (the root of a table that holds no row).
     bool esArbreTaula(qint64 p) const { return m_arbresTaula.contains(p); }
-    // The trees of tables that no row of the schema names as its own.
+    // The trees of tables that no row of the schema names as its own (and that were not found to
+    // be the list of the last keys given, nor given to a table added to the file as its own).
     QVector<qint64> arbresOrfes() const
     {
         QVector<qint64> out;
         for (const qint64 p : m_orfes)
-            if (m_arbresTaula.contains(p))
+            if (m_arbresTaula.contains(p) && !m_propis.contains(p))
                 out << p;
         return out;
+    }
+    // The tree at page p is known whose it is (the list of the last keys given, or a table's added
+    // to the file): no table takes it, and it is left to no table as one that may be its own.
+    void assignar(qint64 p)
+    {
+        m_preses.insert(p);
+        m_propis.insert(p);
     }
 
     QVector<qint64> buidesOrfes() const
@@ -1514,7 +1524,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QVector<qint64> m_orfes, m_disputades, m_buides;
-    QSet<qint64> m_preses, m_arbresTaula;
+    QSet<qint64> m_preses, m_arbresTaula, m_propis;
     QHash<QString, qint64> m_indexos;  // "table/index" -> its tree
     QSet<QString> m_indexosBuits;      // those of m_indexos whose tree holds no entry
     QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
@@ -1589,8 +1599,10 @@ bool ambClausNoves(const QString &sql)
 // table of that shape: that tree is no list. Two trees that may each be it are both read (a new row
 // takes no key of either) and both told: the rows of a table the user added are never taken away
 // as the list. *sencera: the list was read whole.
-QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, const QHash<QString, QStringList> &taules, bool *sencera)
+QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, const QHash<QString, QStringList> &taules, bool *sencera,
+                                   qint64 *arbre)
 {
+    *arbre = 0;
     // Whether the rows read may be the list: each names a table whose keys are never given again
     // (or one of the file whose text cannot tell: whenever delFitxer, a table of the file), at or
     // past its highest row read (a key changed by hand may lie past it: only of a tree that may be
@@ -1650,8 +1662,15 @@ QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, cons
             out.clear();
         }
     }
-    if (*sencera)
+    if (*sencera) {
+        // Read whole by its schema row: its tree is the list, whichever other row names it too.
+        Statement arrel(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'"));
+        if (arrel.stmt && sqlite3_step(arrel.stmt) == SQLITE_ROW && sqlite3_column_int64(arrel.stmt, 0) > 1) {
+            *arbre = sqlite3_column_int64(arrel.stmt, 0);
+            lectura.assignar(*arbre);
+        }
         return out;
+    }
     QVector<qint64> arbres{propi};
     arbres += lectura.lliures();
     QVector<qint64> preses;
@@ -1667,8 +1686,10 @@ QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, cons
         if (p == propi)
             break;
     }
-    if (preses.size() == 1)
-        lectura.reservar(preses.first());
+    if (preses.size() == 1) {
+        *arbre = preses.first();
+        lectura.assignar(preses.first());
+    }
     return out;
 }
 // What Dades says of the damaged file when its definition was lost: its kind (a query file when
@@ -2745,6 +2766,49 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const 
     return t;
 }
 
+// A table added to the file (e) whose schema row and that of a table of the program's (or a
+// template's) name each other's trees: that table took the tree e's row names (its indexes agree
+// with its rows), or that tree holds no row while that table's index in the file says it held none;
+// and the tree that table's row names, which no table took, holds rows e's shape fits, which e's
+// own indexes in the file do not refuse. That tree is e's (with e's definition in the file); 0
+// when there is no such tree.
+std::pair<DefinicioTaula, qint64> arbreIntercanviat(sqlite3 *src, LecturaPerArrel &lectura, const SchemaEntry &e,
+                                                    const QVector<DefinicioTaula> &definicions, const Triatge &triatge)
+{
+    if (e.rootpage <= 1 || !lectura.handle() || senseRowid(src, e.name, e.sql))
+        return {};
+    const QVector<DefinicioTaula> seves = definicionsDe(src);
+    const auto a = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
+    if (a == seves.cend())
+        return {};
+    QVector<qint64> noPreses;
+    for (const auto &[pagina, files] : lectura.noPreses())
+        noPreses << pagina;
+    qint64 trobat = 0;
+    QSet<QString> vistes;
+    for (const DefinicioTaula &b : definicions) {
+        if (vistes.contains(clauNom(b.nom)))
+            continue;
+        vistes.insert(clauNom(b.nom));
+        const qint64 q = arrelDe(src, b.nom);
+        if (q <= 1 || q == e.rootpage || !noPreses.contains(q))
+            continue;
+        // (A table of no rows given an empty tree nobody named kept its own: e's is then e's.)
+        const qint64 seu = triatge.arrels.value(clauNom(b.nom), -1);
+        const bool presa = seu == e.rootpage;
+        const bool buida = (seu == 0 || presa) && lectura.esArbreTaula(e.rootpage) && lectura.files(e.rootpage) == 0
+                           && senseFilesPerIndex(src, lectura, b.nom);
+        if (!presa && !buida)
+            continue;
+        if (!lectura.deForma(*a, q) || lectura.indicis(*a, q).desacords > 0)
+            continue;
+        if (trobat > 0 && trobat != q)
+            return {};
+        trobat = q;
+    }
+    return {*a, trobat};
+}
+
 // What the losses question tells of an object added to the file that the copy could not make.
 TaulaRecuperada noRefet(const SchemaEntry &e)
 {
@@ -2784,7 +2848,9 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     QList<SchemaEntry> schema;
     {
         Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql, rootpage, (SELECT count(*) FROM sqlite_master o "
-                                        "WHERE o.rootpage = m.rootpage OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)) "
+                                        "WHERE o.rootpage = m.rootpage OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)), "
+                                        "(SELECT count(*) FROM sqlite_master o WHERE (o.rootpage = m.rootpage OR (o.type = 'table' AND "
+                                        "o.name = m.name COLLATE NOCASE)) AND o.name <> 'sqlite_sequence') "
                                         "FROM sqlite_master m ORDER BY rowid"));
         if (!q.stmt) {
             *error = QString::fromUtf8(sqlite3_errmsg(src));
@@ -2801,6 +2867,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             // A page another row names too (or a table another row names too) is not read as this
             // table's: its own tree is looked for as for a table whose definition was lost.
             e.disputada = e.type == QLatin1String("table") && e.rootpage > 1 && sqlite3_column_int64(q.stmt, 5) > 1;
+            e.ambLlista = e.disputada && sqlite3_column_int64(q.stmt, 6) == 1 && !e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
             schema << e;
         }
         if (rc != SQLITE_DONE) {
@@ -2838,7 +2905,22 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                 d << t.nom;
             d << t.sql;
         }
-        claus = clausDonades(src, lectura, delFitxer, &clausSenceres);
+        qint64 arbreLlista = 0;
+        claus = clausDonades(src, lectura, delFitxer, &clausSenceres, &arbreLlista);
+        // A table whose page only the list's schema row names too: where the list was read over
+        // another tree, the page is the table's own (the list's row named it); where the list was
+        // read over it, the table's rows are on another tree (looked for below).
+        for (SchemaEntry &e : schema)
+            if (e.ambLlista && known.contains(clauNom(e.name))) {
+                // (A table of the program's or a template's is matched with the trees of its shape.)
+                e.ambLlista = false;
+            } else if (e.ambLlista && arbreLlista > 0 && e.rootpage != arbreLlista) {
+                e.disputada = false;
+                e.ambLlista = false;
+                lectura.assignar(e.rootpage);
+            } else if (e.ambLlista && arbreLlista == 0) {
+                e.ambLlista = false;
+            }
     }
     const Triatge triatge = triarArbres(src, lectura, definicions);
 
@@ -2921,13 +3003,46 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                 continue;
             }
         }
+        // Its row naming the list's tree: its rows are on the one tree nobody took of its shape,
+        // when there is one only.
+        if (e.ambLlista && !cols.isEmpty()) {
+            const QVector<DefinicioTaula> seves = definicionsDe(src);
+            const auto def = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
+            QVector<qint64> deForma;
+            for (const auto &[pagina, files] : lectura.noPreses())
+                if (def != seves.cend() && lectura.deForma(*def, pagina) && lectura.indicis(*def, pagina).desacords == 0)
+                    deForma << pagina;
+            if (deForma.size() == 1 && !senseRowid(src, e.name, e.sql) && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+                fetes.insert(clauNom(e.name));
+                TaulaRecuperada r;
+                r.taula = e.name;
+                r.total = 0;
+                lectura.assignar(deForma.first());
+                copiarPerArrel(lectura, d, *def, deForma.first(), r, buits);
+                *taules << r;
+                continue;
+            }
+        }
+        // Its row and a table of the program's naming each other's trees: its rows are on the one
+        // that table's row names and it did not take.
+        if (const auto [def, arbre] = arbreIntercanviat(src, lectura, e, definicions, triatge);
+            arbre > 0 && !e.disputada && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+            fetes.insert(clauNom(e.name));
+            TaulaRecuperada r;
+            r.taula = e.name;
+            r.total = 0;
+            lectura.assignar(arbre);
+            copiarPerArrel(lectura, d, def, arbre, r, buits);
+            *taules << r;
+            continue;
+        }
         if (!e.disputada && !presa && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(clauNom(e.name));
             *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql), buits);
             continue;
         }
         TaulaRecuperada t = noRefet(e);
-        if (e.disputada)
+        if (e.disputada && !e.ambLlista)
             disputades.insert(e.rootpage, e.name);
         if (!e.disputada && !presa) {
             t.files = comptar(src, e.name);

@@ -1039,6 +1039,10 @@ private slots:
                               "Horari>Correccions;del:Correccions", "Jutges>Entrenador;del:Entrenador", "Entrenador>Concurs;garble:Concurs",
                               "Entrenador>Concurs;Concurs>PenEquip", "PenEquip>Concurs;Concurs>Entrenador", "Vincles>Grups;Grups>Jutges"})
             QTest::addRow("other %s", s) << QString::fromLatin1(s) << QString();
+        // The list of the last keys given naming a table's tree (the list read over its own tree):
+        // the table keeps its rows.
+        for (const char *s : {"sqlite_sequence>Grups;keeps:Grups", "sqlite_sequence>Entrenador;keeps:Entrenador"})
+            QTest::addRow("key list %s", s) << QString::fromLatin1(s) << QString();
         // A row naming an index's tree.
         for (const char *s : {"Entrenador>Entrenador_Licencia", "Concurs>Entrenador_Licencia", "Grups>gim_Categoria",
                               "NotesEnCurs>sqlite_autoindex_NotesEnCurs_1"})
@@ -1601,8 +1605,8 @@ private slots:
     // A table added to the file and one of the program's of its shape whose schema rows name each
     // other's trees, the program's table with rows or with none: the losses question tells the
     // truth of each. The program's table that held no row (its index in the file, over all its
-    // rows, holds no entry) is not told it lost rows; the added table's rows, on the one tree nobody
-    // took of its shape, are told with their count (once: not again by their page).
+    // rows, holds no entry) is not told it lost rows; the added table's rows, on the tree the
+    // program's table's row names and nobody took, are copied to it, and neither is told.
     void swappedWithAnAddedTableToldTruly_data()
     {
         QTest::addColumn<QString>("taula");
@@ -1631,6 +1635,9 @@ private slots:
             setup += QStringLiteral(";delete from [%1]").arg(taula);
         const QString path = copaOberta(QStringLiteral("afegida"), 0, setup);
         QVERIFY(!path.isEmpty());
+        const QString llegir = QStringLiteral("select rowid, * from Afegida order by rowid");
+        const Files afegides = store::Database::open(path).rows(llegir);
+        QCOMPARE(afegides.size(), 6);
         const QHash<QString, qint64> arrel = arrels(path);
         executar(path, QStringLiteral("update sqlite_master set rootpage = %1 where name = 'Afegida';"
                                       "update sqlite_master set rootpage = %2 where name = '%3'")
@@ -1641,16 +1648,12 @@ private slots:
         const QStringList linies = liniesAvisos();
         for (const QString &l : linies) {
             QVERIFY2(!buida || !l.startsWith(taula + QStringLiteral(": ")), qPrintable(told));
-            QVERIFY2(!l.contains(QLatin1String("could not be counted")), qPrintable(told));
+            QVERIFY2(!l.startsWith(QLatin1String("Afegida: ")) && !l.startsWith(QLatin1String("Page ")), qPrintable(told));
         }
-        // The added table's six rows: in the copy, or told once, by its name or by their page.
+        // The added table's six rows, in the copy.
         store::Database db = store::Database::open(path);
-        qint64 comptades = db.hasTable(QStringLiteral("Afegida")) ? db.scalar(QStringLiteral("select count(*) from Afegida")).toLongLong() : 0;
-        static const QRegularExpression nombre(QStringLiteral("^(?:Afegida: .*its (\\d+) rows are not in it|Page \\d+: (\\d+) rows)"));
-        for (const QString &l : linies)
-            if (const QRegularExpressionMatch m = nombre.match(l); m.hasMatch())
-                comptades += (m.captured(1) + m.captured(2)).toLongLong();
-        QVERIFY2(comptades == 6, qPrintable(QString::number(comptades) + QStringLiteral("\n") + told));
+        QVERIFY2(db.hasTable(QStringLiteral("Afegida")), qPrintable(told));
+        QVERIFY2(db.rows(llegir) == afegides, qPrintable(told));
     }
 
     void addedObjectsOfEveryKind_data()
@@ -1950,6 +1953,13 @@ private slots:
             // to the engine), each told by its own index.
             {"Àlbum>àlbum;àlbum>Àlbum;keeps:Àlbum;keeps:àlbum",
              afegida("Àlbum", "A TEXT", "'MAJÚSCULA ' || i") + QLatin1Char(';') + afegida("àlbum", "A TEXT", "'MINÚSCULA ' || i")},
+            // An empty added table beside an empty program table of its shape whose row names
+            // another added table's tree (that one's row gone): the empty one takes no rows.
+            {"Horari>Afegida2;del:Afegida2",
+             afegida("Afegida", "A INTEGER, B INTEGER, C TEXT, D TEXT", "1, i, '10:0' || i, 'AFEGIDA ' || i")
+                 + QStringLiteral(";delete from Afegida;drop index AfegidaA;")
+                 + afegida("Afegida2", "A INTEGER, B INTEGER, C TEXT, D TEXT", "1, i, '11:0' || i, 'SEGONA ' || i")
+                 + QStringLiteral(";drop index Afegida2A;delete from Horari")},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
@@ -1993,7 +2003,9 @@ private slots:
     // whole number, naming tables of the file), each damaged: a new row of each table whose keys
     // are never given again takes a key above every one the clean file gave, or the losses
     // question names the table; the added table keeps its own rows only, or the losses question
-    // tells them (by its name, or a page with their count); the file is whole.
+    // tells them (by its name, or a page with their count); the file is whole. Where the list is
+    // found, the added table's tree is found too: it keeps every row, and neither the list nor the
+    // added table is told (also not as rows that could not be told apart).
     void keyListBesideATableOfItsShape_data()
     {
         QTest::addColumn<QString>("abans");   // on the sound file, before the keys it gives are read
@@ -2084,6 +2096,13 @@ private slots:
         });
         QVERIFY2(ara == registre || (dites && std::all_of(ara.cbegin(), ara.cend(), [&](const QVariantList &r) { return registre.contains(r); })),
                  qPrintable(told));
+        if (!perduda) {
+            QVERIFY2(ara == registre, qPrintable(told));
+            for (const QString &l : linies)
+                QVERIFY2(!l.startsWith(QLatin1String("Registre: ")) && !l.startsWith(QLatin1String("Page "))
+                             && !l.contains(QLatin1String("(which one could not be told)")),
+                         qPrintable(told));
+        }
     }
 };
 
