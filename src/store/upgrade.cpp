@@ -330,8 +330,9 @@ std::optional<IndexUnicRefusat> valorsRepetits(Database &db, const IndexUnic &i)
 // Makes the unique indexes the file lacks where its rows allow them; those its rows refuse (a
 // value held twice, which only the user can tell how to mend) are left out and told in *refusats,
 // every row as it was. Neither writes nor takes the write lock when none is missing, nor when
-// every one missing is refused; a file this computer may not write, or one another computer keeps
-// locked, gets them at a later open (those refused are told all the same). Another computer may
+// every one missing is refused; a file this computer may not write, one another computer keeps
+// locked, or one whose disk refuses the index, gets them at a later open (those refused are told
+// all the same). Another computer may
 // make one, or write a value twice, meanwhile: what is missing and what the rows allow are decided
 // again under the lock.
 void garantirIndexosUnics(Database &db, bool consulta, QVector<IndexUnicRefusat> *refusats)
@@ -342,6 +343,7 @@ void garantirIndexosUnics(Database &db, bool consulta, QVector<IndexUnicRefusat>
         indexosUnicsHook()(db);
     const QList<const IndexUnic *> falten = indexosUnicsQueFalten(db, consulta);
     const QVector<IndexUnicRefusat> vistos = indexosUnicsRefusats(db, consulta);
+    const bool propia = !db.inTransaction();
     std::optional<Transaction> tx;
     if (vistos.size() < falten.size() && (db.inTransaction() || db.fitxerEscrivible())) {
         try {
@@ -355,15 +357,27 @@ void garantirIndexosUnics(Database &db, bool consulta, QVector<IndexUnicRefusat>
             *refusats << vistos;
         return;
     }
-    for (const IndexUnic *i : indexosUnicsQueFalten(db, consulta)) {
-        if (const std::optional<IndexUnicRefusat> r = valorsRepetits(db, *i)) {
-            if (refusats)
-                *refusats << *r;
-            continue;
+    QVector<IndexUnicRefusat> trobats;
+    try {
+        for (const IndexUnic *i : indexosUnicsQueFalten(db, consulta)) {
+            if (const std::optional<IndexUnicRefusat> r = valorsRepetits(db, *i)) {
+                trobats << *r;
+                continue;
+            }
+            db.execute(sqlIndexUnic(*i));
         }
-        db.execute(sqlIndexUnic(*i));
+        tx->commit();
+    } catch (const StoreError &e) {
+        // A disk that takes no more (full, or refusing the write) leaves the index to a later open,
+        // as a lock another computer keeps does: the file opens as it was. Within the ladder's own
+        // transaction the failure is the ladder's.
+        if (!propia || (e.number() != jet::DiskFull && e.number() != jet::DiskError))
+            throw;
+        tx.reset();
+        trobats = indexosUnicsRefusats(db, consulta);
     }
-    tx->commit();
+    if (refusats)
+        *refusats << trobats;
 }
 
 const std::vector<DadesStep> &competitionSteps();

@@ -159,9 +159,9 @@ std::function<void(Database &)> &indexosDeFilaHook();
 // tables the program makes itself; a query file has none). A repair leaves out one its rows refuse
 // (rows sharing its values); every open of a competition makes one the file lacks once its rows
 // allow it (decided under the write lock; a name the file gives anything already is its user's and
-// kept; a file another computer keeps locked, or this one may not write, at a later open), and
-// tells those they still refuse, rows untouched, without taking the lock for them: until the index
-// is there the program does not refuse a repeated value.
+// kept; a file another computer keeps locked, or this one may not write, or whose disk takes no
+// more, at a later open), and tells those they still refuse, rows untouched, without taking the
+// lock for them: until the index is there the program does not refuse a repeated value.
 QStringList indexosUnics(bool consulta);
 // One of those the file lacks and its rows refuse: rows of taula share the values `valors` of
 // `columnes` (the first such values in the index's order, in the columns' order), and so do other

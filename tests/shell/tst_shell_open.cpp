@@ -964,14 +964,18 @@ private slots:
     {
         QTest::addColumn<bool>("repetida");
         QTest::addColumn<bool>("locked");
-        QTest::newRow("licences differ") << false << false;
-        QTest::newRow("a licence twice") << true << false;
-        QTest::newRow("a licence twice, locked by another program") << true << true;
+        QTest::addColumn<bool>("ple");  // its disk takes no more (see DiscPle) at the first open
+        QTest::newRow("licences differ") << false << false << false;
+        QTest::newRow("a licence twice") << true << false << false;
+        QTest::newRow("a licence twice, locked by another program") << true << true << false;
+        QTest::newRow("licences differ, the disk full") << false << false << true;
+        QTest::newRow("a licence twice, the disk full") << true << false << true;
     }
     void missingUniqueIndexAtTheOpen()
     {
         QFETCH(bool, repetida);
         QFETCH(bool, locked);
+        QFETCH(bool, ple);
         const QString path = file(QStringLiteral("licencies.mdb"));
         testsupport::FixtureSpec spec;
         spec.individuals = 4;
@@ -1006,6 +1010,18 @@ private slots:
             QCOMPARE(d().lastMessage().icon, QMessageBox::Warning);
             QCOMPARE(testsupport::contingut(path), before);
             return;
+        }
+        if (ple) {
+            // The file opens as it was, its values told; the index waits for a disk with room.
+            const QByteArray before = testsupport::contingut(path);
+            {
+                const testsupport::DiscPle disc(QFileInfo(path).absolutePath(), QStringLiteral("licencies.mdb"), 0);
+                const Result r = obrirDeNou(path);
+                QVERIFY2(r == Result::Obert, qPrintable(told()));
+            }
+            QCOMPARE(told(), repetida ? avis : QString());
+            QCOMPARE(testsupport::contingut(path), before);
+            QCOMPARE(index(), 0);
         }
         for (int vegada = 0; vegada < 2; ++vegada) {
             QCOMPARE(obrirDeNou(path), Result::Obert);
