@@ -293,6 +293,14 @@ private:
         QVERIFY2(again == Result::Obert && texts == avisos, qPrintable(told()));
     }
 
+    // A competition at path of individus gymnasts (with their marks), titled competicio.
+    static void ferCopa(const QString &path, int individus, const QString &competicio)
+    {
+        testsupport::FixtureSpec spec;
+        spec.individuals = individus;
+        shelltest::makeFixture(path, spec, competicio);
+    }
+
     // The folder files/<carpeta>, emptied, and the path of the competition nom in it: made there,
     // of individus gymnasts and titled competicio, when individus is given. Both empty when the
     // folder cannot be made.
@@ -308,11 +316,8 @@ private:
         if (!QDir().mkpath(dir))
             return {};
         const QString path = dir + QLatin1Char('/') + nom;
-        if (individus > 0) {
-            testsupport::FixtureSpec spec;
-            spec.individuals = individus;
-            shelltest::makeFixture(path, spec, competicio);
-        }
+        if (individus > 0)
+            ferCopa(path, individus, competicio);
         return {dir, path};
     }
 
@@ -392,9 +397,7 @@ private slots:
 
     void opensCompetition()
     {
-        testsupport::FixtureSpec spec;
-        spec.individuals = 12;
-        shelltest::makeFixture(file(QStringLiteral("copa.mdb")), spec, QStringLiteral("Copa d'Hivern"));
+        ferCopa(file(QStringLiteral("copa.mdb")), 12, QStringLiteral("Copa d'Hivern"));
         shelltest::setDades(file(QStringLiteral("copa.mdb")), QStringLiteral("NumNotesEquips"), QStringLiteral("7 notes"));
         shelltest::setDades(file(QStringLiteral("copa.mdb")), QStringLiteral("Desempat"), true);
         st::NumActual = 14;
@@ -858,9 +861,7 @@ private slots:
             if (!*f)
                 *f = [] {};
         const QString path = file(locked ? QStringLiteral("locked.mdb") : QStringLiteral("readonly.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 6;
-        shelltest::makeFixture(path, spec, QStringLiteral("Closed"));
+        ferCopa(path, 6, QStringLiteral("Closed"));
         const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         store::Database holder;
         std::function<void()> release;
@@ -897,7 +898,7 @@ private slots:
 
         // A writable file after it.
         const QString other = file(QStringLiteral("writable.mdb"));
-        shelltest::makeFixture(other, spec, QStringLiteral("Open"));
+        ferCopa(other, 6, QStringLiteral("Open"));
         QCOMPARE(openCommand(other), Result::Obert);
         QVERIFY(!st::NomesLectura);
         QCOMPARE(d().messages().size(), 1);
@@ -917,9 +918,7 @@ private slots:
     {
         QFETCH(bool, locked);
         const QString path = file(locked ? QStringLiteral("claus-locked.mdb") : QStringLiteral("claus.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 4;
-        shelltest::makeFixture(path, spec, QStringLiteral("Claus"));
+        ferCopa(path, 4, QStringLiteral("Claus"));
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("drop trigger gim_IdGim_Buida"));
@@ -977,9 +976,7 @@ private slots:
         QFETCH(bool, locked);
         QFETCH(bool, ple);
         const QString path = file(QStringLiteral("licencies.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 4;
-        shelltest::makeFixture(path, spec, QStringLiteral("Llicencies"));
+        ferCopa(path, 4, QStringLiteral("Llicencies"));
         qint64 licencia = 0;
         {
             store::Database db = store::Database::open(path);
@@ -1130,9 +1127,7 @@ private slots:
         QFETCH(QString, rows);
         const QString path = file(QStringLiteral("index.mdb"));
         QFile::remove(file(QStringLiteral("index.bak")));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Index"));
+        ferCopa(path, 300, QStringLiteral("Index"));
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40) "
@@ -1299,9 +1294,7 @@ private slots:
         QFETCH(int, connexions);
         const QString path = file(QStringLiteral("connexions.mdb")), altre = file(QStringLiteral("connexions2.mdb"));
         QFile::remove(altre);
-        testsupport::FixtureSpec spec;
-        spec.individuals = 20;
-        shelltest::makeFixture(path, spec, QStringLiteral("Connexions"));
+        ferCopa(path, 20, QStringLiteral("Connexions"));
         {
             store::Database db = store::Database::open(path);
             if (estat == QLatin1String("textos"))
@@ -1633,9 +1626,7 @@ private slots:
         QFETCH(bool, wholePage);
         const QString path = file(QStringLiteral("page.mdb"));
         QFile::remove(file(QStringLiteral("page.bak")));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Page"));
+        ferCopa(path, 300, QStringLiteral("Page"));
         QMap<qint64, QVariantList> before;
         {
             store::Database db = store::Database::open(path);
@@ -1682,9 +1673,7 @@ private slots:
     void lossDeclinedChangesNothing()
     {
         const QString path = file(QStringLiteral("keep.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Keep"));
+        ferCopa(path, 300, QStringLiteral("Keep"));
         shelltest::damageDataPage(path, QStringLiteral("gim"), true);
         const QByteArray damaged = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         d().answerButton(QMessageBox::Ok);
@@ -1702,9 +1691,7 @@ private slots:
     void damagedFileRepairDeclined()
     {
         const QString path = file(QStringLiteral("declined.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Declined"));
+        ferCopa(path, 300, QStringLiteral("Declined"));
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         d().answerButton(QMessageBox::Cancel);
@@ -1722,9 +1709,7 @@ private slots:
     void failedRepairChangesNothing()
     {
         const QString path = file(QStringLiteral("lost.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 20;
-        shelltest::makeFixture(path, spec, QStringLiteral("Lost"));
+        ferCopa(path, 20, QStringLiteral("Lost"));
         shelltest::damageTable(path, QStringLiteral("Dades"));
         QFile old(file(QStringLiteral("lost.bak")));
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -1758,9 +1743,7 @@ private slots:
         QFETCH(bool, salvaged);
         const QString path = file(QStringLiteral("paths.mdb"));
         QFile::remove(file(QStringLiteral("paths.bak")));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Paths"));
+        ferCopa(path, 300, QStringLiteral("Paths"));
         qint64 licencia = 0;
         if (damage == QLatin1String("gim")) {
             shelltest::damageTable(path, damage);
@@ -2715,9 +2698,7 @@ private slots:
         QFETCH(QString, damaged);
         const QString path = file(QStringLiteral("own.mdb"));
         QFile::remove(file(QStringLiteral("own.bak")));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Own"));
+        ferCopa(path, 300, QStringLiteral("Own"));
         QMap<qint64, QVariantList> before;
         QHash<QString, qint64> comptes;  // every table's rows in the clean file
         {
@@ -3333,9 +3314,7 @@ private slots:
     {
         const QString path = file(QStringLiteral("owed.mdb"));
         QFile::remove(file(QStringLiteral("owed.bak")));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 300;
-        shelltest::makeFixture(path, spec, QStringLiteral("Owed"));
+        ferCopa(path, 300, QStringLiteral("Owed"));
         {
             store::Database db = store::Database::open(path);
             network::anotarPasFallit(db, QStringLiteral("4321"));
@@ -3359,9 +3338,7 @@ private slots:
     void groupApparatusOfTheOpenFile()
     {
         const QString path = file(QStringLiteral("groups.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 2;
-        shelltest::makeFixture(path, spec, QStringLiteral("Groups"));
+        ferCopa(path, 2, QStringLiteral("Groups"));
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("insert into AparellsConjunts (Categoria, DesCor, DesPil) values ('Aleví', '', '0')"));
@@ -3874,9 +3851,7 @@ private slots:
         QFETCH(QStringList, valors);
         QFETCH(int, altres);
         const QString path = file(QStringLiteral("valors-repetits.mdb"));
-        testsupport::FixtureSpec spec;
-        spec.individuals = 2;
-        shelltest::makeFixture(path, spec, QStringLiteral("Repetits"));
+        ferCopa(path, 2, QStringLiteral("Repetits"));
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("drop index gim_Licencia"));
