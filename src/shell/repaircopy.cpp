@@ -2605,6 +2605,9 @@ bool delPrograma(const QSet<QString> &programa, const SchemaEntry &e)
     // the program defines it.
     if (e.type == QLatin1String("index") && store::nomIndexDeFila(e.name))
         return store::indexDeFilaPropi(e.name, e.sql);
+    // So is one under the name of one of its unique indexes (as the open takes it).
+    if (e.type == QLatin1String("index") && store::nomIndexUnic(e.name))
+        return store::indexUnicPropi(e.name, e.sql);
     return programa.contains(nom) || nom.startsWith(QLatin1String("sqlite_"))
            || (e.type == QLatin1String("trigger") && store::disparadorNotesTextos(e.name));
 }
@@ -3226,6 +3229,8 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error,
             for (const QVariantList &r : t.rows(entrades))
                 enviades << SchemaEntry{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()};
         }
+        // An index of the user's under the name of a unique one of the program's (defined otherwise).
+        const auto unicDelUsuari = [](const QString &nom, const QString &sql) { return store::nomIndexUnic(nom) && !store::indexUnicPropi(nom, sql); };
         QHash<QString, QString> teniu;
         for (const QVariantList &r : db.rows(entrades))
             teniu.insert(clauNom(r.value(1).toString()), r.value(3).toString());
@@ -3242,9 +3247,10 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error,
                 continue;
             const auto had = teniu.constFind(clauNom(e.name));
             // A trigger is always made again as shipped; an index only when it differs, but for
-            // one of the user's under the name of one that tells tables of one shape apart.
+            // one of the user's under the name of one that tells tables of one shape apart, or of
+            // a unique one of the program's (kept as the open keeps it).
             if (had != teniu.cend() && !trigger
-                && (textComparable(*had) == textComparable(e.sql) || store::nomIndexDeFila(e.name)))
+                && (textComparable(*had) == textComparable(e.sql) || store::nomIndexDeFila(e.name) || unicDelUsuari(e.name, *had)))
                 continue;
             if (had != teniu.cend())
                 db.execute(QStringLiteral("DROP %1 %2").arg(trigger ? QStringLiteral("TRIGGER") : QStringLiteral("INDEX"),
@@ -3272,6 +3278,8 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error,
                                                                  QRegularExpression::CaseInsensitiveOption);
                         const QString nom = nomIndex.match(index).captured(1);
                         const auto had = teniu.constFind(clauNom(nom));
+                        if (had != teniu.cend() && unicDelUsuari(nom, *had))
+                            continue;
                         try {
                             if (had != teniu.cend() && textComparable(*had) != textComparable(index))
                                 db.execute(QStringLiteral("DROP INDEX ") + store::quoteName(nom));

@@ -194,6 +194,21 @@ void perIndexDeFila(bool consulta, F f)
             f(i);
 }
 
+// Whether a name of the file's schema is the program's name b, as the engine compares names: ASCII
+// letters of either case alike, any other character as it stands.
+bool mateixNom(const QString &a, const char *b)
+{
+    const QLatin1String nom(b);
+    if (a.size() != nom.size())
+        return false;
+    for (qsizetype k = 0; k < a.size(); ++k) {
+        const char16_t c = a.at(k).unicode();
+        if (c > 0x7f || QChar::toLower(c) != QChar::toLower(char16_t(uchar(nom.at(k).toLatin1()))))
+            return false;
+    }
+    return true;
+}
+
 // A CREATE statement compared as the engine keeps it: without regard to spacing, case or
 // "IF NOT EXISTS".
 QString sqlComparable(QString sql)
@@ -1195,6 +1210,31 @@ QStringList indexosUnics(bool consulta)
         for (const IndexUnic &i : IndexosUnicsCompeticio)
             out << QString::fromLatin1(i.nom);
     return out;
+}
+
+bool nomIndexUnic(const QString &nom)
+{
+    return std::any_of(std::begin(IndexosUnicsCompeticio), std::end(IndexosUnicsCompeticio),
+                       [&](const IndexUnic &i) { return mateixNom(nom, i.nom); });
+}
+
+bool indexUnicPropi(const QString &nom, const QString &sql)
+{
+    // (Quoted or not, names spaced or not: one text.)
+    const auto comparable = [](const QString &text) {
+        QString out = sqlComparable(text);
+        out.removeIf([](QChar c) { return c.isSpace() || c == u'[' || c == u']' || c == u'"' || c == u'`'; });
+        return out;
+    };
+    for (const IndexUnic &i : IndexosUnicsCompeticio) {
+        if (!mateixNom(nom, i.nom))
+            continue;
+        const QString propi = comparable(sqlIndexUnic(i));
+        const QString text = comparable(sql);
+        const qsizetype condicio = i.condicio ? propi.indexOf(QLatin1String(")where")) : -1;
+        return text == propi || (condicio > 0 && text == propi.left(condicio + 1));
+    }
+    return false;
 }
 
 QVector<IndexUnicRefusat> indexosUnicsRefusats(Database &db, bool consulta)

@@ -163,6 +163,15 @@ std::function<void(Database &)> &indexosDeFilaHook();
 // more, at a later open), and tells those they still refuse, rows untouched, without taking the
 // lock for them: until the index is there the program does not refuse a repeated value.
 QStringList indexosUnics(bool consulta);
+// Whether index nom, as a file defines it (sql), is one of indexosUnics as the program makes it
+// (compared without regard to spacing, case or "IF NOT EXISTS"), or that definition cut right
+// before its condition (a damaged one, which still parses: the repair makes it again as shipped).
+// An index under one of their names defined otherwise (over other columns or another table, not
+// unique) is its user's: the open makes none under that name, and the repair keeps it as any index
+// added to the file. False for a name not of indexosUnics.
+bool indexUnicPropi(const QString &nom, const QString &sql);
+// Whether nom names one of indexosUnics, as the engine compares names.
+bool nomIndexUnic(const QString &nom);
 // One of those the file lacks and its rows refuse: rows of taula share the values `valors` of
 // `columnes` (the first such values in the index's order, in the columns' order), and so do other
 // rows the values mesValors (the next ones, ValorsNomenats in all at most) and `altres` values more.

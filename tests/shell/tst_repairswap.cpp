@@ -1471,6 +1471,73 @@ private slots:
         }
     }
 
+    // An index of the user's under the name of a unique one of the program's, defined otherwise
+    // (not unique, or over other columns), over rows the program's would refuse: the open keeps it
+    // and makes none under that name, and so does the repair, by compaction or row by row; it is
+    // not named lost, every row is kept, and the repaired file opens without a word.
+    void usersIndexUnderAUniqueIndexName_data()
+    {
+        QTest::addColumn<bool>("perFiles");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("definicio");
+        for (const bool perFiles : {false, true}) {
+            const char *cami = perFiles ? "row by row" : "compaction";
+            QTest::addRow("%s, gim_Licencia not unique, over two columns", cami)
+                << perFiles << QStringLiteral("gim_Licencia") << QStringLiteral("CREATE INDEX gim_Licencia ON gim (Licencia, Dorsal)");
+            QTest::addRow("%s, CorreccionsClau over other columns", cami)
+                << perFiles << QStringLiteral("CorreccionsClau")
+                << QStringLiteral("CREATE UNIQUE INDEX CorreccionsClau ON Correccions (Num, Aparell, Columna, IdGim)");
+        }
+    }
+    void usersIndexUnderAUniqueIndexName()
+    {
+        QFETCH(bool, perFiles);
+        QFETCH(QString, index);
+        QFETCH(QString, definicio);
+        const QString path = copaOberta(QStringLiteral("usuari"));
+        QVERIFY(!path.isEmpty());
+        const bool gim = index == QLatin1String("gim_Licencia");
+        const QString taula = gim ? QStringLiteral("gim") : QStringLiteral("Correccions");
+        const QString objecte = QStringLiteral("select type, tbl_name, sql from sqlite_master where name = ?");
+        Taules before;
+        QList<QVariantList> abans;
+        qint64 b = 0;
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("drop index ") + index);
+            db.execute(definicio);
+            // Row a takes row b's values of the program's index.
+            const QString filtre = gim ? QString() : QStringLiteral(" where IdGim is not null");
+            const qint64 a = db.scalar(QStringLiteral("select min(rowid) from %1%2").arg(taula, filtre)).toLongLong();
+            b = db.scalar(QStringLiteral("select max(rowid) from %1%2").arg(taula, filtre)).toLongLong();
+            db.execute(gim ? QStringLiteral("update gim set Licencia = (select Licencia from gim where rowid = ?2) where rowid = ?1")
+                           : QStringLiteral("update Correccions set (IdGim, Aparell, Columna) = (select IdGim, Aparell, Columna from "
+                                            "Correccions where rowid = ?2) where rowid = ?1"),
+                       {a, b});
+            before = taules(db);
+            abans = db.rows(objecte, {index});
+        }
+        QCOMPARE(obrirDeNou(path), QString());
+        finestraNova();
+        if (perFiles)
+            shelltest::damageTable(path, QStringLiteral("Vincles"));
+        else
+            testsupport::treureEntradesIndex(path, index, QStringLiteral("rowid = %1").arg(b));
+        const QString told = obrirReparat(path, perFiles);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList linies = liniesAvisos();
+        QVERIFY2(std::none_of(linies.cbegin(), linies.cend(), [&](const QString &l) { return l.startsWith(index + QStringLiteral(": ")); }),
+                 qPrintable(told));
+        {
+            store::Database db = store::Database::open(path);
+            QVERIFY(db.integrityProblems().isEmpty());
+            QCOMPARE(db.rows(objecte, {index}), abans);
+            QCOMPARE(taules(db).value(taula), before.value(taula));
+        }
+        QCOMPARE(obrirDeNou(path), QString());
+    }
+
     // A table emptied and written again leaves its old pages as they were, with their rows, where
     // the engine that wrote the file does not clear freed pages; the file then lost what tells
     // those pages free (the header's pointer to the list of free pages, and its count), and a page
