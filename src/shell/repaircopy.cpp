@@ -1582,11 +1582,46 @@ bool senseFilesPerIndex(sqlite3 *src, const LecturaPerArrel &lectura, const QStr
     return false;
 }
 
-// Whether the table CREATE TABLE sql makes gives no key twice (AUTOINCREMENT).
+// Whether the table CREATE TABLE sql makes gives no key twice: its text holds the keyword
+// AUTOINCREMENT, read as the engine reads the text (the word inside a quoted name, a text or a
+// comment is not the keyword; unquoted, the engine takes it for nothing else).
 bool ambClausNoves(const QString &sql)
 {
-    static const QRegularExpression autoincrement(QStringLiteral("\\bAUTOINCREMENT\\b"), QRegularExpression::CaseInsensitiveOption);
-    return autoincrement.match(sql).hasMatch();
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        const auto finsA = [&](QChar tancament) {
+            // Past a quoted stretch; a closing character twice stands for itself.
+            for (++i; i < n; ++i)
+                if (sql.at(i) == tancament) {
+                    if (tancament != u']' && i + 1 < n && sql.at(i + 1) == tancament)
+                        ++i;
+                    else
+                        break;
+                }
+            ++i;
+        };
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            finsA(c);
+        } else if (c == u'[') {
+            finsA(u']');
+        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            i = sql.indexOf(u'\n', i);
+            i = i < 0 ? n : i + 1;
+        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            i = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = i < 0 ? n : i + 2;
+        } else if (c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 0x7f) {
+            const qsizetype inici = i;
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_' || sql.at(i) == u'$' || sql.at(i).unicode() > 0x7f))
+                ++i;
+            if (clauNom(sql.mid(inici, i - inici)) == QLatin1String("autoincrement"))
+                return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
 }
 
 // The last key each table whose keys are never given again gave, rows deleted since included

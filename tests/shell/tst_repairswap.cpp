@@ -1600,7 +1600,8 @@ private slots:
     // trees are matched), garbled or without its text, the list is found by its tree and a new row
     // of each table takes a key above every key given before; with its page lost nothing tells
     // those keys, and the losses question names each table saying what that means. A list read
-    // whole is kept by the compaction and by the row-by-row copy.
+    // whole is kept by the compaction and by the row-by-row copy. A table whose text holds the word
+    // only in a quoted name, a default and a comment gives its keys again: never named so.
     void keysNeverGivenAgain_data()
     {
         QTest::addColumn<QString>("damage");
@@ -1624,7 +1625,9 @@ private slots:
                                         QStringLiteral("create table Llibre (Id integer primary key autoincrement, Text text);"
                                                        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
                                                        "insert into Llibre (Text) select 'LLIBRE ' || i from n;"
-                                                       "delete from Llibre where Id > 4;delete from PenEquip where IdAuto > 5"));
+                                                       "delete from Llibre where Id > 4;delete from PenEquip where IdAuto > 5;"
+                                                       "create table Nota (Id integer primary key /* not autoincrement */, "
+                                                       "[Autoincrement] text default 'AUTOINCREMENT', B integer);insert into Nota (Id, B) values (1, 1)"));
         QVERIFY(!path.isEmpty());
         // A new row of each table, and the key it takes.
         const QList<QPair<QString, QString>> noves{
@@ -1664,9 +1667,10 @@ private slots:
                 QVERIFY2(clau > donades.value(taula) && !nomenada,
                          qPrintable(QStringLiteral("%1: key %2, %3 given before\n").arg(taula).arg(clau).arg(donades.value(taula)) + told));
         }
-        // The list is never told as rows of a table lost.
+        // The list is never told as rows of a table lost, nor a table whose keys may be given again
+        // (its text holds the word only in a name, a default and a comment) told to have lost it.
         for (const QString &l : linies)
-            QVERIFY2(!l.startsWith(QLatin1String("Page ")), qPrintable(told));
+            QVERIFY2(!l.startsWith(QLatin1String("Page ")) && !l.startsWith(QLatin1String("Nota: ")), qPrintable(told));
     }
 
     // A table added to the file and one of the program's of its shape whose schema rows name each
