@@ -3351,6 +3351,7 @@ QList<SchemaEntry> referIndexos(store::Database &db)
         for (const QVariantList &r :
              db.rows(QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"))) {
             const QString index = citar(r.value(0).toString());
+            pasCopia("index");
             if (exec(db.handle(), QStringLiteral("REINDEX ") + index))
                 continue;
             if (!exec(db.handle(), QStringLiteral("DROP INDEX ") + index))

@@ -22,7 +22,8 @@ std::function<int()> &escripturaHook();
 // fails there with it: "fitxer", its file; "nom", its taking the name it waits under; once its rows
 // are copied, "commit" (the row-by-row copy's last write), "completar" (the shipped indexes and
 // triggers made), "posteriors" (the views and triggers added to the file made again), "verificar"
-// (its check, and its indexes made again).
+// (its check, and its indexes made again), "index" (once its rows refused one of them made with
+// the others, each index made again alone).
 std::function<int(const char *)> &copiaReparadaHook();
 // Whether a write error (errno) is a full disk (or the user's quota).
 bool discPle(int error);

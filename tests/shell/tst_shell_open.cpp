@@ -1479,7 +1479,8 @@ private slots:
     }
 
     // The disk fills once the rows are copied: at the row-by-row copy's last write, while the copy
-    // gets the shipped indexes and triggers, while its indexes are made again at its check. The
+    // gets the shipped indexes and triggers, while its indexes are made again at its check (also each
+    // alone, once its rows refused one made with the others). The
     // user is told the disk is full and where, as while the rows are copied; no index the copy could
     // not write is told as refused by its rows, nothing moves and nothing is left beside the file.
     void workingCopyFullAfterTheRows_data()
@@ -1491,6 +1492,9 @@ private slots:
         QTest::newRow("compaction, completing") << false << QStringLiteral("completar") << false << false;
         QTest::newRow("compaction, indexes made again") << false << QStringLiteral("verificar") << false << false;
         QTest::newRow("compaction, indexes made again, the copy cannot grow") << false << QStringLiteral("verificar") << true << false;
+        // Each index made again alone (the rows refused one made with the others), one of them
+        // needing more room than the copy had: the disk full only until the copy is named.
+        QTest::newRow("compaction, an index made again alone, the copy cannot grow") << false << QStringLiteral("index") << true << false;
         QTest::newRow("row by row, last write") << true << QStringLiteral("commit") << false << false;
         QTest::newRow("row by row, completing") << true << QStringLiteral("completar") << false << false;
         // The user's views made again, the copy's schema growing past its pages.
@@ -1499,6 +1503,8 @@ private slots:
         QTest::newRow("compaction, indexes made again, the copy cannot grow, as the engine meets it")
             << false << QStringLiteral("verificar") << true << true;
         QTest::newRow("row by row, last write, as the engine meets it") << true << QStringLiteral("commit") << false << true;
+        QTest::newRow("compaction, an index made again alone, the copy cannot grow, as the engine meets it")
+            << false << QStringLiteral("index") << true << true;
     }
     void workingCopyFullAfterTheRows()
     {
@@ -1508,6 +1514,21 @@ private slots:
         QFETCH(bool, disc);
         const QString path = copaAmbIndexDanyat(QStringLiteral("copiaplena"), creixer ? 2000 : 40);
         const QString dir = QFileInfo(path).absolutePath();
+        // Two gymnasts share a licence (one's entry is gone from the unique index): the rows refuse
+        // it when every index is made again at once; an index of the user's that lost half its
+        // entries needs room to be made whole again.
+        if (pas == QLatin1String("index")) {
+            {
+                store::Database db = store::Database::open(path);
+                db.execute(QStringLiteral("update gim set Licencia = (select Licencia from gim where Dorsal % 2 = 0 order by Dorsal limit 1) "
+                                          "where Dorsal = (select min(Dorsal) from gim where Dorsal % 2 = 1)"));
+                db.execute(QStringLiteral("create table Arxiu (Id integer primary key, Text text)"));
+                db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                                          "insert into Arxiu select i, i || hex(zeroblob(1000)) from n"));
+                db.execute(QStringLiteral("create index ArxiuText on Arxiu (Text)"));
+            }
+            testsupport::treureEntradesIndex(path, QStringLiteral("ArxiuText"), QStringLiteral("Id % 2 = 0"));
+        }
         if (pas == QLatin1String("posteriors")) {
             store::Database db = store::Database::open(path);
             for (int i = 1; i <= 6; ++i)
@@ -1522,17 +1543,31 @@ private slots:
         std::optional<testsupport::LimitFitxers> ple;
         std::optional<testsupport::DiscPle> ple2;
         QStringList passos;
+        // The copy's size now (0: it may not be written at all).
+        const auto midaCopia = [&] {
+            qint64 mida = 0;
+            for (const QFileInfo &f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden))
+                if (creixer && f.fileName().startsWith(QLatin1String(".Copa.mdb.reparacio.")))
+                    mida = qMax(mida, f.size());
+            return mida;
+        };
+        std::optional<qint64> abansDelCheck;
         shell::copiaReparadaHook() = [&](const char *p) {
             passos << QString::fromLatin1(p);
+            // An index made again alone may not grow the copy past its size as its check began.
+            if (pas == QLatin1String("index") && QLatin1String(p) == QLatin1String("verificar"))
+                abansDelCheck = midaCopia();
             if (pas == QLatin1String(p) && !ple && !ple2) {
-                qint64 mida = 0;
-                for (const QFileInfo &f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden))
-                    if (creixer && f.fileName().startsWith(QLatin1String(".Copa.mdb.reparacio.")))
-                        mida = qMax(mida, f.size());
+                const qint64 mida = abansDelCheck.value_or(midaCopia());
                 if (disc)
                     ple2.emplace(dir, QStringLiteral(".Copa.mdb.reparacio."), mida);
                 else
                     ple.emplace(mida);
+            }
+            // The disk full while the indexes are made again only: room again once the copy is named.
+            if (pas == QLatin1String("index") && QLatin1String(p) == QLatin1String("nom")) {
+                ple.reset();
+                ple2.reset();
             }
             return 0;
         };
