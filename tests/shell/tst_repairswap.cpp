@@ -748,11 +748,12 @@ private:
                 faults << QStringLiteral("%1 told \"%2\": it lost nothing").arg(t, linia);
         }
         // Rows told lost by their page: a count of rows.
-        qint64 dePagina = 0;
+        qint64 dePagina = 0, perdudesDePagina = 0;
         for (auto it = linies.cbegin(); it != linies.cend(); ++it)
             if (it.key().startsWith(QLatin1String("Page "))) {
                 const qint64 n = it.value().section(QLatin1Char(' '), 0, 0).toLongLong();
                 dePagina += n;
+                perdudesDePagina += it.value().contains(QLatin1String("(which one")) ? 0 : n;
                 if (n <= 0)
                     faults << QStringLiteral("told \"%1: %2\"").arg(it.key(), it.value());
             }
@@ -761,6 +762,18 @@ private:
         // The rows of a table told under the name its row was given are not told again by their page.
         if (renomenades > 0 && dePagina > perduesDePagina)
             faults << QStringLiteral("%1 rows told by their page, %2 of them of tables not named").arg(dePagina).arg(perduesDePagina);
+        // Rows told lost, by their table with their count or by their page, are never told twice.
+        // (What the tables that lost rows held: a row the open makes may equal one lost.)
+        qint64 perdudes = 0, comptadesPerTaula = 0;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (std::any_of(it.value().cbegin(), it.value().cend(), [&](const QVariantList &r) { return !after.value(it.key()).contains(r); }))
+                perdudes += it.value().size();
+        static const QRegularExpression sevesFiles(QStringLiteral("its (\\d+) rows are not in it"));
+        for (const QString &line : told.split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch m = sevesFiles.match(line); m.hasMatch())
+                comptadesPerTaula += m.captured(1).toLongLong();
+        if (comptadesPerTaula + perdudesDePagina > perdudes)
+            faults << QStringLiteral("%1 rows told lost by their table, %2 by their page: the tables that lost rows held %3").arg(comptadesPerTaula).arg(perdudesDePagina).arg(perdudes);
         // A table named among the rows that could not be told apart (nothing tells its tree from
         // another of its shape): the user knows to look.
         for (const QString &pas : damage.split(QLatin1Char(';')))
