@@ -3879,6 +3879,11 @@ private slots:
             << QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (1000, 'Repetida', '<b>%1</b> %2'), "
                               "(1001, 'Repetida', '<b>%1</b> %2')")
             << QStringList{QStringLiteral("Licencia = \"<b>%1</b> %2\"")} << 0;
+        // Named by its first characters: the whole would keep the box from showing for seconds.
+        QTest::newRow("a licence of a hundred thousand characters")
+            << QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) SELECT 1000 + i, 'r104b', replace(hex(zeroblob(50000)), '0', 'L') "
+                              "FROM (SELECT 0 AS i UNION ALL SELECT 1)")
+            << QStringList{QStringLiteral("Licencia = \"%1\u2026\"").arg(QString(80, QLatin1Char('L')))} << 0;
     }
     void uniqueIndexValuesTold()
     {

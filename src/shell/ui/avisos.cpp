@@ -304,6 +304,21 @@ QString textFitxerDanyat(const store::FitxerDanyat &e)
     return store::missatgeRefus(e, e.path(), common::state::Idioma);
 }
 
+namespace {
+
+// A value is named by its first characters: one thousands of characters long (a damaged or
+// imported file's) would keep the box from showing for seconds, at every open.
+QString valorNomenat(const QString &valor)
+{
+    constexpr qsizetype Maxim = 80;
+    if (valor.size() <= Maxim)
+        return valor;
+    const qsizetype fins = valor.at(Maxim - 1).isHighSurrogate() ? Maxim - 1 : Maxim;
+    return valor.left(fins) + QChar(0x2026);
+}
+
+}  // namespace
+
 QString textIndexosRefusats(const QVector<store::IndexUnicRefusat> &refusats)
 {
     QStringList parts;
@@ -315,7 +330,7 @@ QString textIndexosRefusats(const QVector<store::IndexUnicRefusat> &refusats)
             for (qsizetype i = 0; i < r.columnes.size() && i < conjunt.size(); ++i) {
                 const QVariant &v = conjunt.at(i);
                 const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
-                valors << r.columnes.at(i) + QStringLiteral(" = ") + (text ? QLatin1Char('"') + v.toString() + QLatin1Char('"') : v.toString());
+                valors << r.columnes.at(i) + QStringLiteral(" = ") + (text ? QLatin1Char('"') + valorNomenat(v.toString()) + QLatin1Char('"') : v.toString());
             }
             conjunts << valors.join(QStringLiteral(", "));
         }
