@@ -1914,8 +1914,10 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             if (a.indexos.isEmpty() || p <= 0 || !lectura.esArbreTaula(p) || !dAfegides.contains(p))
                 continue;
             // (Its tree, or its indexes over it, not read whole says nothing for it.)
+            // (Nor does one of its indexes that holds no entry while another, holding entries, agrees
+            // with the rows entry for entry: that one lost its entries, the rows are its own.)
             const LecturaPerArrel::Indicis propis = lectura.indicis(a, p);
-            if (propis.llegits && propis.desacords == 0)
+            if (propis.llegits && (propis.desacords == 0 || (propis.desacords == propis.buits && propis.plens > 0)))
                 continue;
             QVector<qint64> seus;
             for (const qint64 q : std::as_const(altres))

@@ -2006,7 +2006,9 @@ private slots:
     // no index tells such trees apart, the table whose row is whole named among the rows that could
     // not be told apart; a table of the user's under the name of a program table whose row is gone
     // but for case (the notes of texts to clean too, which are never told lost themselves): named
-    // with its rows, once. Checked as every family of damaged schema rows (arbresDanyats).
+    // with its rows, once; tables and indexes whose names differ only in the case of a letter beyond
+    // ASCII; a table with two indexes, one of them emptied, the other telling its tree. Checked as
+    // every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
         columnesArbres();
@@ -2019,6 +2021,8 @@ private slots:
         const QString jutges = afegida("Afegida", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0",
                                        "'AFEGIDA ' || i, null, null, null, 0, 'X-' || i, null, 0");
         const QString entrenador = afegida("Afegida", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER", "'AFEGIDA ' || i, 'Club 1', null, null, 9000 + i");
+        const QString pagines = afegida("Pàgina", "A TEXT", "'PAGINA ' || i") + QLatin1Char(';') + afegida("PÀGINA", "A TEXT", "'MAJUSCULES ' || i");
+        const QString dosIndexos = QStringLiteral(";create index AfegidaB on Afegida (A collate nocase)");
         const std::pair<const char *, QString> casos[] = {
             {"Afegida>Afegida2;Afegida2>Afegida", dues},
             {"Afegida>Afegida2;Afegida2>Afegida", dues + QStringLiteral(";drop index Afegida2A")},
@@ -2044,6 +2048,20 @@ private slots:
                  + QStringLiteral(";delete from Afegida;drop index AfegidaA;")
                  + afegida("Afegida2", "A INTEGER, B INTEGER, C TEXT, D TEXT", "1, i, '11:0' || i, 'SEGONA ' || i")
                  + QStringLiteral(";drop index Afegida2A;delete from Horari")},
+            // The same, one's row naming the other's tree whose row is gone (their indexes' names
+            // apart by case too).
+            {"Pàgina>PÀGINA;del:PÀGINA", pagines},
+            {"Pàgina>PÀGINA;del:PÀGINA;del:Grups", pagines},
+            // One of two indexes emptied: the other, holding entries, tells the table's tree.
+            {"empty:AfegidaA;Afegida>Afegida2;Afegida2>Afegida", dues + dosIndexos},
+            {"empty:AfegidaA;Afegida>Afegida2;del:Afegida2", dues + dosIndexos},
+            {"empty:AfegidaA;page:Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
+            {"empty:AfegidaA;Afegida>Grups;Grups>Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
+            // An added table's index page damaged; a table of the program's beside two added ones swapped.
+            {"Afegida>Afegida2;Afegida2>Afegida;page:AfegidaA", dues},
+            {"Afegida>Afegida2;Afegida2>Afegida;del:Jutges", jutges + QLatin1Char(';')
+                 + afegida("Afegida2", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0",
+                           "'SEGONA ' || i, null, null, null, 0, 'Y-' || i, null, 0")},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
