@@ -1896,10 +1896,15 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 dAfegides.insert(p, nom);
         }
     }
+    // The trees of rows the schema row of an added table that held none names (one of its indexes in
+    // the file holds no entry): another table's, which a table whose row names a tree of no rows may
+    // take without an index of its own to agree (the two rows swapped).
+    QSet<qint64> deSenseFiles;
     // A table added to the file whose own indexes in the file refuse the rows of the tree its schema
-    // row names, while they agree with those of one other tree that no row names alone or that
-    // another added table's row names (two rows swapped, or its row naming another's tree): its
-    // rows are that tree's. The tree it leaves is another table's, or told by its page.
+    // row names, while they agree with those of one other tree that no row names alone, that
+    // another added table's row names (two rows swapped, or its row naming another's tree), or that
+    // a table of the program's names whose own indexes do not tell it: its rows are that tree's. The
+    // tree it leaves is another table's, or told by its page.
     {
         // Each such table with the tree its row names and the one its indexes agree with (0: none,
         // it held no rows); a tree two of them would take is neither's.
@@ -1909,9 +1914,16 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         for (auto it = dAfegides.cbegin(); it != dAfegides.cend(); ++it)
             if (!altres.contains(it.key()))
                 altres << it.key();
+        // Also the tree a table of the program's row names, when none of that table's indexes in
+        // the file agrees with its rows (one damaged, or none): the two rows may be swapped.
+        for (int i = 0; i < n; ++i)
+            if (const qint64 q = nomenat.at(i); q > 0 && !altres.contains(q) && lectura.files(q) > 0
+                && lectura.indicis(definicions.at(i), q).acords == 0)
+                altres << q;
         for (const DefinicioTaula &a : std::as_const(afegides)) {
             const qint64 p = arrelDe(src, a.nom);
-            if (a.indexos.isEmpty() || p <= 0 || !lectura.esArbreTaula(p) || !dAfegides.contains(p))
+            // (Also a tree of no rows its row names, while its indexes hold entries.)
+            if (a.indexos.isEmpty() || p <= 0 || !lectura.esArbreTaula(p) || (!dAfegides.contains(p) && lectura.files(p) != 0))
                 continue;
             // (Its tree, or its indexes over it, not read whole says nothing for it.)
             // (Nor does one of its indexes that holds no entry while another, holding entries, agrees
@@ -1940,6 +1952,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 deixats.insert(p);
                 if (q > 0)
                     mogudes.insert(q, nom);
+                else
+                    deSenseFiles.insert(p);
             }
         // An added table whose row names the tree another one takes takes the one that other leaves,
         // when it fits it (two rows swapped, one table told by its indexes); otherwise it is named.
@@ -2032,7 +2046,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // names it and whose rows it holds), unless one of the table's indexes in the file
             // agrees with its rows (two rows swapped, one of a table of no rows).
             if (apte && buida.at(i) && p != nomenat.at(i))
-                apte = indicisDe(i, p).acords > 0;
+                apte = indicisDe(i, p).acords > 0 || (deSenseFiles.contains(p) && !indicisDe(i, p).contra);
             // A table one of whose indexes in the file holds no entry where these rows would have
             // one held none of them when that index was last written: they are another table's.
             // Not so the tree its own row names alone when another of its indexes holding entries

@@ -2007,7 +2007,9 @@ private slots:
     // not be told apart; a table of the user's under the name of a program table whose row is gone
     // but for case (the notes of texts to clean too, which are never told lost themselves): named
     // with its rows, once; tables and indexes whose names differ only in the case of a letter beyond
-    // ASCII; a table with two indexes, one of them emptied, the other telling its tree. Checked as
+    // ASCII; a table with two indexes, one of them emptied, the other telling its tree; an added
+    // table whose index tells its tree from that of a table of the program's no index of its own
+    // tells. Checked as
     // every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
@@ -2021,6 +2023,8 @@ private slots:
         const QString jutges = afegida("Afegida", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0",
                                        "'AFEGIDA ' || i, null, null, null, 0, 'X-' || i, null, 0");
         const QString entrenador = afegida("Afegida", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER", "'AFEGIDA ' || i, 'Club 1', null, null, 9000 + i");
+        const QString jutges2 = afegida("Afegida2", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0",
+                                        "'SEGONA ' || i, null, null, null, 0, 'Y-' || i, null, 0");
         const QString pagines = afegida("Pàgina", "A TEXT", "'PAGINA ' || i") + QLatin1Char(';') + afegida("PÀGINA", "A TEXT", "'MAJUSCULES ' || i");
         const QString dosIndexos = QStringLiteral(";create index AfegidaB on Afegida (A collate nocase)");
         const std::pair<const char *, QString> casos[] = {
@@ -2057,14 +2061,23 @@ private slots:
             {"empty:AfegidaA;Afegida>Afegida2;del:Afegida2", dues + dosIndexos},
             {"empty:AfegidaA;page:Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
             {"empty:AfegidaA;Afegida>Grups;Grups>Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
+            // An indexed added table and a table of the program's that no index of its own tells
+            // (it has none, or its index's page is damaged) whose rows name each other's trees, one
+            // of them of no rows, or three rotated: the added table's index tells both trees.
+            {"Afegida>Jutges;Jutges>Afegida", jutges},
+            {"Afegida>Jutges;Jutges>Afegida", jutges + QStringLiteral(";delete from Jutges")},
+            {"Afegida>Jutges;Jutges>Afegida", jutges + QStringLiteral(";delete from Afegida")},
+            {"Afegida>Jutges;Jutges>Afegida2;Afegida2>Afegida", jutges + QLatin1Char(';') + jutges2},
+            {"Afegida>Grups;Grups>Afegida;page:Grups_Fila", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Afegida>Grups;del:Grups;page:Grups_Fila", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Afegida>Entrenador;Entrenador>Afegida;page:Entrenador_Licencia", entrenador},
             // An added table's index page damaged; a table of the program's beside two added ones swapped.
             {"Afegida>Afegida2;Afegida2>Afegida;page:AfegidaA", dues},
-            {"Afegida>Afegida2;Afegida2>Afegida;del:Jutges", jutges + QLatin1Char(';')
-                 + afegida("Afegida2", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0",
-                           "'SEGONA ' || i, null, null, null, 0, 'Y-' || i, null, 0")},
+            {"Afegida>Afegida2;Afegida2>Afegida;del:Jutges", jutges + QLatin1Char(';') + jutges2},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
+                                        : setup.contains(QLatin1String("delete from Jutges")) ? ", Jutges empty"
                                         : setup.contains(QLatin1String("drop index AfegidaA")) ? ", not indexed"
                                         : setup.contains(QLatin1String("drop index")) ? ", one indexed" : "")
                 << QString::fromUtf8(dany) << setup;
