@@ -2274,10 +2274,14 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     for (const qint64 p : std::as_const(enJoc))
         if (!presos.contains(p) && !dAfegides.contains(p))
             lectura.afegirCandidata(p);
-    // An added table whose tree a table of the program's took is named with the rows it lost.
+    // An added table whose tree a table of the program's took is named with the rows it lost (not
+    // one its own indexes gave another tree, or none: it is read there).
     for (const qint64 p : std::as_const(presos))
-        if (dAfegides.contains(p) || perAfegides.contains(p))
-            out.afegidesPreses.insert(clauNom(dAfegides.value(p, perAfegides.value(p))));
+        if (dAfegides.contains(p) || perAfegides.contains(p)) {
+            const QString afegida = clauNom(dAfegides.value(p, perAfegides.value(p)));
+            if (!out.afegidesMogudes.contains(afegida) || out.afegidesMogudes.value(afegida) == p)
+                out.afegidesPreses.insert(afegida);
+        }
     for (int i = 0; i < n; ++i) {
         if (!deLaTaula(i))
             continue;

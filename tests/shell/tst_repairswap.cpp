@@ -2063,14 +2063,15 @@ private slots:
             {"empty:AfegidaA;Afegida>Grups;Grups>Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
             // An indexed added table and a table of the program's that no index of its own tells
             // (it has none, or its index's page is damaged) whose rows name each other's trees, one
-            // of them of no rows, or three rotated: the added table's index tells both trees.
-            {"Afegida>Jutges;Jutges>Afegida", jutges},
-            {"Afegida>Jutges;Jutges>Afegida", jutges + QStringLiteral(";delete from Jutges")},
-            {"Afegida>Jutges;Jutges>Afegida", jutges + QStringLiteral(";delete from Afegida")},
-            {"Afegida>Jutges;Jutges>Afegida2;Afegida2>Afegida", jutges + QLatin1Char(';') + jutges2},
-            {"Afegida>Grups;Grups>Afegida;page:Grups_Fila", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            // of them of no rows, or three rotated: the added table's index tells both trees, and
+            // each keeps its own rows.
+            {"Afegida>Jutges;Jutges>Afegida;keeps:Afegida;keeps:Jutges", jutges},
+            {"Afegida>Jutges;Jutges>Afegida;keeps:Afegida", jutges + QStringLiteral(";delete from Jutges")},
+            {"Afegida>Jutges;Jutges>Afegida;keeps:Jutges", jutges + QStringLiteral(";delete from Afegida")},
+            {"Afegida>Jutges;Jutges>Afegida2;Afegida2>Afegida;keeps:Afegida;keeps:Afegida2;keeps:Jutges", jutges + QLatin1Char(';') + jutges2},
+            {"Afegida>Grups;Grups>Afegida;page:Grups_Fila;keeps:Afegida;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Afegida>Grups;del:Grups;page:Grups_Fila", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
-            {"Afegida>Entrenador;Entrenador>Afegida;page:Entrenador_Licencia", entrenador},
+            {"Afegida>Entrenador;Entrenador>Afegida;page:Entrenador_Licencia;keeps:Afegida;keeps:Entrenador", entrenador},
             // An added table's index page damaged; a table of the program's beside two added ones swapped.
             {"Afegida>Afegida2;Afegida2>Afegida;page:AfegidaA", dues},
             {"Afegida>Afegida2;Afegida2>Afegida;del:Jutges", jutges + QLatin1Char(';') + jutges2},
