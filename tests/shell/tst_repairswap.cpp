@@ -2009,8 +2009,7 @@ private slots:
     // with its rows, once; tables and indexes whose names differ only in the case of a letter beyond
     // ASCII; a table with two indexes, one of them emptied, the other telling its tree; an added
     // table whose index tells its tree from that of a table of the program's no index of its own
-    // tells. Checked as
-    // every family of damaged schema rows (arbresDanyats).
+    // tells. Checked as every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
         columnesArbres();
