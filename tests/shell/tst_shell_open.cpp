@@ -233,7 +233,10 @@ struct TreballVist {
         shell::Treball::hook() = [this](QWidget *finestra) {
             const QCursor *c = QApplication::overrideCursor();
             const bool vist = c && c->shape() == Qt::WaitCursor && finestra->isVisible();
-            passos << finestra->findChild<QLabel *>()->text() + (vist ? QString() : QStringLiteral(" NOT SHOWN"));
+            // (A path is shown as written, never taken for markup.)
+            const QLabel *l = finestra->findChild<QLabel *>();
+            const bool marques = l->textFormat() != Qt::PlainText && Qt::mightBeRichText(l->text());
+            passos << l->text() + (vist ? QString() : QStringLiteral(" NOT SHOWN")) + (marques ? QStringLiteral(" AS MARKUP") : QString());
         };
     }
     ~TreballVist() { shell::Treball::hook() = nullptr; }
@@ -1164,11 +1167,13 @@ private slots:
     // shows no window.
     void openCleaningTextsShownWorking()
     {
-        const QString sa = file(QStringLiteral("textsnets.mdb")), path = file(QStringLiteral("textos.mdb"));
+        const QString sa = file(QStringLiteral("textsnets.mdb")), path = file(QStringLiteral("textos <b>2.mdb"));
         testsupport::FixtureSpec spec;
         spec.individuals = 60;
         shelltest::makeFixture(sa, spec, QStringLiteral("Sa"));
-        shelltest::makeFixture(path, spec, QStringLiteral("Textos"));
+        // (A name the program would not give, which the file system allows.)
+        shelltest::makeFixture(file(QStringLiteral("textos.mdb")), spec, QStringLiteral("Textos"));
+        QVERIFY(QFile::rename(file(QStringLiteral("textos.mdb")), path));
         {
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("update gim set Cognoms = Cognoms || char(160)"));

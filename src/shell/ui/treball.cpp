@@ -28,6 +28,8 @@ Treball::Treball(QWidget *pare, const QString &text)
     auto *layout = new QVBoxLayout(m_finestra.get());
     layout->setContentsMargins(24, 16, 24, 16);
     auto *etiqueta = new QLabel(text, m_finestra.get());
+    // A path is shown as written, whatever it holds.
+    etiqueta->setTextFormat(Qt::PlainText);
     etiqueta->setAlignment(Qt::AlignCenter);
     etiqueta->setWordWrap(false);
     layout->addWidget(etiqueta);
