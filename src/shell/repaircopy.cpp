@@ -1887,8 +1887,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
             const QString nom = text(q.stmt, 0);
             const qint64 p = sqlite3_column_int64(q.stmt, 1);
+            // (A tree whose damaged pages keep its rows from being counted holds rows.)
             if (nom.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || taula.contains(clauNom(nom)) || !lectura.esArbreTaula(p)
-                || lectura.files(p) <= 0)
+                || lectura.files(p) == 0)
                 continue;
             perAfegides.insert(p, nom);
             const auto a = afegides.constFind(clauNom(nom));
@@ -1962,7 +1963,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             if (q <= 0 || mogudes.value(q) != nom || b.isEmpty() || out.afegidesMogudes.contains(clauNom(b)))
                 continue;
             const auto t = afegides.constFind(clauNom(b));
-            if (t != afegides.cend() && !mogudes.contains(p) && lectura.deForma(*t, p) && lectura.indicis(*t, p).desacords == 0) {
+            // (A tree whose damaged pages keep it from being read whole is read as far as it can be.)
+            if (t != afegides.cend() && !mogudes.contains(p) && (lectura.deForma(*t, p) || lectura.files(p) < 0)
+                && lectura.indicis(*t, p).desacords == 0) {
                 out.afegidesMogudes.insert(clauNom(b), p);
                 mogudes.insert(p, b);
             } else {
@@ -2512,8 +2515,10 @@ void dirArbresDeLaForma(QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectu
 // Rows whose table cannot be told are lost: they are told with the page that holds them.
 // disputades: the tables added to the file left out for the tree their schema row names, which
 // another row names too (by that tree): the trees that could not be told apart are told with them.
+// afegides: the damaged file's definitions of its tables, with their indexes there. A row the page
+// holds under a rowid its table already holds is another's, told by the page.
 void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions,
-                    const Triatge &triatge, const QHash<QString, Buits> &buits, const QSet<QString> &sensePropi,
+                    const QVector<DefinicioTaula> &afegides, const Triatge &triatge, const QHash<QString, Buits> &buits, const QSet<QString> &sensePropi,
                     const QMultiHash<qint64, QString> &disputades)
 {
     QVector<DefinicioTaula> copiades;
@@ -2550,11 +2555,13 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
         return seus == buits.cend()
                || std::any_of(seus->cbegin(), seus->cend(), [rowid](const QPair<qint64, qint64> &b) { return rowid > b.first && rowid < b.second; });
     };
-    // A row one of the table's indexes in the damaged file has no entry for is not one of its own.
+    // A row one of the table's indexes in the damaged file has no entry for is not one of its own
+    // (a table added to the file by its definition there: afegides).
     const auto sensEntrada = [&](const DefinicioTaula &t, qint64 pagina) {
-        for (const DefinicioTaula &u : std::as_const(definicions))
-            if (clauNom(u.nom) == clauNom(t.nom))
-                return lectura.indicis(u, pagina).mancances > 0;
+        for (const QVector<DefinicioTaula> *de : {&definicions, &afegides})
+            for (const DefinicioTaula &u : *de)
+                if (clauNom(u.nom) == clauNom(t.nom))
+                    return lectura.indicis(u, pagina).mancances > 0;
         return false;
     };
     for (const auto &[pagina, files] : lectura.noPreses()) {
@@ -2592,7 +2599,9 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
         // Only where the table's own tree could not be read: a row its tree, read whole there,
         // does not hold was deleted from it (a page of rows deleted is left as it was, and the
         // damage may have lost what told it free).
-        qint64 preses = 0, esborrades = 0;
+        // A row under a rowid the table already holds (read from its own tree) is another's: the
+        // page's rows not taken are told by their page.
+        qint64 preses = 0, esborrades = 0, altres = 0;
         while (read.stmt && write.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
             if (!perduda(t.nom, sqlite3_column_int64(read.stmt, 0))) {
                 ++esborrades;
@@ -2602,7 +2611,11 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
                 sqlite3_bind_value(write.stmt, i + 1, sqlite3_column_value(read.stmt, i));
             if (escriure(write.stmt) && sqlite3_changes(d) > 0)
                 ++preses;
+            else
+                ++altres;
         }
+        if (altres > 0)
+            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, altres, false, {}, {}, -1, {}, {}, false, {}, false};
         for (TaulaRecuperada &r : *taules)
             if (clauNom(r.taula) == clauNom(t.nom)) {
                 r.recuperades += preses;
@@ -3124,7 +3137,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         *taules << t;
     }
     if (lectura.handle())
-        darArbresSolts(d, taules, lectura, definicions, triatge, buits, sensePropi, disputades);
+        darArbresSolts(d, taules, lectura, definicions, definicionsDe(src), triatge, buits, sensePropi, disputades);
     if (lectura.handle())
         dirArbresDubtosos(src, taules, lectura, schema, triatge, definicions);
     if (lectura.handle())

@@ -747,7 +747,8 @@ private:
             if (!linia.isEmpty() && perdua == 0 && !nombres.isEmpty() && nombres.size() == 2 && nombres.at(0) != nombres.at(1))
                 faults << QStringLiteral("%1 told \"%2\": it lost nothing").arg(t, linia);
         }
-        // Rows told lost by their page: a count of rows.
+        // Rows told lost by their page: a count of rows (also those told as of a table's shape
+        // where it does not hold them).
         qint64 dePagina = 0, perdudesDePagina = 0;
         for (auto it = linies.cbegin(); it != linies.cend(); ++it)
             if (it.key().startsWith(QLatin1String("Page "))) {
@@ -757,6 +758,10 @@ private:
                 if (n <= 0)
                     faults << QStringLiteral("told \"%1: %2\"").arg(it.key(), it.value());
             }
+        static const QRegularExpression deLaForma(QStringLiteral(": (\\d+) rows of its shape on pages? .*, which it does not hold"));
+        for (const QString &line : told.split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch m = deLaForma.match(line); m.hasMatch())
+                dePagina += m.captured(1).toLongLong();
         if (perduesDePagina > dePagina)
             faults << QStringLiteral("%1 rows of a table whose row is gone lost, %2 told by their page").arg(perduesDePagina).arg(dePagina);
         // The rows of a table told under the name its row was given are not told again by their page.
@@ -2026,6 +2031,15 @@ private slots:
                                         "'SEGONA ' || i, null, null, null, 0, 'Y-' || i, null, 0");
         const QString pagines = afegida("Pàgina", "A TEXT", "'PAGINA ' || i") + QLatin1Char(';') + afegida("PÀGINA", "A TEXT", "'MAJUSCULES ' || i");
         const QString dosIndexos = QStringLiteral(";create index AfegidaB on Afegida (A collate nocase)");
+        // One of 300 rows of one text column on many pages (a tree whose root page holds only the
+        // pointers to them), with its index where indexada, the rowid of row i given by rowid.
+        const auto gran = [](const char *nom, const char *tag, bool indexada = true, const char *rowid = "i") {
+            return QStringLiteral("create table %1 (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                  "insert into %1 (rowid, A) select %4, '%2 ' || i || ' ' || hex(zeroblob(100)) from n%3")
+                .arg(QString::fromUtf8(nom), QString::fromUtf8(tag),
+                     indexada ? QStringLiteral(";create index %1A on %1 (A)").arg(QString::fromUtf8(nom)) : QString(), QLatin1String(rowid));
+        };
+        const QString j = QStringLiteral(";");
         const std::pair<const char *, QString> casos[] = {
             {"Afegida>Afegida2;Afegida2>Afegida", dues},
             {"Afegida>Afegida2;Afegida2>Afegida", dues + QStringLiteral(";drop index Afegida2A")},
@@ -2074,15 +2088,37 @@ private slots:
             // An added table's index page damaged; a table of the program's beside two added ones swapped.
             {"Afegida>Afegida2;Afegida2>Afegida;page:AfegidaA", dues},
             {"Afegida>Afegida2;Afegida2>Afegida;del:Jutges", jutges + QLatin1Char(';') + jutges2},
+            {"àlbum>Àlbum;del:Àlbum;keeps:àlbum",
+             afegida("Àlbum", "A TEXT", "'MAJÚSCULA ' || i") + QLatin1Char(';') + afegida("àlbum", "A TEXT", "'MINÚSCULA ' || i")},
+            // Names the engine tells apart that case folding beyond ASCII would make one: dotted
+            // and dotless I, Greek final sigma, capital sharp s, an accent precomposed or combining.
+            {"İl>il;il>ıl;ıl>İl;keeps:İl;keeps:il;keeps:ıl",
+             afegida("İl", "A TEXT", "'PUNT ' || i") + j + afegida("il", "A TEXT", "'MINÚSCULA ' || i") + j + afegida("ıl", "A TEXT", "'SENSE PUNT ' || i")},
+            {"ΣΑΣ>σας;σας>σασ;σασ>ΣΑΣ;keeps:ΣΑΣ;keeps:σας;keeps:σασ",
+             afegida("ΣΑΣ", "A TEXT", "'MAJÚSCULA ' || i") + j + afegida("σας", "A TEXT", "'FINAL ' || i") + j + afegida("σασ", "A TEXT", "'MINÚSCULA ' || i")},
+            {"STRAẞE>straße;straße>STRAẞE;keeps:STRAẞE;keeps:straße",
+             afegida("STRAẞE", "A TEXT", "'MAJÚSCULA ' || i") + j + afegida("straße", "A TEXT", "'MINÚSCULA ' || i")},
+            {"Café>Cafe\u0301;Cafe\u0301>Café;keeps:Café;keeps:Cafe\u0301",
+             afegida("Café", "A TEXT", "'UNA ' || i") + j + afegida("Cafe\u0301", "A TEXT", "'DUES ' || i")},
+            // Trees of many pages: two rows swapped and one tree's root page damaged (the table
+            // told by its index is read over its own tree, however far it can be, and its pages no
+            // parent leads to come back to it); a table's root damaged beside a tree whose row is
+            // gone (told by its page, with its count, whether an index tells it or not).
+            {"Àlbum>àlbum;àlbum>Àlbum;page:àlbum;keeps:Àlbum;keeps:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
+            {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;keeps:Àlbum;keeps:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
+            {"page:Éssers;del:éssers;keeps:Éssers", gran("Éssers", "MAJÚSCULA") + j + gran("éssers", "MINÚSCULA")},
+            {"page:Ésser;del:ésser;keeps:Ésser", gran("Ésser", "MAJÚSCULA", true, "2 * i - 1") + j + gran("ésser", "MINÚSCULA", true, "2 * i")},
+            {"page:Éssers;del:éssers;keeps:Éssers", gran("Éssers", "MAJÚSCULA", false) + j + gran("éssers", "MINÚSCULA", false)},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
                                         : setup.contains(QLatin1String("delete from Jutges")) ? ", Jutges empty"
-                                        : setup.contains(QLatin1String("drop index AfegidaA")) ? ", not indexed"
+                                        : setup.contains(QLatin1String("drop index AfegidaA")) || !setup.contains(QLatin1String("create index")) ? ", not indexed"
                                         : setup.contains(QLatin1String("drop index")) ? ", one indexed" : "")
                 << QString::fromUtf8(dany) << setup;
     }
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
+
 
     // A table of the user's without rowid whose schema row names the tree of a table of the
     // program's whose own row is gone (a table with an index and one without): that table keeps its
