@@ -1774,14 +1774,22 @@ void tipusFitxer(sqlite3 *src, LecturaPerArrel &lectura, bool *consulta, int *ve
 // *plantilla of them), then, in a competition, the program's own; a table whose schema row in
 // the damaged file is whole as that row defines it.
 // Whether the file's table is the user's, not the program's (or a template's) of its name: named
-// otherwise but for case, it lacks a column of the program's. (A table of an earlier version,
+// otherwise but for case, it lacks a column of the program's or holds one the program's has not. (A table of an earlier version,
 // under the program's own name, may lack the columns added since: the program adds them.)
 bool delUsuari(const DefinicioTaula &fitxer, const DefinicioTaula &programa)
 {
     if (fitxer.nom == programa.nom)
         return false;
+    // (Column names compared as the engine compares them.)
+    const auto te = [](const QStringList &columnes, const QString &c) {
+        return std::any_of(columnes.cbegin(), columnes.cend(), [&](const QString &u) { return clauNom(u) == clauNom(c); });
+    };
     for (const QString &c : programa.columnes)
-        if (!fitxer.columnes.contains(c, Qt::CaseInsensitive))
+        if (!te(fitxer.columnes, c))
+            return true;
+    // Nor is one holding a column the program's has not.
+    for (const QString &c : fitxer.columnes)
+        if (!te(programa.columnes, c))
             return true;
     return false;
 }
@@ -1866,8 +1874,15 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // its pages, not read as the program's records.
     QVector<bool> aliena(n, false);
     const QStringList propies = store::taulesPrograma();
+    // The tables of the user's named as the program's but for case: the tree such a table's row
+    // names is not the program table's (its own row gone).
+    QSet<QString> delUsuariAmbNom;
+    for (const DefinicioTaula &f : definicionsDe(src))
+        for (const DefinicioTaula &t : definicions)
+            if (!t.anterior && clauNom(t.nom) == clauNom(f.nom) && delUsuari(f, t))
+                delUsuariAmbNom.insert(clauNom(f.nom));
     for (int i = 0; i < n; ++i) {
-        const qint64 p = arrelDe(src, definicions.at(i).nom);
+        const qint64 p = delUsuariAmbNom.contains(clauNom(definicions.at(i).nom)) ? 0 : arrelDe(src, definicions.at(i).nom);
         nomenat[i] = lectura.esArbreTaula(p) ? p : 0;
         taula[i] = clauNom(definicions.at(i).nom);
         aliena[i] = propies.contains(definicions.at(i).nom, Qt::CaseInsensitive) && !esmentada(src, definicions.at(i).nom);
@@ -3027,8 +3042,9 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             t.files = comptar(src, e.name);
             if (t.files < 0)
                 t.files = lectura.filesDeQualsevol(e.rootpage);
-            // Its rows are told with it, not again by their page.
-            if (!e.disputada)
+            // Its rows are told with it, not again by their page (its tree named by its row alone;
+            // the program table's row, garbled or without its text, may name that table still).
+            if (std::count_if(schema.cbegin(), schema.cend(), [&](const SchemaEntry &o) { return o.rootpage == e.rootpage; }) == 1)
                 lectura.reservar(e.rootpage);
             *taules << t;
         }

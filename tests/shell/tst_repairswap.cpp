@@ -2012,9 +2012,11 @@ private slots:
     // not be told apart; a table of the user's under the name of a program table whose row is gone
     // but for case (the notes of texts to clean too, which are never told lost themselves): named
     // with its rows, once; tables and indexes whose names differ only in the case of a letter beyond
-    // ASCII; a table with two indexes, one of them emptied, the other telling its tree; an added
-    // table whose index tells its tree from that of a table of the program's no index of its own
-    // tells. Checked as every family of damaged schema rows (arbresDanyats).
+    // ASCII, or that case folding beyond ASCII would make one; a table with two indexes, one of them
+    // emptied, the other telling its tree; an added table whose index tells its tree from that of a
+    // table of the program's no index of its own tells; trees of many pages whose root page is
+    // damaged beside a swap or a tree whose row is gone. Checked as every family of damaged schema
+    // rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
         columnesArbres();
@@ -2051,6 +2053,12 @@ private slots:
             {"del:Afegida;page:Entrenador", entrenador},
             {"del:Grups;name:Afegida>grups;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
             {"del:TextosPerNetejar;name:Afegida>textosPerNetejar", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
+            // The same with the program table's row garbled or without its text, the user's table
+            // of the program's columns and one more, or of its width under other names.
+            {"null:Grups;name:Afegida>grups;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
+            {"garble:Grups;name:Afegida>GRUPS;keeps:Grups", afegida("Afegida", "A TEXT, B TEXT", "'AFEGIDA ' || i, 'B'") + QStringLiteral(";drop index AfegidaA")},
+            {"del:Grups;name:Afegida>gRUPS;keeps:Grups", afegida("Afegida", "Grup TEXT, A TEXT", "'AFEGIDA ' || i, 'B'") + QStringLiteral(";drop index AfegidaA")},
+            {"del:Jutges;name:Afegida>jutges;keeps:Jutges", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Jutges>Afegida;del:Afegida;doubt:Jutges", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Jutges;del:Jutges;doubt:Afegida", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Grups;del:Grups;del:Grups_Fila;doubt:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
