@@ -2050,6 +2050,11 @@ private slots:
             {"Afegida>Afegida2;del:Afegida2", dues + QStringLiteral(";delete from Afegida")},
             {"Afegida>Jutges;del:Jutges", jutges},
             {"Afegida>Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            // Its row and a program table's naming each other's trees, that table's index gone (its
+            // own index tells the added table's tree), or three rows rotated; a name beyond ASCII.
+            {"Afegida>Grups;Grups>Afegida;del:Grups_Fila;keeps:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Afegida>Grups;Grups>Vincles;Vincles>Afegida;keeps:Afegida;keeps:Grups;keeps:Vincles", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Àlbum>Grups;Grups>Àlbum;keeps:Àlbum;keeps:Grups", afegida("Àlbum", "A TEXT", "'MAJÚSCULA ' || i")},
             {"del:Afegida;page:Entrenador", entrenador},
             {"del:Grups;name:Afegida>grups;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
             {"del:TextosPerNetejar;name:Afegida>textosPerNetejar", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
