@@ -1794,6 +1794,18 @@ bool delUsuari(const DefinicioTaula &fitxer, const DefinicioTaula &programa)
     return false;
 }
 
+// The tables of src (by their names as the file holds them) that are the user's though named as one
+// of definicions, the program's, but for case.
+QSet<QString> taulesDelUsuariAmbNom(sqlite3 *src, const QVector<DefinicioTaula> &definicions)
+{
+    QSet<QString> out;
+    for (const DefinicioTaula &f : definicionsDe(src))
+        for (const DefinicioTaula &t : definicions)
+            if (!t.anterior && clauNom(t.nom) == clauNom(f.nom) && delUsuari(f, t))
+                out.insert(f.nom);
+    return out;
+}
+
 QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio, int *plantilla)
 {
     QVector<DefinicioTaula> out = taulesPlantilla(plantillaComprovada(consulta), consulta, versio);
@@ -1877,10 +1889,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // The tables of the user's named as the program's but for case: the tree such a table's row
     // names is not the program table's (its own row gone).
     QSet<QString> delUsuariAmbNom;
-    for (const DefinicioTaula &f : definicionsDe(src))
-        for (const DefinicioTaula &t : definicions)
-            if (!t.anterior && clauNom(t.nom) == clauNom(f.nom) && delUsuari(f, t))
-                delUsuariAmbNom.insert(clauNom(f.nom));
+    for (const QString &f : taulesDelUsuariAmbNom(src, definicions))
+        delUsuariAmbNom.insert(clauNom(f));
     for (int i = 0; i < n; ++i) {
         const qint64 p = delUsuariAmbNom.contains(clauNom(definicions.at(i).nom)) ? 0 : arrelDe(src, definicions.at(i).nom);
         nomenat[i] = lectura.esArbreTaula(p) ? p : 0;
@@ -3031,11 +3041,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // A table of the user's named as one of the program's but for case, of other columns: the two
     // cannot be in one file. The program's is made as the program defines it (below, over its own
     // tree when found); the user's is named with its rows, which the damaged file keeps.
-    QSet<QString> delUsuariAmbNomPrograma;
-    for (const DefinicioTaula &f : definicionsDe(src))
-        for (const DefinicioTaula &t : definicions)
-            if (!t.anterior && clauNom(t.nom) == clauNom(f.nom) && delUsuari(f, t))
-                delUsuariAmbNomPrograma.insert(f.nom);
+    const QSet<QString> delUsuariAmbNomPrograma = taulesDelUsuariAmbNom(src, definicions);
     for (const SchemaEntry &e : std::as_const(schema))
         if (e.type == QLatin1String("table") && delUsuariAmbNomPrograma.contains(e.name)) {
             TaulaRecuperada t = noRefet(e);
