@@ -383,10 +383,11 @@ void garantirIndexosUnics(Database &db, bool consulta, QVector<IndexUnicRefusat>
         }
         tx->commit();
     } catch (const StoreError &e) {
-        // A disk that takes no more (full, or refusing the write) leaves the index to a later open,
-        // as a lock another computer keeps does: the file opens as it was. Within the ladder's own
-        // transaction the failure is the ladder's.
-        if (!propia || (e.number() != jet::DiskFull && e.number() != jet::DiskError))
+        // A disk that takes no more (full, refusing the write, or refusing the journal the write
+        // makes beside the file: a folder this computer may write in, fitxerEscrivible) leaves the
+        // index to a later open, as a lock another computer keeps does: the file opens as it was.
+        // Within the ladder's own transaction the failure is the ladder's.
+        if (!propia || (e.number() != jet::DiskFull && e.number() != jet::DiskError && e.number() != jet::CannotOpen))
             throw;
         tx.reset();
         trobats = indexosUnicsRefusats(db, consulta);

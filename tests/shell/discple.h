@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QString>
 #include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -91,6 +93,52 @@ private:
     }
 
     sqlite3_syscall_ptr m_pwrite = nullptr, m_pwrite64 = nullptr, m_write = nullptr;
+};
+
+
+// A disk that takes no new file (no room left for one more, as a disk whose files' entries are all
+// taken): while it lives, the engine's creation of a file of that folder whose name begins with
+// `prefix` (its journal beside the file) is refused with ENOSPC; files there already open as before.
+class DiscSenseFitxersNous {
+public:
+    DiscSenseFitxersNous(const QString &dir, const QString &prefix)
+    {
+        prefix_() = QFile::encodeName(dir + QLatin1Char('/') + prefix);
+        sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+        m_open = vfs->xGetSystemCall(vfs, "open");
+        anterior() = m_open;
+        vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&DiscSenseFitxersNous::obrir));
+    }
+    ~DiscSenseFitxersNous()
+    {
+        sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+        vfs->xSetSystemCall(vfs, "open", m_open);
+    }
+    DiscSenseFitxersNous(const DiscSenseFitxersNous &) = delete;
+    DiscSenseFitxersNous &operator=(const DiscSenseFitxersNous &) = delete;
+
+private:
+    static QByteArray &prefix_()
+    {
+        static QByteArray p;
+        return p;
+    }
+    static sqlite3_syscall_ptr &anterior()
+    {
+        static sqlite3_syscall_ptr p = nullptr;
+        return p;
+    }
+    static int obrir(const char *nom, int flags, int mode)
+    {
+        struct stat st;
+        if ((flags & O_CREAT) && QByteArray(nom).startsWith(prefix_()) && ::stat(nom, &st) != 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return reinterpret_cast<int (*)(const char *, int, int)>(anterior())(nom, flags, mode);
+    }
+
+    sqlite3_syscall_ptr m_open = nullptr;
 };
 
 }  // namespace testsupport

@@ -972,6 +972,8 @@ private slots:
         QTest::newRow("a licence twice, locked by another program") << true << true << false;
         QTest::newRow("licences differ, the disk full") << false << false << true;
         QTest::newRow("a licence twice, the disk full") << true << false << true;
+        // A disk that takes no new file refuses the journal the index's write would make beside it.
+        QTest::newRow("licences differ, the disk takes no new file") << false << false << true;
     }
     void missingUniqueIndexAtTheOpen()
     {
@@ -1015,7 +1017,12 @@ private slots:
             // The file opens as it was, its values told; the index waits for a disk with room.
             const QByteArray before = testsupport::contingut(path);
             {
-                const testsupport::DiscPle disc(QFileInfo(path).absolutePath(), QStringLiteral("licencies.mdb"), 0);
+                std::optional<testsupport::DiscPle> disc;
+                std::optional<testsupport::DiscSenseFitxersNous> senseFitxers;
+                if (QByteArray(QTest::currentDataTag()).contains("no new file"))
+                    senseFitxers.emplace(QFileInfo(path).absolutePath(), QStringLiteral("licencies.mdb"));
+                else
+                    disc.emplace(QFileInfo(path).absolutePath(), QStringLiteral("licencies.mdb"), 0);
                 const Result r = obrirDeNou(path);
                 QVERIFY2(r == Result::Obert, qPrintable(told()));
             }
