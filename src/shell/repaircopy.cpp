@@ -139,6 +139,7 @@ int escripturaAlCostat(const QString &copy)
 // nor always for a write refused). ple: the engine said the disk is full. It says so only of a write
 // the disk cut short, keeping no error of the system for it, and the rollback that follows gives
 // the room back before the disk can be looked at: the disk is full.
+// (The engine writes nothing elsewhere: its temporary storage is in memory, store::temporalsEnMemoria.)
 int causaSistemaCopia(sqlite3 *h, const QString &copy, bool ple)
 {
     if (h) {
@@ -777,6 +778,7 @@ Connexio enMemoria()
         t = nullptr;
     } else {
         store::registerJetFunctions(t);
+        store::temporalsEnMemoria(t);
     }
     return Connexio(t, sqlite3_close_v2);
 }
@@ -950,6 +952,7 @@ public:
         }
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         store::registerJetFunctions(m_db);
+        store::temporalsEnMemoria(m_db);
     }
     ~LecturaPerArrel() { sqlite3_close_v2(m_db); }
     LecturaPerArrel(const LecturaPerArrel &) = delete;
@@ -3029,6 +3032,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         return false;
     }
     store::registerJetFunctions(d);
+    store::temporalsEnMemoria(d);
     if (!exec(d, QStringLiteral("BEGIN"))) {
         *error = QString::fromUtf8(sqlite3_errmsg(d));
         return false;

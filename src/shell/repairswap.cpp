@@ -193,6 +193,7 @@ FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableS
     }
     sqlite3_extended_result_codes(m_db, 1);
     store::registerJetFunctions(m_db);
+    store::temporalsEnMemoria(m_db);
     sqlite3_busy_timeout(m_db, esperaMs);
     // The engine keeps every lock this connection takes until it is closed: the write lock, or on
     // a file this user may only read, the read lock (which still keeps every writer out).

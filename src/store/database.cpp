@@ -372,6 +372,11 @@ Database &Database::operator=(Database &&o) noexcept
     return *this;
 }
 
+void temporalsEnMemoria(sqlite3 *h)
+{
+    sqlite3_exec(h, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+}
+
 Database Database::open(const QString &path, const QString &)
 {
     Database db;
@@ -462,6 +467,7 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
     sqlite3_busy_timeout(m_handle, esperaBloqueigMs());
     sqlite3_extended_result_codes(m_handle, 1);
     registerJetFunctions(m_handle);
+    temporalsEnMemoria(m_handle);
     try {
         // Reading the schema proves the file is a sound database; a shared file keeps a rollback
         // journal (never WAL, which does not work over network folders).

@@ -241,6 +241,14 @@ private:
     bool m_done = false;
 };
 
+// Keeps the engine's temporary storage of connection h (its sorts, as an index is made or rows are
+// grouped or ordered, its statement journals, its temporary tables) in memory, never in the
+// system's temporary folder (SQLITE_TMPDIR, TMPDIR, /var/tmp...). Every write the engine makes on
+// disk is then a database file's own or its journal's, beside it: a full disk it meets is the disk
+// of that file's folder, the one every failure of a write names. Every connection of the program
+// has it (Database, and the repair's own).
+void temporalsEnMemoria(sqlite3 *h);
+
 // True when the file begins like a database of the original desktop engine (not SQLite).
 bool isAccessFile(const QString &path);
 // True when the file begins with the SQLite header.

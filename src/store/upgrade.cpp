@@ -303,6 +303,39 @@ QList<const IndexUnic *> indexosUnicsQueFalten(Database &db, bool consulta)
     return out;
 }
 
+// The participant whose key (IdGim) clau is, as the user knows her: her bib and her name, of gim,
+// or of Baixes for one withdrawn; none when no row, or more than one, holds the key.
+std::optional<std::pair<QVariant, QVariant>> participantDeClau(Database &db, const QVariant &clau)
+{
+    for (const char *taula : {"gim", "Baixes"}) {
+        if (!db.hasColumn(QString::fromLatin1(taula), QStringLiteral("IdGim")))
+            continue;
+        const QList<QVariantList> files =
+            db.rows(QStringLiteral("SELECT Dorsal, Cognoms FROM %1 WHERE IdGim = ? LIMIT 2").arg(q(taula)), {clau});
+        if (files.size() == 1)
+            return std::pair{files.at(0).value(0), files.at(0).value(1)};
+        if (!files.isEmpty())
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// One set of values of index i as the user knows them (IndexUnicRefusat::nomenats).
+QList<std::pair<QString, QVariant>> valorsNomenats(Database &db, const IndexUnic &i, const QVariantList &valors)
+{
+    QList<std::pair<QString, QVariant>> out;
+    for (qsizetype c = 0; c < qsizetype(i.columnes.size()) && c < valors.size(); ++c) {
+        const QString columna = QString::fromLatin1(i.columnes[size_t(c)]);
+        if (columna == QLatin1String("IdGim"))
+            if (const auto participant = participantDeClau(db, valors.at(c))) {
+                out << std::pair{QStringLiteral("Dorsal"), participant->first} << std::pair{QStringLiteral("Cognoms"), participant->second};
+                continue;
+            }
+        out << std::pair{columna, valors.at(c)};
+    }
+    return out;
+}
+
 // The values that two rows or more hold in the index's columns (rows with a Null in one are
 // distinct, as the index takes them), compared as the index compares them (each column's own
 // collation), in the index's order: the first ones named, how many more counted; none when no
@@ -339,6 +372,8 @@ std::optional<IndexUnicRefusat> valorsRepetits(Database &db, const IndexUnic &i)
     r.taula = QString::fromLatin1(i.taula);
     for (const char *c : i.columnes)
         r.columnes << QString::fromLatin1(c);
+    for (const QVariantList &conjunt : QList<QVariantList>{r.valors} + r.mesValors)
+        r.nomenats << valorsNomenats(db, i, conjunt);
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "store/storeerror.h"
 
@@ -175,6 +176,10 @@ bool nomIndexUnic(const QString &nom);
 // One of those the file lacks and its rows refuse: rows of taula share the values `valors` of
 // `columnes` (the first such values in the index's order, in the columns' order), and so do other
 // rows the values mesValors (the next ones, ValorsNomenats in all at most) and `altres` values more.
+// nomenats: each of those sets (valors, then each of mesValors) as the user knows it, the column
+// each value is named by with the value: a participant's key (IdGim), which no window shows, by
+// the bib and the name of the participant holding it (Dorsal, Cognoms; of gim, or of Baixes for one
+// withdrawn); a key no one holds (or more than one) as it is, nothing else telling its rows apart.
 struct IndexUnicRefusat {
     static constexpr int ValorsNomenats = 10;
     QString index;
@@ -183,6 +188,7 @@ struct IndexUnicRefusat {
     QVariantList valors;
     QList<QVariantList> mesValors;
     qint64 altres = 0;
+    QList<QList<std::pair<QString, QVariant>>> nomenats;
     bool operator==(const IndexUnicRefusat &) const = default;
 };
 // Those the file at db lacks and its rows refuse, looked at only (a file opened for reading).

@@ -1455,13 +1455,15 @@ private slots:
         QString repetits;
         {
             store::Database db = store::Database::open(path);
+            // The gymnast named by her bib and name, not by her key.
             const QVariantList v = db.rows(gim ? QStringLiteral("select Licencia from gim where rowid = ?")
-                                               : QStringLiteral("select IdGim, Aparell, Columna from Correccions where rowid = ?"),
+                                               : QStringLiteral("select g.Dorsal, g.Cognoms, c.Aparell, c.Columna from Correccions c "
+                                                                "join gim g on g.IdGim = c.IdGim where c.rowid = ?"),
                                            {b})
                                        .value(0);
             repetits = gim ? QStringLiteral("Licencia = %1").arg(v.value(0).toString())
-                           : QStringLiteral("IdGim = %1, Aparell = %2, Columna = \"%3\"").arg(v.value(0).toString(), v.value(1).toString(),
-                                                                                            v.value(2).toString());
+                           : QStringLiteral("Dorsal = %1, Cognoms = \"%2\", Aparell = %3, Columna = \"%4\"")
+                                 .arg(v.value(0).toString(), v.value(1).toString(), v.value(2).toString(), v.value(3).toString());
         }
         const QString columnes = gim ? QStringLiteral("Licencia") : QStringLiteral("IdGim, Aparell, Columna");
         QCOMPARE(obrirDeNou(path), common::Missatge(1401).arg(index, columnes, taula, repetits));

@@ -1059,6 +1059,28 @@ private slots:
         }
     }
 
+    // A file of an earlier version on a disk that takes no more (see DiscPle). The open tells the
+    // full disk and where, as the program says it, not as the engine does; the file is left as it
+    // was, whole, and once there is room it opens, brought up to this version.
+    void olderVersionOnAFullDisk()
+    {
+        const QString path = file(QStringLiteral("antiga.mdb"));
+        const QString dir = QFileInfo(path).absolutePath();
+        shelltest::makeCompetition(path, QStringLiteral("Antiga"), 20);
+        const QByteArray abans = testsupport::contingut(path);
+        {
+            const testsupport::DiscPle disc(dir, QStringLiteral("antiga.mdb"), 0);
+            QCOMPARE(openCommand(path), Result::Res);
+        }
+        QCOMPARE(d().lastMessage().text, shell::textActualitzacioFallida(path, 0, Missatge(1434, st::Idioma).arg(dir)));
+        QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(testsupport::contingut(path), abans);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        QVERIFY(store::Database::open(path).integrityProblems().isEmpty());
+        QVERIFY2(obrirDeNou(path) == Result::Obert, qPrintable(told()));
+        QCOMPARE(store::Database::open(path).scalar(QStringLiteral("select Versio from Dades")).toInt(), store::VersioCompeticio);
+    }
+
     // A damaged file: the repair is offered; accepting it keeps the damaged file under a free backup
     // name, puts a sound copy under the file's name, says where both are and opens it. A file of
     // the backup's name (an older backup, the user's own, or the damaged file itself, named .bak by
@@ -1599,6 +1621,65 @@ private slots:
         QCOMPARE(texts.size(), 2);
         QCOMPARE(testsupport::contingut(path), damaged);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
+    // The folder where the engine keeps its temporary files (its sorts, as an index is made), as
+    // it names them.
+    QString carpetaTemporalsMotor(const QString &fitxer)
+    {
+        store::Database db = store::Database::open(fitxer);
+        char *nom = nullptr;
+        if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_TEMPFILENAME, &nom) != SQLITE_OK || !nom)
+            return {};
+        const QString carpeta = QFileInfo(QFile::decodeName(nom)).absolutePath();
+        sqlite3_free(nom);
+        return carpeta;
+    }
+
+    // The disk of the engine's temporary files full (not the file's): the indexes made again from
+    // rows too many to be sorted in the engine's cache, by the compaction's check or as the rows
+    // are copied one by one. The repair keeps nothing there, so it makes the copy whole; no folder
+    // with room is told full.
+    void repairWithTheTemporaryFolderFull_data()
+    {
+        QTest::addColumn<bool>("perFiles");
+        QTest::newRow("compaction, indexes made again") << false;
+        QTest::newRow("row by row") << true;
+    }
+    void repairWithTheTemporaryFolderFull()
+    {
+        QFETCH(bool, perFiles);
+        const QString path = copaAmbIndexDanyat(QStringLiteral("temporalsplens"));
+        const QString dir = QFileInfo(path).absolutePath();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("create table Arxiu (Id integer primary key, Text text)"));
+            db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
+                                      "insert into Arxiu select i, i || hex(zeroblob(1000)) from n"));
+            db.execute(QStringLiteral("create index ArxiuText on Arxiu (Text)"));
+        }
+        testsupport::treureEntradesIndex(path, QStringLiteral("ArxiuText"), QStringLiteral("Id % 2 = 0"));
+        if (perFiles)
+            shelltest::damageTable(path, QStringLiteral("gim"));
+        const QString temporals = carpetaTemporalsMotor(path);
+        QVERIFY(!temporals.isEmpty());
+        QVERIFY(temporals != dir);
+        d().answerButton(QMessageBox::Ok);
+        d().answerButton(QMessageBox::Ok);
+        Result obert;
+        {
+            const testsupport::DiscPle ple(temporals, QStringLiteral("etilqs_"), 0);
+            obert = openCommand(path);
+        }
+        QVERIFY2(obert == Result::Obert, qPrintable(told()));
+        QCOMPARE(st::NomBaseDades, path);
+        // Nothing told lost but the rows of the damaged table copied row by row.
+        QVERIFY2(d().messages().size() == (perFiles ? 3 : 2), qPrintable(told()));
+        QCOMPARE(d().lastMessage().text, Missatge(1280, st::Idioma).arg(path, dir + QStringLiteral("/Copa.bak")));
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Arxiu")).toInt(), 2000);
+        QVERIFY2(db.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'ArxiuText'")).toInt() == 1, qPrintable(told()));
     }
 
     // A file of the previous release holding a table, view, trigger or index of the user's under the
@@ -3869,54 +3950,90 @@ private slots:
 
     // The values that keep a unique index of the program's out, as the open tells them: many of
     // them named up to a number and the rest counted (the user sees how much there is to mend, in
-    // one box), a text of any form named as it is stored.
-    //   prep: SQL over the file without the index; valors: the values named; altres: those counted
+    // one box), a text of any form named as it is stored; a participant's key, which no window
+    // shows, named by the bib and the name of the gymnast who holds it (also of one withdrawn).
+    //   index: the one left out; prep: SQL over the file without it ('|'-separated);
+    //   valors: the values named; altres: those counted
     void uniqueIndexValuesTold_data()
     {
+        QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("prep");
         QTest::addColumn<QStringList>("valors");
         QTest::addColumn<int>("altres");
+        const QString gim = QStringLiteral("gim_Licencia");
         QStringList deu;
         for (int i = 0; i < 10; ++i)
             deu << QStringLiteral("Licencia = %1").arg(90000 + i);
         QTest::newRow("three hundred licences twice")
+            << gim
             << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
                               "INSERT INTO gim (Dorsal, Cognoms, Licencia) SELECT 1000 + i, 'Repetida', 90000 + i / 2 FROM n")
             << deu << 290;
         QTest::newRow("ten licences twice")
+            << gim
             << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19) "
                               "INSERT INTO gim (Dorsal, Cognoms, Licencia) SELECT 1000 + i, 'Repetida', 90000 + i / 2 FROM n")
             << deu << 0;
         QTest::newRow("a licence written as a marked-up text")
+            << gim
             << QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (1000, 'Repetida', '<b>%1</b> %2'), "
                               "(1001, 'Repetida', '<b>%1</b> %2')")
             << QStringList{QStringLiteral("Licencia = \"<b>%1</b> %2\"")} << 0;
         // Named by its first characters: the whole would keep the box from showing for seconds.
         QTest::newRow("a licence of a hundred thousand characters")
+            << gim
             << QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) SELECT 1000 + i, 'r104b', replace(hex(zeroblob(50000)), '0', 'L') "
                               "FROM (SELECT 0 AS i UNION ALL SELECT 1)")
             << QStringList{QStringLiteral("Licencia = \"%1\u2026\"").arg(QString(80, QLatin1Char('L')))} << 0;
+        const QString clau = QStringLiteral("CorreccionsClau");
+        QTest::newRow("a gymnast's correction twice")
+            << clau
+            << QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (1000, 'Puig, Anna', 77)|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) SELECT 1000, 3, 'D2', IdGim FROM gim, "
+                              "(SELECT 0 UNION ALL SELECT 1) WHERE Dorsal = 1000")
+            << QStringList{QStringLiteral("Dorsal = 1000, Cognoms = \"Puig, Anna\", Aparell = 3, Columna = \"D2\"")} << 0;
+        QTest::newRow("a withdrawn gymnast's correction twice")
+            << clau
+            << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, 'Vila, Marta', 500000)|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000)")
+            << QStringList{QStringLiteral("Dorsal = 1001, Cognoms = \"Vila, Marta\", Aparell = 2, Columna = \"E1\"")} << 0;
+        // Nothing else tells those rows apart.
+        QTest::newRow("a correction twice of a key no participant holds")
+            << clau
+            << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (7, 1, 'E1', 600000), (7, 1, 'E1', 600000)")
+            << QStringList{QStringLiteral("IdGim = 600000, Aparell = 1, Columna = \"E1\"")} << 0;
     }
     void uniqueIndexValuesTold()
     {
+        QFETCH(QString, index);
         QFETCH(QString, prep);
         QFETCH(QStringList, valors);
         QFETCH(int, altres);
+        const bool gim = index == QLatin1String("gim_Licencia");
+        const QString taula = gim ? QStringLiteral("gim") : QStringLiteral("Correccions");
         const QString path = file(QStringLiteral("valors-repetits.mdb"));
         ferCopa(path, 2, QStringLiteral("Repetits"));
         {
             store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("drop index gim_Licencia"));
-            db.execute(prep);
+            if (!gim) {
+                db.execute(store::creacioTaulaPrograma(taula));
+                for (const QString &sql : store::indexosTaulaPrograma(taula))
+                    db.execute(sql);
+            }
+            db.execute(QStringLiteral("drop index ") + index);
+            for (const QString &sql : prep.split(QLatin1Char('|')))
+                db.execute(sql);
         }
-        const QString files = QStringLiteral("select rowid, * from gim order by rowid");
+        const QString files = QStringLiteral("select rowid, * from %1 order by rowid").arg(taula);
         const QList<QVariantList> abans = store::Database::open(path).rows(files);
         QCOMPARE(obrirDeNou(path), Result::Obert);
         QString dits = valors.join(QStringLiteral("; "));
         if (altres > 0)
             dits += QLatin1Char(' ') + Missatge(1413).arg(altres);
+        const QString columnes = gim ? QStringLiteral("Licencia") : QStringLiteral("IdGim, Aparell, Columna");
         QCOMPARE(d().messages().size(), 1);
-        QCOMPARE(d().lastMessage().text, Missatge(1401).arg(QStringLiteral("gim_Licencia"), QStringLiteral("Licencia"), QStringLiteral("gim"), dits));
+        QCOMPARE(d().lastMessage().text, Missatge(1401).arg(index, columnes, taula, dits));
         QCOMPARE(store::Database::open(path).rows(files), abans);
     }
 

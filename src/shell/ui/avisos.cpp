@@ -323,14 +323,13 @@ QString textIndexosRefusats(const QVector<store::IndexUnicRefusat> &refusats)
 {
     QStringList parts;
     for (const store::IndexUnicRefusat &r : refusats) {
-        // Each set of values the rows share, then how many more there are.
+        // Each set of values the rows share, as the user knows it, then how many more there are.
         QStringList conjunts;
-        for (const QVariantList &conjunt : QList<QVariantList>{r.valors} + r.mesValors) {
+        for (const auto &conjunt : r.nomenats) {
             QStringList valors;
-            for (qsizetype i = 0; i < r.columnes.size() && i < conjunt.size(); ++i) {
-                const QVariant &v = conjunt.at(i);
+            for (const auto &[columna, v] : conjunt) {
                 const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
-                valors << r.columnes.at(i) + QStringLiteral(" = ") + (text ? QLatin1Char('"') + valorNomenat(v.toString()) + QLatin1Char('"') : v.toString());
+                valors << columna + QStringLiteral(" = ") + (text ? QLatin1Char('"') + valorNomenat(v.toString()) + QLatin1Char('"') : v.toString());
             }
             conjunts << valors.join(QStringLiteral(", "));
         }

@@ -334,7 +334,14 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool
     } catch (const store::FitxerDanyat &e) {
         missatgeError(text(50), textFitxerDanyat(e));
     } catch (const store::StoreError &e) {
-        missatgeError(text(50), textActualitzacioFallida(d.path, e.number(), e.description()));
+        // A disk that takes no more is told as the program tells it, naming the folder whose disk
+        // it is (the engine's text says neither); the ladder's transaction left the file as it was.
+        const QString carpeta = QFileInfo(d.path).absolutePath();
+        const bool escriptura = e.number() == store::jet::DiskFull || e.number() == store::jet::DiskError;
+        if (escriptura && store::writeFailureOf(e, carpeta) == common::ReplaceFailure::DiskFull)
+            missatgeError(text(50), textActualitzacioFallida(d.path, 0, text(1434).arg(carpeta)));
+        else
+            missatgeError(text(50), textActualitzacioFallida(d.path, e.number(), e.description()));
     } catch (const std::exception &e) {
         missatgeError(text(50), textActualitzacioFallida(d.path, 0, QString::fromLocal8Bit(e.what())));
     }
