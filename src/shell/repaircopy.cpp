@@ -1657,6 +1657,12 @@ QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, cons
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
             arrelsCompartides.insert(clauNom(text(q.stmt, 0)));
     }
+    // (A text that is no definition the engine reads, garbled, cannot tell either.)
+    const Connexio prova = enMemoria();
+    const auto definicio = [&](const QString &sql) {
+        return prova && std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>(definicioSola(prova.get(), sql, QStringLiteral("table")),
+                                                                             sqlite3_finalize);
+    };
     const auto creible = [&](const QHash<QString, qint64> &llista, bool delFitxer) {
         for (auto it = llista.cbegin(); it != llista.cend(); ++it) {
             const QStringList t = taules.value(it.key());
@@ -1666,7 +1672,7 @@ QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, cons
                 continue;
             }
             const QStringList textos = t.mid(1);
-            const bool escrit = std::any_of(textos.cbegin(), textos.cend(), [](const QString &sql) { return !sql.trimmed().isEmpty(); });
+            const bool escrit = std::any_of(textos.cbegin(), textos.cend(), definicio);
             if (escrit && std::none_of(textos.cbegin(), textos.cend(), ambClausNoves))
                 return false;
             // (The table's own tree: one no other schema row names.)

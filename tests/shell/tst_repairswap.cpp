@@ -1633,6 +1633,9 @@ private slots:
             << QStringLiteral("update sqlite_master set sql = substr(sql, 1, 20) || ' garbled' where name = 'sqlite_sequence'") << false;
         QTest::newRow("schema row without its text") << QStringLiteral("update sqlite_master set sql = null where name = 'sqlite_sequence'")
                                                      << false;
+        // Another table's row unreadable: the list, read whole, still tells the others' keys.
+        QTest::newRow("schema row of a table whose keys are never given again garbled")
+            << QStringLiteral("update sqlite_master set sql = substr(sql, 1, 20) || ' garbled' where name = 'Llibre'") << false;
         QTest::newRow("its page scrambled") << QStringLiteral("page") << true;
         QTest::newRow("whole, row by row") << QStringLiteral("delete from sqlite_master where name = 'Grups'") << false;
         QTest::newRow("whole, compaction") << QStringLiteral("index") << false;
@@ -1675,6 +1678,11 @@ private slots:
         store::Database db = store::Database::open(path);
         const store::Transaction prova(db);
         for (const auto &[taula, insert] : noves) {
+            // A table whose definition is unreadable is not made again: told with its rows.
+            if (damage.contains(QStringLiteral("where name = '%1'").arg(taula)) && damage.contains(QLatin1String(" garbled"))) {
+                QVERIFY2(!db.hasTable(taula) && told.contains(QStringLiteral("\n%1: ").arg(taula)), qPrintable(told));
+                continue;
+            }
             db.execute(insert);
             const qint64 clau = db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
             const bool nomenada = std::any_of(linies.cbegin(), linies.cend(), [&](const QString &l) {
