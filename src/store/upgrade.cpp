@@ -303,21 +303,27 @@ QList<const IndexUnic *> indexosUnicsQueFalten(Database &db, bool consulta)
     return out;
 }
 
-// The participant whose key (IdGim) clau is, as the user knows her: her bib and her name, of gim,
-// or of Baixes for one withdrawn; none when no row, or more than one, holds the key.
-std::optional<std::pair<QVariant, QVariant>> participantDeClau(Database &db, const QVariant &clau)
+// The participant whose key (IdGim) clau is, as the user knows her: her bib and her name, those of
+// them she has, of gim, or of Baixes for one withdrawn; none when no row holds the key, or more
+// than one (of either table, or one of each), or when the one holding it has neither.
+std::optional<QList<std::pair<QString, QVariant>>> participantDeClau(Database &db, const QVariant &clau)
 {
+    QList<QVariantList> files;
     for (const char *taula : {"gim", "Baixes"}) {
         if (!db.hasColumn(QString::fromLatin1(taula), QStringLiteral("IdGim")))
             continue;
-        const QList<QVariantList> files =
-            db.rows(QStringLiteral("SELECT Dorsal, Cognoms FROM %1 WHERE IdGim = ? LIMIT 2").arg(q(taula)), {clau});
-        if (files.size() == 1)
-            return std::pair{files.at(0).value(0), files.at(0).value(1)};
-        if (!files.isEmpty())
-            return std::nullopt;
+        files << db.rows(QStringLiteral("SELECT Dorsal, Cognoms FROM %1 WHERE IdGim = ? LIMIT 2").arg(q(taula)), {clau});
     }
-    return std::nullopt;
+    if (files.size() != 1)
+        return std::nullopt;
+    QList<std::pair<QString, QVariant>> out;
+    if (!files.at(0).value(0).isNull())
+        out << std::pair{QStringLiteral("Dorsal"), files.at(0).value(0)};
+    if (!files.at(0).value(1).isNull())
+        out << std::pair{QStringLiteral("Cognoms"), files.at(0).value(1)};
+    if (out.isEmpty())
+        return std::nullopt;
+    return out;
 }
 
 // One set of values of index i as the user knows them (IndexUnicRefusat::nomenats).
@@ -328,7 +334,7 @@ QList<std::pair<QString, QVariant>> valorsNomenats(Database &db, const IndexUnic
         const QString columna = QString::fromLatin1(i.columnes[size_t(c)]);
         if (columna == QLatin1String("IdGim"))
             if (const auto participant = participantDeClau(db, valors.at(c))) {
-                out << std::pair{QStringLiteral("Dorsal"), participant->first} << std::pair{QStringLiteral("Cognoms"), participant->second};
+                out << *participant;
                 continue;
             }
         out << std::pair{columna, valors.at(c)};

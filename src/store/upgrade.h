@@ -178,8 +178,9 @@ bool nomIndexUnic(const QString &nom);
 // rows the values mesValors (the next ones, ValorsNomenats in all at most) and `altres` values more.
 // nomenats: each of those sets (valors, then each of mesValors) as the user knows it, the column
 // each value is named by with the value: a participant's key (IdGim), which no window shows, by
-// the bib and the name of the participant holding it (Dorsal, Cognoms; of gim, or of Baixes for one
-// withdrawn); a key no one holds (or more than one) as it is, nothing else telling its rows apart.
+// the bib and the name of the participant holding it (Dorsal, Cognoms, those of them she has; of gim,
+// or of Baixes for one withdrawn); a key no one holds (or more than one, in either table or one in
+// each), or whose holder has neither, as it is, nothing else telling its rows apart.
 struct IndexUnicRefusat {
     static constexpr int ValorsNomenats = 10;
     QString index;

@@ -3997,6 +3997,25 @@ private slots:
             << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, 'Vila, Marta', 500000)|"
                               "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000)")
             << QStringList{QStringLiteral("Dorsal = 1001, Cognoms = \"Vila, Marta\", Aparell = 2, Columna = \"E1\"")} << 0;
+        // Named by what she has of the two; by the key where she has neither, or where gim and
+        // Baixes both hold it.
+        QTest::newRow("a withdrawn gymnast without a name")
+            << clau
+            << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, NULL, 500000)|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000)")
+            << QStringList{QStringLiteral("Dorsal = 1001, Aparell = 2, Columna = \"E1\"")} << 0;
+        QTest::newRow("a withdrawn gymnast without a bib or a name")
+            << clau
+            << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (NULL, NULL, 500000)|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000)")
+            << QStringList{QStringLiteral("IdGim = 500000, Aparell = 2, Columna = \"E1\"")} << 0;
+        QTest::newRow("a key held by a gymnast and by one withdrawn")
+            << clau
+            << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (1000, 'Puig, Anna', 77)|"
+                              "INSERT INTO Baixes (Dorsal, Cognoms, IdGim) SELECT 2000, 'Vila, Marta', IdGim FROM gim WHERE Dorsal = 1000|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) SELECT 1000, 3, 'D2', IdGim FROM gim, "
+                              "(SELECT 0 UNION ALL SELECT 1) WHERE Dorsal = 1000")
+            << QStringList{QStringLiteral("IdGim = 600001, Aparell = 3, Columna = \"D2\"")} << 0;
         // Nothing else tells those rows apart.
         QTest::newRow("a correction twice of a key no participant holds")
             << clau
