@@ -1061,12 +1061,24 @@ private slots:
 
     // A file of an earlier version on a disk that takes no more (see DiscPle). The open tells the
     // full disk and where, as the program says it, not as the engine does; the file is left as it
-    // was, whole, and once there is room it opens, brought up to this version.
+    // was, whole, and once there is room it opens, brought up to this version. A file opened
+    // through a link is written where the link leads: the folder named is that one.
+    void olderVersionOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("perEnllac");
+        QTest::newRow("the file") << false;
+        QTest::newRow("a link to it in another folder") << true;
+    }
     void olderVersionOnAFullDisk()
     {
-        const QString path = file(QStringLiteral("antiga.mdb"));
-        const QString dir = QFileInfo(path).absolutePath();
-        shelltest::makeCompetition(path, QStringLiteral("Antiga"), 20);
+        QFETCH(bool, perEnllac);
+        const QString real = file(QStringLiteral("disc/antiga.mdb"));
+        const QString dir = QFileInfo(real).absolutePath();
+        QVERIFY(QDir().mkpath(dir));
+        shelltest::makeCompetition(real, QStringLiteral("Antiga"), 20);
+        const QString path = perEnllac ? file(QStringLiteral("enllac.mdb")) : real;
+        if (perEnllac)
+            QVERIFY(QFile::link(real, path));
         const QByteArray abans = testsupport::contingut(path);
         {
             const testsupport::DiscPle disc(dir, QStringLiteral("antiga.mdb"), 0);
@@ -1075,7 +1087,7 @@ private slots:
         QCOMPARE(d().lastMessage().text, shell::textActualitzacioFallida(path, 0, Missatge(1434, st::Idioma).arg(dir)));
         QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
         QCOMPARE(testsupport::contingut(path), abans);
-        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        QVERIFY(!QFileInfo::exists(real + QStringLiteral("-journal")));
         QVERIFY(store::Database::open(path).integrityProblems().isEmpty());
         QVERIFY2(obrirDeNou(path) == Result::Obert, qPrintable(told()));
         QCOMPARE(store::Database::open(path).scalar(QStringLiteral("select Versio from Dades")).toInt(), store::VersioCompeticio);

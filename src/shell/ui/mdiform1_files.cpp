@@ -336,7 +336,9 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool
     } catch (const store::StoreError &e) {
         // A disk that takes no more is told as the program tells it, naming the folder whose disk
         // it is (the engine's text says neither); the ladder's transaction left the file as it was.
-        const QString carpeta = QFileInfo(d.path).absolutePath();
+        // The engine writes where a link at the name leads: that folder is the one named.
+        const QString real = QFileInfo(d.path).canonicalFilePath();
+        const QString carpeta = QFileInfo(real.isEmpty() ? d.path : real).absolutePath();
         const bool escriptura = e.number() == store::jet::DiskFull || e.number() == store::jet::DiskError;
         if (escriptura && store::writeFailureOf(e, carpeta) == common::ReplaceFailure::DiskFull)
             missatgeError(text(50), textActualitzacioFallida(d.path, 0, text(1434).arg(carpeta)));
