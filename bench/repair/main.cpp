@@ -19,8 +19,11 @@
 // takes 1.1x the compaction at 5,000 gymnasts and 1.8x at 20,000 on the machine these figures come
 // from, so that no repair that checks its copy whole can stay within the three times at 20,000.
 // There, before the repair made the whole check once (twice, with every index rebuilt and every
-// text noted pattern by pattern, the digests by Qt's code), it took 14-19x the compaction; now
-// 4.2-4.7x, 2.2-2.9x at 5,000.
+// text noted pattern by pattern, the digests by Qt's code), it took 14-19x the compaction; then
+// 4.2-4.7x, 2.2-2.9x at 5,000. Before it takes the compaction the repair now reads every table's
+// tree against the table's indexes and its columns' types (two tables' rows swapped, which no
+// schema row tells, are found only so): 19.5x at 20,000; 11x once each tree is read so once and
+// the types are tested value by value rather than by one statement of every column's test.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

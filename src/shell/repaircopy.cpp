@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <tuple>
 #include <limits>
+#include <map>
 #include <sqlite3.h>
 #include <unistd.h>
 #include <memory>
@@ -1019,30 +1020,107 @@ public:
     };
     Indicis indicis(const DefinicioTaula &t, qint64 p)
     {
+        // Read once for each shape and tree: the matching asks of one pair more than once, and a
+        // table's whole tree read against its indexes costs as much as a check of the table.
+        const QString clau = clauIndicis(t, p);
+        if (const auto ja = m_indicis.constFind(clau); ja != m_indicis.cend())
+            return *ja;
+        const Indicis out = llegirIndicis(t, p);
+        m_indicis.insert(clau, out);
+        return out;
+    }
+
+private:
+    // What tells one definition of a table from another for indicis(): its shape, its columns'
+    // types and collations, and its indexes.
+    static QString clauIndicis(const DefinicioTaula &t, qint64 p)
+    {
+        QStringList parts{QString::number(p), t.nom, t.alies, QString::number(t.marca()), t.columnes.join(QChar(1)),
+                          t.tipus.join(QChar(1)), t.colacions.join(QChar(1))};
+        for (const DefinicioIndex &i : t.indexos)
+            parts << i.nom << QString::number(i.unic) << i.columnes.join(QChar(1)) << i.on;
+        return parts.join(QChar(2));
+    }
+
+    // What a column's declared type lets it store: Text, a number's text never (it stores the
+    // number); Nombre, a text that reads as a number never (it stores the number); Alies (the column
+    // that stands for the rowid), no value of its own; Qualsevol, anything.
+    enum class Tipus { Qualsevol, Text, Nombre, Alies };
+
+    // Whether a row of the tree read as prova() holds a value its column's type (proves, one for each
+    // of t's columns) would not have stored so: the first such row in the tree's order, none where
+    // the tree cannot be read that far. Read value by value, in the engine's terms: a statement that
+    // tests every column of every row costs many times the reading.
+    bool valorForaDeTipus(const DefinicioTaula &t, const QVector<Tipus> &proves)
+    {
+        QStringList cols;
+        QVector<int> quines;
+        for (int i = 0; i < proves.size(); ++i)
+            if (proves.at(i) != Tipus::Qualsevol) {
+                cols << citar(t.columnes.at(i));
+                quines << i;
+            }
+        Statement q(m_db, QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), citar(prova())));
+        // A text in a number's column: whether the engine would have stored it as the number, as
+        // the column compares texts (a statement for each collation).
+        std::map<QString, std::unique_ptr<Statement>> numerals;
+        const auto numeral = [&](int i, sqlite3_value *v) {
+            const QString colacio = t.colacions.value(i, QStringLiteral("BINARY"));
+            auto &n = numerals[colacio];
+            if (!n)
+                n = std::make_unique<Statement>(
+                    m_db, QStringLiteral("SELECT CAST(CAST(?1 AS NUMERIC) AS TEXT) = trim(?1) COLLATE %1").arg(citar(colacio)));
+            if (!n->stmt)
+                return false;
+            sqlite3_reset(n->stmt);
+            sqlite3_bind_value(n->stmt, 1, v);
+            return sqlite3_step(n->stmt) == SQLITE_ROW && sqlite3_column_int(n->stmt, 0) == 1;
+        };
+        static const QByteArray absent = QByteArray::fromHex(QByteArray(Absent).mid(2, 16));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            for (int k = 0; k < quines.size(); ++k) {
+                const int tipus = sqlite3_column_type(q.stmt, k);
+                switch (proves.at(quines.at(k))) {
+                case Tipus::Alies:
+                    if (tipus != SQLITE_NULL
+                        && !(tipus == SQLITE_BLOB && sqlite3_column_bytes(q.stmt, k) == absent.size()
+                             && std::memcmp(sqlite3_column_blob(q.stmt, k), absent.constData(), size_t(absent.size())) == 0))
+                        return true;
+                    break;
+                case Tipus::Text:
+                    if (tipus == SQLITE_INTEGER || tipus == SQLITE_FLOAT)
+                        return true;
+                    break;
+                case Tipus::Nombre:
+                    if (tipus == SQLITE_TEXT && numeral(quines.at(k), sqlite3_column_value(q.stmt, k)))
+                        return true;
+                    break;
+                case Tipus::Qualsevol:
+                    break;
+                }
+            }
+        return false;
+    }
+
+    Indicis llegirIndicis(const DefinicioTaula &t, qint64 p)
+    {
         Indicis out;
         if (!m_db)
             return out;
-        QStringList fora;
+        QVector<Tipus> proves;
         for (int i = 0; i < t.columnes.size(); ++i) {
-            const QString c = citar(t.columnes.at(i));
             // The engine's rules for what a declared type makes of a value.
             const QString tipus = t.tipus.value(i).toUpper();
             const bool nombre = tipus.contains(QLatin1String("INT"));
             const bool textual = !nombre && (tipus.contains(QLatin1String("CHAR")) || tipus.contains(QLatin1String("CLOB"))
                                              || tipus.contains(QLatin1String("TEXT")));
             const bool qualsevol = !nombre && !textual && (tipus.isEmpty() || tipus.contains(QLatin1String("BLOB")));
-            if (t.columnes.at(i) == t.alies)
-                fora << c + QStringLiteral(" IS NOT NULL AND ") + c + QStringLiteral(" IS NOT ") + QLatin1String(Absent);
-            else if (textual)
-                fora << QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(c);
-            else if (!qualsevol)
-                fora << QStringLiteral("typeof(%1) = 'text' AND CAST(CAST(%1 AS NUMERIC) AS TEXT) = trim(%1)").arg(c);
+            proves << (t.columnes.at(i) == t.alies ? Tipus::Alies : textual ? Tipus::Text : qualsevol ? Tipus::Qualsevol : Tipus::Nombre);
         }
         if (!definirProva(t, p))
             return out;
-        if (!fora.isEmpty()) {
-            Statement q(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE (%2) LIMIT 1").arg(citar(prova()), fora.join(QStringLiteral(") OR ("))));
-            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+        if (std::any_of(proves.cbegin(), proves.cend(), [](Tipus k) { return k != Tipus::Qualsevol; })) {
+            if (valorForaDeTipus(t, proves)) {
                 out.punts -= 2;
                 out.contra = true;
                 out.valors = true;
@@ -1110,6 +1188,7 @@ public:
         return out;
     }
 
+public:
     // Table u's rows, read over page p by its own columns (cols, in its order), are among those
     // referencies() looks for values in.
     void referir(const QString &u, const QStringList &cols, qint64 p)
@@ -1530,6 +1609,7 @@ private:
     QSet<qint64> m_preses, m_arbresTaula, m_propis;
     QHash<QString, qint64> m_indexos;  // "table/index" -> its tree
     QSet<QString> m_indexosBuits;      // those of m_indexos whose tree holds no entry
+    QHash<QString, Indicis> m_indicis; // what indicis() read, by clauIndicis()
     QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
 };
 
