@@ -90,6 +90,11 @@ struct TaulaRecuperada {
     // is then not told).
     QString altra;
     qint64 filesAltra = -1;
+    // Told by its page ("#page", total of them, -1: not counted): a tree of the index kind that no
+    // row of the schema names, whose entries no index nor table of the copy holds: the rows of a
+    // table without rowid, or the entries of an index, whose definition is gone (a tree alone
+    // cannot tell the two apart).
+    bool entrades = false;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };

@@ -10,6 +10,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -893,6 +894,41 @@ qint64 arrelDe(sqlite3 *src, const QString &nom)
     return files == 1 ? arrel : 0;
 }
 
+// A value as one text that another equals only where the two values are the same: a number by
+// its value (a real of whole value as the whole number a record may store it as), a text or a
+// blob by its bytes.
+QByteArray valorComparable(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QByteArray("n") + QByteArray::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        if (d == std::floor(d) && d >= -9.2e18 && d <= 9.2e18)
+            return QByteArray("n") + QByteArray::number(qint64(d));
+        return QByteArray("r") + QByteArray::number(d, 'g', 17);
+    }
+    case SQLITE_TEXT:
+        return QByteArray("t") + QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    case SQLITE_BLOB:
+        return QByteArray("b") + QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default:
+        return QByteArray("0");
+    }
+}
+
+// The n values of the current row of s from column from on, as one text (each value's length
+// before it).
+QByteArray filaComparable(sqlite3_stmt *s, int from, int n)
+{
+    QByteArray out;
+    for (int i = from; i < from + n; ++i) {
+        const QByteArray v = valorComparable(sqlite3_column_value(s, i));
+        out += QByteArray::number(v.size()) + ':' + v;
+    }
+    return out;
+}
+
 // The damaged file's bytes in memory, where a table whose definition was lost (its schema row
 // garbled or without its text) is given the template's columns again over its own pages, so that
 // its rows can be read; the damaged file itself is never written. A row is taken only when it
@@ -915,7 +951,7 @@ public:
         }
         if (!bytes)
             return;
-        m_orfes = arrelsOrfes(src, bytes, size, &m_buides, &m_arbresTaula);
+        m_orfes = arrelsOrfes(src, bytes, size, &m_buides, &m_arbresTaula, &m_orfesEntrades);
         m_disputades = arrelsDisputades(src);
         // Only the schema is written here, never a page of rows: the list of free pages, which
         // may be damaged and would stop every write, is left out (its pages are never read).
@@ -1348,6 +1384,53 @@ public:
                    : -1;
     }
 
+    // The trees of the index kind holding entries that neither a row of the schema, nor a page of
+    // another tree, nor the list of free pages names (an index's, or a table's without rowid).
+    QVector<qint64> arbresEntradesOrfes() const { return m_orfesEntrades; }
+
+    // The entries of the tree of the index kind at page p, read whole, each as filaComparable gives
+    // its values (in *claus); *valors: how many values each holds (-1 when not all as many). False
+    // when the tree cannot be read whole.
+    bool entrades(qint64 p, int *valors, QSet<QByteArray> *claus)
+    {
+        const QString nom = QStringLiteral("torvel$entrades");
+        const QByteArray absent = QByteArray::fromHex(QByteArray(Absent).mid(2, 16));
+        // Read under n columns and one more: a value there asks for more columns.
+        for (int n = 8; n <= 4096; n *= 2) {
+            QStringList defs{QStringLiteral("c0")};
+            for (int i = 1; i <= n; ++i)
+                defs << QStringLiteral("c%1 DEFAULT %2").arg(i).arg(QLatin1String(Absent));
+            if (!definirCom(nom, QStringLiteral("CREATE TABLE %1 (%2, PRIMARY KEY (c0)) WITHOUT ROWID").arg(citar(nom), defs.join(QStringLiteral(", "))),
+                            p))
+                return false;
+            Statement q(m_db, QStringLiteral("SELECT * FROM %1").arg(citar(nom)));
+            QSet<QByteArray> llegides;
+            int comu = 0, rc = SQLITE_ERROR;
+            bool mes = false;
+            while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+                int k = 0;
+                while (k <= n
+                       && !(sqlite3_column_type(q.stmt, k) == SQLITE_BLOB && sqlite3_column_bytes(q.stmt, k) == absent.size()
+                            && std::memcmp(sqlite3_column_blob(q.stmt, k), absent.constData(), size_t(absent.size())) == 0))
+                    ++k;
+                if (k > n) {
+                    mes = true;
+                    break;
+                }
+                llegides.insert(filaComparable(q.stmt, 0, k));
+                comu = comu == 0 || comu == k ? k : -1;
+            }
+            if (mes)
+                continue;
+            if (rc != SQLITE_DONE)
+                return false;
+            *valors = comu;
+            *claus = llegides;
+            return true;
+        }
+        return false;
+    }
+
     // Whether the tree of index nom of table taula in the damaged file holds no entry.
     bool indexBuit(const QString &taula, const QString &nom) const
     {
@@ -1543,9 +1626,10 @@ private:
     // The pages of the file (bytes, size long) that begin a tree of a table's rows that neither a
     // row of src's schema, nor a page of another tree, nor the list of free pages names.
     // buides: the empty leaves of tables so named by nothing; arbres: every page that begins a
-    // table's tree or is a leaf of one.
+    // table's tree or is a leaf of one; entrades: the pages so named by nothing that begin a tree
+    // of the index kind holding entries (an index's, or a table's without rowid).
     static QVector<qint64> arrelsOrfes(sqlite3 *src, const unsigned char *b, qint64 size, QVector<qint64> *buides,
-                                       QSet<qint64> *arbres)
+                                       QSet<qint64> *arbres, QVector<qint64> *entrades = nullptr)
     {
         const auto u16 = [b](qint64 o) { return qint64((b[o] << 8) | b[o + 1]); };
         const auto u32 = [b](qint64 o) { return (qint64(b[o]) << 24) | (qint64(b[o + 1]) << 16) | (qint64(b[o + 2]) << 8) | qint64(b[o + 3]); };
@@ -1589,6 +1673,8 @@ private:
             // A tree that holds rows: an inner page, or a leaf with cells.
             if (p > 1 && (tipus == 0x05 || (tipus == 0x0d && u16(h + 3) > 0)))
                 taules << p;
+            if (p > 1 && (tipus == 0x02 || (tipus == 0x0a && u16(h + 3) > 0)) && entrades)
+                entrades->append(p);
             if (p > 1 && (tipus == 0x05 || tipus == 0x0d) && arbres)
                 arbres->insert(p);
             if (p > 1 && tipus == 0x0d && u16(h + 3) == 0 && buides)
@@ -1598,14 +1684,14 @@ private:
         for (const qint64 p : std::as_const(taules))
             if (!nomenades.contains(p))
                 out << p;
-        if (buides)
-            buides->erase(std::remove_if(buides->begin(), buides->end(), [&](qint64 p) { return nomenades.contains(p); }),
-                          buides->end());
+        for (QVector<qint64> *v : {buides, entrades})
+            if (v)
+                v->erase(std::remove_if(v->begin(), v->end(), [&](qint64 p) { return nomenades.contains(p); }), v->end());
         return out;
     }
 
     sqlite3 *m_db = nullptr;
-    QVector<qint64> m_orfes, m_disputades, m_buides;
+    QVector<qint64> m_orfes, m_disputades, m_buides, m_orfesEntrades;
     QSet<qint64> m_preses, m_arbresTaula, m_propis;
     QHash<QString, qint64> m_indexos;  // "table/index" -> its tree
     QSet<QString> m_indexosBuits;      // those of m_indexos whose tree holds no entry
@@ -2764,6 +2850,220 @@ bool arbresDAltri(sqlite3 *src, const QByteArray &llegits)
     return triarArbres(src, lectura, definicionsCopia(src, consulta, versio, &plantilla)).canvis;
 }
 
+// The indexes the program makes, each with its table: the templates' and those of its own tables.
+QVector<QPair<QString, QString>> indexosDelPrograma()
+{
+    QVector<QPair<QString, QString>> out;
+    ambPlantilles([&](store::Database &db) {
+        for (const QVariantList &r : db.rows(QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")))
+            out << qMakePair(r.value(0).toString(), r.value(1).toString());
+    });
+    for (const QString &t : store::taulesPrograma())
+        for (const QString &sql : store::indexosTaulaPrograma(t))
+            out << qMakePair(t, sql);
+    return out;
+}
+
+// The entries an index of a table (or the key of a table without rowid) holds over its rows.
+struct EntradesEsperades {
+    int valors = 0;       // how many values each entry holds
+    qint64 arrel = 0;     // its own tree in the damaged file (0: none there)
+    QSet<QByteArray> entrades;  // as filaComparable gives them
+};
+
+// Of each table of dades: the entries its indexes there, its key (where it has no rowid) and the
+// indexes of programa on it that it lacks would hold over its rows there (each made in memory by its
+// text), those of which each entry holds one of valors' counts of values. arrel: each one's tree in
+// src, by its name (a table's key: the table's).
+QVector<EntradesEsperades> entradesEsperades(sqlite3 *dades, sqlite3 *src, const QVector<QPair<QString, QString>> &programa,
+                                             const QSet<int> &valors)
+{
+    QVector<EntradesEsperades> out;
+    if (!dades)
+        return out;
+    QVector<QPair<QString, QString>> taules;
+    {
+        Statement q(dades, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL"));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            if (!text(q.stmt, 0).startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                taules << qMakePair(text(q.stmt, 0), text(q.stmt, 1));
+    }
+    const auto arrelA = [&](const QString &tipus, const QString &nom) -> qint64 {
+        Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = ?1 AND name = ?2 COLLATE NOCASE"));
+        if (!q.stmt)
+            return 0;
+        const QByteArray t = tipus.toUtf8(), n = nom.toUtf8();
+        sqlite3_bind_text(q.stmt, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(q.stmt, 2, n.constData(), n.size(), SQLITE_TRANSIENT);
+        return sqlite3_step(q.stmt) == SQLITE_ROW ? sqlite3_column_int64(q.stmt, 0) : 0;
+    };
+    for (const auto &[taula, sqlTaula] : std::as_const(taules)) {
+        const Connexio memoria = enMemoria();
+        sqlite3 *m = memoria.get();
+        if (!m || !exec(m, sqlTaula))
+            continue;
+        {
+            Statement q(dades, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL"));
+            const QByteArray n = taula.toUtf8();
+            if (q.stmt)
+                sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                exec(m, text(q.stmt, 0));
+        }
+        // (One under a name the table's indexes there take is not made.)
+        for (const auto &[de, sql] : programa)
+            if (clauNom(de) == clauNom(taula))
+                exec(m, sql);
+        // The name its rowid is read by: one no column takes.
+        QString rowid;
+        const QStringList cols = columnes(m, taula);
+        for (const char *n : {"rowid", "_rowid_", "oid"})
+            if (!cols.contains(QLatin1String(n), Qt::CaseInsensitive)) {
+                rowid = QLatin1String(n);
+                break;
+            }
+        Statement l(m, QStringLiteral("SELECT name, partial FROM pragma_index_list(?1)"));
+        const QByteArray t = taula.toUtf8();
+        if (l.stmt)
+            sqlite3_bind_text(l.stmt, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+        while (l.stmt && sqlite3_step(l.stmt) == SQLITE_ROW) {
+            const QString nom = text(l.stmt, 0);
+            const QByteArray n = nom.toUtf8();
+            Statement x(m, QStringLiteral("SELECT cid, name FROM pragma_index_xinfo(?1) ORDER BY seqno"));
+            if (!x.stmt)
+                continue;
+            sqlite3_bind_text(x.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+            QStringList valorsIndex;
+            bool llegible = true;
+            while (sqlite3_step(x.stmt) == SQLITE_ROW) {
+                const int cid = sqlite3_column_int(x.stmt, 0);
+                if (cid >= 0)
+                    valorsIndex << citar(text(x.stmt, 1));
+                else if (cid == -1 && !rowid.isEmpty())
+                    valorsIndex << rowid;
+                else
+                    llegible = false;
+            }
+            if (!llegible || !valors.contains(int(valorsIndex.size())))
+                continue;
+            // Its condition, and whether it is a row of the schema (a table's key without rowid is not).
+            QString on;
+            bool fila = false;
+            {
+                Statement q(m, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+                if (q.stmt) {
+                    sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+                    if (sqlite3_step(q.stmt) == SQLITE_ROW) {
+                        fila = true;
+                        if (sqlite3_column_int(l.stmt, 1))
+                            on = condicioIndex(text(q.stmt, 0));
+                    }
+                }
+            }
+            Statement r(dades, QStringLiteral("SELECT %1 FROM %2%3")
+                                   .arg(valorsIndex.join(QStringLiteral(", ")), citar(taula),
+                                        on.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(on)));
+            if (!r.stmt)
+                continue;
+            EntradesEsperades e;
+            e.valors = int(valorsIndex.size());
+            e.arrel = fila ? arrelA(QStringLiteral("index"), nom) : arrelA(QStringLiteral("table"), taula);
+            while (sqlite3_step(r.stmt) == SQLITE_ROW)
+                e.entrades.insert(filaComparable(r.stmt, 0, e.valors));
+            out << e;
+        }
+    }
+    return out;
+}
+
+// The trees of the index kind holding entries that no row of the damaged file's schema names (src,
+// read by lectura), each with how many of its entries no index of a table of dades, nor the key of
+// one without rowid there, holds over that table's rows there (-1: not counted); with those of the
+// indexes programa names that a table of dades lacks. A tree every entry of which one such index
+// holds is none of these: an index the copy makes over its rows holds them (one of the program's
+// whose row was deleted, the leaves of one whose root page is damaged). Not one whose own tree in
+// src holds as many entries as it would hold: such a tree is another's (a copy of that index whose
+// row is gone).
+QVector<QPair<qint64, qint64>> entradesSoltes(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *dades,
+                                              const QVector<QPair<QString, QString>> &programa)
+{
+    struct Arbre {
+        qint64 pagina = 0;
+        bool llegit = false;
+        int valors = 0;
+        QSet<QByteArray> entrades;
+    };
+    QVector<Arbre> arbres;
+    QSet<int> valors;
+    for (const qint64 p : lectura.arbresEntradesOrfes()) {
+        Arbre a;
+        a.pagina = p;
+        a.llegit = lectura.entrades(p, &a.valors, &a.entrades);
+        if (a.llegit && a.entrades.isEmpty())
+            continue;
+        if (a.llegit && a.valors > 0)
+            valors.insert(a.valors);
+        arbres << a;
+    }
+    QVector<QPair<qint64, qint64>> out;
+    if (arbres.isEmpty())
+        return out;
+    const QVector<EntradesEsperades> esperades = valors.isEmpty() ? QVector<EntradesEsperades>() : entradesEsperades(dades, src, programa, valors);
+    for (const Arbre &a : std::as_const(arbres)) {
+        if (!a.llegit) {
+            out << qMakePair(a.pagina, lectura.filesDeQualsevol(a.pagina));
+            continue;
+        }
+        qint64 tingudes = 0;
+        for (const EntradesEsperades &e : esperades) {
+            if (e.valors != a.valors
+                || (e.arrel > 1 && e.arrel != a.pagina && lectura.filesDeQualsevol(e.arrel) == qint64(e.entrades.size())))
+                continue;
+            qint64 n = 0;
+            for (const QByteArray &k : a.entrades)
+                n += e.entrades.contains(k) ? 1 : 0;
+            tingudes = qMax(tingudes, n);
+        }
+        if (tingudes < a.entrades.size())
+            out << qMakePair(a.pagina, qint64(a.entrades.size()) - tingudes);
+    }
+    return out;
+}
+
+// Whether a compaction would leave out without a word entries of a tree of the index kind that no
+// row of the schema names: the rows of a table without rowid, or an index's, whose row is gone,
+// that no index of the file's tables (nor one the program makes that the file lacks) holds.
+bool entradesSenseDefinicio(sqlite3 *src, const QByteArray &llegits)
+{
+    LecturaPerArrel lectura(src, llegits);
+    if (!lectura.handle())
+        return false;
+    if (lectura.arbresEntradesOrfes().isEmpty())
+        return false;
+    return !entradesSoltes(src, lectura, src, indexosDelPrograma()).isEmpty();
+}
+
+// The trees of the index kind no row of the damaged file's schema names whose entries the
+// completed copy does not hold, told in *taules by their page.
+void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperada> *taules)
+{
+    LecturaPerArrel lectura(src);
+    if (!lectura.handle() || lectura.arbresEntradesOrfes().isEmpty())
+        return;
+    sqlite3 *d = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(copy).constData(), &d, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(d, sqlite3_close_v2);
+    if (opened == SQLITE_OK)
+        store::registerJetFunctions(d);
+    for (const auto &[pagina, entrades] : entradesSoltes(src, lectura, opened == SQLITE_OK ? d : nullptr, indexosDelPrograma())) {
+        TaulaRecuperada t;
+        t.taula = QStringLiteral("#%1").arg(pagina);
+        t.total = entrades;
+        t.entrades = true;
+        *taules << t;
+    }
+}
+
 // The indexes and triggers the program makes (the templates', those of its own tables and the
 // notes of texts to clean), lower case: the copy gets them as the program makes them, whatever the
 // damaged file held; any other is the file's own.
@@ -3717,8 +4017,10 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     // The compaction copies each table over the page its schema row names, and only the tables a
     // schema row names: a tree of rows no row names alone (its table's row deleted, or naming
     // another table's tree), or a table whose tree holds rows that are not its own, is left to
-    // the row-by-row copy, which finds each table's own.
-    const bool perFiles = LecturaPerArrel::ambArbresSenseTaula(src, bytes) || arbresDAltri(src, bytes);
+    // the row-by-row copy, which finds each table's own; so is a tree of entries no row names
+    // that no index the copy makes would hold (a table's without rowid, or an index's, whose row
+    // is gone), which that copy tells.
+    const bool perFiles = LecturaPerArrel::ambArbresSenseTaula(src, bytes) || arbresDAltri(src, bytes) || entradesSenseDefinicio(src, bytes);
     bytes.clear();
     if (!perFiles) {
         Statement vacuum(src, QStringLiteral("VACUUM INTO ?1"));
@@ -3751,6 +4053,9 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
             QList<SchemaEntry> afegits;
             made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why, &r.taules)
                    && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && verify(copy, connect, &why, &r.taules);
+            // What trees of entries no schema row names hold that the copy does not.
+            if (made)
+                dirEntradesSoltes(src, copy, &r.taules);
         } catch (const store::StoreError &e) {
             why = e.description();
             made = false;

@@ -40,8 +40,9 @@ using Files = QList<QVariantList>;
 using Taules = QMap<QString, Files>;
 
 // Every table of the file (the engine's own and the notes of texts to clean left out), each row
-// with its rowid and every column (those of columnes, where it names the table: a table of the
-// phones made again of its shape now holds the columns it had before, and its service).
+// with its rowid (null for a table without one, its rows in the order of its key) and every column
+// (those of columnes, where it names the table: a table of the phones made again of its shape now
+// holds the columns it had before, and its service).
 Taules taules(store::Database &db, const QHash<QString, QStringList> &columnes = {})
 {
     Taules out;
@@ -51,7 +52,12 @@ Taules taules(store::Database &db, const QHash<QString, QStringList> &columnes =
         QStringList cols;
         for (const QString &c : columnes.value(t))
             cols << QLatin1Char('[') + c + QLatin1Char(']');
-        out.insert(t, db.rows(QStringLiteral("select rowid, %1 from [%2] order by rowid")
+        const bool senseRowid = db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ? "
+                                                         "and instr(lower(sql), 'without rowid') > 0"),
+                                          {t})
+                                    .toInt()
+                                > 0;
+        out.insert(t, db.rows(QString::fromLatin1(senseRowid ? "select null, %1 from [%2]" : "select rowid, %1 from [%2] order by rowid")
                                   .arg(cols.isEmpty() ? QStringLiteral("*") : cols.join(QLatin1Char(',')), t)));
     }
     return out;
@@ -568,6 +574,10 @@ private:
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
     //   "doubt:X" (no damage) nothing tells X's tree from another of its shape: X must be named
     //             among the rows that could not be told apart
+    //   "byPage:X" (no damage) X's tree (a table's or an index's over every row of its table, as the
+    //             clean file had it) is told by its page with the rows or entries it held, as those
+    //             of a table or an index whose definition is lost; no page not so marked is told so
+    //   "compaction" (no damage) the repair copies the file by compaction
     // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns), or
     //   "layout:N" (see copaOberta).
     static void columnesArbres()
@@ -593,13 +603,23 @@ private:
             if (pas.startsWith(QLatin1String("empty:")))
                 testsupport::treureEntradesIndex(path, pas.mid(6), QStringLiteral("1"));
         const QHash<QString, qint64> arrel = arrels(path);
+        // The pages told as a table's or an index's whose definition is lost, with what each holds.
+        QHash<qint64, qint64> perPagina;
+        for (const QString &pas : damage.split(QLatin1Char(';')))
+            if (pas.startsWith(QLatin1String("byPage:"))) {
+                const QString nom = pas.mid(7);
+                store::Database db = store::Database::open(path);
+                const QString taula = db.scalar(QStringLiteral("select tbl_name from sqlite_master where name = ?"), {nom}).toString();
+                QVERIFY2(arrel.contains(nom) && !taula.isEmpty(), qPrintable(pas));
+                perPagina.insert(arrel.value(nom), db.scalar(QStringLiteral("select count(*) from [%1]").arg(taula)).toLongLong());
+            }
         {
             sqlite3 *h = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
             sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
                 if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:"))
-                    || pas.startsWith(QLatin1String("doubt:")))
+                    || pas.startsWith(QLatin1String("doubt:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction"))
                     continue;
                 if (pas.startsWith(QLatin1String("name:"))) {
                     const QStringList ab = pas.mid(5).split(QLatin1Char('>'));
@@ -638,7 +658,10 @@ private:
 
         }
 
-        const QString told = obrirReparat(path);
+        std::optional<bool> perFiles;
+        if (damage.split(QLatin1Char(';')).contains(QStringLiteral("compaction")))
+            perFiles = false;
+        const QString told = obrirReparat(path, perFiles);
         if (QTest::currentTestFailed())
             return;
         store::Database db = store::Database::open(path);
@@ -749,15 +772,26 @@ private:
         }
         // Rows told lost by their page: a count of rows (also those told as of a table's shape
         // where it does not hold them).
+        // (A tree told as a table's or an index's may hold an index's entries: no row is lost with them.)
         qint64 dePagina = 0, perdudesDePagina = 0;
+        QHash<qint64, qint64> ditesPerPagina;
         for (auto it = linies.cbegin(); it != linies.cend(); ++it)
             if (it.key().startsWith(QLatin1String("Page "))) {
                 const qint64 n = it.value().section(QLatin1Char(' '), 0, 0).toLongLong();
+                const bool taulaOIndex = it.value().contains(QLatin1String(" rows of a table or entries of an index "));
+                if (taulaOIndex)
+                    ditesPerPagina.insert(it.key().mid(5).toLongLong(), n);
                 dePagina += n;
-                perdudesDePagina += it.value().contains(QLatin1String("(which one")) ? 0 : n;
+                perdudesDePagina += it.value().contains(QLatin1String("(which one")) || taulaOIndex ? 0 : n;
                 if (n <= 0)
                     faults << QStringLiteral("told \"%1: %2\"").arg(it.key(), it.value());
             }
+        for (auto it = ditesPerPagina.cbegin(); it != ditesPerPagina.cend(); ++it)
+            if (perPagina.value(it.key(), -1) != it.value())
+                faults << QStringLiteral("page %1 told as a table's or an index's of %2 rows or entries").arg(it.key()).arg(it.value());
+        for (auto it = perPagina.cbegin(); it != perPagina.cend(); ++it)
+            if (ditesPerPagina.value(it.key(), -1) != it.value())
+                faults << QStringLiteral("page %1 (%2 rows or entries) not told as a table's or an index's").arg(it.key()).arg(it.value());
         static const QRegularExpression deLaForma(QStringLiteral(": (\\d+) rows of its shape on pages? .*, which it does not hold"));
         for (const QString &line : told.split(QLatin1Char('\n')))
             if (const QRegularExpressionMatch m = deLaForma.match(line); m.hasMatch())
@@ -956,21 +990,22 @@ private:
         // With Grups: the added table of its shape indexed by the user, its rows those Grups or
         // Vincles held (under the same rowids), Grups' index the user's own or its row damaged,
         // Vincles' row naming Grups' tree whose row is gone, a file of the layout before the
-        // participants' keys.
+        // participants' keys. (An index whose row is gone with its table's, whose entries the copy
+        // does not hold, is told by its page.)
         const QString grups = afegida("Afegida", formes[0].second);
         const QString index = QStringLiteral(";create index AfegidaA on Afegida (A)");
         const QString seves = QStringLiteral(";drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc)");
         const QString deVincles = QStringLiteral(";delete from Afegida;insert into Afegida (rowid, A) select rowid, Vincle from Vincles");
         const std::pair<const char *, QString> grupsCasos[] = {
             {"del:Afegida", grups + index + QStringLiteral(";delete from Grups")},
-            {"del:Afegida;del:AfegidaA", grups + index + QStringLiteral(";delete from Grups")},
+            {"del:Afegida;del:AfegidaA;byPage:AfegidaA", grups + index + QStringLiteral(";delete from Grups")},
             {"Grups>Afegida;del:Afegida", grups + index + QStringLiteral(";delete from Grups")},
             {"del:Afegida", grups + seves + QStringLiteral(";delete from Grups")},
             {"Grups>Afegida;del:Afegida", grups + seves + QStringLiteral(";delete from Grups")},
             {"del:Afegida;del:Grups", grups + seves + QStringLiteral(";delete from Grups")},
             {"del:Afegida;del:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
             {"del:Afegida;garble:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
-            {"del:Afegida;del:Grups;del:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
+            {"del:Afegida;del:Grups;del:Grups_Fila;byPage:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
             {"del:Afegida;garble:Grups;garble:Grups_Fila", grups + QStringLiteral(";delete from Grups")},
             {"del:Afegida", grups + QStringLiteral(";delete from Afegida;insert into Afegida (rowid, A) select rowid, Grup from Grups;delete from Grups")},
             {"del:Afegida", grups + deVincles},
@@ -2076,7 +2111,7 @@ private slots:
             {"del:Jutges;name:Afegida>jutges;keeps:Jutges", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Jutges>Afegida;del:Afegida;doubt:Jutges", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Jutges;del:Jutges;doubt:Afegida", jutges + QStringLiteral(";drop index AfegidaA")},
-            {"Afegida>Grups;del:Grups;del:Grups_Fila;doubt:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
+            {"Afegida>Grups;del:Grups;del:Grups_Fila;doubt:Afegida;byPage:Grups_Fila", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
             // Two tables whose names differ only in the case of a letter beyond ASCII (two tables
             // to the engine), each told by its own index.
             {"Àlbum>àlbum;àlbum>Àlbum;keeps:Àlbum;keeps:àlbum",
@@ -2172,6 +2207,49 @@ private slots:
         QVERIFY2(told.contains(QLatin1String("\nAfegida: ")), qPrintable(told));
         QVERIFY(db.integrityProblems().isEmpty());
     }
+
+    // Trees of the index kind no schema row names: a table of the user's without rowid whose row
+    // is gone (of rows, or empty), an index of the user's whose row is gone (on such a table or on
+    // one with a rowid, the table's row gone too or not): each told by its page with what it holds,
+    // as rows of a table or entries of an index whose definition is lost (the damaged file keeps
+    // them). An index the copy makes again holds what such a tree holds, and nothing is told: one
+    // of the program's whose row is gone (the file copied by compaction, as before), the leaves of
+    // an index whose root page is damaged. An index of the program's whose row is gone while its
+    // table's own page is damaged too (its rows lost): the entries the copy's index lacks are told
+    // by their page besides the rows told lost with the table (nothing tells them from a table's).
+    void indexKindTreesOfNoSchemaRow_data()
+    {
+        columnesArbres();
+        const QString sis = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ");
+        const QString arxiu = QStringLiteral("create table Arxiu (A TEXT PRIMARY KEY, B INTEGER) without rowid;") + sis.arg(6)
+                              + QStringLiteral("insert into Arxiu select 'ARXIU ' || i, i from n");
+        const QString arxiuB = QStringLiteral(";create index ArxiuB on Arxiu (B)");
+        const QString afegida = QStringLiteral("create table Afegida (A TEXT);") + sis.arg(6)
+                                + QStringLiteral("insert into Afegida select 'AFEGIDA ' || i from n;create index AfegidaA on Afegida (A)");
+        // An index of many pages (its root page holds only the pointers to its leaves).
+        const QString gran = QStringLiteral("create table Afegida (A TEXT);") + sis.arg(300)
+                             + QStringLiteral("insert into Afegida select 'AFEGIDA ' || i || ' ' || hex(zeroblob(100)) from n;"
+                                              "create index AfegidaA on Afegida (A)");
+        const std::pair<const char *, QString> casos[] = {
+            {"del:Arxiu;byPage:Arxiu", arxiu},
+            {"del:Arxiu", arxiu + QStringLiteral(";delete from Arxiu")},
+            {"del:ArxiuB;byPage:ArxiuB;keeps:Arxiu", arxiu + arxiuB},
+            {"del:Arxiu;del:ArxiuB;byPage:Arxiu;byPage:ArxiuB", arxiu + arxiuB},
+            {"del:AfegidaA;byPage:AfegidaA;keeps:Afegida", afegida},
+            // The user's copy of an index of the program's, whose row is gone: the program's holds
+            // its entries, but over a tree of its own.
+            {"del:GrupsCopia;byPage:GrupsCopia;keeps:Grups", QStringLiteral("create index GrupsCopia on Grups (Grup)")},
+            {"page:AfegidaA;keeps:Afegida", gran},
+            {"del:Grups_Fila;compaction", QString()},
+            {"del:Entrenador_Licencia;compaction", QString()},
+            {"del:Grups_Fila;del:Grups;keeps:Grups", QString()},
+            {"del:Entrenador_Licencia;page:Entrenador;byPage:Entrenador_Licencia", QString()},
+            {"del:Vincles_Fila;page:Vincles;byPage:Vincles_Fila", QString()},
+        };
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from")) ? ", it empty" : "") << QString::fromLatin1(dany) << setup;
+    }
+    void indexKindTreesOfNoSchemaRow() { arbresDanyats(); }
 
     // The list of the last keys given beside a table the user added of its shape (a name and a
     // whole number, naming tables of the file), each damaged: a new row of each table whose keys

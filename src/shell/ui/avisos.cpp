@@ -123,6 +123,10 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                                   "%1: its rows could not be told apart from those of %2: none was copied; the rows %3 belong to these tables and are kept in the damaged file, %4",
                                   "%1: não se puderam distinguir as suas linhas das de %2: não se copiou nenhuma; as linhas %3 são destas tabelas e ficam no ficheiro danificado, %4")
                                 .arg(t.taula, amb, on, backup));
+        } else if (t.taula.startsWith(QLatin1Char('#')) && t.entrades) {
+            // A tree of the index kind whose definition is gone: a table without rowid's rows or an
+            // index's entries, which its pages alone cannot tell.
+            lines << (t.total >= 0 ? text(1414).arg(t.taula.mid(1), QString::number(t.total)) : text(1415).arg(t.taula.mid(1)));
         } else if (t.taula.startsWith(QLatin1Char('#')) && t.esborrades) {
             // Rows of a table's shape that its own rows, read whole where their keys are, do not hold.
             const QString on = dePagines(t.pagines, {"a la pàgina %1", "en la página %1", "on page %1", "na página %1"},
