@@ -1316,6 +1316,32 @@ public:
     // Whether page p begins a tree of a table's rows (not an index's); whether it is such a tree's
     // empty leaf that nothing names (the root of a table that holds no row).
     bool esArbreTaula(qint64 p) const { return m_arbresTaula.contains(p); }
+
+    // The levels of the table's tree at page p, read down the right-most child of each inner page
+    // (1: p is a leaf); 0 when that cannot be told (a page on the way that is no page of a table's
+    // tree, or a way that does not end in a leaf).
+    int nivells(qint64 p)
+    {
+        if (!m_db)
+            return 0;
+        sqlite3_int64 size = 0;
+        const unsigned char *b = sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY);
+        if (!b || size < 100)
+            return 0;
+        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
+        if (mida < 512)
+            return 0;
+        const qint64 pagines = size / mida;
+        for (int n = 1; p > 1 && p <= pagines && n <= 64; ++n) {
+            const qint64 o = (p - 1) * mida;
+            if (b[o] == 0x0d)
+                return n;
+            if (b[o] != 0x05)
+                return 0;
+            p = (qint64(b[o + 8]) << 24) | (qint64(b[o + 9]) << 16) | (qint64(b[o + 10]) << 8) | qint64(b[o + 11]);
+        }
+        return 0;
+    }
     // The trees of tables that no row of the schema names as its own (and that were not found to
     // be the list of the last keys given, nor given to a table added to the file as its own).
     QVector<qint64> arbresOrfes() const
@@ -2717,7 +2743,12 @@ void dirArbresDeLaForma(QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectu
 // another row names too (by that tree): the trees that could not be told apart are told with them.
 // afegides: the damaged file's definitions of its tables, with their indexes there. A row the page
 // holds under a rowid its table already holds is another's, told by the page.
-void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions,
+// A tree of as many levels as the table's own (or of any, where the table's levels cannot be read)
+// is not known to be a part of it that a damaged page no longer leads to: it may be a whole tree,
+// of a table whose schema row is gone as likely as its own. Unless one of the table's indexes in the
+// file holds every row of it, nothing tells which: its rows are told by their page as of that table
+// or of one whose definition is lost.
+void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions,
                     const QVector<DefinicioTaula> &afegides, const Triatge &triatge, const QHash<QString, Buits> &buits, const QSet<QString> &sensePropi,
                     const QMultiHash<qint64, QString> &disputades)
 {
@@ -2755,14 +2786,22 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
         return seus == buits.cend()
                || std::any_of(seus->cbegin(), seus->cend(), [rowid](const QPair<qint64, qint64> &b) { return rowid > b.first && rowid < b.second; });
     };
-    // A row one of the table's indexes in the damaged file has no entry for is not one of its own
-    // (a table added to the file by its definition there: afegides).
-    const auto sensEntrada = [&](const DefinicioTaula &t, qint64 pagina) {
+    // What the table's indexes in the damaged file say of the rows of the tree at pagina (a table
+    // added to the file by its definition there: afegides). A row one of them has no entry for is
+    // not one of its own.
+    const auto indicisDe = [&](const DefinicioTaula &t, qint64 pagina) {
         for (const QVector<DefinicioTaula> *de : {&definicions, &afegides})
             for (const DefinicioTaula &u : *de)
                 if (clauNom(u.nom) == clauNom(t.nom))
-                    return lectura.indicis(u, pagina).mancances > 0;
-        return false;
+                    return lectura.indicis(u, pagina);
+        return LecturaPerArrel::Indicis{};
+    };
+    // The tree table t was read over in the damaged file.
+    const auto arrelPropia = [&](const DefinicioTaula &t) {
+        const QString clau = clauNom(t.nom);
+        if (triatge.afegidesMogudes.value(clau) > 0)
+            return triatge.afegidesMogudes.value(clau);
+        return triatge.arrels.contains(clau) ? triatge.arrels.value(clau) : arrelDe(src, t.nom);
     };
     for (const auto &[pagina, files] : lectura.noPreses()) {
         QVector<int> aptes;
@@ -2783,11 +2822,19 @@ void darArbresSolts(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArre
                 return true;
             });
         const int propia = aptes.size() == 1 ? aptes.first() : -1;
-        if (propia < 0 || sensEntrada(copiades.at(propia), pagina) || !lectura.deForma(copiades.at(propia), pagina)) {
+        const LecturaPerArrel::Indicis indicis = propia < 0 ? LecturaPerArrel::Indicis{} : indicisDe(copiades.at(propia), pagina);
+        if (propia < 0 || indicis.mancances > 0 || !lectura.deForma(copiades.at(propia), pagina)) {
             *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1, {}, {}, false, {}, false};
             continue;
         }
         const DefinicioTaula &t = copiades.at(propia);
+        if (!indicis.llegits) {
+            const int seus = lectura.nivells(arrelPropia(t));
+            if (seus == 0 || lectura.nivells(pagina) >= seus) {
+                *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {t.nom}, {}, -1, {}, {}, false, {}, false};
+                continue;
+            }
+        }
         QStringList names, marks;
         for (const QString &c : t.columnes) {
             names << citar(c);
@@ -3549,7 +3596,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         *taules << t;
     }
     if (lectura.handle())
-        darArbresSolts(d, taules, lectura, definicions, definicionsDe(src), triatge, buits, sensePropi, disputades);
+        darArbresSolts(src, d, taules, lectura, definicions, definicionsDe(src), triatge, buits, sensePropi, disputades);
     if (lectura.handle())
         dirArbresDubtosos(src, taules, lectura, schema, triatge, definicions);
     if (lectura.handle())

@@ -125,8 +125,8 @@ QHash<QString, qint64> arrels(const QString &path)
     return out;
 }
 
-// Scrambles the second half of page p (its header and cell pointers kept).
-void danyarPagina(const QString &path, qint64 p)
+// Scrambles the second half of page p (its header and cell pointers kept), or all of it.
+void danyarPagina(const QString &path, qint64 p, bool sencera = false)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
@@ -135,8 +135,25 @@ void danyarPagina(const QString &path, qint64 p)
     const QByteArray capcalera = f.read(2);
     QCOMPARE(capcalera.size(), 2);
     const int mida = (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1))) == 1 ? 65536 : (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1)));
-    f.seek((p - 1) * mida + mida / 2);
-    f.write(QByteArray(mida / 2, '\x5a'));
+    f.seek((p - 1) * mida + (sencera ? 0 : mida / 2));
+    f.write(QByteArray(sencera ? mida : mida / 2, '\x5a'));
+}
+
+// The last page the root page arrel of a table's tree leads to (its right-most child), read from
+// the file's bytes; arrel itself when it is a leaf.
+qint64 ultimaFulla(const QString &path, qint64 arrel)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return arrel;
+    f.seek(16);
+    const QByteArray capcalera = f.read(2);
+    const int mida = (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1))) == 1 ? 65536 : (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1)));
+    f.seek((arrel - 1) * mida);
+    const QByteArray b = f.read(12);
+    if (b.size() < 12 || uchar(b.at(0)) != 0x05)
+        return arrel;
+    return qint64(uchar(b.at(8))) << 24 | qint64(uchar(b.at(9))) << 16 | qint64(uchar(b.at(10))) << 8 | qint64(uchar(b.at(11)));
 }
 
 // Runs sql on the file as it is, outside the store layer (its texts as another tool writes them).
@@ -568,6 +585,8 @@ private:
     //   "cut:X"   X's schema row's text cut right before its WHERE (a partial index that lost its
     //             condition, still a text that parses)
     //   "page:X"  the second half of the root page of X (table or index) scrambled
+    //   "leaf:X"  the same of the last page X's root page leads to (X a table of more than one page)
+    //   "wipe:X"  all of X's root page scrambled, its header too
     //   "empty:X" every entry of index X taken out (before the schema rows are damaged)
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
     //   "name:X>y" X's schema row renamed y (its text too): X is told under y with its rows, once
@@ -578,6 +597,7 @@ private:
     //             clean file had it) is told by its page with the rows or entries it held, as those
     //             of a table or an index whose definition is lost; no page not so marked is told so
     //   "compaction" (no damage) the repair copies the file by compaction
+    //   "own:X:N" (no damage) X holds no row not its own (in doubt too), and N of its own at least
     // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns), or
     //   "layout:N" (see copaOberta).
     static void columnesArbres()
@@ -618,8 +638,9 @@ private:
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
             sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
-                if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:"))
-                    || pas.startsWith(QLatin1String("doubt:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction"))
+                if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("leaf:")) || pas.startsWith(QLatin1String("wipe:"))
+                    || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
+                    || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction"))
                     continue;
                 if (pas.startsWith(QLatin1String("name:"))) {
                     const QStringList ab = pas.mid(5).split(QLatin1Char('>'));
@@ -655,6 +676,10 @@ private:
             for (const QString &pas : damage.split(QLatin1Char(';')))
                 if (pas.startsWith(QLatin1String("page:")))
                     danyarPagina(path, arrel.value(pas.mid(5)));
+                else if (pas.startsWith(QLatin1String("leaf:")))
+                    danyarPagina(path, ultimaFulla(path, arrel.value(pas.mid(5))));
+                else if (pas.startsWith(QLatin1String("wipe:")))
+                    danyarPagina(path, arrel.value(pas.mid(5)), true);
 
         }
 
@@ -701,8 +726,13 @@ private:
                 return false;
             };
             // (A table in doubt may hold another's rows, and a row the open makes in its stead.)
+            QString minim;
+            for (const QString &pas : damage.split(QLatin1Char(';')))
+                if (pas.startsWith(QStringLiteral("own:%1:").arg(t)))
+                    minim = pas.section(QLatin1Char(':'), 2);
+            // (One that must hold no other table's row may hold a row its damaged page garbled.)
             for (const QVariantList &r : ara)
-                if (!it.value().contains(r) && !enDubte.contains(t)) {
+                if (!it.value().contains(r) && (!enDubte.contains(t) || !minim.isEmpty())) {
                     QString de = QStringLiteral("nobody's");
                     for (auto u = before.cbegin(); u != before.cend(); ++u)
                         for (const QVariantList &s : u.value()) {
@@ -710,12 +740,17 @@ private:
                             if (u.key() != t && s.mid(0, n) == r.mid(0, n))
                                 de = u.key() + QStringLiteral("'s");
                         }
+                    if (enDubte.contains(t) && de == QLatin1String("nobody's"))
+                        continue;
                     faults << QStringLiteral("%1 holds a row not its own (%2): %3").arg(t, de, r.value(1).toString() + QLatin1Char(' ') + r.value(2).toString());
                     break;
                 }
-            qint64 propies = 0;
+            qint64 seves = 0;
             for (const QVariantList &r : ara)
-                propies += it.value().contains(r) ? 1 : 0;
+                seves += it.value().contains(r) ? 1 : 0;
+            if (!minim.isEmpty() && seves < minim.toLongLong())
+                faults << QStringLiteral("%1 holds %2 of its rows, not %3 at least").arg(t).arg(seves).arg(minim);
+            qint64 propies = seves;
             // Its rows that a table in doubt holds are where the schema put them; the user is told.
             for (const QVariantList &r : it.value())
                 propies += !ara.contains(r) && delsDubtosos(r, t) ? 1 : 0;
@@ -2174,6 +2209,32 @@ private slots:
                                         : setup.contains(QLatin1String("drop index AfegidaA")) || !setup.contains(QLatin1String("create index")) ? ", not indexed"
                                         : setup.contains(QLatin1String("drop index")) ? ", one indexed" : "")
                 << QString::fromUtf8(dany) << setup;
+        // Two tables of the user's of one shape without an index, one's root page or a page of its tree
+        // damaged and the other's row gone: nothing tells the tree no row names from a part of the
+        // damaged one, so none of its rows goes into that table, which is named among the rows that
+        // could not be told apart; its own readable rows stay in it. Of a few rows each (one page)
+        // or of 300 (many pages), their rowids the same or apart; the same beside Jutges. A root page
+        // scrambled whole (how deep its tree was cannot be read): its pages no parent leads to come
+        // back to it when its index holds their rows, and are otherwise named so too.
+        const auto petita = [](const char *nom, const char *tag, const char *rowid) {
+            return QStringLiteral("create table %1 (A TEXT, B INTEGER);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                  "insert into %1 (rowid, A, B) select %3, '%2 ' || i, i from n")
+                .arg(QLatin1String(nom), QLatin1String(tag), QLatin1String(rowid));
+        };
+        const std::tuple<const char *, const char *, QString> dosSenseIndex[] = {
+            {"not indexed, one page, rowids alike", "page:Alfa;del:Beta;doubt:Alfa;own:Alfa:0", petita("Alfa", "ALFA", "i") + j + petita("Beta", "BETA", "i")},
+            {"not indexed, one page, rowids apart", "page:Alfa;del:Beta;doubt:Alfa;own:Alfa:0", petita("Alfa", "ALFA", "i") + j + petita("Beta", "BETA", "6 + i")},
+            {"not indexed, many pages, rowids alike", "page:Alfa;del:Beta;doubt:Alfa;own:Alfa:0", gran("Alfa", "ALFA", false) + j + gran("Beta", "BETA", false)},
+            {"not indexed, many pages, rowids apart", "page:Alfa;del:Beta;doubt:Alfa;own:Alfa:0", gran("Alfa", "ALFA", false) + j + gran("Beta", "BETA", false, "300 + i")},
+            {"not indexed, many pages, rowids alike", "leaf:Alfa;del:Beta;doubt:Alfa;own:Alfa:250", gran("Alfa", "ALFA", false) + j + gran("Beta", "BETA", false)},
+            {"not indexed, many pages, rowids apart", "leaf:Alfa;del:Beta;doubt:Alfa;own:Alfa:250", gran("Alfa", "ALFA", false) + j + gran("Beta", "BETA", false, "300 + i")},
+            {"indexed, many pages", "wipe:Alfa;keeps:Alfa", gran("Alfa", "ALFA")},
+            {"not indexed, many pages", "wipe:Alfa;doubt:Alfa;own:Alfa:0", gran("Alfa", "ALFA", false)},
+            {"not indexed, rowids alike", "page:Jutges;del:Afegida;doubt:Jutges;own:Jutges:0", jutges + QStringLiteral(";drop index AfegidaA")},
+            {"not indexed, rowids apart", "page:Jutges;del:Afegida;doubt:Jutges;own:Jutges:0", jutges + QStringLiteral(";drop index AfegidaA;update Afegida set rowid = rowid + 1000")},
+        };
+        for (const auto &[nom, dany, setup] : dosSenseIndex)
+            QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
     }
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
 
