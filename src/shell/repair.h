@@ -95,6 +95,10 @@ struct TaulaRecuperada {
     // table without rowid, or the entries of an index, whose definition is gone (a tree alone
     // cannot tell the two apart).
     bool entrades = false;
+    // (total -1) Every range of its tree that could not be read was filled by rows given back from
+    // pages no parent leads to, no rowid missing between them: none is known lost, while whether it
+    // held more cannot be told.
+    bool senseFaltes = false;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };

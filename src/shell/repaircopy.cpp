@@ -2127,6 +2127,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // the file holds no entry): another table's, which a table whose row names a tree of no rows may
     // take without an index of its own to agree (the two rows swapped).
     QSet<qint64> deSenseFiles;
+    // The trees the schema rows of added tables moved to another tree name, which no other added
+    // table takes.
+    QSet<qint64> deixatsPerAfegides;
     // A table added to the file whose own indexes in the file refuse the rows of the tree its schema
     // row names, while they agree with those of one other tree that no row names alone, that
     // another added table's row names (two rows swapped, or its row naming another's tree), or that
@@ -2204,10 +2207,30 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             if (!mogudes.contains(p)) {
                 dAfegides.remove(p);
                 lectura.afegirCandidata(p);
+                deixatsPerAfegides.insert(p);
             }
         for (auto it = mogudes.cbegin(); it != mogudes.cend(); ++it)
             dAfegides.insert(it.key(), it.value());
         out.canvis = !out.afegidesMogudes.isEmpty();
+    }
+    // A table of the program's whose schema row names the tree an added table's own indexes moved
+    // it to, while that added table's row names a tree that cannot be read whole (its damaged pages):
+    // the two rows were swapped, and that tree is the table's own. Its rows cannot be weighed there,
+    // as a tree read whole can: it is read over it as over the tree its row would name, and the
+    // pages of its shape no parent leads to are left to it.
+    QHash<int, qint64> desfets;
+    for (auto it = out.afegidesMogudes.cbegin(); it != out.afegidesMogudes.cend(); ++it) {
+        const qint64 q = it.value();
+        const qint64 p = arrelDe(src, afegides.value(it.key()).nom);
+        if (q <= 1 || p <= 1 || !deixatsPerAfegides.contains(p) || lectura.files(p) >= 0)
+            continue;
+        for (int i = 0; i < n; ++i)
+            if (nomenat.at(i) == q && !definicions.at(i).anterior && !desfets.contains(i))
+                desfets.insert(i, p);
+    }
+    for (auto it = desfets.cbegin(); it != desfets.cend(); ++it) {
+        nomenat[it.key()] = it.value();
+        out.canvis = true;
     }
     // Whether every row of the tree at page p has the shape of another definition of table i's.
     const auto altraForma = [&](int i, qint64 p) {
@@ -2519,20 +2542,62 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (definicions.at(i).anterior)
             out.anteriors.insert(taula.at(i), definicions.at(i));
         // A table whose whole schema row names the tree it keeps is read by that row.
-        if (triat.at(i) == 0 || triat.at(i) != nomenat.at(i) || columnes(src, definicions.at(i).nom).isEmpty())
+        if (triat.at(i) == 0 || triat.at(i) != nomenat.at(i) || columnes(src, definicions.at(i).nom).isEmpty() || desfets.contains(i))
             out.arrels.insert(taula.at(i), triat.at(i));
     }
+    // (A table whose tree is the one its row and an added table's swapped, which nothing else
+    // fitted better, is read over it.)
+    for (auto it = desfets.cbegin(); it != desfets.cend(); ++it)
+        if (!out.decideix(definicions.at(it.key()).nom)) {
+            lectura.prendre(definicions.at(it.key()), it.value());
+            out.arrels.insert(taula.at(it.key()), it.value());
+        }
     // A table of the file that took no tree, while trees of no row that nothing names are there,
     // is one of them: it held no row (taken in order only when there are enough for all).
+    // So is an empty tree whose schema row is an added table's that its own indexes read over
+    // another tree, when no other row names it.
     QVector<qint64> buides = lectura.buidesOrfes();
+    for (const qint64 p : std::as_const(deixatsPerAfegides)) {
+        Statement nomenen(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE rootpage = ?1"));
+        if (nomenen.stmt)
+            sqlite3_bind_int64(nomenen.stmt, 1, p);
+        if (!buides.contains(p) && !nomenat.contains(p) && lectura.esArbreTaula(p) && lectura.files(p) == 0 && nomenen.stmt
+            && sqlite3_step(nomenen.stmt) == SQLITE_ROW && sqlite3_column_int64(nomenen.stmt, 0) == 1)
+            buides << p;
+    }
+    // The empty tree a table's schema row names with others' rows, each of whose tables took
+    // another tree, is that table's own (0 when there is none).
+    const auto buidaPropia = [&](int i) -> qint64 {
+        Statement q(src, QStringLiteral("SELECT o.type, o.name, o.rootpage FROM sqlite_master m JOIN sqlite_master o ON o.rootpage = m.rootpage "
+                                        "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE AND o.rowid <> m.rowid"));
+        const QByteArray nom = definicions.at(i).nom.toUtf8();
+        if (!q.stmt)
+            return 0;
+        sqlite3_bind_text(q.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
+        qint64 r = 0;
+        while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+            r = sqlite3_column_int64(q.stmt, 2);
+            bool altra = false;
+            for (int j = 0; j < n && !altra; ++j)
+                altra = j != i && text(q.stmt, 0) == QLatin1String("table") && taula.at(j) == clauNom(text(q.stmt, 1)) && deLaTaula(j)
+                        && triat.at(j) > 0 && triat.at(j) != r;
+            if (!altra)
+                return 0;
+        }
+        return r > 1 && lectura.esArbreTaula(r) && lectura.files(r) == 0 && lectura.lliures().contains(r) ? r : 0;
+    };
     QVector<int> senseArbre;
     for (int i = 0; i < n; ++i) {
         if (!deLaTaula(i) || triat.at(i) != 0)
             continue;
-        if (senseFiles.at(i))
+        if (senseFiles.at(i)) {
             out.arrels.insert(clauNom(definicions.at(i).nom), nomenat.at(i));
-        else if (nomenada(src, definicions.at(i).nom))
+        } else if (const qint64 r = buidaPropia(i); r > 0) {
+            out.arrels.insert(clauNom(definicions.at(i).nom), r);
+            lectura.reservar(r);
+        } else if (nomenada(src, definicions.at(i).nom)) {
             senseArbre << i;
+        }
     }
     if (!senseArbre.isEmpty() && senseArbre.size() <= buides.size())
         for (int k = 0; k < senseArbre.size(); ++k) {
@@ -2803,6 +2868,8 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
             return triatge.afegidesMogudes.value(clau);
         return triatge.arrels.contains(clau) ? triatge.arrels.value(clau) : arrelDe(src, t.nom);
     };
+    // The rowids of the rows each table was given back.
+    QHash<QString, QVector<qint64>> tornades;
     for (const auto &[pagina, files] : lectura.noPreses()) {
         QVector<int> aptes;
         for (int i = 0; i < copiades.size(); ++i)
@@ -2856,10 +2923,12 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
             }
             for (int i = 0; i <= t.columnes.size(); ++i)
                 sqlite3_bind_value(write.stmt, i + 1, sqlite3_column_value(read.stmt, i));
-            if (escriure(write.stmt) && sqlite3_changes(d) > 0)
+            if (escriure(write.stmt) && sqlite3_changes(d) > 0) {
                 ++preses;
-            else
+                tornades[clauNom(t.nom)] << sqlite3_column_int64(read.stmt, 0);
+            } else {
                 ++altres;
+            }
         }
         if (altres > 0)
             *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, altres, false, {}, {}, -1, {}, {}, false, {}, false};
@@ -2880,6 +2949,33 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                 ja->pagines << pagina;
             }
         }
+    }
+    // A table whose count could not be told (a range of its tree that could not be read reaches
+    // its first or last row) that was given back, in every range of its tree that could not be
+    // read, rows with no rowid missing between them or up to the rows read around them: no row
+    // is known lost; whether it held more, past those given back, cannot be told.
+    for (TaulaRecuperada &r : *taules) {
+        const auto seves = tornades.constFind(clauNom(r.taula));
+        const auto forats = buits.constFind(clauNom(r.taula));
+        if (r.taula.startsWith(QLatin1Char('#')) || r.total >= 0 || seves == tornades.cend() || forats == buits.cend())
+            continue;
+        QVector<qint64> rowids = *seves;
+        std::sort(rowids.begin(), rowids.end());
+        bool sencers = true;
+        for (const auto &[a, b] : *forats) {
+            const auto de = std::upper_bound(rowids.cbegin(), rowids.cend(), a);
+            const auto fins = std::lower_bound(rowids.cbegin(), rowids.cend(), b);
+            if (de == fins) {
+                sencers = false;
+                break;
+            }
+            const qint64 primer = a == RowidMin ? *de : a + 1, darrer = b == RowidMax ? *(fins - 1) : b - 1;
+            if (quint64(darrer) - quint64(primer) + 1 != quint64(fins - de)) {
+                sencers = false;
+                break;
+            }
+        }
+        r.senseFaltes = sencers;
     }
 }
 

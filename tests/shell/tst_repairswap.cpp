@@ -156,6 +156,19 @@ qint64 ultimaFulla(const QString &path, qint64 arrel)
     return qint64(uchar(b.at(8))) << 24 | qint64(uchar(b.at(9))) << 16 | qint64(uchar(b.at(10))) << 8 | qint64(uchar(b.at(11)));
 }
 
+// Every byte of page p zeroed: a page of no kind, whose rows nothing can read.
+void esborrarPagina(const QString &path, qint64 p)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.seek(16);
+    const QByteArray capcalera = f.read(2);
+    QCOMPARE(capcalera.size(), 2);
+    const int mida = (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1))) == 1 ? 65536 : (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1)));
+    f.seek((p - 1) * mida);
+    f.write(QByteArray(mida, '\0'));
+}
+
 // Runs sql on the file as it is, outside the store layer (its texts as another tool writes them).
 void executar(const QString &path, const QString &sql)
 {
@@ -392,6 +405,8 @@ class TestRepairSwap : public QObject {
     std::unique_ptr<shell::MDIForm1> w;
     // ferCopa's competition, made once: every case that starts from it copies its bytes.
     QByteArray copaNeta;
+    // What the user was told by the last repair arbresDanyats made.
+    QString contat;
     // The files copaOberta made in the test function obertesDe, by what made them.
     QHash<QString, QByteArray> obertes;
     QByteArray obertesDe;
@@ -587,6 +602,7 @@ private:
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "leaf:X"  the same of the last page X's root page leads to (X a table of more than one page)
     //   "wipe:X"  all of X's root page scrambled, its header too
+    //   "zero:X"  every byte of the fifth leaf page of table X zeroed
     //   "empty:X" every entry of index X taken out (before the schema rows are damaged)
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
     //   "name:X>y" X's schema row renamed y (its text too): X is told under y with its rows, once
@@ -633,6 +649,15 @@ private:
                 QVERIFY2(arrel.contains(nom) && !taula.isEmpty(), qPrintable(pas));
                 perPagina.insert(arrel.value(nom), db.scalar(QStringLiteral("select count(*) from [%1]").arg(taula)).toLongLong());
             }
+        // The page of the fifth leaf of each table a "zero:" step names, in the clean file.
+        QHash<QString, qint64> fulles;
+        for (const QString &pas : damage.split(QLatin1Char(';')))
+            if (pas.startsWith(QLatin1String("zero:"))) {
+                const Files f = filesCru(path, QStringLiteral("select pageno from dbstat where name = '%1' and pagetype = 'leaf' order by path limit 1 offset 4")
+                                                   .arg(pas.mid(5)));
+                QVERIFY2(f.size() == 1, qPrintable(pas));
+                fulles.insert(pas.mid(5), f.at(0).value(0).toLongLong());
+            }
         {
             sqlite3 *h = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
@@ -640,7 +665,8 @@ private:
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
                 if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("leaf:")) || pas.startsWith(QLatin1String("wipe:"))
                     || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
-                    || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction"))
+                    || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
+                    || pas.startsWith(QLatin1String("zero:")))
                     continue;
                 if (pas.startsWith(QLatin1String("name:"))) {
                     const QStringList ab = pas.mid(5).split(QLatin1Char('>'));
@@ -680,6 +706,8 @@ private:
                     danyarPagina(path, ultimaFulla(path, arrel.value(pas.mid(5))));
                 else if (pas.startsWith(QLatin1String("wipe:")))
                     danyarPagina(path, arrel.value(pas.mid(5)), true);
+            for (auto it = fulles.cbegin(); it != fulles.cend(); ++it)
+                esborrarPagina(path, it.value());
 
         }
 
@@ -689,6 +717,7 @@ private:
         const QString told = obrirReparat(path, perFiles);
         if (QTest::currentTestFailed())
             return;
+        contat = told;
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
         const Taules after = taules(db, columnes);
@@ -804,6 +833,9 @@ private:
                 faults << QStringLiteral("%1 told \"%2\": it held %3 rows, on pages that were read").arg(t, linia).arg(it.value().size());
             if (!linia.isEmpty() && perdua == 0 && !nombres.isEmpty() && nombres.size() == 2 && nombres.at(0) != nombres.at(1))
                 faults << QStringLiteral("%1 told \"%2\": it lost nothing").arg(t, linia);
+            // A table that held no row lost none.
+            if (it.value().isEmpty() && (linia.contains(QLatin1String("all are lost")) || linia.contains(QLatin1String("some were lost"))))
+                faults << QStringLiteral("%1 told \"%2\": it held no row").arg(t, linia);
         }
         // Rows told lost by their page: a count of rows (also those told as of a table's shape
         // where it does not hold them).
@@ -2237,6 +2269,63 @@ private slots:
             QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
     }
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
+
+    // A table's line where its damage leaves in doubt what it held: an empty table whose tree an
+    // indexed added table's row names (their rows naming each other's trees), or whose tree another
+    // table's row names too, lost nothing and has no line; a table of many pages whose root page was
+    // damaged (its tree named by its own row, by a row without its text, or by an added table's row
+    // while its row names the added table's) that got every row back from the pages no parent leads
+    // to says so, and that how many it held cannot be told, telling none of them by its page; one
+    // that lost a page of rows besides says that some were lost.
+    void lossesToldPerTable_data()
+    {
+        columnesArbres();
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<QString>("linia");  // the table's line, after its name ("" none)
+        const QString afegida = QStringLiteral("create table Afegida (%1);with recursive n(i) as (select 1 union all select i + 1 from n "
+                                               "where i < 6) insert into Afegida select %2 from n;create index AfegidaA on Afegida (A)");
+        const QString deJutges = afegida.arg(QStringLiteral("A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0"),
+                                             QStringLiteral("'AFEGIDA ' || i, null, null, null, 0, 'X-' || i, null, 0"));
+        const QString deGrups = afegida.arg(QStringLiteral("A TEXT"), QStringLiteral("'AFEGIDA ' || i"));
+        // Grups of 300 rows on many pages (its root holding only the pointers to them).
+        const QString grups = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
+                                             "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+        const QString totes = QStringLiteral("recovered 300 rows; how many it held could not be told, so some may be lost");
+        QTest::newRow("empty, swapped with an indexed added table")
+            << QStringLiteral("Afegida>Jutges;Jutges>Afegida;keeps:Afegida") << deJutges + QStringLiteral(";delete from Jutges")
+            << QStringLiteral("Jutges") << QString();
+        QTest::newRow("empty, its tree named by another's row too")
+            << QStringLiteral("Jutges>Conjunts;keeps:Jutges") << QStringLiteral("delete from Horari; delete from Grups; delete from Conjunts")
+            << QStringLiteral("Conjunts") << QString();
+        QTest::newRow("root damaged") << QStringLiteral("page:Grups;keeps:Grups") << grups << QStringLiteral("Grups") << totes;
+        QTest::newRow("root damaged, its row without its text")
+            << QStringLiteral("null:Grups;page:Grups;keeps:Grups") << grups << QStringLiteral("Grups")
+            << QStringLiteral("its definition was lost; it was made again as the program defines it, with 300 rows recovered; how many it "
+                              "held could not be told, so some may be lost");
+        QTest::newRow("root damaged, swapped with an indexed added table")
+            << QStringLiteral("Afegida>Grups;Grups>Afegida;page:Grups;keeps:Grups;keeps:Afegida") << deGrups + QLatin1Char(';') + grups
+            << QStringLiteral("Grups") << totes;
+        QTest::newRow("root damaged, a page of rows gone")
+            << QStringLiteral("page:Grups;zero:Grups") << grups << QStringLiteral("Grups") << QStringLiteral("recovered 282 rows; some were lost");
+    }
+    void lossesToldPerTable()
+    {
+        QFETCH(QString, taula);
+        QFETCH(QString, linia);
+        contat.clear();
+        arbresDanyats();
+        QVERIFY(!contat.isEmpty());
+        QString seva;
+        QStringList perPagina;
+        for (const QString &l : contat.split(QLatin1Char('\n'))) {
+            if (l.startsWith(taula + QStringLiteral(": ")))
+                seva = l.mid(taula.size() + 2);
+            if (l.startsWith(QLatin1String("Page ")))
+                perPagina << l;
+        }
+        QCOMPARE(seva, linia);
+        QVERIFY2(perPagina.isEmpty(), qPrintable(contat));
+    }
 
 
     // A table of the user's without rowid whose schema row names the tree of a table of the

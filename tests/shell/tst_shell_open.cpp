@@ -3341,26 +3341,34 @@ private slots:
         QTest::addColumn<QString>("taula");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QStringList>("confosaAmb");
+        // Every range that could not be read given back whole, how many it held not told.
+        QTest::addColumn<bool>("senseFaltes");
         QTest::newRow("made again, none found") << true << qint64(0) << qint64(-1) << QStringLiteral("Vincles")
-                                                << QStringLiteral("Vincles: its definition was lost; it was made again as the program defines it, with no rows: none of its rows were found") << QStringList();
+                                                << QStringLiteral("Vincles: its definition was lost; it was made again as the program defines it, with no rows: none of its rows were found") << QStringList() << false;
         QTest::newRow("made again, some read") << true << qint64(4) << qint64(-1) << QStringLiteral("Jutges")
-                                               << common::Missatge(1289, 3).arg(QStringLiteral("Jutges")).arg(4) << QStringList();
+                                               << common::Missatge(1289, 3).arg(QStringLiteral("Jutges")).arg(4) << QStringList() << false;
         QTest::newRow("none read") << false << qint64(0) << qint64(-1) << QStringLiteral("gim")
-                                   << QStringLiteral("gim: none of its rows could be read; all are lost") << QStringList();
+                                   << QStringLiteral("gim: none of its rows could be read; all are lost") << QStringList() << false;
         QTest::newRow("some read") << false << qint64(7) << qint64(-1) << QStringLiteral("gim")
-                                   << QStringLiteral("gim: recovered 7 rows; some were lost") << QStringList();
+                                   << QStringLiteral("gim: recovered 7 rows; some were lost") << QStringList() << false;
         QTest::newRow("a page of nobody's") << false << qint64(0) << qint64(27) << QStringLiteral("#40")
-                                            << QStringLiteral("Page 40: 27 rows of a table that could not be told are lost") << QStringList();
+                                            << QStringLiteral("Page 40: 27 rows of a table that could not be told are lost") << QStringList() << false;
         QTest::newRow("rows not told apart") << false << qint64(0) << qint64(-1) << QStringLiteral("Grups")
                                              << QStringLiteral("Grups: its rows could not be told from those of Vincles; the repaired copy holds none of them, the damaged file keeps them")
-                                             << QStringList{QStringLiteral("Vincles")};
+                                             << QStringList{QStringLiteral("Vincles")} << false;
         QTest::newRow("a page of one of two") << false << qint64(0) << qint64(7) << QStringLiteral("#16")
                                               << QStringLiteral("Page 16: 7 rows of Grups or Vincles (which one could not be told) are not in the repaired copy; the damaged file keeps them")
-                                              << QStringList{QStringLiteral("Grups"), QStringLiteral("Vincles")};
+                                              << QStringList{QStringLiteral("Grups"), QStringLiteral("Vincles")} << false;
         QTest::newRow("a page of one of two, not counted")
             << false << qint64(0) << qint64(-1) << QStringLiteral("#16")
             << QStringLiteral("Page 16: rows of Grups or Vincles (which one, and how many, could not be told) are not in the repaired copy; the damaged file keeps them")
-            << QStringList{QStringLiteral("Grups"), QStringLiteral("Vincles")};
+            << QStringList{QStringLiteral("Grups"), QStringLiteral("Vincles")} << false;
+        QTest::newRow("some read, every range given back")
+            << false << qint64(300) << qint64(-1) << QStringLiteral("Grups")
+            << QStringLiteral("Grups: recovered 300 rows; how many it held could not be told, so some may be lost") << QStringList() << true;
+        QTest::newRow("made again, every range given back")
+            << true << qint64(300) << qint64(-1) << QStringLiteral("Grups")
+            << common::Missatge(1427, 3).arg(QStringLiteral("Grups")).arg(300) << QStringList() << true;
     }
     void lossesWording()
     {
@@ -3379,6 +3387,8 @@ private slots:
         t.definicioPerduda = definicio;
         QFETCH(QStringList, confosaAmb);
         t.confosaAmb = confosaAmb;
+        QFETCH(bool, senseFaltes);
+        t.senseFaltes = senseFaltes;
         r.taules << t;
         const QStringList lines = shell::textPerduesReparacio(r, QStringLiteral("Copa.bak")).split(QLatin1Char('\n'));
         st::Idioma = idioma;

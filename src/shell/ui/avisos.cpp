@@ -209,8 +209,9 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "%1: a sua definição perdeu-se; foi refeita tal como o programa a define, sem linhas: não se encontrou nenhuma")
                          .arg(t.taula);
         else if (t.definicioPerduda)
-            lines << (t.total >= 0 ? text(1288).arg(t.taula, QString::number(t.recuperades), QString::number(t.total))
-                                   : text(1289).arg(t.taula, QString::number(t.recuperades)));
+            lines << (t.total >= 0    ? text(1288).arg(t.taula, QString::number(t.recuperades), QString::number(t.total))
+                      : t.senseFaltes ? text(1427).arg(t.taula, QString::number(t.recuperades))
+                                      : text(1289).arg(t.taula, QString::number(t.recuperades)));
         else if (t.total < 0 && t.recuperades == 0)
             lines << triar("%1: no se n'ha pogut llegir cap fila; s'han perdut totes", "%1: no se ha podido leer ninguna fila; se han perdido todas",
                            "%1: none of its rows could be read; all are lost", "%1: não se pôde ler nenhuma linha; perderam-se todas")
@@ -219,6 +220,10 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
             lines << triar("%1: recuperades %2 de %3 files", "%1: recuperadas %2 de %3 filas", "%1: recovered %2 of %3 rows",
                            "%1: recuperadas %2 de %3 linhas")
                          .arg(t.taula, QString::number(t.recuperades), QString::number(t.total));
+        else if (t.senseFaltes)
+            // Every range its damaged pages kept from being read was given back whole, while how
+            // many it held past those cannot be told.
+            lines << text(1426).arg(t.taula, QString::number(t.recuperades));
         else
             lines << triar("%1: recuperades %2 files; se n'han perdut algunes",
                            "%1: recuperadas %2 filas; se han perdido algunas", "%1: recovered %2 rows; some were lost",
