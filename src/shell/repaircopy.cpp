@@ -30,6 +30,7 @@
 #include "store/upgrade.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
+#include "store/nomsesquema.h"
 #include "store/textosnets.h"
 #include "store/taulesprograma.h"
 #include "common/databasefile.h"
@@ -60,17 +61,8 @@ void ambPlantilles(F f, Plantilles nomes = Plantilles::Totes)
     }
 }
 
-// The key of a name of the file's schema as the engine compares such names: ASCII letters of
-// either case alike, every other character as it stands (two names toLower() makes one may be two
-// tables of the file).
-QString clauNom(const QString &nom)
-{
-    QString out = nom;
-    for (QChar &c : out)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    return out;
-}
+using store::clauNom;
+using store::conteNom;
 
 // The tables a competition (or a query file, consulta) may hold: those of its kind's shipped
 // template and the program's own (by clauNom). A table-by-table copy makes these as the program
@@ -731,7 +723,7 @@ QVector<DefinicioTaula> definicionsDe(sqlite3 *t)
     while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
         DefinicioTaula d;
         d.nom = text(q.stmt, 0);
-        if (d.nom.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        if (clauNom(d.nom).startsWith(QLatin1String("sqlite_")))
             continue;
         d.sql = text(q.stmt, 1);
         Statement c(t, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
@@ -758,7 +750,7 @@ QVector<DefinicioTaula> definicionsDe(sqlite3 *t)
                 tipus = text(c.stmt, 1);
             }
         }
-        if (claus == 1 && tipus.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+        if (claus == 1 && clauNom(tipus) == QLatin1String("integer"))
             d.alies = clau;
         d.indexos = indexosDe(t, d.nom);
         if (!d.columnes.isEmpty())
@@ -824,7 +816,7 @@ QVector<DefinicioTaula> taulesPlantilla(const QString &plantilla, bool consulta 
             exec(t, sql);
         for (const DefinicioTaula &d : definicionsDe(t))
             for (const QString &c : store::columnesAfegidesDesDe(consulta, versio, d.nom))
-                if (d.columnes.contains(c, Qt::CaseInsensitive))
+                if (conteNom(d.columnes, c))
                     exec(t, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(citar(d.nom), citar(c)));
     }
     QVector<DefinicioTaula> out = definicionsDe(t);
@@ -1146,11 +1138,11 @@ private:
         QVector<Tipus> proves;
         for (int i = 0; i < t.columnes.size(); ++i) {
             // The engine's rules for what a declared type makes of a value.
-            const QString tipus = t.tipus.value(i).toUpper();
-            const bool nombre = tipus.contains(QLatin1String("INT"));
-            const bool textual = !nombre && (tipus.contains(QLatin1String("CHAR")) || tipus.contains(QLatin1String("CLOB"))
-                                             || tipus.contains(QLatin1String("TEXT")));
-            const bool qualsevol = !nombre && !textual && (tipus.isEmpty() || tipus.contains(QLatin1String("BLOB")));
+            const QString tipus = clauNom(t.tipus.value(i));
+            const bool nombre = tipus.contains(QLatin1String("int"));
+            const bool textual = !nombre && (tipus.contains(QLatin1String("char")) || tipus.contains(QLatin1String("clob"))
+                                             || tipus.contains(QLatin1String("text")));
+            const bool qualsevol = !nombre && !textual && (tipus.isEmpty() || tipus.contains(QLatin1String("blob")));
             proves << (t.columnes.at(i) == t.alies ? Tipus::Alies : textual ? Tipus::Text : qualsevol ? Tipus::Qualsevol : Tipus::Nombre);
         }
         if (!definirProva(t, p))
@@ -1248,14 +1240,14 @@ public:
         QStringList referides, possibles;
         for (int i = 0; i < t.columnes.size(); ++i) {
             const QString c = citar(t.columnes.at(i));
-            const QString tipus = t.tipus.value(i).toUpper();
-            const bool textual = !tipus.contains(QLatin1String("INT"))
-                                 && (tipus.contains(QLatin1String("CHAR")) || tipus.contains(QLatin1String("CLOB"))
-                                     || tipus.contains(QLatin1String("TEXT")));
+            const QString tipus = clauNom(t.tipus.value(i));
+            const bool textual = !tipus.contains(QLatin1String("int"))
+                                 && (tipus.contains(QLatin1String("char")) || tipus.contains(QLatin1String("clob"))
+                                     || tipus.contains(QLatin1String("text")));
             if (t.columnes.at(i) == t.alies || !textual)
                 continue;
             for (auto u = m_referides.cbegin(); u != m_referides.cend(); ++u) {
-                if (u.key() == clauNom(t.nom) || !u->second.contains(t.columnes.at(i), Qt::CaseInsensitive))
+                if (u.key() == clauNom(t.nom) || !conteNom(u->second, t.columnes.at(i)))
                     continue;
                 const QString ple = QStringLiteral("%1 IS NOT NULL AND %1 <> ''");
                 referides << QStringLiteral("(%1 AND %2 IN (SELECT %2 FROM %3))").arg(ple.arg(c), c, citar(u->first));
@@ -1765,14 +1757,15 @@ bool senseFilesPerIndex(sqlite3 *src, const LecturaPerArrel &lectura, const QStr
         // (A text that does not parse says nothing of which rows it was over.)
         if (!lectura.indexBuit(nom, text(q.stmt, 0)) || (!sql.isEmpty() && fiColumnesIndex(sql, &inici) < 0))
             continue;
-        const QString condicio = condicioIndex(sql).simplified().toLower();
+        // (Compared as the engine reads them: a text in quotes differing in case is another condition.)
+        const QString condicio = store::definicioComparable(condicioIndex(sql));
         if (condicio.isEmpty())
             return true;
         condicions.insert(condicio);
     }
+    const QString esNul = QStringLiteral(" \"is\" \"null\""), noEsNul = QStringLiteral(" \"is\" \"not\" \"null\"");
     for (const QString &c : std::as_const(condicions))
-        if (c.endsWith(QLatin1String(" is null"))
-            && condicions.contains(c.left(c.size() - 8) + QStringLiteral(" is not null")))
+        if (c.endsWith(esNul) && condicions.contains(c.left(c.size() - esNul.size()) + noEsNul))
             return true;
     return false;
 }
@@ -1935,7 +1928,7 @@ void tipusSenseDefinicio(sqlite3 *src, LecturaPerArrel &lectura, bool *consulta,
 {
     for (const bool tipus : {false, true}) {
         for (const DefinicioTaula &t : taulesPlantilla(plantillaComprovada(tipus))) {
-            if (t.nom.compare(QLatin1String("Dades"), Qt::CaseInsensitive) != 0 || !t.columnes.contains(QStringLiteral("Model")))
+            if (clauNom(t.nom) != QLatin1String("dades") || !t.columnes.contains(QStringLiteral("Model")))
                 continue;
             qint64 arrel = arrelDe(src, t.nom);
             if (arrel <= 0 || !lectura.definir(t, arrel))
@@ -1961,7 +1954,7 @@ void tipusFitxer(sqlite3 *src, LecturaPerArrel &lectura, bool *consulta, int *ve
     const QStringList cols = columnes(src, QStringLiteral("Dades"));
     if (!cols.isEmpty()) {
         Statement q(src, QStringLiteral("SELECT Model, %1 FROM Dades LIMIT 1")
-                             .arg(cols.contains(QStringLiteral("Versio"), Qt::CaseInsensitive) ? QStringLiteral("Versio") : QStringLiteral("NULL")));
+                             .arg(conteNom(cols, QStringLiteral("Versio")) ? QStringLiteral("Versio") : QStringLiteral("NULL")));
         if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
             *consulta = text(q.stmt, 0).startsWith(QLatin1Char('C'));
             *versio = sqlite3_column_type(q.stmt, 1) == SQLITE_INTEGER ? sqlite3_column_int(q.stmt, 1) : 0;
@@ -1982,15 +1975,12 @@ bool delUsuari(const DefinicioTaula &fitxer, const DefinicioTaula &programa)
     if (fitxer.nom == programa.nom)
         return false;
     // (Column names compared as the engine compares them.)
-    const auto te = [](const QStringList &columnes, const QString &c) {
-        return std::any_of(columnes.cbegin(), columnes.cend(), [&](const QString &u) { return clauNom(u) == clauNom(c); });
-    };
     for (const QString &c : programa.columnes)
-        if (!te(fitxer.columnes, c))
+        if (!conteNom(fitxer.columnes, c))
             return true;
     // Nor is one holding a column the program's has not.
     for (const QString &c : fitxer.columnes)
-        if (!te(programa.columnes, c))
+        if (!conteNom(programa.columnes, c))
             return true;
     return false;
 }
@@ -2046,7 +2036,7 @@ bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql)
         sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
     if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
         return sqlite3_column_int(q.stmt, 0) != 0;
-    return sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+    return store::definicioComparable(sql).contains(QLatin1String("\"without\" \"rowid\""));
 }
 
 // Where the rows of the tables are that the damaged file's schema cannot be taken at its word for:
@@ -2096,7 +2086,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         const qint64 p = delUsuariAmbNom.contains(clauNom(definicions.at(i).nom)) ? 0 : arrelDe(src, definicions.at(i).nom);
         nomenat[i] = lectura.esArbreTaula(p) ? p : 0;
         taula[i] = clauNom(definicions.at(i).nom);
-        aliena[i] = propies.contains(definicions.at(i).nom, Qt::CaseInsensitive) && !esmentada(src, definicions.at(i).nom);
+        aliena[i] = conteNom(propies, definicions.at(i).nom) && !esmentada(src, definicions.at(i).nom);
     }
     // The trees of rows the schema rows of tables added to the file name alone: such a table's, unless
     // one of a table of the program's indexes in the file agrees with its rows (the two rows swapped),
@@ -2114,7 +2104,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             const QString nom = text(q.stmt, 0);
             const qint64 p = sqlite3_column_int64(q.stmt, 1);
             // (A tree whose damaged pages keep its rows from being counted holds rows.)
-            if (nom.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || taula.contains(clauNom(nom)) || !lectura.esArbreTaula(p)
+            if (clauNom(nom).startsWith(QLatin1String("sqlite_")) || taula.contains(clauNom(nom)) || !lectura.esArbreTaula(p)
                 || lectura.files(p) == 0)
                 continue;
             perAfegides.insert(p, nom);
@@ -2743,7 +2733,7 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
         }
     const QVector<DefinicioTaula> seves = definicionsDe(src);
     for (const SchemaEntry &e : schema) {
-        if (e.type != QLatin1String("table") || e.disputada || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+        if (e.type != QLatin1String("table") || e.disputada || clauNom(e.name).startsWith(QLatin1String("sqlite_"))
             || indexades.contains(clauNom(e.name)) || !lectura.esArbreTaula(e.rootpage))
             continue;
         const auto t = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return clauNom(u.nom) == clauNom(e.name); });
@@ -3361,7 +3351,7 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const 
     // columns take all three are copied in order).
     QString rowid;
     for (const char *alies : {"rowid", "_rowid_", "oid"})
-        if (rowid.isEmpty() && !cols.contains(QLatin1String(alies), Qt::CaseInsensitive))
+        if (rowid.isEmpty() && !conteNom(cols, QLatin1String(alies)))
             rowid = QLatin1String(alies);
     Recollida r;
     if (senseRowid || rowid.isEmpty()) {
@@ -3495,7 +3485,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             // A page another row names too (or a table another row names too) is not read as this
             // table's: its own tree is looked for as for a table whose definition was lost.
             e.disputada = e.type == QLatin1String("table") && e.rootpage > 1 && sqlite3_column_int64(q.stmt, 5) > 1;
-            e.ambLlista = e.disputada && sqlite3_column_int64(q.stmt, 6) == 1 && !e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+            e.ambLlista = e.disputada && sqlite3_column_int64(q.stmt, 6) == 1 && !clauNom(e.name).startsWith(QLatin1String("sqlite_"));
             schema << e;
         }
         if (rc != SQLITE_DONE) {
@@ -3591,7 +3581,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         if (delUsuariAmbNomPrograma.contains(e.name))
             continue;
         if (e.type != QLatin1String("table") || e.disputada || !known.contains(clauNom(e.name))
-            || !e.sql.trimmed().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive) || triatge.decideix(e.name))
+            || !store::definicioComparable(e.sql).startsWith(QLatin1String("\"create\" \"table\" ")) || triatge.decideix(e.name))
             continue;
         const QStringList cols = columnes(src, e.name);
         if (cols.isEmpty() || !crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
@@ -3610,7 +3600,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // whose tree another row names too, is named with the rows its tree holds.
     QMultiHash<qint64, QString> disputades;
     for (const SchemaEntry &e : std::as_const(schema)) {
-        if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || e.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
+        if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || clauNom(e.name).startsWith(QLatin1String("sqlite_"))
             || fetes.contains(clauNom(e.name)))
             continue;
         const QStringList cols = columnes(src, e.name);
@@ -3822,14 +3812,6 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
     }
 }
 
-// SQL text as SQLite keeps it, compared without regard to spacing, case or "IF NOT EXISTS".
-QString textComparable(QString sql)
-{
-    sql = sql.simplified().toLower();
-    sql.remove(QLatin1String(" if not exists"));
-    return sql;
-}
-
 // Makes the copy a whole file of its kind: the indexes and triggers the program ships (taken from
 // the template, never from the damaged file, whose own may be altered or gone), the keys'
 // triggers only in a competition of the current version (an older file gets them, and its keys,
@@ -3873,7 +3855,7 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error,
             // one of the user's under the name of one that tells tables of one shape apart, or of
             // a unique one of the program's (kept as the open keeps it).
             if (had != teniu.cend() && !trigger
-                && (textComparable(*had) == textComparable(e.sql) || store::nomIndexDeFila(e.name) || unicDelUsuari(e.name, *had)))
+                && (store::definicioComparable(*had) == store::definicioComparable(e.sql) || store::nomIndexDeFila(e.name) || unicDelUsuari(e.name, *had)))
                 continue;
             if (had != teniu.cend())
                 db.execute(QStringLiteral("DROP %1 %2").arg(trigger ? QStringLiteral("TRIGGER") : QStringLiteral("INDEX"),
@@ -3904,7 +3886,7 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error,
                         if (had != teniu.cend() && unicDelUsuari(nom, *had))
                             continue;
                         try {
-                            if (had != teniu.cend() && textComparable(*had) != textComparable(index))
+                            if (had != teniu.cend() && store::definicioComparable(*had) != store::definicioComparable(index))
                                 db.execute(QStringLiteral("DROP INDEX ") + store::quoteName(nom));
                             db.execute(index);
                         } catch (const store::StoreError &x) {

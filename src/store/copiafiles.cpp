@@ -1,4 +1,5 @@
 #include "store/copiafiles.h"
+#include "store/nomsesquema.h"
 
 #include <QSet>
 
@@ -11,10 +12,10 @@ QStringList columnesComunes(Database &db, const QString &origen, const QString &
 {
     QSet<QString> font;
     for (const QString &c : db.columnNames(origen))
-        font.insert(c.toLower());
+        font.insert(clauNom(c));
     QStringList out;
     for (const QString &c : db.columnNames(desti))
-        if (font.contains(c.toLower()))
+        if (font.contains(clauNom(c)))
             out << c;
     return out;
 }
@@ -26,7 +27,7 @@ int copiarFiles(Database &db, const QString &origen, const QString &on, const QV
     for (const QString &c : columnesComunes(db, origen, desti)) {
         bool fixat = false;
         for (const auto &f : fixats)
-            fixat = fixat || f.first.compare(c, Qt::CaseInsensitive) == 0;
+            fixat = fixat || mateixNom(f.first, c);
         if (!fixat)
             columnes << c;
     }

@@ -1,4 +1,5 @@
 #include "store/pagedmodel.h"
+#include "store/nomsesquema.h"
 
 #include <QMetaObject>
 
@@ -92,7 +93,7 @@ QStringList PagedModel::llegirNoms() const
 int PagedModel::columnaDe(const QString &columna) const
 {
     for (int i = 0; i < m_noms.size(); ++i)
-        if (m_noms.at(i).compare(columna, Qt::CaseInsensitive) == 0)
+        if (mateixNom(m_noms.at(i), columna))
             return i;
     return -1;
 }

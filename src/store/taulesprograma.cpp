@@ -1,4 +1,5 @@
 #include "store/taulesprograma.h"
+#include "store/nomsesquema.h"
 
 namespace store {
 
@@ -57,11 +58,11 @@ const TaulaPrograma Taules[] = {
       "Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"}},
 };
 
-// The entry of the table named taula (as the store compares names: case aside); null for none.
+// The entry of the table named taula (as the engine compares names); null for none.
 const TaulaPrograma *taulaPrograma(const QString &taula)
 {
     for (const TaulaPrograma &t : Taules)
-        if (taula.compare(QLatin1String(t.nom), Qt::CaseInsensitive) == 0)
+        if (mateixNom(taula, QLatin1String(t.nom)))
             return &t;
     return nullptr;
 }

@@ -1,4 +1,5 @@
 #include "store/textosnets.h"
+#include "store/nomsesquema.h"
 
 #include <QHash>
 #include <QList>
@@ -116,10 +117,10 @@ QList<TaulaPresent> taulesPresents(Database &db)
             continue;
         QSet<QString> presents;
         for (const QString &c : db.columnNames(taula))
-            presents.insert(c.toLower());
+            presents.insert(clauNom(c));
         QStringList columnes;
         for (const QString &c : t.columnes)
-            if (presents.contains(c.toLower()))
+            if (presents.contains(clauNom(c)))
                 columnes << c;
         // A row that moves to another row id (a bib changed) is noted at its new one.
         QString fila;
@@ -189,10 +190,10 @@ EstatNotes estatNotes(Database &db, const QList<Disparador> &esperats)
     QHash<QString, QString> desats;
     for (const QVariantList &r : db.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'")))
         if (disparadorNotesTextos(r.value(0).toString()))
-            desats.insert(r.value(0).toString().toLower(), r.value(1).toString().trimmed());
+            desats.insert(clauNom(r.value(0).toString()), r.value(1).toString().trimmed());
     bool sans = desats.size() == esperats.size();
     for (const Disparador &d : esperats)
-        sans = sans && desats.value(d.nom.toLower()) == textCreacio(db, d.sql);
+        sans = sans && desats.value(clauNom(d.nom)) == textCreacio(db, d.sql);
     e.disparadorsSans = sans;
     e.filesNotades = db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [TextosPerNetejar])")).toBool();
     return e;
@@ -304,7 +305,7 @@ bool disparadorNotesTextos(const QString &nom)
 {
     for (const TextosTaula &t : textosTeclejats())
         for (const char *sufix : {"_TextosNous", "_TextosCanviats"})
-            if (nom.compare(QLatin1String(t.taula) + QLatin1String(sufix), Qt::CaseInsensitive) == 0)
+            if (mateixNom(nom, QLatin1String(t.taula) + QLatin1String(sufix)))
                 return true;
     return false;
 }

@@ -24,6 +24,7 @@
 #include "store/clauparticipants.h"
 #include "store/database.h"
 #include "store/jetsql.h"
+#include "store/nomsesquema.h"
 #include "store/taulesprograma.h"
 #include "store/textosnets.h"
 
@@ -194,28 +195,10 @@ void perIndexDeFila(bool consulta, F f)
             f(i);
 }
 
-// Whether a name of the file's schema is the program's name b, as the engine compares names: ASCII
-// letters of either case alike, any other character as it stands.
+// Whether a name of the file's schema is the program's name b, as the engine compares names.
 bool mateixNom(const QString &a, const char *b)
 {
-    const QLatin1String nom(b);
-    if (a.size() != nom.size())
-        return false;
-    for (qsizetype k = 0; k < a.size(); ++k) {
-        const char16_t c = a.at(k).unicode();
-        if (c > 0x7f || QChar::toLower(c) != QChar::toLower(char16_t(uchar(nom.at(k).toLatin1()))))
-            return false;
-    }
-    return true;
-}
-
-// A CREATE statement compared as the engine keeps it: without regard to spacing, case or
-// "IF NOT EXISTS".
-QString sqlComparable(QString sql)
-{
-    sql = sql.simplified().toLower();
-    sql.remove(QLatin1String(" if not exists"));
-    return sql;
+    return store::mateixNom(a, QLatin1String(b));
 }
 
 // The indexes of indexosDeFila the file lacks, over tables it has. A name the file gives anything
@@ -637,7 +620,7 @@ public:
         QStringList marks;
         for (int t = 0; t < target.size(); ++t) {
             if (skipFirst && t == 0) {
-                const bool counter = target[0].primaryKey && target[0].type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+                const bool counter = target[0].primaryKey && clauNom(target[0].type) == QLatin1String("integer");
                 if (!counter) {
                     m_counter = target[0].name;
                     names << q(m_counter);
@@ -645,10 +628,10 @@ public:
                 }
                 continue;
             }
-            if (leftOut.contains(target[t].name, Qt::CaseInsensitive))
+            if (conteNom(leftOut, target[t].name))
                 continue;
             for (int s = skipFirst ? 1 : 0; s < source.columnCount(); ++s) {
-                if (source.columnName(s).compare(target[t].name, Qt::CaseInsensitive) == 0) {
+                if (store::mateixNom(source.columnName(s), target[t].name)) {
                     names << q(target[t].name);
                     marks << QStringLiteral("?");
                     m_sourceIndex << s;
@@ -933,7 +916,7 @@ bool nomIndexDeFila(const QString &nom)
 {
     bool es = false;
     for (const bool consulta : {false, true})
-        perIndexDeFila(consulta, [&](const IndexDeFila &i) { es = es || nom.compare(QLatin1String(i.nom), Qt::CaseInsensitive) == 0; });
+        perIndexDeFila(consulta, [&](const IndexDeFila &i) { es = es || mateixNom(nom, i.nom); });
     return es;
 }
 
@@ -942,8 +925,7 @@ bool indexDeFilaPropi(const QString &nom, const QString &sql)
     bool es = false;
     for (const bool consulta : {false, true})
         perIndexDeFila(consulta, [&](const IndexDeFila &i) {
-            es = es || (nom.compare(QLatin1String(i.nom), Qt::CaseInsensitive) == 0
-                        && sqlComparable(sql) == sqlComparable(QString::fromLatin1(i.sql)));
+            es = es || (mateixNom(nom, i.nom) && definicioComparable(sql) == definicioComparable(QString::fromLatin1(i.sql)));
         });
     return es;
 }
@@ -1056,11 +1038,10 @@ int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades)
         return versio;
     const QList<QPair<QString, QStringList>> model = taulesPlantilla(plantilla);
     const std::vector<DadesStep> &steps = consulta ? querySteps() : competitionSteps();
-    const auto igual = [](const QString &a, const char *b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
+    const auto igual = [](const QString &a, const char *b) { return mateixNom(a, b); };
     // A column that a step from the file's version on adds is not there yet.
     const auto perAfegir = [&](const QString &taula, const QString &columna) {
-        if (!ambVersio && taula.compare(dades, Qt::CaseInsensitive) == 0
-            && columna.compare(QLatin1String("Versio"), Qt::CaseInsensitive) == 0)
+        if (!ambVersio && store::mateixNom(taula, dades) && mateixNom(columna, "Versio"))
             return true;
         for (const DadesStep &step : steps)
             if (step.from >= versio)
@@ -1069,14 +1050,15 @@ int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades)
                         return true;
         return false;
     };
+    // (Names compared as the engine compares them.)
     QSet<QString> propies;
     for (const QString &t : db.tableNames())
-        propies.insert(t.toLower());
+        propies.insert(clauNom(t));
     QStringList absents, desconegudes;
     for (const auto &[taula, esperades] : model) {
-        if (!propies.contains(taula.toLower())) {
+        if (!propies.contains(clauNom(taula))) {
             // The notes of texts to clean: the open makes them in a file that lacks them.
-            if (taula.compare(QLatin1String("TextosPerNetejar"), Qt::CaseInsensitive) == 0)
+            if (mateixNom(taula, "TextosPerNetejar"))
                 continue;
             absents << taula;
             continue;
@@ -1084,14 +1066,14 @@ int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades)
         const QStringList presents = db.columnNames(taula);
         QSet<QString> conegudes, tingudes;
         for (const QString &c : esperades)
-            conegudes.insert(c.toLower());
+            conegudes.insert(clauNom(c));
         for (const QString &c : presents)
-            tingudes.insert(c.toLower());
+            tingudes.insert(clauNom(c));
         for (const QString &c : esperades)
-            if (!tingudes.contains(c.toLower()) && !perAfegir(taula, c))
+            if (!tingudes.contains(clauNom(c)) && !perAfegir(taula, c))
                 absents << taula + QLatin1Char('.') + c;
         for (const QString &c : presents)
-            if (!conegudes.contains(c.toLower()))
+            if (!conegudes.contains(clauNom(c)))
                 desconegudes << taula + QLatin1Char('.') + c;
     }
     if (!absents.isEmpty())
@@ -1107,7 +1089,7 @@ QStringList columnesAfegidesDesDe(bool consulta, int versio, const QString &taul
     for (const DadesStep &step : consulta ? querySteps() : competitionSteps())
         if (step.from >= versio)
             for (const NewColumn &c : step.columns)
-                if (taula.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0)
+                if (mateixNom(taula, c.table))
                     out << QString::fromLatin1(c.name);
     return out;
 }
@@ -1262,19 +1244,14 @@ bool nomIndexUnic(const QString &nom)
 
 bool indexUnicPropi(const QString &nom, const QString &sql)
 {
-    // (Quoted or not, names spaced or not: one text.)
-    const auto comparable = [](const QString &text) {
-        QString out = sqlComparable(text);
-        out.removeIf([](QChar c) { return c.isSpace() || c == u'[' || c == u']' || c == u'"' || c == u'`'; });
-        return out;
-    };
+    // (Quoted or not, names spaced or not: one text; a text in quotes as written.)
     for (const IndexUnic &i : IndexosUnicsCompeticio) {
         if (!mateixNom(nom, i.nom))
             continue;
-        const QString propi = comparable(sqlIndexUnic(i));
-        const QString text = comparable(sql);
-        const qsizetype condicio = i.condicio ? propi.indexOf(QLatin1String(")where")) : -1;
-        return text == propi || (condicio > 0 && text == propi.left(condicio + 1));
+        const QString propi = definicioComparable(sqlIndexUnic(i));
+        const QString text = definicioComparable(sql);
+        const qsizetype condicio = i.condicio ? propi.indexOf(QLatin1String(" \"where\" ")) : -1;
+        return text == propi || (condicio > 0 && text == propi.left(condicio));
     }
     return false;
 }
@@ -1358,7 +1335,7 @@ int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const
                 Query rows = stock.query(QStringLiteral("Select * from Federacio order by Federacio;"));
                 int abre = -1;
                 for (int i = 0; i < rows.columnCount(); ++i)
-                    if (rows.columnName(i).compare(QLatin1String("abre"), Qt::CaseInsensitive) == 0)
+                    if (mateixNom(rows.columnName(i), "abre"))
                         abre = i;
                 if (abre < 0)
                     throw StoreError(jet::MissingItem, jetDescription(jet::MissingItem, QStringLiteral("abre")));

@@ -1877,7 +1877,7 @@ private slots:
         // Names the engine keeps as typed: quotes, brackets, blanks, letters beyond Latin, keywords,
         // each with an index, a view and a trigger of names alike.
         for (const char *nom : {"Cites \"\"dobles\"\" i 'simples'", "a]b[c", "Taula amb espais", "Ñandú Ü 名前", "select", "order",
-                                "punt.i;coma", "notes", "COMPETICIO", "[Entrenador]", "[x]"}) {
+                                "punt.i;coma", "notes", "COMPETICIO", "[Entrenador]", "[x]", "ſqlite_notes"}) {
             const QString n = QString::fromUtf8(nom);
             const QString q = QLatin1Char('"') + n + QLatin1Char('"');
             const QString x = QLatin1Char('"') + n + QStringLiteral(" x\"");
@@ -1959,6 +1959,13 @@ private slots:
                QStringLiteral("select (select sql from sqlite_master where name = 'Grups_Fila') || ' | ' || "
                               "(select sql from sqlite_master where name = 'Vincles_Fila')"),
                QStringLiteral("CREATE INDEX Grups_Fila on Grups (Grup collate binary desc) | CREATE UNIQUE INDEX Vincles_Fila on Usuari (Etiqueta)"));
+        // A name the engine tells from the program's that a case folding beyond ASCII would make
+        // its own: a trigger named as one noting texts to clean but for a long s.
+        afegir(QStringLiteral("a trigger named like the program's but for a letter beyond ASCII"),
+               usuari + QStringLiteral("create table Registre (Fet text);"
+                                       "create trigger \"gim_Texto\u017fNous\" after insert on Usuari begin insert into Registre values (new.Etiqueta); end;"),
+               QString(), QStringLiteral("insert into Usuari (Etiqueta) values ('NOVA')"), QStringLiteral("select count(*) from Registre"),
+               QStringLiteral("1"));
         afegir(QStringLiteral("unique index the rows break"),
                   QStringLiteral("create table Usuari (Id integer primary key, Valor integer, Etiqueta text);")
                    + nums.arg(30) + QStringLiteral("insert into Usuari select i, i % 10, 'USUARI ' || i from n; create index Usuari_Valor on Usuari (Valor);"),
@@ -2326,6 +2333,21 @@ private slots:
         QCOMPARE(seva, linia);
         QVERIFY2(perPagina.isEmpty(), qPrintable(contat));
     }
+
+    // A table of the program's whose schema row names another table's tree while its own page is
+    // damaged, with two partial indexes of the user's, both holding no entry, whose conditions differ
+    // only in the case of a text in quotes ('A' and 'a': two conditions to the engine, neither
+    // taking a row, not a condition and its opposite covering every row): the table's rows lost are
+    // told, not taken for none. Checked as every family of damaged schema rows (arbresDanyats).
+    void partialIndexesReadAsTheEngineReadsThem_data()
+    {
+        columnesArbres();
+        const QString indexos = QStringLiteral("create index GrupsA on Grups (Grup) where nullif('A', 'a') is null;"
+                                               "create index GrupsB on Grups (Grup) where nullif('a', 'a') is not null");
+        for (const char *dany : {"Grups>gim;page:Grups", "Grups>Vincles;page:Grups", "Grups>Rot;page:Grups", "Grups>gim_Licencia;page:Grups"})
+            QTest::addRow("%s", dany) << QString::fromLatin1(dany) << indexos;
+    }
+    void partialIndexesReadAsTheEngineReadsThem() { arbresDanyats(); }
 
 
     // A table of the user's without rowid whose schema row names the tree of a table of the

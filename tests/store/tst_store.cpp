@@ -11,6 +11,7 @@
 
 #include "store/database.h"
 #include "store/jetfunctions.h"
+#include "store/nomsesquema.h"
 #include "store/recordset.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -116,6 +117,41 @@ private slots:
     void cleanup()
     {
         db.close();
+    }
+
+    // Two definitions are one exactly where the engine reads them alike: names (quoted or not) and
+    // keywords with ASCII letters of either case alike, a letter beyond ASCII as it stands, a text in
+    // quotes as written; spacing, comments and "IF NOT EXISTS" aside.
+    void definitionsComparedAsTheEngineReadsThem_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        const QString base = QStringLiteral("CREATE INDEX Ix ON T (X) WHERE Y = 'A'");
+        QTest::newRow("case of names and keywords, quoting, spacing, comments")
+            << base << QStringLiteral("create  index if not exists [ix] on \"t\"(`x`) /* nota */ where y='A' -- fi") << true;
+        QTest::newRow("case of a text in quotes") << base << QStringLiteral("CREATE INDEX Ix ON T (X) WHERE Y = 'a'") << false;
+        QTest::newRow("spaces in a text in quotes")
+            << QStringLiteral("CREATE INDEX Ix ON T (X) WHERE Y = 'A B'") << QStringLiteral("CREATE INDEX Ix ON T (X) WHERE Y = 'A  B'") << false;
+        QTest::newRow("a quote doubled in a text")
+            << QStringLiteral("CREATE INDEX Ix ON T (X) WHERE Y = 'it''s'") << QStringLiteral("CREATE INDEX Ix ON T (X) WHERE Y = 'it' 's'") << false;
+        QTest::newRow("a letter beyond ASCII in either case")
+            << QStringLiteral("CREATE INDEX Ix ON T (\u00c8xit)") << QStringLiteral("CREATE INDEX Ix ON T (\u00e8xit)") << false;
+        QTest::newRow("a long s") << QStringLiteral("CREATE INDEX Ix ON T (Es)") << QStringLiteral("CREATE INDEX Ix ON T (E\u017f)") << false;
+        QTest::newRow("a name quoted holding a blank")
+            << QStringLiteral("CREATE INDEX Ix ON T ([A B])") << QStringLiteral("CREATE INDEX Ix ON T (A B)") << false;
+        QTest::newRow("the condition alone") << QStringLiteral("Y IS NOT NULL") << QStringLiteral("y is  not null") << true;
+        QTest::newRow("a comment's words are no part") << base << base + QStringLiteral(" /* AND Z = 1 */") << true;
+        QTest::newRow("words after the comment are") << base << base + QStringLiteral(" -- nota\nAND Z = 1") << false;
+    }
+    void definitionsComparedAsTheEngineReadsThem()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(store::definicioComparable(a) == store::definicioComparable(b), same);
+        QCOMPARE(store::mateixNom(QStringLiteral("Grups_Fila"), QStringLiteral("GRUPS_fila")), true);
+        QCOMPARE(store::mateixNom(QStringLiteral("\u00c8xit"), QStringLiteral("\u00e8xit")), false);
     }
 
     void dialect_data()
