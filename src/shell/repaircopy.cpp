@@ -1217,6 +1217,15 @@ private:
     }
 
 public:
+    // Whether t's indexes in the file tell the tree at page p its own: one of them holding entries
+    // agrees with its rows entry for entry, read whole, and none refuses them but one that holds
+    // no entry (it lost them).
+    bool confirmen(const DefinicioTaula &t, qint64 p)
+    {
+        const Indicis i = indicis(t, p);
+        return i.llegits && i.plens > 0 && i.desacords == i.buits;
+    }
+
     // Table u's rows, read over page p by its own columns (cols, in its order), are among those
     // referencies() looks for values in.
     void referir(const QString &u, const QStringList &cols, qint64 p)
@@ -1379,6 +1388,18 @@ public:
     {
         if (!m_disputades.contains(p))
             m_disputades << p;
+    }
+
+    // Whether the tree at page p is read whole: the engine's check of its pages finds no fault.
+    bool sencer(qint64 p)
+    {
+        DefinicioTaula qualsevol;
+        qualsevol.nom = QStringLiteral("torvel$arbre");
+        qualsevol.columnes = QStringList{QStringLiteral("c")};
+        if (!definir(qualsevol, p))
+            return false;
+        Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(qualsevol.nom)));
+        return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && text(q.stmt, 0) == QLatin1String("ok") && sqlite3_step(q.stmt) == SQLITE_DONE;
     }
 
     // The rows the tree at page p holds (-1 when they cannot be counted).
@@ -2058,6 +2079,8 @@ struct Triatge {
     QHash<QString, QVector<qint64>> arbresConfosos; // table -> the trees holding its rows or theirs
     QSet<QString> afegidesPreses;                   // added tables (by clauNom) whose tree a table of the program's took
     QHash<QString, qint64> afegidesMogudes;         // added tables (by clauNom) read over a tree their schema row does not name
+    QVector<QStringList> enDubte;                   // tables (as the file names them) whose trees nothing tells apart
+    QHash<QString, qint64> arbresEnDubte;           // each of those (by clauNom) -> the tree it reads (0: none)
     bool canvis = false;  // a table whose schema row names a tree alone has another, or could not be told
     bool decideix(const QString &t) const { return arrels.contains(clauNom(t)) || confoses.contains(clauNom(t)); }
 };
@@ -2140,6 +2163,18 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             if (const qint64 q = nomenat.at(i); q > 0 && !altres.contains(q) && lectura.files(q) > 0
                 && lectura.indicis(definicions.at(i), q).acords == 0)
                 altres << q;
+        const auto buidaSeva = [&](const DefinicioTaula &a, qint64 p) {
+            if (!lectura.buidesOrfes().isEmpty())
+                return true;
+            for (int i = 0; i < n; ++i)
+                if (nomenat.at(i) > 0 && lectura.files(nomenat.at(i)) == 0 && lectura.deForma(definicions.at(i), p))
+                    return true;
+            for (const DefinicioTaula &u : std::as_const(afegides))
+                if (const qint64 q = arrelDe(src, u.nom); clauNom(u.nom) != clauNom(a.nom) && q > 0 && lectura.esArbreTaula(q)
+                                                         && lectura.files(q) == 0 && lectura.deForma(u, p))
+                    return true;
+            return false;
+        };
         for (const DefinicioTaula &a : std::as_const(afegides)) {
             const qint64 p = arrelDe(src, a.nom);
             // (Also a tree of no rows its row names, while its indexes hold entries.)
@@ -2154,10 +2189,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             QVector<qint64> seus;
             for (const qint64 q : std::as_const(altres))
                 if (q != p && lectura.deForma(a, q))
-                    if (const LecturaPerArrel::Indicis i = lectura.indicis(a, q); i.acords > 0 && i.desacords == 0)
+                    if (lectura.confirmen(a, q))
                         seus << q;
-            // (One of its indexes that holds no entry where those rows would have some: it held none.)
-            if (seus.isEmpty() && propis.buits > 0)
+            // (One of its indexes that holds no entry where those rows would have some: it held none,
+            // when a tree of no rows is there that may be its own: one nothing names, or one the row
+            // of a table that fits these rows names. Otherwise the index may have lost its entries.)
+            if (seus.isEmpty() && propis.buits > 0 && buidaSeva(a, p))
                 seus << 0;
             if (seus.size() == 1) {
                 trasllats.append({a.nom, p, seus.first()});
@@ -2597,6 +2634,62 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     for (int i = 0; i < n; ++i)
         if (alGrup.at(i) && nomenat.at(i) > 0 && !senseFiles.at(i) && (confosa.at(i) || (deLaTaula(i) && triat.at(i) != nomenat.at(i))))
             out.canvis = true;
+    // A table added to the file with indexes there, none of which, holding entries, agrees entry
+    // for entry with the rows of the tree its row names read whole (that tree or the index cannot
+    // be read, an index refuses the rows, or holds no entry), while another table of its shape
+    // that no index tells either reads a tree whose rows it may hold instead (two rows swapped),
+    // or took none: nothing tells which rows are whose. Each keeps the tree its row names, and
+    // they are named together.
+    // Whether the tree at q (0: none) read by table u and the one at p read by a may be each
+    // other's.
+    const auto canviables = [&](const DefinicioTaula &a, qint64 p, const DefinicioTaula &u, qint64 q) {
+        if (q == p || (q > 0 && lectura.files(q) == 0))
+            return false;
+        if (q == 0)
+            return lectura.deForma(u, p);
+        // (A tree that cannot be read whole may hold rows of any shape.)
+        return (lectura.deForma(u, p) || !lectura.sencer(p)) && (lectura.deForma(a, q) || !lectura.sencer(q)) && !lectura.confirmen(u, q);
+    };
+    for (const DefinicioTaula &a : std::as_const(afegides)) {
+        const qint64 p = arrelDe(src, a.nom);
+        if (a.indexos.isEmpty() || p <= 0 || !lectura.esArbreTaula(p) || lectura.files(p) == 0 || out.afegidesMogudes.contains(clauNom(a.nom))
+            || out.afegidesPreses.contains(clauNom(a.nom)) || clauNom(dAfegides.value(p)) != clauNom(a.nom) || lectura.confirmen(a, p))
+            continue;
+        QStringList grup{a.nom};
+        for (int i = 0; i < n; ++i) {
+            const DefinicioTaula &u = definicions.at(i);
+            if (u.anterior || aliena.at(i) || out.confoses.contains(taula.at(i)))
+                continue;
+            const qint64 q = out.arrels.value(taula.at(i), nomenat.at(i));
+            if (canviables(a, p, u, q) && !grup.contains(u.nom)) {
+                grup << u.nom;
+                out.arbresEnDubte.insert(taula.at(i), q);
+            }
+        }
+        for (const DefinicioTaula &u : std::as_const(afegides)) {
+            if (clauNom(u.nom) == clauNom(a.nom) || out.afegidesPreses.contains(clauNom(u.nom)))
+                continue;
+            const qint64 q = out.afegidesMogudes.value(clauNom(u.nom), arrelDe(src, u.nom));
+            if (q > 0 && lectura.esArbreTaula(q) && canviables(a, p, u, q) && !grup.contains(u.nom)) {
+                grup << u.nom;
+                out.arbresEnDubte.insert(clauNom(u.nom), q);
+            }
+        }
+        if (grup.size() < 2)
+            continue;
+        out.arbresEnDubte.insert(clauNom(a.nom), p);
+        bool unit = false;
+        for (QStringList &g : out.enDubte)
+            if (std::any_of(grup.cbegin(), grup.cend(), [&](const QString &t) { return g.contains(t); })) {
+                for (const QString &t : std::as_const(grup))
+                    if (!g.contains(t))
+                        g << t;
+                unit = true;
+            }
+        if (!unit)
+            out.enDubte << grup;
+        out.canvis = true;
+    }
     return out;
 }
 
@@ -3685,6 +3778,29 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         darArbresSolts(src, d, taules, lectura, definicions, definicionsDe(src), triatge, buits, sensePropi, disputades);
     if (lectura.handle())
         dirArbresDubtosos(src, taules, lectura, schema, triatge, definicions);
+    // Tables whose trees nothing tells apart: named together; the rows a tree of theirs lost, where
+    // they could be counted, are told by its page, as of one of them.
+    for (const QStringList &grup : triatge.enDubte) {
+        QVector<TaulaRecuperada> perPagina;
+        for (TaulaRecuperada &t : *taules) {
+            const qint64 p = triatge.arbresEnDubte.value(clauNom(t.taula));
+            if (t.taula.startsWith(QLatin1Char('#')) || p <= 0 || t.perdudes() <= 0
+                || std::none_of(grup.cbegin(), grup.cend(), [&](const QString &u) { return clauNom(u) == clauNom(t.taula); }))
+                continue;
+            TaulaRecuperada r;
+            r.taula = QStringLiteral("#%1").arg(p);
+            r.total = t.perdudes();
+            r.confosaAmb = grup;
+            std::sort(r.confosaAmb.begin(), r.confosaAmb.end());
+            perPagina << r;
+            t.total = t.recuperades;
+        }
+        TaulaRecuperada r;
+        r.taula = grup.first();
+        r.arbreDubtos = true;
+        r.confosaAmb = grup.mid(1);
+        *taules << r << perPagina;
+    }
     if (lectura.handle())
         dirArbresDeLaForma(taules, lectura, definicions, sensePropi);
     // The last key each table whose keys are never given again gave, rows deleted since included:

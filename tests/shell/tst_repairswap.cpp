@@ -2134,8 +2134,9 @@ private slots:
     // ASCII, or that case folding beyond ASCII would make one; a table with two indexes, one of them
     // emptied, the other telling its tree; an added table whose index tells its tree from that of a
     // table of the program's no index of its own tells; trees of many pages whose root page is
-    // damaged beside a swap or a tree whose row is gone. Checked as every family of damaged schema
-    // rows (arbresDanyats).
+    // damaged beside a swap or a tree whose row is gone; two rows swapped whose trees nothing tells
+    // apart any more (a tree or the index that told it damaged, that index emptied). Checked as
+    // every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
         columnesArbres();
@@ -2241,6 +2242,17 @@ private slots:
             {"page:Éssers;del:éssers;keeps:Éssers", gran("Éssers", "MAJÚSCULA") + j + gran("éssers", "MINÚSCULA")},
             {"page:Ésser;del:ésser;keeps:Ésser", gran("Ésser", "MAJÚSCULA", true, "2 * i - 1") + j + gran("ésser", "MINÚSCULA", true, "2 * i")},
             {"page:Éssers;del:éssers;keeps:Éssers", gran("Éssers", "MAJÚSCULA", false) + j + gran("éssers", "MINÚSCULA", false)},
+            // Two rows swapped where nothing tells the trees apart any more: a tree or the index
+            // that told it damaged, or that index emptied (it is not a table of no rows then).
+            // Neither table takes the other's rows without a word: both are named, as they are
+            // where the rows were not swapped (nothing tells that either), each keeping its own.
+            {"Afegida>Jutges;Jutges>Afegida;page:AfegidaA;doubt:Afegida;doubt:Jutges", jutges},
+            {"page:AfegidaA;keeps:Afegida;keeps:Jutges;doubt:Afegida;doubt:Jutges", jutges},
+            {"Afegida>Jutges;Jutges>Afegida;page:Afegida;doubt:Afegida;doubt:Jutges", jutges},
+            {"Afegida>Jutges;del:Jutges;page:Afegida;doubt:Afegida;doubt:Jutges", jutges},
+            {"empty:AfegidaA;Afegida>Jutges;Jutges>Afegida;doubt:Afegida;doubt:Jutges", jutges},
+            {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;doubt:Àlbum;doubt:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA", false)},
+            {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;page:àlbum;doubt:Àlbum;doubt:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
