@@ -125,16 +125,25 @@ QHash<QString, qint64> arrels(const QString &path)
     return out;
 }
 
+// The page size of the database file f, from its header (its schema may be unreadable by now); 0
+// when the header cannot be read.
+int midaPagina(QFile &f)
+{
+    f.seek(16);
+    const QByteArray capcalera = f.read(2);
+    if (capcalera.size() != 2)
+        return 0;
+    const int mida = uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1));
+    return mida == 1 ? 65536 : mida;
+}
+
 // Scrambles the second half of page p (its header and cell pointers kept), or all of it.
 void danyarPagina(const QString &path, qint64 p, bool sencera = false)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
-    // The page size from the file's header (its schema may be unreadable by now).
-    f.seek(16);
-    const QByteArray capcalera = f.read(2);
-    QCOMPARE(capcalera.size(), 2);
-    const int mida = (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1))) == 1 ? 65536 : (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1)));
+    const int mida = midaPagina(f);
+    QVERIFY(mida > 0);
     f.seek((p - 1) * mida + (sencera ? 0 : mida / 2));
     f.write(QByteArray(sencera ? mida : mida / 2, '\x5a'));
 }
@@ -146,9 +155,9 @@ qint64 ultimaFulla(const QString &path, qint64 arrel)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return arrel;
-    f.seek(16);
-    const QByteArray capcalera = f.read(2);
-    const int mida = (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1))) == 1 ? 65536 : (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1)));
+    const int mida = midaPagina(f);
+    if (mida <= 0)
+        return arrel;
     f.seek((arrel - 1) * mida);
     const QByteArray b = f.read(12);
     if (b.size() < 12 || uchar(b.at(0)) != 0x05)
@@ -161,10 +170,8 @@ void esborrarPagina(const QString &path, qint64 p)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
-    f.seek(16);
-    const QByteArray capcalera = f.read(2);
-    QCOMPARE(capcalera.size(), 2);
-    const int mida = (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1))) == 1 ? 65536 : (uchar(capcalera.at(0)) << 8 | uchar(capcalera.at(1)));
+    const int mida = midaPagina(f);
+    QVERIFY(mida > 0);
     f.seek((p - 1) * mida);
     f.write(QByteArray(mida, '\0'));
 }
