@@ -540,9 +540,48 @@ qint64 comptar(sqlite3 *src, const QString &table)
     return sqlite3_column_int64(q.stmt, 0);
 }
 
+using Connexio = std::unique_ptr<sqlite3, int (*)(sqlite3 *)>;
+Connexio enMemoria();
+QString text(sqlite3_stmt *stmt, int column);
+
+// Whether another table of the schema row m is named as it but for case, a damaged schema (an SQL
+// expression over sqlite_master m). The engine takes either name for one of the two tables.
+constexpr char AmbNomBesso[] = "EXISTS (SELECT 1 FROM sqlite_master o WHERE o.type = 'table' AND m.type = 'table' "
+                               "AND o.name = m.name COLLATE NOCASE AND o.name <> m.name)";
+
+// Table nom of database t alone in memory, with its indexes, each as its own schema row defines it
+// (null when t has no such row or its text is no such definition).
+Connexio taulaSola(sqlite3 *t, const QString &nom)
+{
+    Connexio sola = enMemoria();
+    Statement q(t, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = ?1 AND type IN ('table', 'index') "
+                                  "AND sql IS NOT NULL ORDER BY type = 'index', rowid"));
+    const QByteArray utf8 = nom.toUtf8();
+    if (q.stmt)
+        sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    if (!sola || !q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW || text(q.stmt, 0) != QLatin1String("table") || text(q.stmt, 1) != nom
+        || !crearDefinicio(sola.get(), text(q.stmt, 2), QStringLiteral("table"), nom, nom))
+        return Connexio(nullptr, sqlite3_close_v2);
+    while (sqlite3_step(q.stmt) == SQLITE_ROW)
+        crearDefinicio(sola.get(), text(q.stmt, 2), QStringLiteral("index"), text(q.stmt, 1), nom);
+    return sola;
+}
+
 QStringList columnes(sqlite3 *src, const QString &table)
 {
     QStringList out;
+    // (Named so but for case beside another table: as its own row defines it.)
+    {
+        Statement besso(src, QStringLiteral("SELECT %1 FROM sqlite_master m WHERE type = 'table' AND name = ?1")
+                                 .arg(QLatin1String(AmbNomBesso)));
+        const QByteArray nom = table.toUtf8();
+        if (besso.stmt)
+            sqlite3_bind_text(besso.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
+        if (besso.stmt && sqlite3_step(besso.stmt) == SQLITE_ROW && sqlite3_column_int(besso.stmt, 0)) {
+            const Connexio sola = taulaSola(src, table);
+            return sola ? columnes(sola.get(), table) : out;
+        }
+    }
     Statement q(src, QStringLiteral("SELECT cid, name FROM pragma_table_info(?1)"));
     const QByteArray nom = table.toUtf8();
     if (q.stmt)
@@ -719,13 +758,24 @@ QVector<DefinicioIndex> indexosDe(sqlite3 *t, const QString &nom)
 QVector<DefinicioTaula> definicionsDe(sqlite3 *t)
 {
     QVector<DefinicioTaula> out;
-    Statement q(t, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL ORDER BY rowid"));
+    Statement q(t, QStringLiteral("SELECT name, sql, %1 FROM sqlite_master m WHERE type = 'table' AND sql IS NOT NULL ORDER BY rowid")
+                       .arg(QLatin1String(AmbNomBesso)));
     while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
         DefinicioTaula d;
         d.nom = text(q.stmt, 0);
         if (clauNom(d.nom).startsWith(QLatin1String("sqlite_")))
             continue;
         d.sql = text(q.stmt, 1);
+        // (Named so but for case beside another table: as its own row defines it.)
+        if (sqlite3_column_int(q.stmt, 2)) {
+            const Connexio sola = taulaSola(t, d.nom);
+            for (const DefinicioTaula &u : sola ? definicionsDe(sola.get()) : QVector<DefinicioTaula>()) {
+                d = u;
+                d.sql = text(q.stmt, 1);
+                out << d;
+            }
+            continue;
+        }
         Statement c(t, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
         if (!c.stmt)
             continue;
@@ -761,7 +811,6 @@ QVector<DefinicioTaula> definicionsDe(sqlite3 *t)
 
 // The tables of a template of a file at version versio (the columns later versions add left out,
 // as such a file holds them; 0: the template's own).
-using Connexio = std::unique_ptr<sqlite3, int (*)(sqlite3 *)>;
 
 // An empty database in memory with the Jet functions (null when it cannot be made).
 Connexio enMemoria()
@@ -863,12 +912,14 @@ QVector<DefinicioTaula> taulesDelPrograma(bool anteriors = false)
 }
 
 // The root page the damaged file's schema gives table nom, whatever its text (garbled, or none);
-// 0 when its schema has no row for it, or one no table could stand at.
-qint64 arrelDe(sqlite3 *src, const QString &nom)
+// 0 when its schema has no row for it, or one no table could stand at. (exacte: its row named so to
+// the letter, beside a table named so but for case.)
+qint64 arrelDe(sqlite3 *src, const QString &nom, bool exacte = false)
 {
     Statement q(src, QStringLiteral("SELECT rootpage, (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage), "
                                     "(SELECT page_count FROM pragma_page_count) FROM sqlite_master m "
-                                    "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE"));
+                                    "WHERE m.type = 'table' AND m.name = ?1")
+                         + (exacte ? QString() : QStringLiteral(" COLLATE NOCASE")));
     if (!q.stmt)
         return 0;
     const QByteArray utf8 = nom.toUtf8();
@@ -2078,6 +2129,7 @@ struct Triatge {
     QHash<QString, QStringList> confoses;           // table -> the tables it could not be told from
     QHash<QString, QVector<qint64>> arbresConfosos; // table -> the trees holding its rows or theirs
     QSet<QString> afegidesPreses;                   // added tables (by clauNom) whose tree a table of the program's took
+    QSet<QString> ambBessona;                       // tables (by clauNom) a table of the user's is named as but for case
     QHash<QString, qint64> afegidesMogudes;         // added tables (by clauNom) read over a tree their schema row does not name
     QVector<QStringList> enDubte;                   // tables (as the file names them) whose trees nothing tells apart
     QHash<QString, qint64> arbresEnDubte;           // each of those (by clauNom) -> the tree it reads (0: none)
@@ -2101,12 +2153,11 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     QVector<bool> aliena(n, false);
     const QStringList propies = store::taulesPrograma();
     // The tables of the user's named as the program's but for case: the tree such a table's row
-    // names is not the program table's (its own row gone).
-    QSet<QString> delUsuariAmbNom;
+    // names is not the program table's, whose own is the one its own row names, if any.
     for (const QString &f : taulesDelUsuariAmbNom(src, definicions))
-        delUsuariAmbNom.insert(clauNom(f));
+        out.ambBessona.insert(clauNom(f));
     for (int i = 0; i < n; ++i) {
-        const qint64 p = delUsuariAmbNom.contains(clauNom(definicions.at(i).nom)) ? 0 : arrelDe(src, definicions.at(i).nom);
+        const qint64 p = arrelDe(src, definicions.at(i).nom, out.ambBessona.contains(clauNom(definicions.at(i).nom)));
         nomenat[i] = lectura.esArbreTaula(p) ? p : 0;
         taula[i] = clauNom(definicions.at(i).nom);
         aliena[i] = conteNom(propies, definicions.at(i).nom) && !esmentada(src, definicions.at(i).nom);
@@ -2754,7 +2805,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
                 sensePropi.insert(clauNom(t.nom));
             continue;
         }
-        qint64 arrel = llegible ? arrelDe(src, t.nom) : 0;
+        qint64 arrel = llegible ? arrelDe(src, t.nom, triatge.ambBessona.contains(clauNom(t.nom))) : 0;
         if (arrel > 0 && !lectura.definir(t, arrel))
             arrel = 0;
         // A tree that holds rows, none of them of t's shape, is another table's.
@@ -3661,12 +3712,22 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     for (const SchemaEntry &e : std::as_const(schema))
         if (e.type == QLatin1String("table") && delUsuariAmbNomPrograma.contains(e.name)) {
             TaulaRecuperada t = noRefet(e);
-            t.files = comptar(src, e.name);
+            // The program table's row (beside it, its name is that table's to the engine).
+            const auto propia = [&](const SchemaEntry &o) {
+                return o.type == QLatin1String("table") && o.name != e.name && clauNom(o.name) == clauNom(e.name);
+            };
+            t.files = std::any_of(schema.cbegin(), schema.cend(), propia) ? -1 : comptar(src, e.name);
             if (t.files < 0)
                 t.files = lectura.filesDeQualsevol(e.rootpage);
             // Its rows are told with it, not again by their page (its tree named by its row alone;
-            // the program table's row, garbled or without its text, may name that table still).
-            if (std::count_if(schema.cbegin(), schema.cend(), [&](const SchemaEntry &o) { return o.rootpage == e.rootpage; }) == 1)
+            // the program table's row, garbled or without its text, may name that table still; or
+            // by that row too, while that table took another tree).
+            const auto nomenen = [&](const SchemaEntry &o) { return o.rootpage == e.rootpage; };
+            const qint64 arbrePropia = triatge.arrels.value(clauNom(e.name));
+            if (const auto n = std::count_if(schema.cbegin(), schema.cend(), nomenen);
+                n == 1
+                || (n == 2 && std::any_of(schema.cbegin(), schema.cend(), [&](const SchemaEntry &o) { return nomenen(o) && propia(o); })
+                    && arbrePropia > 0 && arbrePropia != e.rootpage))
                 lectura.reservar(e.rootpage);
             *taules << t;
         }
@@ -4053,8 +4114,9 @@ QList<SchemaEntry> referIndexos(store::Database &db)
 // (made once: the open's own check below is told so), then the open's check of its tables,
 // columns, settings row and version (a copy that lost a table, or its settings row, would be
 // refused by every open after the repair had called it repaired). An index its rows refuse is left
-// out and told in *taules.
-bool verify(const QString &copy, const QString &connect, QString *error, QVector<TaulaRecuperada> *taules)
+// out and told in *taules. A copy of a newer version is told as the damaged file danyat's (the copy
+// itself is hidden, and removed).
+bool verify(const QString &copy, const QString &connect, const QString &danyat, QString *error, QVector<TaulaRecuperada> *taules)
 {
     pasCopia("verificar");
     std::optional<store::Database> obert;
@@ -4085,6 +4147,9 @@ bool verify(const QString &copy, const QString &connect, QString *error, QVector
         if (!consulta && db.hasColumn(QStringLiteral("gim"), QStringLiteral("IdGim")))
             store::garantirClausParticipants(db);
         return true;
+    } catch (const store::VersioPosterior &e) {
+        *error = store::VersioPosterior(danyat, e.versio(), e.versioPrograma(), e.columnes()).description();
+        return false;
     } catch (const store::StoreError &e) {
         fallidaStoreCopia(e, obert ? obert->handle() : nullptr, copy);
         *error = e.description();
@@ -4280,7 +4345,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         }
     }
     try {
-        made = made && completarCopia(copy, connect, &why, &r.taules) && verify(copy, connect, &why, &r.taules);
+        made = made && completarCopia(copy, connect, &why, &r.taules) && verify(copy, connect, path, &why, &r.taules);
     } catch (const FallidaCopia &f) {
         // The row-by-row copy would meet it too: told by its cause.
         r.errorCopia = f.error;
@@ -4293,7 +4358,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         try {
             QList<SchemaEntry> afegits;
             made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why, &r.taules)
-                   && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && verify(copy, connect, &why, &r.taules);
+                   && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && verify(copy, connect, path, &why, &r.taules);
             // What trees of entries no schema row names hold that the copy does not.
             if (made)
                 dirEntradesSoltes(src, copy, &r.taules);

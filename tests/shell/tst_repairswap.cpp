@@ -1483,6 +1483,45 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
 
+    // A damaged file of a newer version (a column this program does not know), its repair made
+    // row by row or by compaction: refused as that file's, which the message names (not the hidden
+    // copy, which is removed), and left as it was.
+    void newerDamagedFileIsNamed_data()
+    {
+        QTest::addColumn<bool>("perFiles");
+        QTest::newRow("row by row") << true;
+        QTest::newRow("compaction") << false;
+    }
+    void newerDamagedFileIsNamed()
+    {
+        QFETCH(bool, perFiles);
+        const QString path = copaOberta(QStringLiteral("nova"));
+        QVERIFY(!path.isEmpty());
+        w.reset();
+        shelltest::resetState();
+        finestraNova();
+        executar(path, QStringLiteral("alter table gim add column NouCamp TEXT"));
+        if (perFiles)
+            shelltest::damageTable(path, QStringLiteral("Vincles"));
+        else
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("1"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray abans = f.readAll();
+        f.close();
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        d().answerFile(path);
+        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) != Result::Obert);
+        const QString told = d().lastMessage().text;
+        QVERIFY2(told.contains(QLatin1Char('\'') + path + QLatin1Char('\'')) && told.contains(QLatin1String("gim.NouCamp"))
+                     && !told.contains(QLatin1String(".reparacio")),
+                 qPrintable(told));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), abans);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
     // Objects a user or another tool added to a competition, of every kind the engine keeps, the
     // file damaged so that the repair copies it row by row or compacts it: every row of a table
     // added to the file is in the copy, or its table is named in the losses question with the rows
@@ -2137,8 +2176,9 @@ private slots:
     // no index tells such trees apart, the table whose row is whole named among the rows that could
     // not be told apart; a table of the user's under the name of a program table whose row is gone
     // but for case (the notes of texts to clean too, which are never told lost themselves): named
-    // with its rows, once; tables and indexes whose names differ only in the case of a letter beyond
-    // ASCII, or that case folding beyond ASCII would make one; a table with two indexes, one of them
+    // with its rows, once, also beside that table's own row, which keeps its columns and rows;
+    // tables and indexes whose names differ only in the case of a letter beyond ASCII, or that case
+    // folding beyond ASCII would make one; a table with two indexes, one of them
     // emptied, the other telling its tree; an added table whose index tells its tree from that of a
     // table of the program's no index of its own tells; trees of many pages whose root page is
     // damaged beside a swap or a tree whose row is gone; two rows swapped whose trees nothing tells
@@ -2159,6 +2199,14 @@ private slots:
         const QString jutges2 = afegida("Afegida2", "A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0",
                                         "'SEGONA ' || i, null, null, null, 0, 'Y-' || i, null, 0");
         const QString pagines = afegida("Pàgina", "A TEXT", "'PAGINA ' || i") + QLatin1Char(';') + afegida("PÀGINA", "A TEXT", "'MAJUSCULES ' || i");
+        const QString jutgesMes = QStringLiteral("create table Afegida (Nom TEXT, Fed TEXT, Club TEXT, Aparell TEXT, NumAparell INTEGER, NumJut TEXT, "
+                                                 "TipusCom INTEGER, SiNoRes BOOLEAN NOT NULL DEFAULT 0, Extra TEXT);"
+                                                 "insert into Afegida (Nom, Extra) values ('AFEGIDA 1', 'x'), ('AFEGIDA 2', 'y')");
+        // (The program's table made again after the user's.)
+        const QString notesPendents = QStringLiteral("drop table if exists NotesPendents;create table Afegida (Competicio TEXT, Fallits INTEGER, "
+                                                     "Saldats INTEGER, Extra TEXT);insert into Afegida values ('AFEGIDA 1', 1, 0, 'x'), ('AFEGIDA 2', 2, 0, 'y');")
+                                      + store::creacioTaulaPrograma(QStringLiteral("NotesPendents"))
+                                      + QStringLiteral(";insert into NotesPendents (Competicio, Fallits) values ('P1', 1), ('P2', 2), ('P3', 3)");
         const QString dosIndexos = QStringLiteral(";create index AfegidaB on Afegida (A collate nocase)");
         // One of 300 rows of one text column on many pages (a tree whose root page holds only the
         // pointers to them), with its index where indexada, the rowid of row i given by rowid.
@@ -2194,6 +2242,15 @@ private slots:
             {"Jutges>Afegida;del:Afegida;doubt:Jutges", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Jutges;del:Jutges;doubt:Afegida", jutges + QStringLiteral(";drop index AfegidaA")},
             {"Afegida>Grups;del:Grups;del:Grups_Fila;doubt:Afegida;byPage:Grups_Fila", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
+            // The same beside the program table's own row (the user's of its columns and one more,
+            // the program's row naming the user's tree too, or its page damaged; the user's row
+            // before the program's too): each read by its own definition.
+            {"name:Afegida>grups;keeps:Grups", afegida("Afegida", "Grup TEXT, A TEXT", "'AFEGIDA ' || i, 'B'")},
+            {"Grups>Afegida;name:Afegida>grups;keeps:Grups", afegida("Afegida", "Grup TEXT, A TEXT", "'AFEGIDA ' || i, 'B'")},
+            {"Jutges>Afegida;name:Afegida>jutges;keeps:Jutges", jutgesMes},
+            {"page:Jutges;name:Afegida>jutges", jutgesMes},
+            {"name:Afegida>notesPendents;keeps:NotesPendents", notesPendents},
+            {"page:NotesPendents;name:Afegida>notesPendents", notesPendents},
             // Two tables whose names differ only in the case of a letter beyond ASCII (two tables
             // to the engine), each told by its own index.
             {"Àlbum>àlbum;àlbum>Àlbum;keeps:Àlbum;keeps:àlbum",
