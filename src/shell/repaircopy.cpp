@@ -1847,41 +1847,10 @@ bool senseFilesPerIndex(sqlite3 *src, const LecturaPerArrel &lectura, const QStr
 // comment is not the keyword; unquoted, the engine takes it for nothing else).
 bool ambClausNoves(const QString &sql)
 {
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = sql.at(i);
-        const auto finsA = [&](QChar tancament) {
-            // Past a quoted stretch; a closing character twice stands for itself.
-            for (++i; i < n; ++i)
-                if (sql.at(i) == tancament) {
-                    if (tancament != u']' && i + 1 < n && sql.at(i + 1) == tancament)
-                        ++i;
-                    else
-                        break;
-                }
-            ++i;
-        };
-        if (c == u'\'' || c == u'"' || c == u'`') {
-            finsA(c);
-        } else if (c == u'[') {
-            finsA(u']');
-        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
-            i = sql.indexOf(u'\n', i);
-            i = i < 0 ? n : i + 1;
-        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
-            i = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = i < 0 ? n : i + 2;
-        } else if (c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 0x7f) {
-            const qsizetype inici = i;
-            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_' || sql.at(i) == u'$' || sql.at(i).unicode() > 0x7f))
-                ++i;
-            if (clauNom(sql.mid(inici, i - inici)) == QLatin1String("autoincrement"))
-                return true;
-        } else {
-            ++i;
-        }
-    }
-    return false;
+    const QVector<store::PecaSql> peces = store::pecesSql(sql);
+    return std::any_of(peces.cbegin(), peces.cend(), [](const store::PecaSql &p) {
+        return p.tipus == store::PecaSql::Paraula && clauNom(p.text) == QLatin1String("autoincrement");
+    });
 }
 
 // The last key each table whose keys are never given again gave, rows deleted since included

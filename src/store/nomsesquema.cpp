@@ -24,14 +24,11 @@ bool conteNom(const QStringList &noms, const QString &nom)
     return std::any_of(noms.cbegin(), noms.cend(), [&](const QString &n) { return clauNom(n) == clau; });
 }
 
-QString definicioComparable(const QString &sql)
+QVector<PecaSql> pecesSql(const QString &sql)
 {
-    QStringList parts;
+    QVector<PecaSql> peces;
     const qsizetype n = sql.size();
-    // A name as one part, quoted alike whatever quoted it.
-    const auto nom = [&parts](const QString &text) {
-        parts << QLatin1Char('"') + clauNom(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    };
+    const auto deParaula = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 0x7f; };
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql.at(i);
         if (c.isSpace()) {
@@ -57,19 +54,30 @@ QString definicioComparable(const QString &sql)
                 }
             }
             ++i;
-            if (c == u'\'')
-                parts << QLatin1Char('\'') + QString(dins).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-            else
-                nom(dins);
-        } else if (c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 0x7f) {
+            peces.append({c == u'\'' ? PecaSql::Text : PecaSql::NomCitat, dins});
+        } else if (deParaula(c)) {
             const qsizetype inici = i;
-            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_' || sql.at(i) == u'$' || sql.at(i).unicode() > 0x7f))
+            while (i < n && deParaula(sql.at(i)))
                 ++i;
-            nom(sql.mid(inici, i - inici));
+            peces.append({PecaSql::Paraula, sql.mid(inici, i - inici)});
         } else {
-            parts << QString(c);
+            peces.append({PecaSql::Signe, QString(c)});
             ++i;
         }
+    }
+    return peces;
+}
+
+QString definicioComparable(const QString &sql)
+{
+    QStringList parts;
+    for (const PecaSql &p : pecesSql(sql)) {
+        if (p.tipus == PecaSql::Text)
+            parts << QLatin1Char('\'') + QString(p.text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        else if (p.tipus == PecaSql::Signe)
+            parts << p.text;
+        else  // a name as one part, quoted alike whatever quoted it
+            parts << QLatin1Char('"') + clauNom(p.text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     }
     // "IF NOT EXISTS" after the kind of object is no part of what it defines.
     for (qsizetype k = 1; k + 3 <= parts.size(); ++k)
