@@ -1589,6 +1589,15 @@ public:
         return orfes;
     }
 
+    // Whether the file's pages (llegits: its bytes as src reads them) hold a tree of the index kind
+    // no row of its schema names (a table's without rowid, or an index's, whose row is gone).
+    static bool ambArbresEntradesOrfes(sqlite3 *src, const QByteArray &llegits)
+    {
+        QVector<qint64> entrades;
+        arrelsOrfes(src, reinterpret_cast<const unsigned char *>(llegits.constData()), midaPagines(src, llegits), nullptr, nullptr, &entrades);
+        return !entrades.isEmpty();
+    }
+
     // What a row of t must meet to be taken: as many values as t's columns (its last one there,
     // none after it), or, where columns were added to t in place, at least as many as it had
     // before (the missing ones read as an added column's, null).
@@ -3281,6 +3290,9 @@ QVector<QPair<qint64, qint64>> entradesSoltes(sqlite3 *src, LecturaPerArrel &lec
 // that no index of the file's tables (nor one the program makes that the file lacks) holds.
 bool entradesSenseDefinicio(sqlite3 *src, const QByteArray &llegits)
 {
+    // Most files hold no such tree: told from the bytes already read, without a reading of its own.
+    if (!llegits.isEmpty() && !LecturaPerArrel::ambArbresEntradesOrfes(src, llegits))
+        return false;
     LecturaPerArrel lectura(src, llegits);
     if (!lectura.handle())
         return false;
