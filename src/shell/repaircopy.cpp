@@ -1033,6 +1033,10 @@ public:
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         store::registerJetFunctions(m_db);
         store::temporalsEnMemoria(m_db);
+        // Only trees are read here, and its schema is read again at each table defined over a
+        // page: the triggers and views, which no reading needs, are left out of it.
+        exec(m_db, QStringLiteral("DELETE FROM sqlite_master WHERE type IN ('trigger', 'view')"));
+        tornarALlegir();
     }
     ~LecturaPerArrel() { sqlite3_close_v2(m_db); }
     LecturaPerArrel(const LecturaPerArrel &) = delete;
