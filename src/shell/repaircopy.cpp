@@ -3236,13 +3236,16 @@ QVector<EntradesEsperades> entradesEsperades(sqlite3 *dades, sqlite3 *src, const
 }
 
 // The trees of the index kind holding entries that no row of the damaged file's schema names (src,
-// read by lectura), each with how many of its entries no index of a table of dades, nor the key of
-// one without rowid there, holds over that table's rows there (-1: not counted); with those of the
-// indexes programa names that a table of dades lacks. A tree every entry of which one such index
-// holds is none of these: an index the copy makes over its rows holds them (one of the program's
-// whose row was deleted, the leaves of one whose root page is damaged). Not one whose own tree in
-// src holds as many entries as it would hold: such a tree is another's (a copy of that index whose
-// row is gone).
+// read by lectura), each with the entries it holds (-1: not counted), that no index the copy makes
+// stands for: an index of a table of dades, the key of one without rowid there, or one programa
+// names that a table of dades lacks, each over that table's rows there. Such an index stands for a
+// tree of its entries only where that tree can be its own in src: one of the program's whose row was
+// deleted, the leaves of one whose root page is damaged. Each entry of an index stands for one place
+// in src at most: an entry its own tree there still holds stands for no other tree, and two trees of
+// its entries are never both its own (a table of the user's that held just those entries, a copy of
+// the index whose row is gone). A tree of all its entries is its own only where it has no row in src
+// or its row names a tree read whole that holds none of them (a root page damaged leaves parts of its
+// tree, never the whole). A tree no index stands for wholly is told with all it holds.
 QVector<QPair<qint64, qint64>> entradesSoltes(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *dades,
                                               const QVector<QPair<QString, QString>> &programa)
 {
@@ -3268,23 +3271,40 @@ QVector<QPair<qint64, qint64>> entradesSoltes(sqlite3 *src, LecturaPerArrel &lec
     if (arbres.isEmpty())
         return out;
     const QVector<EntradesEsperades> esperades = valors.isEmpty() ? QVector<EntradesEsperades>() : entradesEsperades(dades, src, programa, valors);
+    // Of each index: the entries that already stand for a place in src (its own tree's there, then
+    // those of the trees it stands for), and whether its row names a tree read whole.
+    QVector<QSet<QByteArray>> usades(esperades.size());
+    QVector<bool> llegible(esperades.size(), false);
+    for (qsizetype i = 0; i < esperades.size(); ++i) {
+        const EntradesEsperades &e = esperades.at(i);
+        int v = 0;
+        QSet<QByteArray> propies;
+        if (e.arrel > 1 && lectura.entrades(e.arrel, &v, &propies)) {
+            llegible[i] = true;
+            for (const QByteArray &k : std::as_const(propies))
+                if (e.entrades.contains(k))
+                    usades[i].insert(k);
+        }
+    }
     for (const Arbre &a : std::as_const(arbres)) {
         if (!a.llegit) {
             out << qMakePair(a.pagina, lectura.filesDeQualsevol(a.pagina));
             continue;
         }
-        qint64 tingudes = 0;
-        for (const EntradesEsperades &e : esperades) {
-            if (e.valors != a.valors
-                || (e.arrel > 1 && e.arrel != a.pagina && lectura.filesDeQualsevol(e.arrel) == qint64(e.entrades.size())))
+        bool explicat = false;
+        for (qsizetype i = 0; i < esperades.size() && !explicat; ++i) {
+            const EntradesEsperades &e = esperades.at(i);
+            if (e.valors != a.valors || a.entrades.size() > e.entrades.size())
                 continue;
-            qint64 n = 0;
-            for (const QByteArray &k : a.entrades)
-                n += e.entrades.contains(k) ? 1 : 0;
-            tingudes = qMax(tingudes, n);
+            if (a.entrades.size() == e.entrades.size() && e.arrel > 0 && !llegible.at(i))
+                continue;
+            explicat = std::all_of(a.entrades.cbegin(), a.entrades.cend(),
+                                   [&](const QByteArray &k) { return e.entrades.contains(k) && !usades.at(i).contains(k); });
+            if (explicat)
+                usades[i].unite(a.entrades);
         }
-        if (tingudes < a.entrades.size())
-            out << qMakePair(a.pagina, qint64(a.entrades.size()) - tingudes);
+        if (!explicat)
+            out << qMakePair(a.pagina, qint64(a.entrades.size()));
     }
     return out;
 }

@@ -2463,8 +2463,9 @@ private slots:
     // them). An index the copy makes again holds what such a tree holds, and nothing is told: one
     // of the program's whose row is gone (the file copied by compaction, as before), the leaves of
     // an index whose root page is damaged. An index of the program's whose row is gone while its
-    // table's own page is damaged too (its rows lost): the entries the copy's index lacks are told
-    // by their page besides the rows told lost with the table (nothing tells them from a table's).
+    // table's own page is damaged too (its rows lost): the copy's index does not hold the tree
+    // whole, and it is told by its page with all its entries besides the rows told lost with the
+    // table (nothing tells them from a table's).
     void indexKindTreesOfNoSchemaRow_data()
     {
         columnesArbres();
@@ -2478,6 +2479,10 @@ private slots:
         const QString gran = QStringLiteral("create table Afegida (A TEXT);") + sis.arg(300)
                              + QStringLiteral("insert into Afegida select 'AFEGIDA ' || i || ' ' || hex(zeroblob(100)) from n;"
                                               "create index AfegidaA on Afegida (A)");
+        const QString entradesDeGrups = QStringLiteral("create table W (A TEXT, B INTEGER, primary key (A, B)) without rowid;"
+                                                       "insert into W select Grup, rowid from Grups");
+        const QString entradesDEntrenador = QStringLiteral("create table W (A INTEGER, B INTEGER, primary key (A, B)) without rowid;"
+                                                           "insert into W select Licencia, rowid from Entrenador where Licencia is not null");
         const std::pair<const char *, QString> casos[] = {
             {"del:Arxiu;byPage:Arxiu", arxiu},
             {"del:Arxiu", arxiu + QStringLiteral(";delete from Arxiu")},
@@ -2493,6 +2498,16 @@ private slots:
             {"del:Grups_Fila;del:Grups;keeps:Grups", QString()},
             {"del:Entrenador_Licencia;page:Entrenador;byPage:Entrenador_Licencia", QString()},
             {"del:Vincles_Fila;page:Vincles;byPage:Vincles_Fila", QString()},
+            // A table of the user's without rowid holding the entries of an index of the program's
+            // (Grups_Fila's but one: the open writes the name of the group of none in the user's
+            // language after the setup), its row gone, and that index's row gone too or its root
+            // page wiped: the index the copy makes again stands for one tree at most (its own, never
+            // a whole one beside its wiped root), and the user's tree is told with all its rows.
+            {"del:W;del:Grups_Fila;byPage:W", entradesDeGrups},
+            {"del:W;del:Grups_Fila;del:Grups;byPage:W", entradesDeGrups},
+            {"del:W;wipe:Grups_Fila;byPage:W", entradesDeGrups},
+            {"del:W;del:Entrenador_Licencia;byPage:W", entradesDEntrenador},
+            {"del:W;wipe:Entrenador_Licencia;byPage:W", entradesDEntrenador},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from")) ? ", it empty" : "") << QString::fromLatin1(dany) << setup;
