@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1434;
+constexpr int LastCode = 1461;
 
 QString unescape(const QString &s)
 {

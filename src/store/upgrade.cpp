@@ -287,32 +287,46 @@ QList<const IndexUnic *> indexosUnicsQueFalten(Database &db, bool consulta)
 }
 
 // The participant whose key (IdGim) clau is, as the user knows her: her bib and her name, those of
-// them she has, of gim, or of Baixes for one withdrawn; none when no row holds the key, or more
-// than one (of either table, or one of each), or when the one holding it has neither.
-std::optional<QList<std::pair<QString, QVariant>>> participantDeClau(Database &db, const QVariant &clau)
+// them she has, of gim, or of Baixes for one withdrawn (told so); her key before them where another
+// row of her table has the same (compared as the table compares them: bib and name alike tell the
+// two apart by neither). None when no row holds the key, or more than one (of either table, or one
+// of each), or when the one holding it has neither.
+std::optional<ValorNomenat> participantDeClau(Database &db, const QVariant &clau)
 {
     QList<QVariantList> files;
+    QString taulaFila;
     for (const char *taula : {"gim", "Baixes"}) {
         if (!db.hasColumn(QString::fromLatin1(taula), QStringLiteral("IdGim")))
             continue;
-        files << db.rows(QStringLiteral("SELECT Dorsal, Cognoms FROM %1 WHERE IdGim = ? LIMIT 2").arg(q(taula)), {clau});
+        const QList<QVariantList> trobades =
+            db.rows(QStringLiteral("SELECT Dorsal, Cognoms FROM %1 WHERE IdGim = ? LIMIT 2").arg(q(taula)), {clau});
+        if (!trobades.isEmpty())
+            taulaFila = QString::fromLatin1(taula);
+        files << trobades;
     }
     if (files.size() != 1)
         return std::nullopt;
-    QList<std::pair<QString, QVariant>> out;
-    if (!files.at(0).value(0).isNull())
-        out << std::pair{QStringLiteral("Dorsal"), files.at(0).value(0)};
-    if (!files.at(0).value(1).isNull())
-        out << std::pair{QStringLiteral("Cognoms"), files.at(0).value(1)};
-    if (out.isEmpty())
+    const QVariant dorsal = files.at(0).value(0), cognoms = files.at(0).value(1);
+    ValorNomenat out;
+    out.baixa = taulaFila == QLatin1String("Baixes");
+    if (!dorsal.isNull())
+        out.valors << std::pair{QStringLiteral("Dorsal"), dorsal};
+    if (!cognoms.isNull())
+        out.valors << std::pair{QStringLiteral("Cognoms"), cognoms};
+    if (out.valors.isEmpty())
         return std::nullopt;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE Dorsal IS ? AND Cognoms IS ? LIMIT 2)").arg(q(taulaFila)),
+                  {dorsal, cognoms})
+            .toInt()
+        > 1)
+        out.valors.prepend(std::pair{QStringLiteral("IdGim"), clau});
     return out;
 }
 
 // One set of values of index i as the user knows them (IndexUnicRefusat::nomenats).
-QList<std::pair<QString, QVariant>> valorsNomenats(Database &db, const IndexUnic &i, const QVariantList &valors)
+QList<ValorNomenat> valorsNomenats(Database &db, const IndexUnic &i, const QVariantList &valors)
 {
-    QList<std::pair<QString, QVariant>> out;
+    QList<ValorNomenat> out;
     for (qsizetype c = 0; c < qsizetype(i.columnes.size()) && c < valors.size(); ++c) {
         const QString columna = QString::fromLatin1(i.columnes[size_t(c)]);
         if (columna == QLatin1String("IdGim"))
@@ -320,7 +334,7 @@ QList<std::pair<QString, QVariant>> valorsNomenats(Database &db, const IndexUnic
                 out << *participant;
                 continue;
             }
-        out << std::pair{columna, valors.at(c)};
+        out << ValorNomenat{{std::pair{columna, valors.at(c)}}};
     }
     return out;
 }

@@ -176,11 +176,17 @@ bool nomIndexUnic(const QString &nom);
 // One of those the file lacks and its rows refuse: rows of taula share the values `valors` of
 // `columnes` (the first such values in the index's order, in the columns' order), and so do other
 // rows the values mesValors (the next ones, ValorsNomenats in all at most) and `altres` values more.
-// nomenats: each of those sets (valors, then each of mesValors) as the user knows it, the column
-// each value is named by with the value: a participant's key (IdGim), which no window shows, by
-// the bib and the name of the participant holding it (Dorsal, Cognoms, those of them she has; of gim,
-// or of Baixes for one withdrawn); a key no one holds (or more than one, in either table or one in
-// each), or whose holder has neither, as it is, nothing else telling its rows apart.
+// nomenats: each of those sets (valors, then each of mesValors) as the user knows it, a ValorNomenat
+// for each value: a participant's key (IdGim), which no window shows, by the bib and the name of the
+// participant holding it (Dorsal, Cognoms, those of them she has; of gim, or of Baixes for one
+// withdrawn, told so), with the key before them where another participant of her table has the
+// same (bib and name alike tell neither apart); a key no one holds (or more than one, in either
+// table or one in each), or whose holder has neither, as it is, nothing else telling its rows apart.
+struct ValorNomenat {
+    QList<std::pair<QString, QVariant>> valors;  // each column named, with its value
+    bool baixa = false;                          // a withdrawn participant's
+    bool operator==(const ValorNomenat &) const = default;
+};
 struct IndexUnicRefusat {
     static constexpr int ValorsNomenats = 10;
     QString index;
@@ -189,7 +195,7 @@ struct IndexUnicRefusat {
     QVariantList valors;
     QList<QVariantList> mesValors;
     qint64 altres = 0;
-    QList<QList<std::pair<QString, QVariant>>> nomenats;
+    QList<QList<ValorNomenat>> nomenats;
     bool operator==(const IndexUnicRefusat &) const = default;
 };
 // Those the file at db lacks and its rows refuse, looked at only (a file opened for reading).

@@ -3973,11 +3973,13 @@ private slots:
     // The values that keep a unique index of the program's out, as the open tells them: many of
     // them named up to a number and the rest counted (the user sees how much there is to mend, in
     // one box), a text of any form named as it is stored; a participant's key, which no window
-    // shows, named by the bib and the name of the gymnast who holds it (also of one withdrawn).
+    // shows, named by the bib and the name of the gymnast who holds it (one withdrawn told so).
     //   index: the one left out; prep: SQL over the file without it ('|'-separated);
     //   valors: the values named; altres: those counted
     void uniqueIndexValuesTold_data()
     {
+        // (In the window's language, Catalan: init.)
+        const auto baixa = [](const QString &participant) { return Missatge(1460, 1).arg(participant); };
         QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("prep");
         QTest::addColumn<QStringList>("valors");
@@ -4018,14 +4020,37 @@ private slots:
             << clau
             << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, 'Vila, Marta', 500000)|"
                               "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000)")
-            << QStringList{QStringLiteral("Dorsal = 1001, Cognoms = \"Vila, Marta\", Aparell = 2, Columna = \"E1\"")} << 0;
+            << QStringList{baixa(QStringLiteral("Dorsal = 1001, Cognoms = \"Vila, Marta\"")) + QStringLiteral(", Aparell = 2, Columna = \"E1\"")} << 0;
+        // Told withdrawn, also where another gymnast holds her bib now.
+        QTest::newRow("a withdrawn gymnast whose bib another holds")
+            << clau
+            << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|INSERT INTO gim (Dorsal, Cognoms, Licencia) VALUES (1001, 'Puig, Anna', 77)|"
+                              "INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, 'Vila, Marta', 500000)|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000)")
+            << QStringList{baixa(QStringLiteral("Dorsal = 1001, Cognoms = \"Vila, Marta\"")) + QStringLiteral(", Aparell = 2, Columna = \"E1\"")} << 0;
+        // Where another participant has the same bib and name, her key tells them apart.
+        QTest::newRow("two withdrawn gymnasts alike, both told")
+            << clau
+            << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|"
+                              "INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, 'Vila, Marta', 500000), (1001, 'Vila, Marta', 500001)|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000), "
+                              "(1001, 2, 'E1', 500001), (1001, 2, 'E1', 500001)")
+            << QStringList{baixa(QStringLiteral("IdGim = 500000, Dorsal = 1001, Cognoms = \"Vila, Marta\"")) + QStringLiteral(", Aparell = 2, Columna = \"E1\""),
+                           baixa(QStringLiteral("IdGim = 500001, Dorsal = 1001, Cognoms = \"Vila, Marta\"")) + QStringLiteral(", Aparell = 2, Columna = \"E1\"")}
+            << 0;
+        QTest::newRow("two withdrawn gymnasts alike, one told")
+            << clau
+            << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|"
+                              "INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, NULL, 500000), (1001, NULL, 500001), (1001, 'Vila, Marta', 500002)|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500001), (1001, 2, 'E1', 500001)")
+            << QStringList{baixa(QStringLiteral("IdGim = 500001, Dorsal = 1001")) + QStringLiteral(", Aparell = 2, Columna = \"E1\"")} << 0;
         // Named by what she has of the two; by the key where she has neither, or where gim and
         // Baixes both hold it.
         QTest::newRow("a withdrawn gymnast without a name")
             << clau
             << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, NULL, 500000)|"
                               "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000)")
-            << QStringList{QStringLiteral("Dorsal = 1001, Aparell = 2, Columna = \"E1\"")} << 0;
+            << QStringList{baixa(QStringLiteral("Dorsal = 1001")) + QStringLiteral(", Aparell = 2, Columna = \"E1\"")} << 0;
         QTest::newRow("a withdrawn gymnast without a bib or a name")
             << clau
             << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (NULL, NULL, 500000)|"

@@ -336,9 +336,16 @@ QString textIndexosRefusats(const QVector<store::IndexUnicRefusat> &refusats)
         QStringList conjunts;
         for (const auto &conjunt : r.nomenats) {
             QStringList valors;
-            for (const auto &[columna, v] : conjunt) {
-                const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
-                valors << columna + QStringLiteral(" = ") + (text ? QLatin1Char('"') + valorNomenat(v.toString()) + QLatin1Char('"') : v.toString());
+            for (const store::ValorNomenat &valor : conjunt) {
+                QStringList columnes;
+                for (const auto &[columna, v] : valor.valors) {
+                    const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+                    columnes << columna + QStringLiteral(" = ")
+                                    + (text ? QLatin1Char('"') + valorNomenat(v.toString()) + QLatin1Char('"') : v.toString());
+                }
+                // A withdrawn participant is told so: her bib may be another's now.
+                const QString nomenat = columnes.join(QStringLiteral(", "));
+                valors << (valor.baixa ? text(1460).arg(nomenat) : nomenat);
             }
             conjunts << valors.join(QStringLiteral(", "));
         }
