@@ -1093,6 +1093,48 @@ private slots:
         QCOMPARE(store::Database::open(path).scalar(QStringLiteral("select Versio from Dades")).toInt(), store::VersioCompeticio);
     }
 
+    // A file of this version on a disk that fills while the open brings it to its form: each step
+    // of that is written on its own, so the one before may be written already (here the index of
+    // rows it lacked). The user is told the disk is full and where, and that the file was left
+    // whole and opens once there is room, not that nothing was written: it is, and it does.
+    void currentVersionOnAFullDisk()
+    {
+        const QString path = file(QStringLiteral("discple/actual.mdb"));
+        const QString dir = QFileInfo(path).absolutePath();
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        ferCopa(path, 3, QStringLiteral("Actual"));
+        const QString indexFila = store::indexosDeFila(false).value(0);
+        QVERIFY(!indexFila.isEmpty());
+        const QString hiEs = QStringLiteral("select count(*) from sqlite_master where name = ?");
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("drop index [%1]").arg(indexFila));
+            db.execute(QStringLiteral("drop index gim_Licencia"));
+            db.execute(QStringLiteral("insert into TextosPerNetejar (Taula, Fila) select 'gim', min(rowid) from gim"));
+        }
+        // The disk fills once the index of rows is made, before the unique index and the texts.
+        std::optional<testsupport::DiscPle> disc;
+        store::indexosUnicsHook() = [&](store::Database &) { disc.emplace(dir, QStringLiteral("actual.mdb"), 0); };
+        const Result r = openCommand(path);
+        store::indexosUnicsHook() = nullptr;
+        disc.reset();
+        QCOMPARE(r, Result::Res);
+        QCOMPARE(d().lastMessage().text, Missatge(1461, st::Idioma).arg(QStringLiteral("ACTUAL.MDB"), dir));
+        QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
+        {
+            store::Database db = store::Database::open(path);
+            QVERIFY(db.integrityProblems().isEmpty());
+            QCOMPARE(db.scalar(hiEs, {indexFila}).toInt(), 1);
+            QCOMPARE(db.scalar(hiEs, {QStringLiteral("gim_Licencia")}).toInt(), 0);
+        }
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        QVERIFY2(obrirDeNou(path) == Result::Obert, qPrintable(told()));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(hiEs, {QStringLiteral("gim_Licencia")}).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from TextosPerNetejar")).toInt(), 0);
+    }
+
     // A damaged file: the repair is offered; accepting it keeps the damaged file under a free backup
     // name, puts a sound copy under the file's name, says where both are and opens it. A file of
     // the backup's name (an older backup, the user's own, or the damaged file itself, named .bak by

@@ -335,14 +335,20 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool
         missatgeError(text(50), textFitxerDanyat(e));
     } catch (const store::StoreError &e) {
         // A disk that takes no more is told as the program tells it, naming the folder whose disk
-        // it is (the engine's text says neither); the ladder's transaction left the file as it was.
-        // The engine writes where a link at the name leads: that folder is the one named.
+        // it is (the engine's text says neither). The engine writes where a link at the name
+        // leads: that folder is the one named. A file of an earlier version was left as it was
+        // (the ladder is one transaction); one of this version is brought to its form in steps
+        // each written on its own, an earlier one perhaps already: it was left whole, and opens
+        // once there is room.
         const QString real = QFileInfo(d.path).canonicalFilePath();
         const QString carpeta = QFileInfo(real.isEmpty() ? d.path : real).absolutePath();
         const bool escriptura = e.number() == store::jet::DiskFull || e.number() == store::jet::DiskError;
-        if (escriptura && store::writeFailureOf(e, carpeta) == common::ReplaceFailure::DiskFull)
-            missatgeError(text(50), textActualitzacioFallida(d.path, 0, text(1434).arg(carpeta)));
-        else
+        if (escriptura && store::writeFailureOf(e, carpeta) == common::ReplaceFailure::DiskFull) {
+            if (d.versio >= d.versioPrograma)
+                missatgeError(text(50), text(1461).arg(QFileInfo(d.path).fileName().toUpper(), carpeta));
+            else
+                missatgeError(text(50), textActualitzacioFallida(d.path, 0, text(1434).arg(carpeta)));
+        } else
             missatgeError(text(50), textActualitzacioFallida(d.path, e.number(), e.description()));
     } catch (const std::exception &e) {
         missatgeError(text(50), textActualitzacioFallida(d.path, 0, QString::fromLocal8Bit(e.what())));
