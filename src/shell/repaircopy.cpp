@@ -3335,8 +3335,10 @@ void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperad
     sqlite3 *d = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(copy).constData(), &d, SQLITE_OPEN_READONLY, nullptr);
     const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(d, sqlite3_close_v2);
-    if (opened == SQLITE_OK)
+    if (opened == SQLITE_OK) {
         store::registerJetFunctions(d);
+        store::temporalsEnMemoria(d);
+    }
     for (const auto &[pagina, entrades] : entradesSoltes(src, lectura, opened == SQLITE_OK ? d : nullptr, indexosDelPrograma())) {
         TaulaRecuperada t;
         t.taula = QStringLiteral("#%1").arg(pagina);
@@ -4209,6 +4211,7 @@ bool dadesPerRefer(const QString &path)
     const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(src, sqlite3_close_v2);
     if (opened != SQLITE_OK)
         return false;
+    store::temporalsEnMemoria(src);
     // Its schema is read as it stands, also rows that no longer parse.
     sqlite3_db_config(src, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
     Statement q(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Dades' COLLATE NOCASE "
