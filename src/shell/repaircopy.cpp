@@ -1089,7 +1089,8 @@ public:
     // rows its condition takes), less those that do not; rows holding a value t's columns' types
     // would not have stored it as (a number in a text column, a numeral text in a number's, a
     // value for the column that stands for the rowid) count against. contra: what counts against
-    // was found (a table's own tree in a sound file has none of it); acords: the indexes that agree.
+    // was found (a table's own tree in a sound file has none of it); acords: the indexes that agree
+    // (not one of no entry whose condition takes none of the rows: it says nothing of them).
     struct Indicis {
         int punts = 0;
         bool contra = false;
@@ -1253,12 +1254,19 @@ private:
                 llegit = llegit && (delIndex || linia == QLatin1String("ok"));
             }
             if (llegit && rc == SQLITE_DONE) {
+                // An index of no entry that the rows agree with (its condition takes none of them)
+                // tells nothing of them: it would hold none whoever's they are.
+                int muts = 0;
                 for (const QString &index : std::as_const(indexos)) {
+                    if (!desacords.contains(index) && senseEntrades.contains(index)) {
+                        ++muts;
+                        continue;
+                    }
                     out.punts += desacords.contains(index) ? -4 : 4;
                     out.buits += desacords.contains(index) && senseEntrades.contains(index) ? 1 : 0;
                     out.plens += !desacords.contains(index) && !senseEntrades.contains(index) ? 1 : 0;
                 }
-                out.acords = int(indexos.size() - desacords.size());
+                out.acords = int(indexos.size() - desacords.size()) - muts;
                 out.desacords = int(desacords.size());
                 out.mancances = int(mancants.size());
                 out.llegits = true;

@@ -2414,13 +2414,16 @@ private slots:
     // damaged, with two partial indexes of the user's, both holding no entry, whose conditions differ
     // only in the case of a text in quotes ('A' and 'a': two conditions to the engine, neither
     // taking a row, not a condition and its opposite covering every row): the table's rows lost are
-    // told, not taken for none. Checked as every family of damaged schema rows (arbresDanyats).
+    // told, not taken for none. With the table's own index's row gone too, those two indexes,
+    // holding no entry and taking none of the other table's rows, tell nothing of that table's tree:
+    // they do not give it to the table. Checked as every family of damaged schema rows (arbresDanyats).
     void partialIndexesReadAsTheEngineReadsThem_data()
     {
         columnesArbres();
         const QString indexos = QStringLiteral("create index GrupsA on Grups (Grup) where nullif('A', 'a') is null;"
                                                "create index GrupsB on Grups (Grup) where nullif('a', 'a') is not null");
-        for (const char *dany : {"Grups>gim;page:Grups", "Grups>Vincles;page:Grups", "Grups>Rot;page:Grups", "Grups>gim_Licencia;page:Grups"})
+        for (const char *dany : {"Grups>gim;page:Grups", "Grups>Vincles;page:Grups", "Grups>Rot;page:Grups", "Grups>gim_Licencia;page:Grups",
+                                 "Grups>Vincles;del:Grups_Fila;page:Grups;byPage:Grups_Fila"})
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << indexos;
     }
     void partialIndexesReadAsTheEngineReadsThem() { arbresDanyats(); }
