@@ -2286,15 +2286,27 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // the two rows were swapped, and that tree is the table's own. Its rows cannot be weighed there,
     // as a tree read whole can: it is read over it as over the tree its row would name, and the
     // pages of its shape no parent leads to are left to it.
+    // So is a tree read whole that the added table left, every row of the table's shape, which
+    // the table's indexes in the file refuse only by holding no entry: those indexes lost their
+    // entries (a tree of no rows nothing names is no more its own than the tree its row named
+    // before the two rows were swapped).
     QHash<int, qint64> desfets;
     for (auto it = out.afegidesMogudes.cbegin(); it != out.afegidesMogudes.cend(); ++it) {
         const qint64 q = it.value();
         const qint64 p = arrelDe(src, afegides.value(it.key()).nom);
-        if (q <= 1 || p <= 1 || !deixatsPerAfegides.contains(p) || lectura.files(p) >= 0)
+        if (q <= 1 || p <= 1 || !deixatsPerAfegides.contains(p) || lectura.files(p) == 0)
             continue;
-        for (int i = 0; i < n; ++i)
-            if (nomenat.at(i) == q && !definicions.at(i).anterior && !desfets.contains(i))
-                desfets.insert(i, p);
+        for (int i = 0; i < n; ++i) {
+            if (nomenat.at(i) != q || definicions.at(i).anterior || desfets.contains(i))
+                continue;
+            if (lectura.files(p) > 0) {
+                const LecturaPerArrel::Indicis d = lectura.indicis(definicions.at(i), p);
+                if (!d.llegits || d.buits == 0 || d.desacords != d.buits
+                    || !lectura.deForma(definicions.at(i), p))
+                    continue;
+            }
+            desfets.insert(i, p);
+        }
     }
     for (auto it = desfets.cbegin(); it != desfets.cend(); ++it) {
         nomenat[it.key()] = it.value();
@@ -2371,7 +2383,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // one held none of them when that index was last written: they are another table's.
             // Not so the tree its own row names alone when another of its indexes holding entries
             // agrees with its rows entry for entry: the index of none lost its entries.
-            const bool perdudes = p == nomenat.at(i) && indicisDe(i, p).plens > 0;
+            // (Nor the tree its row and an added table's swapped back, those indexes refusing it
+            // only so.)
+            const bool perdudes = p == nomenat.at(i) && (indicisDe(i, p).plens > 0 || desfets.contains(i));
             apte = apte && (indicisDe(i, p).buits == 0 || perdudes) && (!dAfegides.contains(p) || indicisDe(i, p).acords > 0);
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }

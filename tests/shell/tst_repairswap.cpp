@@ -2271,6 +2271,12 @@ private slots:
             {"empty:AfegidaA;Afegida>Afegida2;del:Afegida2", dues + dosIndexos},
             {"empty:AfegidaA;page:Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
             {"empty:AfegidaA;Afegida>Grups;Grups>Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
+            // The program table's only index emptied instead: the added table's own index tells
+            // both trees (the program table's index lost its entries, a tree of no rows nothing
+            // names beside them too); with that one emptied too, nothing tells them and both are named.
+            {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;keeps:Afegida;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;empty:AfegidaA;doubt:Afegida;doubt:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;del:Buida;keeps:Afegida;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";create table Buida (A TEXT)")},
             // An indexed added table and a table of the program's that no index of its own tells
             // (it has none, or its index's page is damaged) whose rows name each other's trees, one
             // of them of no rows, or three rotated: the added table's index tells both trees, and
