@@ -3591,7 +3591,8 @@ std::pair<DefinicioTaula, qint64> arbreIntercanviat(sqlite3 *src, LecturaPerArre
                            && senseFilesPerIndex(src, lectura, b.nom);
         if (!presa && !buida)
             continue;
-        if (!lectura.deForma(*a, q) || lectura.indicis(*a, q).desacords > 0)
+        // (A tree whose damaged pages keep it from being read whole is read as far as it can be.)
+        if ((!lectura.deForma(*a, q) && lectura.sencer(q)) || lectura.indicis(*a, q).desacords > 0)
             continue;
         if (trobat > 0 && trobat != q)
             return {};

@@ -2323,6 +2323,13 @@ private slots:
             {"empty:AfegidaA;Afegida>Jutges;Jutges>Afegida;doubt:Afegida;doubt:Jutges", jutges},
             {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;doubt:Àlbum;doubt:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA", false)},
             {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;page:àlbum;doubt:Àlbum;doubt:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
+            // An indexed added table of many pages and a table of the program's of many rows naming
+            // each other's trees, the added table's root page damaged: the program's table is told
+            // by its index, and the added table is made over its own tree, as far as it can be read,
+            // the pages its damaged root no longer leads to coming back to it.
+            {"Afegida>Grups;Grups>Afegida;page:Afegida;keeps:Grups;keeps:Afegida",
+             gran("Afegida", "AFEGIDA") + QStringLiteral(";with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                                         "insert into Grups (Grup) select 'GRUPGRAN ' || i || ' ' || hex(zeroblob(100)) from n")},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
