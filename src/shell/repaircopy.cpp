@@ -2715,10 +2715,25 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             const DefinicioTaula &u = definicions.at(i);
             if (u.anterior || aliena.at(i) || out.confoses.contains(taula.at(i)))
                 continue;
-            const qint64 q = out.arrels.value(taula.at(i), nomenat.at(i));
+            qint64 q = out.arrels.value(taula.at(i), nomenat.at(i));
+            // One that took no tree, its row naming one of rows nobody took, every row of its shape,
+            // that its indexes in the file refuse only by holding no entry, keeps that tree (they
+            // may have lost their entries as well as a's).
+            const qint64 r = nomenat.at(i);
+            bool propi = false;
+            if (q == 0 && r > 0 && r != p && lectura.files(r) > 0 && lectura.lliures().contains(r) && canviables(a, p, u, r)) {
+                const LecturaPerArrel::Indicis d = lectura.indicis(u, r);
+                propi = d.llegits && d.buits > 0 && d.desacords == d.buits && lectura.deForma(u, r);
+            }
+            if (propi)
+                q = r;
             if (canviables(a, p, u, q) && !grup.contains(u.nom)) {
                 grup << u.nom;
                 out.arbresEnDubte.insert(taula.at(i), q);
+                if (propi) {
+                    lectura.prendre(u, r);
+                    out.arrels.insert(taula.at(i), r);
+                }
             }
         }
         for (const DefinicioTaula &u : std::as_const(afegides)) {

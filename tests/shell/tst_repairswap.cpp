@@ -616,6 +616,8 @@ private:
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
     //   "doubt:X" (no damage) nothing tells X's tree from another of its shape: X must be named
     //             among the rows that could not be told apart
+    //   "tree:X"  (no damage) X holds every row of the tree its schema row names after the damage
+    //             (a table named among those that could not be told apart keeps that tree)
     //   "byPage:X" (no damage) X's tree (a table's or an index's over every row of its table, as the
     //             clean file had it) is told by its page with the rows or entries it held, as those
     //             of a table or an index whose definition is lost; no page not so marked is told so
@@ -673,6 +675,7 @@ private:
                 if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("leaf:")) || pas.startsWith(QLatin1String("wipe:"))
                     || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
+                    || pas.startsWith(QLatin1String("tree:"))
                     || pas.startsWith(QLatin1String("zero:")))
                     continue;
                 if (pas.startsWith(QLatin1String("name:"))) {
@@ -897,6 +900,24 @@ private:
                 for (const QString &line : told.split(QLatin1Char('\n')))
                     if (line.contains(QLatin1String(" (which one")) && !line.contains(QLatin1String(" or ")))
                         faults << QStringLiteral("rows in doubt told of one table only: ") + line;
+            }
+        // A table that keeps the tree its schema row names: the rows that tree held (another
+        // table's where the row names that one's), each under its rowid with its values.
+        for (const QString &pas : damage.split(QLatin1Char(';')))
+            if (pas.startsWith(QLatin1String("tree:"))) {
+                const QString t = pas.mid(5);
+                QString arbre = t;
+                for (const QString &p : damage.split(QLatin1Char(';')))
+                    if (p.startsWith(t + QLatin1Char('>')))
+                        arbre = p.section(QLatin1Char('>'), 1);
+                qint64 falten = 0;
+                for (const QVariantList &s : before.value(arbre))
+                    falten += std::none_of(after.value(t).cbegin(), after.value(t).cend(), [&](const QVariantList &r) {
+                        const int n = qMin(s.size(), r.size());
+                        return s.mid(0, n) == r.mid(0, n);
+                    }) ? 1 : 0;
+                if (falten > 0)
+                    faults << QStringLiteral("%1 lacks %2 of the %3 rows of the tree its row names (%4's)").arg(t).arg(falten).arg(before.value(arbre).size()).arg(arbre);
             }
         // Correccions' partial indexes as the program makes them, each with its condition: a row
         // of a participant's key and one of none under the same mark are both taken, a second of
@@ -2273,9 +2294,10 @@ private slots:
             {"empty:AfegidaA;Afegida>Grups;Grups>Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
             // The program table's only index emptied instead: the added table's own index tells
             // both trees (the program table's index lost its entries, a tree of no rows nothing
-            // names beside them too); with that one emptied too, nothing tells them and both are named.
+            // names beside them too); with that one emptied too, nothing tells them and both are
+            // named, each keeping the tree its row names.
             {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;keeps:Afegida;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
-            {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;empty:AfegidaA;doubt:Afegida;doubt:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;empty:AfegidaA;doubt:Afegida;doubt:Grups;tree:Afegida;tree:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;del:Buida;keeps:Afegida;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";create table Buida (A TEXT)")},
             // An indexed added table and a table of the program's that no index of its own tells
             // (it has none, or its index's page is damaged) whose rows name each other's trees, one
