@@ -1863,6 +1863,33 @@ bool senseFilesPerIndex(sqlite3 *src, const LecturaPerArrel &lectura, const QStr
     return false;
 }
 
+// The rows table nom held, as its indexes in the file count them: the entries of an index over
+// every row of it (no condition), its tree read whole; -1 where none tells it, or two count apart.
+qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom)
+{
+    Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master m WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE "
+                                    "AND rootpage > 1 AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1 "
+                                    "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_')"));
+    if (!q.stmt)
+        return -1;
+    const QByteArray utf8 = nom.toUtf8();
+    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    qint64 n = -1;
+    while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const QString sql = text(q.stmt, 0);
+        int inici = -1;
+        if (!sql.isEmpty() && (fiColumnesIndex(sql, &inici) < 0 || !condicioIndex(sql).isEmpty()))
+            continue;
+        const qint64 entrades = lectura.filesDeQualsevol(sqlite3_column_int64(q.stmt, 1));
+        if (entrades < 0)
+            continue;
+        if (n >= 0 && n != entrades)
+            return -1;
+        n = entrades;
+    }
+    return n;
+}
+
 // Whether the table CREATE TABLE sql makes gives no key twice: its text holds the keyword
 // AUTOINCREMENT, read as the engine reads the text (the word inside a quoted name, a text or a
 // comment is not the keyword; unquoted, the engine takes it for nothing else).
@@ -2863,6 +2890,24 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         }
         fetes.insert(clauNom(t.nom));
         copiarPerArrel(lectura, d, t, arrel, r, buits);
+        // A tree the matching gave it that no schema row names, while another tree of rows is left
+        // that cannot be read whole: it may be a part of that one, whose damaged page no longer
+        // leads to it. What the table held is then what an index of it over every row counts, or
+        // cannot be told; past its first and last rows is where its tree could not be read.
+        if (arrel > 0 && triatge.decideix(t.nom) && r.total >= 0 && !triatge.ambBessona.contains(clauNom(t.nom))
+            && lectura.arbresOrfes().contains(arrel)) {
+            const QVector<qint64> orfes = lectura.arbresOrfes();
+            if (std::any_of(orfes.cbegin(), orfes.cend(), [&](qint64 p) { return p != arrel && lectura.files(p) < 0; })) {
+                const qint64 perIndex = filesPerIndex(src, lectura, t.nom);
+                r.total = perIndex >= r.recuperades ? perIndex : -1;
+                Statement extrems(d, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(citar(t.nom)));
+                if (extrems.stmt && sqlite3_step(extrems.stmt) == SQLITE_ROW && sqlite3_column_type(extrems.stmt, 0) == SQLITE_INTEGER)
+                    buits.insert(clauNom(t.nom), Buits{{RowidMin, sqlite3_column_int64(extrems.stmt, 0)},
+                                                       {sqlite3_column_int64(extrems.stmt, 1), RowidMax}});
+                else
+                    buits.insert(clauNom(t.nom), Buits{{RowidMin, RowidMax}});
+            }
+        }
         // No tree of its own found (its schema row names another table's), while its index in the
         // file says it held no row: none was lost.
         if (arrel == 0 && !confosa && r.total < 0 && r.recuperades == 0 && !r.definicioPerduda && senseFilesPerIndex(src, lectura, t.nom))
@@ -3024,6 +3069,80 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
     // The rowids of the rows each table was given back.
     QHash<QString, QVector<qint64>> tornades;
     for (const auto &[pagina, files] : lectura.noPreses()) {
+        // A tree that cannot be read whole (a damaged page of it) whose rows read have the shape of
+        // one table only of those that could not be read whole, each under a rowid where that
+        // table's tree could not be read and that it does not hold, no more than the rows its whole
+        // index counts that it lacks: a part of that table's tree. Its rows read come back to it;
+        // what it lost there is told with it, not again by the page.
+        if (files < 0) {
+            int de = -1;
+            for (int i = 0; i < copiades.size() && de != -2; ++i) {
+                const DefinicioTaula &t = copiades.at(i);
+                QStringList names, cols;
+                for (int c = 0; c < t.columnes.size(); ++c) {
+                    names << citar(t.columnes.at(c));
+                    cols << QStringLiteral("c%1").arg(c);
+                }
+                const QString llegides = QStringLiteral("torvel$llegides$%1").arg(i);
+                if (!lectura.definir(t, pagina)
+                    || !exec(d, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(citar(llegides), cols.join(QLatin1Char(',')))))
+                    continue;
+                {
+                    LectorTaula lector(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)),
+                                       LecturaPerArrel::condicio(t));
+                    Statement write(d, QStringLiteral("INSERT INTO temp.%1 (rowid,%2) VALUES (?%3)")
+                                           .arg(citar(llegides), cols.join(QLatin1Char(',')), QStringLiteral(",?").repeated(cols.size())));
+                    if (lector.ok() && write.stmt)
+                        recollirPerRowid(lector, write.stmt);
+                }
+                qint64 seves = 0;
+                bool alienes = false;
+                {
+                    Statement rowids(d, QStringLiteral("SELECT l.rowid, EXISTS (SELECT 1 FROM main.%1 t WHERE t.rowid = l.rowid) FROM temp.%2 l")
+                                            .arg(citar(t.nom), citar(llegides)));
+                    while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW) {
+                        ++seves;
+                        alienes = alienes || sqlite3_column_int(rowids.stmt, 1) != 0 || !perduda(t.nom, sqlite3_column_int64(rowids.stmt, 0));
+                    }
+                }
+                if (seves > 0 && !alienes)
+                    de = de == -1 ? i : -2;
+                else if (seves > 0)
+                    de = -2;
+                if (de == i) {
+                    const auto r = std::find_if(taules->cbegin(), taules->cend(), [&](const TaulaRecuperada &u) { return clauNom(u.taula) == clauNom(t.nom); });
+                    if (r == taules->cend() || r->total < 0 || r->recuperades + seves > r->total)
+                        de = -2;
+                }
+            }
+            bool tornat = false;
+            if (de >= 0) {
+                const DefinicioTaula &t = copiades.at(de);
+                QStringList names;
+                for (const QString &c : t.columnes)
+                    names << citar(c);
+                const QString llegides = QStringLiteral("torvel$llegides$%1").arg(de);
+                qint64 preses = -1;
+                if (exec(d, QStringLiteral("INSERT INTO main.%1 (rowid,%2) SELECT rowid, * FROM temp.%3")
+                                .arg(citar(t.nom), names.join(QLatin1Char(',')), citar(llegides)))) {
+                    preses = sqlite3_changes(d);
+                    tornat = true;
+                }
+                Statement rowids(d, QStringLiteral("SELECT rowid FROM temp.%1").arg(citar(llegides)));
+                while (preses > 0 && rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
+                    tornades[clauNom(t.nom)] << sqlite3_column_int64(rowids.stmt, 0);
+                for (TaulaRecuperada &r : *taules)
+                    if (preses > 0 && clauNom(r.taula) == clauNom(t.nom)) {
+                        r.recuperades += preses;
+                        if (r.total >= 0 && r.total < r.recuperades)
+                            r.total = r.recuperades;
+                    }
+            }
+            for (int i = 0; i < copiades.size(); ++i)
+                exec(d, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(citar(QStringLiteral("torvel$llegides$%1").arg(i))));
+            if (tornat)
+                continue;
+        }
         QVector<int> aptes;
         for (int i = 0; i < copiades.size(); ++i)
             if (lectura.deForma(copiades.at(i), pagina))
@@ -3041,10 +3160,27 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                         return false;
                 return true;
             });
+        // Of several still, the one whose indexes in the file, read whole with the page's rows, hold
+        // every row of it, while each other's lacks some.
+        if (aptes.size() > 1) {
+            QVector<int> perIndex;
+            for (const int i : std::as_const(aptes))
+                if (const LecturaPerArrel::Indicis ind = indicisDe(copiades.at(i), pagina);
+                    ind.llegits && ind.mancances == 0 && ind.acords + ind.desacords > 0)
+                    perIndex << i;
+            if (perIndex.size() == 1)
+                aptes = perIndex;
+        }
         const int propia = aptes.size() == 1 ? aptes.first() : -1;
         const LecturaPerArrel::Indicis indicis = propia < 0 ? LecturaPerArrel::Indicis{} : indicisDe(copiades.at(propia), pagina);
         if (propia < 0 || indicis.mancances > 0 || !lectura.deForma(copiades.at(propia), pagina)) {
-            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {}, {}, -1, {}, {}, false, {}, false};
+            // Rows of the shape of several tables only, none of which they could be told of: named
+            // as rows of one of them.
+            QStringList de;
+            for (const int i : std::as_const(aptes))
+                de << copiades.at(i).nom;
+            std::sort(de.begin(), de.end());
+            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, de.size() > 1 ? de : QStringList(), {}, -1, {}, {}, false, {}, false};
             continue;
         }
         const DefinicioTaula &t = copiades.at(propia);

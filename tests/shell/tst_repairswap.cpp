@@ -2425,6 +2425,15 @@ private slots:
             << QStringLiteral("Grups") << totes;
         QTest::newRow("root damaged, a page of rows gone")
             << QStringLiteral("page:Grups;zero:Grups") << grups << QStringLiteral("Grups") << QStringLiteral("recovered 282 rows; some were lost");
+        // Its row gone and its root damaged: a leaf no parent leads to is not known to be all it
+        // held; the others come back to it where its whole index holds their rows, and what it held
+        // is what that index counts.
+        QTest::newRow("root damaged, its row gone")
+            << QStringLiteral("del:Grups;page:Grups") << grups << QStringLiteral("Grups")
+            << QStringLiteral("its definition was lost; it was made again as the program defines it, with 300 of 300 rows recovered");
+        QTest::newRow("root damaged, its row gone, a page of rows gone")
+            << QStringLiteral("del:Grups;page:Grups;zero:Grups") << grups << QStringLiteral("Grups")
+            << QStringLiteral("its definition was lost; it was made again as the program defines it, with 282 of 300 rows recovered");
     }
     void lossesToldPerTable()
     {
@@ -2443,6 +2452,63 @@ private slots:
         }
         QCOMPARE(seva, linia);
         QVERIFY2(perPagina.isEmpty(), qPrintable(contat));
+    }
+
+    // Rows whose table could not be told are told once, with the tables they may be of: a table of
+    // no rows found that is named with another whose tree nothing tells from its own says that its
+    // rows may be those the other holds, not that none was found; the leaves of two damaged trees of
+    // tables of one shape come back to the table whose whole index holds their rows, or are told
+    // as rows of one of those tables.
+    void rowsInDoubtToldOnce_data()
+    {
+        columnesArbres();
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<QString>("linia");    // the table's line, after its name
+        QTest::addColumn<QString>("pagines");  // what each line of rows told by their page says after its number ("" none)
+        const QString jutges = QStringLiteral("create table Afegida (A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0);"
+                                              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                              "insert into Afegida (rowid, A, F, H) select 100 + i, 'AFEGIDA ' || i, 'X-' || i, 0 from n;"
+                                              "create index AfegidaA on Afegida (A)");
+        const auto gran = [](const char *nom, const char *tag, bool indexada) {
+            return QStringLiteral("create table %1 (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                  "insert into %1 (rowid, A) select i, '%2 ' || i || ' ' || hex(zeroblob(100)) from n%3")
+                .arg(QString::fromUtf8(nom), QString::fromUtf8(tag), indexada ? QStringLiteral(";create index %1A on %1 (A)").arg(QString::fromUtf8(nom)) : QString());
+        };
+        QTest::newRow("its row gone, the added table's naming its tree, whose own is damaged")
+            << QStringLiteral("Afegida>Jutges;del:Jutges;page:Afegida;doubt:Afegida;doubt:Jutges") << jutges << QStringLiteral("Jutges")
+            << QStringLiteral("its definition was lost; it was made again as the program defines it, with no rows: its rows may be those Afegida holds "
+                              "(whose they are could not be told)")
+            << QStringLiteral("6 rows of a table that could not be told are lost");
+        QTest::newRow("two trees of many pages swapped and damaged, indexed")
+            << QStringLiteral("Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;page:àlbum;doubt:Àlbum;doubt:àlbum")
+            << gran("Àlbum", "MAJÚSCULA", true) + QLatin1Char(';') + gran("àlbum", "MINÚSCULA", true) << QStringLiteral("Àlbum")
+            << QStringLiteral("recovered 300 rows; how many it held could not be told, so some may be lost") << QString();
+        QTest::newRow("two trees of many pages swapped and damaged, not indexed")
+            << QStringLiteral("Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;page:àlbum;doubt:Àlbum;doubt:àlbum")
+            << gran("Àlbum", "MAJÚSCULA", false) + QLatin1Char(';') + gran("àlbum", "MINÚSCULA", false) << QStringLiteral("Àlbum")
+            << QStringLiteral("recovered 12 rows; some were lost")
+            << QStringLiteral("18 rows of Àlbum or àlbum (which one could not be told) are not in the repaired copy; the damaged file keeps them");
+    }
+    void rowsInDoubtToldOnce()
+    {
+        QFETCH(QString, taula);
+        QFETCH(QString, linia);
+        QFETCH(QString, pagines);
+        contat.clear();
+        arbresDanyats();
+        QVERIFY(!contat.isEmpty());
+        QString seva;
+        QStringList perPagina;
+        static const QRegularExpression pagina(QStringLiteral("^Page \\d+: "));
+        for (const QString &l : contat.split(QLatin1Char('\n'))) {
+            if (l.startsWith(taula + QStringLiteral(": ")))
+                seva = l.mid(taula.size() + 2);
+            if (const QRegularExpressionMatch m = pagina.match(l); m.hasMatch() && l.mid(m.capturedLength()) != pagines)
+                perPagina << l;
+        }
+        QCOMPARE(seva, linia);
+        QVERIFY2(perPagina.isEmpty(), qPrintable(contat));
+        QVERIFY2(pagines.isEmpty() || contat.contains(QStringLiteral(": ") + pagines), qPrintable(contat));
     }
 
     // A table of the program's whose schema row names another table's tree while its own page is

@@ -51,8 +51,24 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                           "a table whose definition is lost", "de uma tabela cuja definição se perdeu");
         return noms.join(o);
     };
+    // The tables named together where nothing tells their trees apart: each group as the file
+    // names them.
+    QVector<QStringList> enDubte;
+    for (const TaulaRecuperada &t : r.ambPerdues())
+        if (t.arbreDubtos)
+            enDubte << QStringList{t.taula} + t.confosaAmb;
     for (const TaulaRecuperada &t : r.ambPerdues()) {
         using Afegit = TaulaRecuperada::Afegit;
+        // A table of no rows found that is named with another whose tree nothing tells from its
+        // own: its rows may be those the other holds, as the line of the two says.
+        QStringList altres;
+        if (!t.arbreDubtos && t.noRefet == Afegit::Cap && !t.taula.startsWith(QLatin1Char('#')) && t.recuperades == 0 && t.total < 0
+            && t.confosaAmb.isEmpty() && t.pagines.isEmpty() && t.altra.isEmpty() && !t.clauPerduda)
+            for (const QStringList &grup : std::as_const(enDubte))
+                if (grup.contains(t.taula))
+                    for (const QString &u : grup)
+                        if (u != t.taula && !altres.contains(u))
+                            altres << u;
         if (t.clauPerduda)
             // Its rows are told by its other entry: this one says only that its last key is gone.
             lines << triar("%1: no s'ha pogut llegir quins números havia donat ja a les seves files; una fila que s'hi afegeixi d'ara endavant pot rebre el número d'una fila esborrada abans, i el que encara es refereixi a aquest número (en un altre fitxer, una llista ja impresa o enviada) portarà a la fila nova",
@@ -201,7 +217,9 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                                   "%1: no tree of rows could be told to be its own; the repaired copy holds none of its rows; the rows of its shape %2 (told below) may be its own; the damaged file keeps them",
                                   "%1: nenhuma árvore de linhas se pôde reconhecer como sua; a cópia reparada não tem nenhuma linha sua; as linhas da sua forma %2 (indicadas abaixo) podem ser suas; o ficheiro danificado guarda-as"))
                          .arg(t.taula, on);
-        } else if (t.definicioPerduda && t.total < 0 && t.recuperades == 0)
+        } else if (!altres.isEmpty())
+            lines << text(t.definicioPerduda ? 1455 : 1456).arg(t.taula, altres.join(o));
+        else if (t.definicioPerduda && t.total < 0 && t.recuperades == 0)
             // Nothing says it held rows (an empty table has no tree to find).
             lines << triar("%1: se n'havia perdut la definició; s'ha refet com la defineix el programa, sense cap fila: no se n'ha trobat cap",
                            "%1: se había perdido su definición; se ha rehecho como la define el programa, sin filas: no se ha encontrado ninguna",
