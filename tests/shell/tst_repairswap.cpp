@@ -829,8 +829,14 @@ private:
                 faults << QStringLiteral("%1 lost %2 of %3 rows, not named").arg(t).arg(perdua).arg(it.value().size());
             if (perdua > 0 && damage.split(QLatin1Char(';')).contains(QStringLiteral("keeps:") + t))
                 faults << QStringLiteral("%1 did not keep %2 of its rows, which can be told").arg(t).arg(perdua);
-            // (A table in doubt may hold another's rows, but what it held is told truly.)
-            if (!linia.isEmpty() && nombres.size() == 2 && (nombres.at(1) != it.value().size() || (!enDubte.contains(t) && nombres.at(0) != ara.size())))
+            // (A table in doubt may hold another's rows, but what it held is told truly. The open
+            // makes the row of no group in Grups where the copy lacks it: not one the copy held.)
+            const qint64 deLObertura = t == QLatin1String("Grups") && !linia.isEmpty()
+                                               && std::any_of(ara.cbegin(), ara.cend(), [](const QVariantList &r) { return r.value(1).toString() == common::Missatge(8); })
+                                           ? 1
+                                           : 0;
+            if (!linia.isEmpty() && nombres.size() == 2
+                && (nombres.at(1) != it.value().size() || (!enDubte.contains(t) && nombres.at(0) != ara.size() && nombres.at(0) != ara.size() - deLObertura)))
                 faults << QStringLiteral("%1 told \"%2\": it kept %3 of %4").arg(t, linia).arg(ara.size()).arg(it.value().size());
             // A table given a tree nothing tells from another's: what it held is one of the two.
             static const QRegularExpression dosArbres(QStringLiteral("the (\\d+) rows of a tree that nothing tells from the one .* keeps \\((\\d+) rows\\)"));
@@ -2425,6 +2431,13 @@ private slots:
             << QStringLiteral("Grups") << totes;
         QTest::newRow("root damaged, a page of rows gone")
             << QStringLiteral("page:Grups;zero:Grups") << grups << QStringLiteral("Grups") << QStringLiteral("recovered 282 rows; some were lost");
+        // Of one page, that page damaged: none of its rows could be read, while its count could (the
+        // row of no group that the open makes after is none recovered); beside a table of the
+        // user's named as it but for case too.
+        QTest::newRow("one page, damaged") << QStringLiteral("page:Grups") << QString() << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
+        QTest::newRow("one page, damaged, a table of the user's named as it but for case")
+            << QStringLiteral("page:Grups;name:Afegida>grups") << afegida.arg(QStringLiteral("Grup TEXT, A TEXT"), QStringLiteral("'AFEGIDA ' || i, 'B'"))
+            << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
         // Its row gone and its root damaged: a leaf no parent leads to is not known to be all it
         // held; the others come back to it where its whole index holds their rows, and what it held
         // is what that index counts.
