@@ -3066,9 +3066,36 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
             return triatge.afegidesMogudes.value(clau);
         return triatge.arrels.contains(clau) ? triatge.arrels.value(clau) : arrelDe(src, t.nom);
     };
+    // The range of rowids of the rows of each tree no row names read as table t: a tree of fewer
+    // levels than t's own is one of its leaves (or a part of it) only where no other such tree's
+    // range overlaps its own, as the parts of one tree hold ranges apart; of two that overlap one
+    // at least is another table's (one of a page, whose row is gone), and nothing tells which.
+    // Each table's such trees are read once, with their ranges.
+    const QVector<QPair<qint64, qint64>> soltes = lectura.noPreses();
+    QHash<QString, QHash<qint64, QPair<qint64, qint64>>> parts;
+    // (t is read over pagina again after.)
+    const auto solapada = [&](const DefinicioTaula &t, qint64 pagina, int seus) {
+        if (!parts.contains(clauNom(t.nom))) {
+            QHash<qint64, QPair<qint64, qint64>> seves;
+            for (const auto &[p, files] : soltes)
+                if (lectura.nivells(p) < seus && !indicisDe(t, p).llegits && lectura.deForma(t, p)) {
+                    Statement q(lectura.handle(), QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(citar(t.nom)));
+                    if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_type(q.stmt, 0) != SQLITE_NULL)
+                        seves.insert(p, qMakePair(sqlite3_column_int64(q.stmt, 0), sqlite3_column_int64(q.stmt, 1)));
+                }
+            parts.insert(clauNom(t.nom), seves);
+        }
+        const QHash<qint64, QPair<qint64, qint64>> &seves = parts[clauNom(t.nom)];
+        const auto r = seves.constFind(pagina);
+        bool out = false;
+        for (auto it = seves.cbegin(); it != seves.cend() && r != seves.cend() && !out; ++it)
+            out = it.key() != pagina && it->first <= r->second && r->first <= it->second;
+        lectura.definir(t, pagina);
+        return out;
+    };
     // The rowids of the rows each table was given back.
     QHash<QString, QVector<qint64>> tornades;
-    for (const auto &[pagina, files] : lectura.noPreses()) {
+    for (const auto &[pagina, files] : soltes) {
         // A tree that cannot be read whole (a damaged page of it) whose rows read have the shape of
         // one table only of those that could not be read whole, each under a rowid where that
         // table's tree could not be read and that it does not hold, no more than the rows its whole
@@ -3186,7 +3213,7 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
         const DefinicioTaula &t = copiades.at(propia);
         if (!indicis.llegits) {
             const int seus = lectura.nivells(arrelPropia(t));
-            if (seus == 0 || lectura.nivells(pagina) >= seus) {
+            if (seus == 0 || lectura.nivells(pagina) >= seus || solapada(t, pagina, seus)) {
                 *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {t.nom}, {}, -1, {}, {}, false, {}, false};
                 continue;
             }

@@ -2388,6 +2388,10 @@ private slots:
             {"not indexed, many pages", "wipe:Alfa;doubt:Alfa;own:Alfa:0", gran("Alfa", "ALFA", false)},
             {"not indexed, rowids alike", "page:Jutges;del:Afegida;doubt:Jutges;own:Jutges:0", jutges + QStringLiteral(";drop index AfegidaA")},
             {"not indexed, rowids apart", "page:Jutges;del:Afegida;doubt:Jutges;own:Jutges:0", jutges + QStringLiteral(";drop index AfegidaA;update Afegida set rowid = rowid + 1000")},
+            {"not indexed, many pages beside one", "page:Alfa;del:Beta;doubt:Alfa;own:Alfa:250",
+             gran("Alfa", "ALFA", false) + QStringLiteral(";create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")},
+            {"not indexed, many pages beside one made before it", "page:Alfa;del:Beta;doubt:Alfa;own:Alfa:250",
+             QStringLiteral("create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3');") + gran("Alfa", "ALFA", false)},
         };
         for (const auto &[nom, dany, setup] : dosSenseIndex)
             QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
