@@ -2721,7 +2721,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // be read, an index refuses the rows, or holds no entry), while another table of its shape
     // that no index tells either reads a tree whose rows it may hold instead (two rows swapped),
     // or took none: nothing tells which rows are whose. Each keeps the tree its row names, and
-    // they are named together.
+    // they are named together. So too one without an index whose row names a tree that cannot be
+    // read whole (its damaged pages), which no index can read against any table, beside a table of
+    // the program's that no index tells either while it did not keep the tree its own row names.
     // Whether the tree at q (0: none) read by table u and the one at p read by a may be each
     // other's.
     const auto canviables = [&](const DefinicioTaula &a, qint64 p, const DefinicioTaula &u, qint64 q) {
@@ -2734,8 +2736,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     };
     for (const DefinicioTaula &a : std::as_const(afegides)) {
         const qint64 p = arrelDe(src, a.nom);
-        if (a.indexos.isEmpty() || p <= 0 || !lectura.esArbreTaula(p) || lectura.files(p) == 0 || out.afegidesMogudes.contains(clauNom(a.nom))
-            || out.afegidesPreses.contains(clauNom(a.nom)) || clauNom(dAfegides.value(p)) != clauNom(a.nom) || lectura.confirmen(a, p))
+        if (p <= 0 || !lectura.esArbreTaula(p) || lectura.files(p) == 0 || out.afegidesMogudes.contains(clauNom(a.nom))
+            || out.afegidesPreses.contains(clauNom(a.nom)) || clauNom(dAfegides.value(p)) != clauNom(a.nom) || lectura.confirmen(a, p)
+            || (a.indexos.isEmpty() && lectura.sencer(p)))
             continue;
         QStringList grup{a.nom};
         for (int i = 0; i < n; ++i) {
@@ -2754,6 +2757,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             }
             if (propi)
                 q = r;
+            if (a.indexos.isEmpty() && q == nomenat.at(i))
+                continue;
             if (canviables(a, p, u, q) && !grup.contains(u.nom)) {
                 grup << u.nom;
                 out.arbresEnDubte.insert(taula.at(i), q);
@@ -2764,7 +2769,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             }
         }
         for (const DefinicioTaula &u : std::as_const(afegides)) {
-            if (clauNom(u.nom) == clauNom(a.nom) || out.afegidesPreses.contains(clauNom(u.nom)))
+            if (clauNom(u.nom) == clauNom(a.nom) || out.afegidesPreses.contains(clauNom(u.nom)) || a.indexos.isEmpty())
                 continue;
             const qint64 q = out.afegidesMogudes.value(clauNom(u.nom), arrelDe(src, u.nom));
             if (q > 0 && lectura.esArbreTaula(q) && canviables(a, p, u, q) && !grup.contains(u.nom)) {

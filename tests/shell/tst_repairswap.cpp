@@ -2244,6 +2244,8 @@ private slots:
                      indexada ? QStringLiteral(";create index %1A on %1 (A)").arg(QString::fromUtf8(nom)) : QString(), QLatin1String(rowid));
         };
         const QString j = QStringLiteral(";");
+        const QString grupsGran = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                                 "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
         const std::pair<const char *, QString> casos[] = {
             {"Afegida>Afegida2;Afegida2>Afegida", dues},
             {"Afegida>Afegida2;Afegida2>Afegida", dues + QStringLiteral(";drop index Afegida2A")},
@@ -2358,6 +2360,9 @@ private slots:
             {"Afegida>Grups;Grups>Afegida;page:Afegida;keeps:Grups;keeps:Afegida",
              gran("Afegida", "AFEGIDA") + QStringLiteral(";with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
                                                          "insert into Grups (Grup) select 'GRUPGRAN ' || i || ' ' || hex(zeroblob(100)) from n")},
+            // The same between Grups of many pages, its root page damaged, and an added table of
+            // its shape without an index.
+            {"Afegida>Grups;Grups>Afegida;page:Grups;doubt:Afegida;doubt:Grups", gran("Afegida", "AFEGIDA", false) + j + grupsGran},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
