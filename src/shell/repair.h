@@ -85,6 +85,10 @@ struct TaulaRecuperada {
     // from it: which of them is its own could not be told (those are confosaAmb: the other table,
     // where one was given it).
     bool arbreDubtos = false;
+    // (arbreDubtos) An index of it holding entries refuses the rows of the tree its schema row
+    // names: those went to the first table of confosaAmb, and it holds those of the tree that
+    // table's row named, if any.
+    bool arbreRefusat = false;
     // The tree it was given is one that nothing tells from the tree another table (altra) keeps,
     // of filesAltra rows (-1: not counted): which of the two it held could not be told (its total
     // is then not told).

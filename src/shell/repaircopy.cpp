@@ -2147,9 +2147,10 @@ struct Triatge {
     QHash<QString, QVector<qint64>> arbresConfosos; // table -> the trees holding its rows or theirs
     QSet<QString> afegidesPreses;                   // added tables (by clauNom) whose tree a table of the program's took
     QSet<QString> ambBessona;                       // tables (by clauNom) a table of the user's is named as but for case
-    QHash<QString, qint64> afegidesMogudes;         // added tables (by clauNom) read over a tree their schema row does not name
+    QHash<QString, qint64> afegidesMogudes;         // added tables (by clauNom) read over a tree their schema row does not name (-1: none)
     QVector<QStringList> enDubte;                   // tables (as the file names them) whose trees nothing tells apart
     QHash<QString, qint64> arbresEnDubte;           // each of those (by clauNom) -> the tree it reads (0: none)
+    QHash<QString, QString> refusades;              // those (added tables, by clauNom) whose index refuses the tree their row names -> the table given it
     bool canvis = false;  // a table whose schema row names a tree alone has another, or could not be told
     bool decideix(const QString &t) const { return arrels.contains(clauNom(t)) || confoses.contains(clauNom(t)); }
 };
@@ -2724,6 +2725,11 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // they are named together. So too one without an index whose row names a tree that cannot be
     // read whole (its damaged pages), which no index can read against any table, beside a table of
     // the program's that no index tells either while it did not keep the tree its own row names.
+    // But where an index of the added table holding entries refuses the rows of that tree read
+    // whole, they are not its own: they go to the one other table of the group, when it fits them
+    // and its indexes do not refuse them, and the added table reads the tree that table's row
+    // named, if any (their two rows swapped); they are still named together, as nothing tells
+    // the rest.
     // Whether the tree at q (0: none) read by table u and the one at p read by a may be each
     // other's.
     const auto canviables = [&](const DefinicioTaula &a, qint64 p, const DefinicioTaula &u, qint64 q) {
@@ -2780,6 +2786,19 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (grup.size() < 2)
             continue;
         out.arbresEnDubte.insert(clauNom(a.nom), p);
+        const LecturaPerArrel::Indicis propis = lectura.indicis(a, p);
+        for (int i = 0; i < n && grup.size() == 2 && propis.llegits && propis.desacords > propis.buits; ++i) {
+            const DefinicioTaula &u = definicions.at(i);
+            if (u.anterior || taula.at(i) != clauNom(grup.at(1)) || !lectura.deForma(u, p) || lectura.indicis(u, p).desacords > 0)
+                continue;
+            const qint64 q = out.arbresEnDubte.value(taula.at(i));
+            out.arrels.insert(taula.at(i), p);
+            out.arbresEnDubte.insert(taula.at(i), p);
+            lectura.prendre(u, p);
+            out.afegidesMogudes.insert(clauNom(a.nom), q > 0 ? q : -1);
+            out.arbresEnDubte.insert(clauNom(a.nom), q);
+            out.refusades.insert(clauNom(a.nom), u.nom);
+        }
         bool unit = false;
         for (QStringList &g : out.enDubte)
             if (std::any_of(grup.cbegin(), grup.cend(), [&](const QString &t) { return g.contains(t); })) {
@@ -3972,7 +3991,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             continue;
         const QStringList cols = columnes(src, e.name);
         const bool presa = triatge.afegidesPreses.contains(clauNom(e.name));
-        // One whose own indexes tell its rows are on another tree is read over that tree.
+        // One whose own indexes tell its rows are on another tree is read over that tree (over
+        // none, when they only refuse the tree its row names: what it held is not known).
         if (triatge.afegidesMogudes.contains(clauNom(e.name)) && !presa) {
             const QVector<DefinicioTaula> seves = definicionsDe(src);
             const auto t = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
@@ -3980,7 +4000,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                 fetes.insert(clauNom(e.name));
                 TaulaRecuperada r;
                 r.taula = e.name;
-                r.total = 0;
+                r.total = triatge.afegidesMogudes.value(clauNom(e.name)) < 0 ? -1 : 0;
                 copiarPerArrel(lectura, d, *t, triatge.afegidesMogudes.value(clauNom(e.name)), r, buits);
                 *taules << r;
                 continue;
@@ -4073,6 +4093,17 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         r.taula = grup.first();
         r.arbreDubtos = true;
         r.confosaAmb = grup.mid(1);
+        // (One whose index refuses the rows of the tree its row names is told so, first, then the
+        // table given them.)
+        for (const QString &t : grup)
+            if (const QString a = triatge.refusades.value(clauNom(t)); !a.isEmpty() && grup.contains(a)) {
+                r.taula = t;
+                r.confosaAmb = QStringList{a};
+                for (const QString &u : grup)
+                    if (u != t && u != a)
+                        r.confosaAmb << u;
+                r.arbreRefusat = true;
+            }
         *taules << r << perPagina;
     }
     if (lectura.handle())

@@ -2363,6 +2363,10 @@ private slots:
             // The same between Grups of many pages, its root page damaged, and an added table of
             // its shape without an index.
             {"Afegida>Grups;Grups>Afegida;page:Grups;doubt:Afegida;doubt:Grups", gran("Afegida", "AFEGIDA", false) + j + grupsGran},
+            // The added table's index, read whole with the tree its row names, refusing its rows:
+            // they are not its own, whatever else is in doubt (refusedTreeToldPerTable: the same
+            // with Jutges' row gone).
+            {"Afegida>Jutges;Jutges>Afegida;page:Afegida;doubt:Afegida;doubt:Jutges;own:Afegida:0", jutges},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
@@ -2474,6 +2478,35 @@ private slots:
         }
         QCOMPARE(seva, linia);
         QVERIFY2(perPagina.isEmpty(), qPrintable(contat));
+    }
+
+    // An added table whose index refuses the rows of the tree its row names, which go to the table
+    // of the program's named with it, while its own tree is damaged and no row names it (that
+    // table's row gone): what it held is not known, and its line says it lost them.
+    void refusedTreeToldPerTable_data()
+    {
+        columnesArbres();
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<QString>("linia");
+        QTest::newRow("its rows' tree damaged, Jutges' row gone")
+            << QStringLiteral("Afegida>Jutges;del:Jutges;page:Afegida;doubt:Afegida;doubt:Jutges;own:Afegida:0")
+            << QStringLiteral("create table Afegida (A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0);"
+                              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) insert into Afegida "
+                              "select 'AFEGIDA ' || i, null, null, null, 0, 'X-' || i, null, 0 from n;create index AfegidaA on Afegida (A)")
+            << QStringLiteral("Afegida") << QStringLiteral("none of its rows could be read; all are lost");
+    }
+    void refusedTreeToldPerTable()
+    {
+        QFETCH(QString, taula);
+        QFETCH(QString, linia);
+        contat.clear();
+        arbresDanyats();
+        QVERIFY(!contat.isEmpty());
+        QString seva;
+        for (const QString &l : contat.split(QLatin1Char('\n')))
+            if (l.startsWith(taula + QStringLiteral(": ")))
+                seva = l.mid(taula.size() + 2);
+        QCOMPARE(seva, linia);
     }
 
     // Rows whose table could not be told are told once, with the tables they may be of: a table of

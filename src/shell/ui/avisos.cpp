@@ -114,6 +114,9 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "%1: a trigger on %2 added to the file (not one of the program's) that could not be made again in the repaired copy; the damaged file keeps its definition",
                            "%1: um gatilho de %2 acrescentado ao ficheiro (não é do programa) que não se pôde refazer na cópia reparada; o ficheiro danificado guarda a sua definição")
                          .arg(t.taula, t.deTaula);
+        else if (t.arbreDubtos && t.arbreRefusat)
+            // An index of it refuses the rows of the tree its schema row names, given to the other.
+            lines << text(1450).arg(unaOAltra(QStringList{t.taula} + t.confosaAmb), t.taula, t.confosaAmb.value(0));
         else if (t.arbreDubtos)
             // It holds the rows of the tree its schema row names; another tree of its shape is left
             // that nothing tells from it.
