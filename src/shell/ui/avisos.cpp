@@ -52,10 +52,11 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
         return noms.join(o);
     };
     // The tables named together where nothing tells their trees apart: each group as the file
-    // names them.
+    // names them (not those where an index of one refused the rows its row names, which went to
+    // the other).
     QVector<QStringList> enDubte;
     for (const TaulaRecuperada &t : r.ambPerdues())
-        if (t.arbreDubtos)
+        if (t.arbreDubtos && !t.arbreRefusat)
             enDubte << QStringList{t.taula} + t.confosaAmb;
     for (const TaulaRecuperada &t : r.ambPerdues()) {
         using Afegit = TaulaRecuperada::Afegit;
