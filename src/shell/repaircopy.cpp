@@ -1289,6 +1289,159 @@ public:
         return i.llegits && i.plens > 0 && i.desacords == i.buits;
     }
 
+    // The rows of the copy's table nom (in d), read from a damaged tree of table t, whose entry an
+    // index of t in the file lacks (by the index's columns and the rowid; of a partial index, the
+    // rows its condition takes): values t never held, read from scrambled bytes. An index tells so
+    // only where its tree is read whole and holds the entries of most of those rows. The rows are
+    // written into a table of their own in a copy of the file's bytes, that index over it; the
+    // engine's check of that table says which rows lack their entry. The bytes read here are
+    // never written.
+    QSet<qint64> filesSenseEntrada(const DefinicioTaula &t, sqlite3 *d, const QString &nom)
+    {
+        QSet<qint64> out;
+        QVector<QPair<DefinicioIndex, qint64>> indexos;
+        for (const DefinicioIndex &i : t.indexos) {
+            const QString clau = clauNom(t.nom) + QLatin1Char('/') + clauNom(i.nom);
+            if (const qint64 arrel = m_indexos.value(clau); arrel > 1 && !m_indexosBuits.contains(clau))
+                indexos << qMakePair(i, arrel);
+        }
+        QString rowid;
+        for (const char *alies : {"rowid", "_rowid_", "oid"})
+            if (rowid.isEmpty() && !conteNom(t.columnes, QLatin1String(alies)))
+                rowid = QLatin1String(alies);
+        if (!m_db || indexos.isEmpty() || rowid.isEmpty())
+            return out;
+        const QString taula = QStringLiteral("torvel$files"), index = QStringLiteral("torvel$index");
+        QStringList cols, marks, defs;
+        for (int i = 0; i < t.columnes.size(); ++i) {
+            cols << citar(t.columnes.at(i));
+            marks << QStringLiteral("?");
+            // As t stores and compares its values: its columns' types and collations.
+            defs << citar(t.columnes.at(i)) + QLatin1Char(' ') + t.tipus.value(i) + QStringLiteral(" COLLATE ")
+                        + citar(t.colacions.value(i, QStringLiteral("BINARY")));
+        }
+        std::vector<Fila> files;
+        {
+            Statement q(d, QStringLiteral("SELECT %1, %2 FROM %3").arg(rowid, cols.join(QLatin1Char(',')), citar(nom)));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                files.emplace_back(q.stmt);
+        }
+        if (files.empty())
+            return out;
+        sqlite3_int64 size = 0;
+        unsigned char *bytes = sqlite3_serialize(m_db, "main", &size, 0);
+        sqlite3 *h = nullptr;
+        if (!bytes || sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_free(bytes);
+            sqlite3_close_v2(h);
+            return out;
+        }
+        const Connexio copia(h, sqlite3_close_v2);
+        if (sqlite3_deserialize(h, "main", bytes, size, size, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+            return out;
+        sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        store::registerJetFunctions(h);
+        store::temporalsEnMemoria(h);
+        if (!exec(h, QStringLiteral("CREATE TABLE %1 (%2)").arg(citar(taula), defs.join(QStringLiteral(", ")))))
+            return out;
+        Statement ins(h, QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?, %3)").arg(citar(taula), cols.join(QLatin1Char(',')),
+                                                                                       marks.join(QLatin1Char(','))));
+        Statement treure(h, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(citar(taula)));
+        if (!ins.stmt || !treure.stmt)
+            return out;
+        const auto omplir = [&] {
+            if (!exec(h, QStringLiteral("DELETE FROM %1").arg(citar(taula))))
+                return false;
+            for (const Fila &f : files) {
+                for (int i = 0; i < f.size(); ++i)
+                    sqlite3_bind_value(ins.stmt, i + 1, f.value(i));
+                const int rc = sqlite3_step(ins.stmt);
+                sqlite3_reset(ins.stmt);
+                if (rc != SQLITE_DONE)
+                    return false;
+            }
+            return true;
+        };
+        // The engine's check tells this many faults at most: the rows found lacking their entry
+        // are taken out of the table and it is checked again, until it tells fewer.
+        constexpr int MaxFalles = 100;
+        bool plena = false;
+        for (const auto &[i, arrel] : indexos) {
+            if (!plena && !omplir())
+                return out;
+            plena = true;
+            const QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
+                                    .arg(i.unic ? QStringLiteral("UNIQUE ") : QString(), citar(index), citar(taula),
+                                         i.columnes.join(QStringLiteral(", ")), i.on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.on);
+            Statement esquema(h, QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('index', ?1, ?2, ?3, ?4)"));
+            const QByteArray n = index.toUtf8(), tb = taula.toUtf8(), create = sql.toUtf8();
+            if (!esquema.stmt)
+                return out;
+            sqlite3_bind_text(esquema.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(esquema.stmt, 2, tb.constData(), tb.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(esquema.stmt, 3, arrel);
+            sqlite3_bind_text(esquema.stmt, 4, create.constData(), create.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(esquema.stmt) != SQLITE_DONE || !llegirEsquema(h))
+                return out;
+            // The rows the index holds the entries of, read from the table (not counted by the index).
+            qint64 preses = 0;
+            {
+                Statement q(h, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED%2").arg(citar(taula), i.on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.on));
+                if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                    preses = sqlite3_column_int64(q.stmt, 0);
+            }
+            QSet<qint64> mancants;
+            bool diu = preses > 0;
+            while (diu) {
+                // The check names a row by its place in the table's order.
+                QVector<qint64> ordre;
+                {
+                    Statement q(h, QStringLiteral("SELECT rowid FROM %1 NOT INDEXED ORDER BY rowid").arg(citar(taula)));
+                    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                        ordre << sqlite3_column_int64(q.stmt, 0);
+                }
+                const QString mancant = QStringLiteral(" missing from index ") + index;
+                QVector<qint64> noves;
+                int falles = 0, rc = SQLITE_ERROR;
+                Statement q(h, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(taula)));
+                while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+                    const QString linia = text(q.stmt, 0);
+                    if (linia == QLatin1String("ok"))
+                        continue;
+                    ++falles;
+                    bool llegida = false;
+                    const qint64 lloc = linia.startsWith(QLatin1String("row ")) && linia.endsWith(mancant)
+                                            ? linia.mid(4, linia.size() - 4 - mancant.size()).toLongLong(&llegida)
+                                            : 0;
+                    if (llegida && lloc >= 1 && lloc <= ordre.size())
+                        noves << ordre.at(lloc - 1);
+                    else if (linia != QStringLiteral("wrong # of entries in index ") + index)
+                        diu = false;  // the index's tree is not read whole
+                }
+                for (const qint64 r : std::as_const(noves))
+                    mancants.insert(r);
+                diu = diu && rc == SQLITE_DONE && mancants.size() * 2 < preses;
+                if (!diu || falles < MaxFalles || noves.isEmpty())
+                    break;
+                for (const qint64 r : std::as_const(noves)) {
+                    sqlite3_bind_int64(treure.stmt, 1, r);
+                    sqlite3_step(treure.stmt);
+                    sqlite3_reset(treure.stmt);
+                }
+                plena = false;
+            }
+            if (diu)
+                out.unite(mancants);
+            Statement fora(h, QStringLiteral("DELETE FROM sqlite_master WHERE name = ?1"));
+            if (!fora.stmt)
+                return out;
+            sqlite3_bind_text(fora.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(fora.stmt) != SQLITE_DONE || !llegirEsquema(h))
+                return out;
+        }
+        return out;
+    }
+
     // Table u's rows, read over page p by its own columns (cols, in its order), are among those
     // referencies() looks for values in.
     void referir(const QString &u, const QStringList &cols, qint64 p)
@@ -1694,16 +1847,17 @@ private:
     }
 
     // The connection reads its schema again.
-    bool tornarALlegir()
+    bool tornarALlegir() { return llegirEsquema(m_db); }
+    static bool llegirEsquema(sqlite3 *h)
     {
         qint64 versio = 0;
         {
-            Statement v(m_db, QStringLiteral("PRAGMA schema_version"));
+            Statement v(h, QStringLiteral("PRAGMA schema_version"));
             if (!v.stmt || sqlite3_step(v.stmt) != SQLITE_ROW)
                 return false;
             versio = sqlite3_column_int64(v.stmt, 0);
         }
-        return exec(m_db, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1));
+        return exec(h, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1));
     }
 
     QVector<qint64> candidates() const
@@ -2814,6 +2968,24 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     return out;
 }
 
+// Takes out of the copy's table nom (in d), whose rows were read from a damaged tree of table t,
+// those an index of t in the file says t never held (LecturaPerArrel::filesSenseEntrada); returns
+// how many.
+qint64 treureSenseEntrada(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &t, const QString &nom)
+{
+    const QSet<qint64> alienes = lectura.filesSenseEntrada(t, d, nom);
+    Statement treure(d, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(citar(nom)));
+    qint64 out = 0;
+    for (const qint64 r : alienes) {
+        if (!treure.stmt)
+            break;
+        sqlite3_bind_int64(treure.stmt, 1, r);
+        if (escriure(treure.stmt))
+            out += sqlite3_changes(d);
+    }
+    return out;
+}
+
 // Copies into d the rows of table t read over page arrel of the damaged file (those of t's shape,
 // by rowid, each read twice); r tells what it recovered of what that tree held.
 void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &t, qint64 arrel, TaulaRecuperada &r,
@@ -2834,9 +3006,10 @@ void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &
     if (write.stmt && lector.ok()) {
         const Recollida c = recollirPerRowid(lector, write.stmt);
         buits.insert(clauNom(t.nom), c.buits);
-        r.recuperades = c.escrites;
         // Every row its pages hold, also one of another shape, which is not taken.
         r.total = comptar(lectura.handle(), t.nom);
+        // A tree read with faults may give scrambled bytes as a row.
+        r.recuperades = c.escrites - (c.errors ? treureSenseEntrada(lectura, d, t, t.nom) : 0);
         if (r.total < c.escrites)
             r.total = !c.errors ? c.escrites : (!c.perduesSenseLimit ? c.escrites + c.perdudesEstimades : -1);
     }
@@ -3711,7 +3884,7 @@ bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const 
 // Copies into d's table nom every row of the damaged file's table nom that can still be read, by
 // its columns cols: by rowid, each row read twice, or in order for a table without rowid. Says
 // what it recovered of what the table held.
-TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const QStringList &cols, bool senseRowid,
+TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, const QString &nom, const QStringList &cols, bool senseRowid,
                             QHash<QString, Buits> &buits)
 {
     TaulaRecuperada t;
@@ -3746,6 +3919,14 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, const QString &nom, const 
         }
     }
     t.recuperades = r.escrites;
+    // A tree read with faults may give scrambled bytes as a row. (Only then: a sound tree's row is
+    // the table's, whatever an index that lost its entry says.)
+    if (!senseRowid && !rowid.isEmpty() && r.errors) {
+        const QVector<DefinicioTaula> seves = definicionsDe(src);
+        const auto def = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == nom; });
+        if (def != seves.cend())
+            t.recuperades -= treureSenseEntrada(lectura, d, *def, nom);
+    }
     // The file's own count, when it could count and its count is not below what was read;
     // otherwise what was read and the width of the unreadable ranges, when they are bounded.
     if (t.total < r.escrites) {
@@ -3975,7 +4156,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             continue;
         }
         fetes.insert(clauNom(e.name));
-        *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql), buits);
+        *taules << copiarFiles(src, d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
     }
     const QSet<QString> sensePropi = recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge, buits);
     for (const QString &nom : std::as_const(senseDefinicio))
@@ -4041,7 +4222,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         if (!e.disputada && !presa && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(clauNom(e.name));
-            *taules << copiarFiles(src, d, e.name, cols, senseRowid(src, e.name, e.sql), buits);
+            *taules << copiarFiles(src, d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
             continue;
         }
         TaulaRecuperada t = noRefet(e);

@@ -594,6 +594,12 @@ private slots:
     }
 
 private:
+    // A table of the user's of 300 rows on many pages (A a text, B its number), a statement to go on.
+    static QString taulaU1()
+    {
+        return QStringLiteral("create table U1 (A TEXT, B INTEGER);with recursive n(i) as (select 1 union all select i + 1 from n "
+                              "where i < 300) insert into U1 select 'U1TAG ' || i || hex(zeroblob(60)), i from n;");
+    }
     // The cases of damaged schema rows: ferCopa's competition opened once as it is, then damaged,
     // opened through the main window and repaired. Every table keeps its own rows only, or the
     // losses question names truthfully what it lost; a day's work and the phones' next use run on
@@ -2671,6 +2677,78 @@ private slots:
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from")) ? ", it empty" : "") << QString::fromLatin1(dany) << setup;
     }
     void indexKindTreesOfNoSchemaRow() { arbresDanyats(); }
+
+    // A table of the user's of many pages whose last leaf is scrambled, one of the rows read there
+    // holding values the table never held: an index of the table in the file, read whole and
+    // holding the entries of its other rows, lacks that row's entry (a partial index too, over the
+    // rows its condition takes), so the row is not taken as the table's, nor counted as recovered.
+    // An emptied index refuses no row, nor does a whole one refuse a row of the table's own (a page
+    // of its rows zeroed); the program's tables, checked by their indexes the same way, keep every
+    // row there is.
+    void rowsTheirIndexesLack_data()
+    {
+        columnesArbres();
+        const QString u1 = taulaU1();
+        const std::pair<const char *, QString> casos[] = {
+            {"leaf:U1", u1 + QStringLiteral("create index U1A on U1 (A)")},
+            {"leaf:U1;own:U1:285", u1 + QStringLiteral("create index U1A on U1 (A) where B > 150")},
+            {"leaf:U1;own:U1:285", u1 + QStringLiteral("create unique index U1B on U1 (B desc, A collate nocase)")},
+            {"zero:U1;empty:U1A;own:U1:271", u1 + QStringLiteral("create index U1A on U1 (A)")},
+            {"zero:U1;own:U1:271", u1 + QStringLiteral("create index U1A on U1 (A)")},
+            {"leaf:gim;own:gim:26", QString()},
+            {"leaf:Rot;own:Rot:152", QString()},
+        };
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%s, %s", dany, qPrintable(setup.section(QLatin1Char(';'), 2).left(60))) << QString::fromLatin1(dany) << setup;
+    }
+    void rowsTheirIndexesLack() { arbresDanyats(); }
+
+    // The same table, its last leaf scrambled, with an index that holds the entries of every row
+    // read but some (more than the engine's check tells at once: each is refused), of a few rows
+    // only, or whose own tree is damaged (its right-most leaf scrambled): where the index cannot
+    // tell, no row read is refused. seves: the rows of its own the table keeps; the count told is
+    // of the rows it holds.
+    void rowsRefusedOnlyWhereTheirIndexTells_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<int>("seves");
+        QTest::newRow("120 entries taken out") << QStringLiteral("many") << 165;
+        QTest::newRow("a few entries left") << QStringLiteral("few") << 285;
+        QTest::newRow("its tree damaged") << QStringLiteral("tree") << 285;
+    }
+    void rowsRefusedOnlyWhereTheirIndexTells()
+    {
+        QFETCH(QString, index);
+        QFETCH(int, seves);
+        const QString path = copaOberta(QStringLiteral("indexnodiu"), 0, taulaU1() + QStringLiteral("create index U1A on U1 (A)"));
+        QVERIFY(!path.isEmpty());
+        const QString llegir = QStringLiteral("select rowid, A, B from U1");
+        const Files abans = store::Database::open(path).rows(llegir);
+        QCOMPARE(abans.size(), 300);
+        if (index != QLatin1String("tree"))
+            testsupport::treureEntradesIndex(path, QStringLiteral("U1A"),
+                                             index == QLatin1String("few") ? QStringLiteral("B > 20") : QStringLiteral("B between 100 and 219"));
+        const QHash<QString, qint64> arrel = arrels(path);
+        danyarPagina(path, ultimaFulla(path, arrel.value(QStringLiteral("U1"))));
+        if (index == QLatin1String("tree")) {
+            // The index's right-most leaf, down from its root by each page's right-most child.
+            qint64 fulla = arrel.value(QStringLiteral("U1A"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const int mida = midaPagina(f);
+            for (QByteArray b; f.seek((fulla - 1) * mida) && (b = f.read(12)).size() == 12 && uchar(b.at(0)) == 0x02;)
+                fulla = qint64(uchar(b.at(8))) << 24 | qint64(uchar(b.at(9))) << 16 | qint64(uchar(b.at(10))) << 8 | qint64(uchar(b.at(11)));
+            f.close();
+            danyarPagina(path, fulla);
+        }
+        const QString told = obrirReparat(path);
+        if (QTest::currentTestFailed())
+            return;
+        const Files despres = store::Database::open(path).rows(llegir);
+        const auto propies = std::count_if(despres.cbegin(), despres.cend(), [&](const QVariantList &r) { return abans.contains(r); });
+        QVERIFY2(propies == seves, qPrintable(QStringLiteral("%1 of its rows kept\n").arg(propies) + told));
+        QVERIFY2(told.split(QLatin1Char('\n')).contains(QStringLiteral("U1: recovered %1 of 300 rows").arg(despres.size())), qPrintable(told));
+    }
 
     // The list of the last keys given beside a table the user added of its shape (a name and a
     // whole number, naming tables of the file), each damaged: a new row of each table whose keys
