@@ -1502,6 +1502,17 @@ public:
         return sqlite3_column_int64(q.stmt, 1) == 0 ? 1 : 0;
     }
 
+    // Whether a row of the tree at page p holds fewer than minim values read under t's columns (a
+    // value stored null counts).
+    bool ambMenysValors(const DefinicioTaula &t, qint64 p, int minim)
+    {
+        if (minim <= 0 || minim > t.marca() + 1 || !definirProva(t, p))
+            return false;
+        Statement q(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 IS %3)")
+                              .arg(citar(prova()), citar(t.columnes.at(minim - 1)), QLatin1String(Absent)));
+        return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) != 0;
+    }
+
     // Whether the rows of the tree at page p, read under t's columns, hold values for more than one
     // count of them (as a table's rows do when columns were added to it in place and rows were
     // written since).
@@ -2270,6 +2281,20 @@ QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio
     return out;
 }
 
+// The fewest values a row of table t, a template's, may hold, however long ago it was written: its
+// columns less those an upgrade of its file added to it in place. (0 for one of the program's own,
+// whose shapes of every version are matched as such.)
+int valorsDeSempre(const DefinicioTaula &t)
+{
+    if (conteNom(store::taulesPrograma(), t.nom))
+        return 0;
+    const QStringList afegides = store::columnesAfegidesDesDe(false, 0, t.nom) + store::columnesAfegidesDesDe(true, 0, t.nom);
+    int n = 0;
+    for (const QString &c : t.columnes)
+        n += conteNom(afegides, c) ? 0 : 1;
+    return t.valorsMinims > 0 ? qMin(n, t.valorsMinims) : n;
+}
+
 // Whether the damaged file's table nom has no rowid (its rows are then read in order).
 bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql)
 {
@@ -2523,8 +2548,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             senseFiles[i] = true;  // an empty tree: a table of no rows
         else if (t.anterior)
             continue;  // an earlier shape is matched when the table's shape now is
-        else if (lectura.formaLaxa(t, nomenat.at(i)) == 0)
-            dubtosa[i] = true;  // rows with more values than its columns are another table's
+        else if (lectura.formaLaxa(t, nomenat.at(i)) == 0 || lectura.ambMenysValors(t, nomenat.at(i), valorsDeSempre(t)))
+            dubtosa[i] = true;  // rows with more values than its columns, or fewer than it ever had, are another table's
         else
             // Rows of an earlier shape of the table are that shape's.
             dubtosa[i] = indicisDe(i, nomenat.at(i)).contra || altraForma(i, nomenat.at(i));
@@ -2554,7 +2579,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 apte = p == nomenat.at(i) || lectura.dAltresLlargades(t, p) || indicisDe(i, p).acords > 0;
                 ambMenys.insert(clau);
             }
-            apte = apte || (!aliena.at(i) && p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p) && !indicisDe(i, p).valors);
+            apte = apte || (!aliena.at(i) && p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p) && !indicisDe(i, p).valors
+                            && !lectura.ambMenysValors(t, p, valorsDeSempre(t)));
             // A table whose schema row names a sound tree of no rows held none: another tree of
             // rows is another table's (one added to the file whose row was lost, or one whose row
             // names it and whose rows it holds), unless one of the table's indexes in the file

@@ -2380,6 +2380,14 @@ private slots:
                                         : setup.contains(QLatin1String("drop index AfegidaA")) || !setup.contains(QLatin1String("create index")) ? ", not indexed"
                                         : setup.contains(QLatin1String("drop index")) ? ", one indexed" : "")
                 << QString::fromUtf8(dany) << setup;
+        // An indexed table of one column beside Jutges (eight, no index of its own), of a few rows
+        // or of many pages, their rows naming each other's trees: rows of eight values are not the
+        // added table's, nor rows of one value Jutges' (which never had fewer columns); each keeps
+        // its own.
+        for (const auto &[rows, setup] : {std::pair{"a few rows", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+                                          std::pair{"many pages", gran("Afegida", "AFEGIDA")}})
+            QTest::addRow("Afegida>Jutges;Jutges>Afegida, one column, %s", rows)
+                << QStringLiteral("Afegida>Jutges;Jutges>Afegida;keeps:Afegida;keeps:Jutges") << setup;
         // Two tables of the user's of one shape without an index, one's root page or a page of its tree
         // damaged and the other's row gone: nothing tells the tree no row names from a part of the
         // damaged one, so none of its rows goes into that table, which is named among the rows that
