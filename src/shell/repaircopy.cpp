@@ -4603,7 +4603,9 @@ bool verify(const QString &copy, const QString &connect, const QString &danyat, 
         return false;
     } catch (const store::StoreError &e) {
         fallidaStoreCopia(e, obert ? obert->handle() : nullptr, copy);
-        *error = e.description();
+        // What the check finds wrong with the copy is told of the damaged file: the copy is hidden,
+        // and goes.
+        *error = e.description().replace(copy, danyat);
         return false;
     }
 }

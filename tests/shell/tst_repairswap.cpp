@@ -1555,6 +1555,36 @@ private slots:
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
     }
 
+    // A file whose settings the repair cannot bring back (Dades' root page scrambled): the refusal
+    // names the damaged file and what is wrong with it, never the repair's working copy, and leaves
+    // the damaged file as it was and nothing beside it.
+    void unrepairableFileIsNamed()
+    {
+        const QString path = copaOberta(QStringLiteral("dades"));
+        QVERIFY(!path.isEmpty());
+        w.reset();
+        shelltest::resetState();
+        finestraNova();
+        danyarPagina(path, arrels(path).value(QStringLiteral("Dades")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray abans = f.readAll();
+        f.close();
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        d().answerFile(path);
+        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) != Result::Obert);
+        QStringList told;
+        for (const auto &m : d().messages())
+            told << m.text;
+        const QString last = d().lastMessage().text;
+        QVERIFY2(last.contains(QLatin1Char('\'') + path + QLatin1Char('\'')) && last.contains(QLatin1String("Dades")) && !told.join(QLatin1Char('\n')).contains(QLatin1String(".reparacio")),
+                 qPrintable(told.join(QStringLiteral("\n---\n"))));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), abans);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
     // Objects a user or another tool added to a competition, of every kind the engine keeps, the
     // file damaged so that the repair copies it row by row or compacts it: every row of a table
     // added to the file is in the copy, or its table is named in the losses question with the rows
@@ -2388,6 +2418,9 @@ private slots:
                                           std::pair{"many pages", gran("Afegida", "AFEGIDA")}})
             QTest::addRow("Afegida>Jutges;Jutges>Afegida, one column, %s", rows)
                 << QStringLiteral("Afegida>Jutges;Jutges>Afegida;keeps:Afegida;keeps:Jutges") << setup;
+        // The same beside Dades (one row, no index of its own).
+        QTest::addRow("Afegida>Dades;Dades>Afegida, one column, many pages")
+            << QStringLiteral("Afegida>Dades;Dades>Afegida;keeps:Afegida") << gran("Afegida", "AFEGIDA");
         // Two tables of the user's of one shape without an index, one's root page or a page of its tree
         // damaged and the other's row gone: nothing tells the tree no row names from a part of the
         // damaged one, so none of its rows goes into that table, which is named among the rows that
