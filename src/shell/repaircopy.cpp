@@ -2351,7 +2351,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     const QStringList propies = store::taulesPrograma();
     // The tables of the user's named as the program's but for case: the tree such a table's row
     // names is not the program table's, whose own is the one its own row names, if any.
-    for (const QString &f : taulesDelUsuariAmbNom(src, definicions))
+    const QSet<QString> bessones = taulesDelUsuariAmbNom(src, definicions);
+    for (const QString &f : bessones)
         out.ambBessona.insert(clauNom(f));
     for (int i = 0; i < n; ++i) {
         const qint64 p = arrelDe(src, definicions.at(i).nom, out.ambBessona.contains(clauNom(definicions.at(i).nom)));
@@ -2375,8 +2376,10 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             const QString nom = text(q.stmt, 0);
             const qint64 p = sqlite3_column_int64(q.stmt, 1);
             // (A tree whose damaged pages keep its rows from being counted holds rows.)
-            if (clauNom(nom).startsWith(QLatin1String("sqlite_")) || taula.contains(clauNom(nom)) || !lectura.esArbreTaula(p)
-                || lectura.files(p) == 0)
+            // (A table of the user's named as the program's but for case is one of them: the program
+            // table's rows may be on its tree, their rows swapped or that table's gone.)
+            if (clauNom(nom).startsWith(QLatin1String("sqlite_")) || (taula.contains(clauNom(nom)) && !bessones.contains(nom))
+                || !lectura.esArbreTaula(p) || lectura.files(p) == 0)
                 continue;
             perAfegides.insert(p, nom);
             const auto a = afegides.constFind(clauNom(nom));
@@ -4163,11 +4166,28 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             // by that row too, while that table took another tree).
             const auto nomenen = [&](const SchemaEntry &o) { return o.rootpage == e.rootpage; };
             const qint64 arbrePropia = triatge.arrels.value(clauNom(e.name));
-            if (const auto n = std::count_if(schema.cbegin(), schema.cend(), nomenen);
-                n == 1
-                || (n == 2 && std::any_of(schema.cbegin(), schema.cend(), [&](const SchemaEntry &o) { return nomenen(o) && propia(o); })
-                    && arbrePropia > 0 && arbrePropia != e.rootpage))
+            // The tree its row names taken as the program table's own (its rows that table's, which
+            // its indexes hold): its rows are on the one tree no table took whose every row has its
+            // shape and which its own indexes in the file do not refuse, told with their count
+            // there; otherwise they cannot be counted.
+            if (arbrePropia > 0 && arbrePropia == e.rootpage && lectura.handle()) {
+                const QVector<DefinicioTaula> seves = definicionsDe(src);
+                const auto def = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
+                QVector<QPair<qint64, qint64>> deForma;
+                for (const auto &[pagina, files] : lectura.noPreses())
+                    if (def != seves.cend() && lectura.deForma(*def, pagina) && lectura.indicis(*def, pagina).desacords == 0)
+                        deForma << qMakePair(pagina, files);
+                t.files = -1;
+                if (deForma.size() == 1 && deForma.first().second > 0) {
+                    t.files = deForma.first().second;
+                    lectura.reservar(deForma.first().first);
+                }
+            } else if (const auto n = std::count_if(schema.cbegin(), schema.cend(), nomenen);
+                       n == 1
+                       || (n == 2 && std::any_of(schema.cbegin(), schema.cend(), [&](const SchemaEntry &o) { return nomenen(o) && propia(o); })
+                           && arbrePropia > 0 && arbrePropia != e.rootpage)) {
                 lectura.reservar(e.rootpage);
+            }
             *taules << t;
         }
     for (const SchemaEntry &e : std::as_const(schema)) {

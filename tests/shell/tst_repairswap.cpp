@@ -619,6 +619,9 @@ private:
     //   "empty:X" every entry of index X taken out (before the schema rows are damaged)
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
     //   "name:X>y" X's schema row renamed y (its text too): X is told under y with its rows, once
+    //   "twin:X>y" every schema row of table X (its indexes' too) renamed with X replaced by y in
+    //             their names and texts (X then a table of the user's named as one of the
+    //             program's but for case, beside that one's own row): X is told under y
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
     //   "doubt:X" (no damage) nothing tells X's tree from another of its shape: X must be named
     //             among the rows that could not be told apart
@@ -684,6 +687,15 @@ private:
                     || pas.startsWith(QLatin1String("tree:"))
                     || pas.startsWith(QLatin1String("zero:")))
                     continue;
+                if (pas.startsWith(QLatin1String("twin:"))) {
+                    const QStringList ab = pas.mid(5).split(QLatin1Char('>'));
+                    const QString sql = QStringLiteral("update sqlite_master set name = replace(name, '%1', '%2'), tbl_name = '%2', "
+                                                       "sql = replace(sql, '%1', '%2') where tbl_name = '%1'")
+                                            .arg(ab.value(0), ab.value(1));
+                    QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+                    QVERIFY(sqlite3_changes(h) >= 1);
+                    continue;
+                }
                 if (pas.startsWith(QLatin1String("name:"))) {
                     const QStringList ab = pas.mid(5).split(QLatin1Char('>'));
                     const QString sql = QStringLiteral("update sqlite_master set name = '%2', tbl_name = '%2', sql = replace(sql, '%1', '%2') where name = '%1'")
@@ -803,7 +815,7 @@ private:
             QString linia = linies.value(t);
             // A table whose schema row was renamed is told under that name, with the rows it held.
             for (const QString &pas : damage.split(QLatin1Char(';')))
-                if (pas.startsWith(QStringLiteral("name:%1>").arg(t))) {
+                if (pas.startsWith(QStringLiteral("name:%1>").arg(t)) || pas.startsWith(QStringLiteral("twin:%1>").arg(t))) {
                     linia = linies.value(pas.section(QLatin1Char('>'), 1));
                     if (perdua > 0 && !linia.contains(QStringLiteral(" %1 rows").arg(perdua)))
                         faults << QStringLiteral("%1, renamed, told \"%2\": it held %3 rows").arg(t, linia).arg(perdua);
@@ -2418,6 +2430,17 @@ private slots:
                                           std::pair{"many pages", gran("Afegida", "AFEGIDA")}})
             QTest::addRow("Afegida>Jutges;Jutges>Afegida, one column, %s", rows)
                 << QStringLiteral("Afegida>Jutges;Jutges>Afegida;keeps:Afegida;keeps:Jutges") << setup;
+        // A table of the user's named as Grups but for case beside Grups' own row, of other columns (a
+        // few rows of two, or many pages of one indexed), whose row names Grups' tree: the one named
+        // together with Grups' row, or in its stead (Grups' row naming the user's tree, or gone).
+        // Each keeps its own rows, or is told with what it held, once.
+        for (const auto &[forma, setup] : {std::pair{"a few rows of two columns", QStringLiteral("create table Afegida (A TEXT, B INTEGER);with recursive n(i) as "
+                                                                                                 "(select 1 union all select i + 1 from n where i < 6) "
+                                                                                                 "insert into Afegida select 'AFEGIDA ' || i, i from n")},
+                                           std::pair{"many pages", gran("Afegida", "AFEGIDA")}})
+            for (const char *dany : {"Afegida>Grups;twin:Afegida>grups", "Afegida>Grups;Grups>Afegida;twin:Afegida>grups",
+                                     "Afegida>Grups;del:Grups;twin:Afegida>grups"})
+                QTest::addRow("%s, user's grups, %s", dany, forma) << QString::fromLatin1(dany) << setup;
         // The same beside Dades (one row, no index of its own).
         QTest::addRow("Afegida>Dades;Dades>Afegida, one column, many pages")
             << QStringLiteral("Afegida>Dades;Dades>Afegida;keeps:Afegida") << gran("Afegida", "AFEGIDA");
