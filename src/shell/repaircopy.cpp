@@ -3085,6 +3085,10 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
             lectura.afegirCandidata(arrel);
             arrel = 0;
         }
+        // (Its tree is its own, not one left to tell by its page: beside a table of the user's
+        // named as it but for case too.)
+        if (arrel > 0)
+            lectura.reservar(arrel);
         arrels.insert(t.nom, arrel);
     }
     for (int i = 0; i < definicions.size(); ++i) {

@@ -2441,6 +2441,11 @@ private slots:
             for (const char *dany : {"Afegida>Grups;twin:Afegida>grups", "Afegida>Grups;Grups>Afegida;twin:Afegida>grups",
                                      "Afegida>Grups;del:Grups;twin:Afegida>grups"})
                 QTest::addRow("%s, user's grups, %s", dany, forma) << QString::fromLatin1(dany) << setup;
+        // A table of the user's of gim's columns and one more, named as gim but for case, holding
+        // gim's rows, gim's root page scrambled: gim is told once, and no other table is put in doubt.
+        QTest::addRow("page:gim;twin:Afegida>GIM, of gim's columns and one more")
+            << QStringLiteral("page:gim;twin:Afegida>GIM;keeps:Baixes")
+            << QStringLiteral("create table Afegida as select *, 'TWIN' as TwinExtra from gim;update Afegida set rowid = rowid + 1000");
         // The same beside Dades (one row, no index of its own).
         QTest::addRow("Afegida>Dades;Dades>Afegida, one column, many pages")
             << QStringLiteral("Afegida>Dades;Dades>Afegida;keeps:Afegida") << gran("Afegida", "AFEGIDA");
