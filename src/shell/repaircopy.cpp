@@ -3177,8 +3177,19 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
         const auto t = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return clauNom(u.nom) == clauNom(e.name); });
         if (t == seves.cend() || !lectura.deForma(*t, e.rootpage))
             continue;
+        // (A tree each of whose rows another table's indexes in the file hold an entry for is told
+        // from it: that table's, a part of its tree its damaged pages no longer lead to.)
+        const auto dAltra = [&](qint64 p) {
+            for (const DefinicioTaula &u : definicions)
+                if (clauNom(u.nom) != clauNom(e.name) && !u.indexos.isEmpty() && lectura.deForma(u, p)) {
+                    const LecturaPerArrel::Indicis i = lectura.indicis(u, p);
+                    if (i.llegits && i.acords + i.desacords > 0 && i.mancances == 0 && i.buits == 0 && !i.valors)
+                        return true;
+                }
+            return false;
+        };
         for (const qint64 p : orfes)
-            if (p != e.rootpage && lectura.deForma(*t, p)) {
+            if (p != e.rootpage && lectura.deForma(*t, p) && !dAltra(p)) {
                 TaulaRecuperada r;
                 r.taula = e.name;
                 r.arbreDubtos = true;

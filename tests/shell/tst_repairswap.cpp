@@ -627,6 +627,7 @@ private:
     //             among the rows that could not be told apart
     //   "tree:X"  (no damage) X holds every row of the tree its schema row names after the damage
     //             (a table named among those that could not be told apart keeps that tree)
+    //   "clear:X" (no damage) X's tree is told from every other: X is not named among them
     //   "byPage:X" (no damage) X's tree (a table's or an index's over every row of its table, as the
     //             clean file had it) is told by its page with the rows or entries it held, as those
     //             of a table or an index whose definition is lost; no page not so marked is told so
@@ -683,6 +684,7 @@ private:
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
                 if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("leaf:")) || pas.startsWith(QLatin1String("wipe:"))
                     || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
+                    || pas.startsWith(QLatin1String("clear:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
                     || pas.startsWith(QLatin1String("tree:"))
                     || pas.startsWith(QLatin1String("zero:")))
@@ -917,7 +919,9 @@ private:
         // A table named among the rows that could not be told apart (nothing tells its tree from
         // another of its shape): the user knows to look.
         for (const QString &pas : damage.split(QLatin1Char(';')))
-            if (pas.startsWith(QLatin1String("doubt:"))) {
+            if (pas.startsWith(QLatin1String("clear:")) && enDubte.contains(pas.mid(6)))
+                faults << QStringLiteral("%1 named among the rows that could not be told apart").arg(pas.mid(6));
+            else if (pas.startsWith(QLatin1String("doubt:"))) {
                 if (!enDubte.contains(pas.mid(6)))
                     faults << QStringLiteral("%1 not named among the rows that could not be told apart").arg(pas.mid(6));
                 // Rows in doubt are told with each table they may be of, a nameless one too.
@@ -2441,11 +2445,14 @@ private slots:
             for (const char *dany : {"Afegida>Grups;twin:Afegida>grups", "Afegida>Grups;Grups>Afegida;twin:Afegida>grups",
                                      "Afegida>Grups;del:Grups;twin:Afegida>grups"})
                 QTest::addRow("%s, user's grups, %s", dany, forma) << QString::fromLatin1(dany) << setup;
-        // A table of the user's of gim's columns and one more, named as gim but for case, holding
-        // gim's rows, gim's root page scrambled: gim is told once, and no other table is put in doubt.
-        QTest::addRow("page:gim;twin:Afegida>GIM, of gim's columns and one more")
-            << QStringLiteral("page:gim;twin:Afegida>GIM;keeps:Baixes")
-            << QStringLiteral("create table Afegida as select *, 'TWIN' as TwinExtra from gim;update Afegida set rowid = rowid + 1000");
+        // gim's root page scrambled beside a table of the user's of gim's columns and one more
+        // holding gim's rows, named as gim but for case or not: gim is told once, and Baixes (of its
+        // shape, no index of its own) is not put in doubt by gim's pages its damaged root no longer
+        // leads to, whose rows gim's indexes hold.
+        for (const char *dany : {"page:gim;twin:Afegida>GIM;keeps:Baixes;clear:Baixes", "page:gim;keeps:Baixes;clear:Baixes"})
+            QTest::addRow("%s, of gim's columns and one more", dany)
+                << QString::fromLatin1(dany)
+                << QStringLiteral("create table Afegida as select *, 'TWIN' as TwinExtra from gim;update Afegida set rowid = rowid + 1000");
         // The same beside Dades (one row, no index of its own).
         QTest::addRow("Afegida>Dades;Dades>Afegida, one column, many pages")
             << QStringLiteral("Afegida>Dades;Dades>Afegida;keeps:Afegida") << gran("Afegida", "AFEGIDA");
