@@ -4314,6 +4314,24 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         darArbresSolts(src, d, taules, lectura, definicions, definicionsDe(src), triatge, buits, sensePropi, disputades);
     if (lectura.handle())
         dirArbresDubtosos(src, taules, lectura, schema, triatge, definicions);
+    // The tree a table's schema row names, read whole, every row of its shape, that the table did
+    // not take because its indexes in the file refuse it only by holding no entry: those indexes
+    // may have lost their entries as well as say it held none (its row naming the tree of a table
+    // whose row is gone). Its rows, told by their page, are told as rows of that table or of a
+    // table whose definition is lost.
+    if (lectura.handle())
+        for (const DefinicioTaula &t : std::as_const(definicions)) {
+            const qint64 p = arrelDe(src, t.nom);
+            if (t.anterior || p <= 1 || !lectura.esArbreTaula(p) || lectura.files(p) <= 0)
+                continue;
+            for (TaulaRecuperada &u : *taules) {
+                if (u.taula != QStringLiteral("#%1").arg(p) || u.esborrades || !u.confosaAmb.isEmpty())
+                    continue;
+                const LecturaPerArrel::Indicis i = lectura.indicis(t, p);
+                if (i.llegits && i.buits > 0 && i.desacords == i.buits && lectura.deForma(t, p) && lectura.sencer(p))
+                    u.confosaAmb << t.nom;
+            }
+        }
     // Tables whose trees nothing tells apart: named together; the rows a tree of theirs lost, where
     // they could be counted, are told by its page, as of one of them.
     for (const QStringList &grup : triatge.enDubte) {

@@ -2359,6 +2359,12 @@ private slots:
             {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;keeps:Afegida;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;empty:AfegidaA;doubt:Afegida;doubt:Grups;tree:Afegida;tree:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;del:Buida;keeps:Afegida;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";create table Buida (A TEXT)")},
+            // Its only index emptied where nothing is swapped, alone or beside an empty tree whose
+            // row is gone: the index may have lost its entries, or the table held none and its row
+            // names the tree of a table whose row is gone; nothing tells which, and the tree's rows
+            // are told by their page as rows of the table or of a table whose definition is lost.
+            {"empty:Grups_Fila;del:Buida;doubt:Grups", QStringLiteral("create table Buida (A TEXT)")},
+            {"empty:Grups_Fila;doubt:Grups", QString()},
             // An indexed added table and a table of the program's that no index of its own tells
             // (it has none, or its index's page is damaged) whose rows name each other's trees, one
             // of them of no rows, or three rotated: the added table's index tells both trees, and
