@@ -911,6 +911,16 @@ QVector<DefinicioTaula> taulesDelPrograma(bool anteriors = false)
     return out;
 }
 
+// The names of the tables src's schema has a row for, to the letter (whatever the row's text).
+QSet<QString> nomsDeTaules(sqlite3 *src)
+{
+    QSet<QString> out;
+    Statement q(src, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+        out.insert(text(q.stmt, 0));
+    return out;
+}
+
 // The root page the damaged file's schema gives table nom, whatever its text (garbled, or none);
 // 0 when its schema has no row for it, or one no table could stand at. (exacte: its row named so to
 // the letter, beside a table named so but for case.)
@@ -1001,14 +1011,18 @@ public:
         if (size >= 100)
             std::memset(bytes + 32, 0, 8);
         // The indexes whose tree no other row of the schema names: what their entries say of
-        // the rows of their table tells its tree from another's.
+        // the rows of their table tells its tree from another's. (Those of a table beside another
+        // named as it but for case are kept under its name to the letter: each is the one table's.)
         {
-            Statement q(src, QStringLiteral("SELECT name, tbl_name, rootpage FROM sqlite_master m WHERE type = 'index' AND rootpage > 1 "
-                                            "AND rootpage <= (SELECT page_count FROM pragma_page_count) "
+            Statement q(src, QStringLiteral("SELECT name, tbl_name, rootpage, EXISTS (SELECT 1 FROM sqlite_master o WHERE o.type = 'table' "
+                                            "AND o.name = m.tbl_name COLLATE NOCASE AND o.name <> m.tbl_name) FROM sqlite_master m "
+                                            "WHERE type = 'index' AND rootpage > 1 AND rootpage <= (SELECT page_count FROM pragma_page_count) "
                                             "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
-            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-                m_indexos.insert(clauNom(text(q.stmt, 1)) + QLatin1Char('/') + clauNom(text(q.stmt, 0)),
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                const QString taula = text(q.stmt, 1);
+                m_indexos.insert((sqlite3_column_int(q.stmt, 3) ? taula : clauNom(taula)) + QLatin1Char('/') + clauNom(text(q.stmt, 0)),
                                  sqlite3_column_int64(q.stmt, 2));
+            }
         }
         // Those of them whose tree holds no entry (its root a leaf of an index without cells).
         if (size >= 100) {
@@ -1220,7 +1234,7 @@ private:
         QStringList indexos;
         QSet<QString> senseEntrades;
         for (const DefinicioIndex &i : t.indexos) {
-            const QString clau = clauNom(t.nom) + QLatin1Char('/') + clauNom(i.nom);
+            const QString clau = clauIndex(t.nom, i.nom);
             const qint64 arrel = m_indexos.value(clau);
             if (arrel <= 1 || i.noms.contains(t.alies))
                 continue;
@@ -1700,7 +1714,15 @@ public:
     // Whether the tree of index nom of table taula in the damaged file holds no entry.
     bool indexBuit(const QString &taula, const QString &nom) const
     {
-        return m_indexosBuits.contains(clauNom(taula) + QLatin1Char('/') + clauNom(nom));
+        return m_indexosBuits.contains(clauIndex(taula, nom));
+    }
+
+    // The key of index nom of table taula in m_indexos: under taula's name to the letter where a
+    // table named as it but for case is beside it.
+    QString clauIndex(const QString &taula, const QString &nom) const
+    {
+        const QString exacta = taula + QLatin1Char('/') + clauNom(nom);
+        return m_indexos.contains(exacta) ? exacta : clauNom(taula) + QLatin1Char('/') + clauNom(nom);
     }
 
     // Whether the tree at page p has the shape of a list of the last keys given, read whole: rows
@@ -2240,13 +2262,17 @@ bool delUsuari(const DefinicioTaula &fitxer, const DefinicioTaula &programa)
 }
 
 // The tables of src (by their names as the file holds them) that are the user's though named as one
-// of definicions, the program's, but for case.
+// of definicions, the program's, but for case: of other columns, or beside a row named as the
+// program names that table (the program's own, whatever its text; the engine makes and writes it
+// by that name). Alone under another case, one of the program's columns is the program's, as an
+// older file may name it.
 QSet<QString> taulesDelUsuariAmbNom(sqlite3 *src, const QVector<DefinicioTaula> &definicions)
 {
     QSet<QString> out;
+    const QSet<QString> noms = nomsDeTaules(src);
     for (const DefinicioTaula &f : definicionsDe(src))
         for (const DefinicioTaula &t : definicions)
-            if (!t.anterior && clauNom(t.nom) == clauNom(f.nom) && delUsuari(f, t))
+            if (!t.anterior && clauNom(t.nom) == clauNom(f.nom) && (delUsuari(f, t) || (f.nom != t.nom && noms.contains(t.nom))))
                 out.insert(f.nom);
     return out;
 }
@@ -2257,18 +2283,24 @@ QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio
     *plantilla = out.size();
     if (!consulta)
         out += taulesDelPrograma();
-    QHash<QString, DefinicioTaula> propies;
-    for (const DefinicioTaula &t : definicionsDe(src))
+    QHash<QString, DefinicioTaula> propies, exactes;
+    for (const DefinicioTaula &t : definicionsDe(src)) {
         propies.insert(clauNom(t.nom), t);
+        exactes.insert(t.nom, t);
+    }
     // (Only a text that is that definition alone, as the engine keeps one, and one holding every
     // column the program's has: a table of the user's under its name but for case, of other
-    // columns, is not that table.)
+    // columns, is not that table; nor, beside a row named as the program names it, one of its
+    // columns.)
+    const QSet<QString> noms = nomsDeTaules(src);
     const Connexio prova = enMemoria();
-    for (DefinicioTaula &t : out)
-        if (const auto it = propies.constFind(clauNom(t.nom)); it != propies.cend() && prova && !delUsuari(*it, t)
+    for (DefinicioTaula &t : out) {
+        const QHash<QString, DefinicioTaula> &per = noms.contains(t.nom) ? exactes : propies;
+        if (const auto it = per.constFind(noms.contains(t.nom) ? t.nom : clauNom(t.nom)); it != per.cend() && prova && !delUsuari(*it, t)
             && std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>(definicioSola(prova.get(), it->sql, QStringLiteral("table")),
                                                                       sqlite3_finalize))
             t = *it;
+    }
     // A table of the program's own whose definition was lost may hold the rows of a shape an
     // earlier version made (the program brings it up on its next use): each such shape is matched
     // as one more of the table's, after the others.

@@ -504,6 +504,18 @@ class TestRepairSwap : public QObject {
         if (!setup.isEmpty()) {
             store::Database db = store::Database::open(path);
             for (const QString &sql : setup.split(QLatin1Char(';'))) {
+                if (sql.startsWith(QLatin1String("copy:"))) {
+                    const QString t = sql.mid(5);
+                    static const QRegularExpression cap(QStringLiteral("^(\\s*create\\s+table\\s+)[\\[\"`]?\\w+[\\]\"`]?"),
+                                                        QRegularExpression::CaseInsensitiveOption);
+                    QString crear = db.scalar(QStringLiteral("select sql from sqlite_master where type = 'table' and name = ?"), {t}).toString();
+                    db.execute(crear.replace(cap, QStringLiteral("\\1Afegida")));
+                    for (const QVariantList &r : db.rows(QStringLiteral("select sql from sqlite_master where type = 'index' and tbl_name = ? and sql is not null"), {t}))
+                        db.execute(r.value(0).toString().replace(t, QStringLiteral("Afegida")));
+                    db.execute(QStringLiteral("insert into Afegida select * from [%1]").arg(t));
+                    db.execute(QStringLiteral("update Afegida set rowid = rowid + 1000"));
+                    continue;
+                }
                 if (sql.startsWith(QLatin1String("layout:"))) {
                     for (const QString &index : store::indexosDeFila(false))
                         db.execute(QStringLiteral("drop index if exists [%1]").arg(index));
@@ -622,6 +634,7 @@ private:
     //   "twin:X>y" every schema row of table X (its indexes' too) renamed with X replaced by y in
     //             their names and texts (X then a table of the user's named as one of the
     //             program's but for case, beside that one's own row): X is told under y
+    //   "first:X" X's schema rows moved before every other row (the engine reads them first)
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
     //   "doubt:X" (no damage) nothing tells X's tree from another of its shape: X must be named
     //             among the rows that could not be told apart
@@ -634,7 +647,8 @@ private:
     //   "compaction" (no damage) the repair copies the file by compaction
     //   "own:X:N" (no damage) X holds no row not its own (in doubt too), and N of its own at least
     // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns), or
-    //   "layout:N" (see copaOberta).
+    //   "layout:N" (see copaOberta), or "copy:T": table Afegida made by T's own text and indexes
+    //   (named as T's with Afegida for T), holding T's rows under other rowids.
     static void columnesArbres()
     {
         QTest::addColumn<QString>("damage");
@@ -689,11 +703,12 @@ private:
                     || pas.startsWith(QLatin1String("tree:"))
                     || pas.startsWith(QLatin1String("zero:")))
                     continue;
-                if (pas.startsWith(QLatin1String("twin:"))) {
-                    const QStringList ab = pas.mid(5).split(QLatin1Char('>'));
-                    const QString sql = QStringLiteral("update sqlite_master set name = replace(name, '%1', '%2'), tbl_name = '%2', "
-                                                       "sql = replace(sql, '%1', '%2') where tbl_name = '%1'")
-                                            .arg(ab.value(0), ab.value(1));
+                if (pas.startsWith(QLatin1String("twin:")) || pas.startsWith(QLatin1String("first:"))) {
+                    const QStringList ab = pas.section(QLatin1Char(':'), 1).split(QLatin1Char('>'));
+                    const QString sql = pas.startsWith(QLatin1String("first:"))
+                                            ? QStringLiteral("update sqlite_master set rowid = rowid - 100000 where tbl_name = '%1'").arg(ab.value(0))
+                                            : QStringLiteral("update sqlite_master set name = replace(name, '%1', '%2'), tbl_name = '%2', "
+                                                             "sql = replace(sql, '%1', '%2') where tbl_name = '%1'").arg(ab.value(0), ab.value(1));
                     QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
                     QVERIFY(sqlite3_changes(h) >= 1);
                     continue;
@@ -1564,6 +1579,69 @@ private slots:
         QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) != Result::Obert);
         const QString told = d().lastMessage().text;
         QVERIFY2(told.contains(QLatin1Char('\'') + path + QLatin1Char('\'')) && told.contains(QLatin1String("gim.NouCamp"))
+                     && !told.contains(QLatin1String(".reparacio")),
+                 qPrintable(told));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), abans);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
+    // The same beside a table of the user's named as the newer table but for case, of its columns
+    // (the newer one among them), its schema row after the program table's or before it: refused
+    // as a newer version, whichever row the engine reads first.
+    void newerDamagedFileBesideATwinIsNamed_data()
+    {
+        QTest::addColumn<bool>("perFiles");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("schema");
+        const QString gim = QStringLiteral("alter table gim add column NouCamp TEXT;update gim set NouCamp = 'NOU ' || Dorsal;"
+                                           "create table Afegida as select * from gim;");
+        const QString twinGim = QStringLiteral("update sqlite_master set name = 'GIM', tbl_name = 'GIM', sql = replace(sql, 'Afegida', 'GIM') "
+                                               "where name = 'Afegida';");
+        const QString vincles = QStringLiteral("alter table Vincles add column NouCamp TEXT;create table Afegida as select * from Vincles;");
+        const QString twinVincles = QString(twinGim).replace(QLatin1String("GIM"), QLatin1String("VINCLES"));
+        const QString primer = QStringLiteral("update sqlite_master set rowid = rowid - 100000 where name = 'GIM';");
+        for (const bool perFiles : {true, false}) {
+            const char *k = perFiles ? "row by row" : "compaction";
+            QTest::addRow("%s: gim, then GIM", k) << perFiles << gim << twinGim;
+            QTest::addRow("%s: GIM, then gim", k) << perFiles << gim << twinGim + primer;
+            QTest::addRow("%s: Vincles, then VINCLES", k) << perFiles << vincles << twinVincles;
+        }
+    }
+    void newerDamagedFileBesideATwinIsNamed()
+    {
+        QFETCH(bool, perFiles);
+        QFETCH(QString, setup);
+        QFETCH(QString, schema);
+        const QString path = copaOberta(QStringLiteral("nova"));
+        QVERIFY(!path.isEmpty());
+        w.reset();
+        shelltest::resetState();
+        finestraNova();
+        {
+            store::Database db = store::Database::open(path);
+            for (const QString &sql : setup.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                db.execute(sql);
+        }
+        if (perFiles)
+            shelltest::damageTable(path, QStringLiteral("Vincles"));
+        else
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("1"));
+        executar(path, schema);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray abans = f.readAll();
+        f.close();
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        d().answerFile(path);
+        const Result r = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        const QString told = texts.join(QStringLiteral("\n---\n"));
+        QVERIFY2(r != Result::Obert, qPrintable(told));
+        QVERIFY2(d().lastMessage().text.contains(QLatin1Char('\'') + path + QLatin1Char('\'')) && d().lastMessage().text.contains(QLatin1String(".NouCamp"))
                      && !told.contains(QLatin1String(".reparacio")),
                  qPrintable(told));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -2491,6 +2569,23 @@ private slots:
              QStringLiteral("create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3');") + gran("Alfa", "ALFA", false)},
         };
         for (const auto &[nom, dany, setup] : dosSenseIndex)
+            QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
+        // A table of the user's named as one of the program's but for case beside its own row, of
+        // its very columns, text and indexes (their names apart by case only), with rows or none,
+        // its row after the program's or before it (a table without an index too), the program's
+        // row garbled or without its text: the program's keeps its own rows, and the user's is
+        // named with its own.
+        const std::tuple<const char *, const char *, QString> bessones[] = {
+            {"its columns and rows", "keeps:gim;twin:Afegida>GIM", QStringLiteral("copy:gim")},
+            {"its columns, empty", "keeps:gim;twin:Afegida>GIM", QStringLiteral("copy:gim;delete from Afegida")},
+            {"its columns and rows", "first:Afegida;keeps:gim;twin:Afegida>GIM", QStringLiteral("copy:gim")},
+            {"its columns", "null:Dades;twin:Afegida>dades", QStringLiteral("copy:Dades")},
+            {"its columns", "garble:Dades;twin:Afegida>dades", QStringLiteral("copy:Dades")},
+            {"its columns, empty", "keeps:Rot;twin:Afegida>rot", QStringLiteral("copy:Rot;delete from Afegida")},
+            {"its columns and rows", "keeps:Grups;twin:Afegida>grups", QStringLiteral("copy:Grups")},
+            {"its columns and rows, not indexed", "first:Afegida;keeps:Jutges;twin:Afegida>jutges", QStringLiteral("copy:Jutges")},
+        };
+        for (const auto &[nom, dany, setup] : bessones)
             QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
     }
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
