@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "store/database.h"
 #include "store/recordset.h"
+#include "store/storeerror.h"
 #include "store/upgrade.h"
 
 namespace shell {
@@ -91,6 +92,11 @@ DadesFitxer llegirDades(const QString &path, const QString &connect)
     d.path = path;
     d.connexio = std::make_shared<store::Database>(store::Database::open(path, connect));
     store::Database &db = *d.connexio;
+    // A table of the user's named Dades but for case, without the column Model, is not the
+    // file's Dades: the file lacks it (its schema row lost), as a file without it does.
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Dades'")).toInt() == 0
+        && db.hasTable(QStringLiteral("Dades")) && !db.hasColumn(QStringLiteral("Dades"), QStringLiteral("Model")))
+        throw store::StoreError(store::jet::MissingTable, store::jetDescription(store::jet::MissingTable, QStringLiteral("Dades")));
     store::Recordset rs = db.openRecordset(QStringLiteral("Dades"), {}, store::RecordsetType::Table);
     rs.moveFirst();
     if (!rs.eof()) {

@@ -4745,8 +4745,10 @@ bool dadesPerRefer(const QString &path)
     store::temporalsEnMemoria(src);
     // Its schema is read as it stands, also rows that no longer parse.
     sqlite3_db_config(src, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-    Statement q(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Dades' COLLATE NOCASE "
-                                    "AND sql IS NOT NULL"));
+    // (Not a table of the user's named so but for case, without the column Model.)
+    Statement q(src, QStringLiteral("SELECT count(*) FROM sqlite_master m WHERE type = 'table' AND name = 'Dades' COLLATE NOCASE "
+                                    "AND sql IS NOT NULL AND (name = 'Dades' OR EXISTS (SELECT 1 FROM pragma_table_info(m.name) "
+                                    "WHERE name = 'Model' COLLATE NOCASE))"));
     if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW || sqlite3_column_int64(q.stmt, 0) != 0)
         return false;
     return LecturaPerArrel::ambArbresSenseTaula(src);

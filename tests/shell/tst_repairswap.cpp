@@ -2574,7 +2574,8 @@ private slots:
         // its very columns, text and indexes (their names apart by case only), with rows or none,
         // its row after the program's or before it (a table without an index too), the program's
         // row garbled or without its text: the program's keeps its own rows, and the user's is
-        // named with its own.
+        // named with its own. Where Dades' row is gone, one of other columns is not Dades: the file
+        // is repaired as without it, Dades found by its pages.
         const std::tuple<const char *, const char *, QString> bessones[] = {
             {"its columns and rows", "keeps:gim;twin:Afegida>GIM", QStringLiteral("copy:gim")},
             {"its columns, empty", "keeps:gim;twin:Afegida>GIM", QStringLiteral("copy:gim;delete from Afegida")},
@@ -2584,6 +2585,8 @@ private slots:
             {"its columns, empty", "keeps:Rot;twin:Afegida>rot", QStringLiteral("copy:Rot;delete from Afegida")},
             {"its columns and rows", "keeps:Grups;twin:Afegida>grups", QStringLiteral("copy:Grups")},
             {"its columns and rows, not indexed", "first:Afegida;keeps:Jutges;twin:Afegida>jutges", QStringLiteral("copy:Jutges")},
+            {"other columns", "del:Dades;twin:Afegida>dades", afegida("Afegida", "A TEXT, B INTEGER", "'AFEGIDA ' || i, i")},
+            {"other columns, many pages", "del:Dades;twin:Afegida>dades", gran("Afegida", "AFEGIDA")},
         };
         for (const auto &[nom, dany, setup] : bessones)
             QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
