@@ -4060,6 +4060,30 @@ std::pair<DefinicioTaula, qint64> arbreIntercanviat(sqlite3 *src, LecturaPerArre
     return {*a, trobat};
 }
 
+// The table a trigger's definition (sql) is on, as the engine takes it from the text: the name
+// after the first ON past the trigger's own name (empty when the text names none).
+QString taulaDelDisparador(const QString &sql)
+{
+    const QVector<store::PecaSql> p = store::pecesSql(sql);
+    const auto paraula = [&](qsizetype i, const char *w) {
+        return i < p.size() && p.at(i).tipus == store::PecaSql::Paraula && clauNom(p.at(i).text) == QLatin1String(w);
+    };
+    const auto punt = [&](qsizetype i) { return i < p.size() && p.at(i).tipus == store::PecaSql::Signe && p.at(i).text == QLatin1String("."); };
+    qsizetype k = 0;
+    while (k < p.size() && !paraula(k, "trigger"))
+        ++k;
+    ++k;
+    if (paraula(k, "if") && paraula(k + 1, "not") && paraula(k + 2, "exists"))
+        k += 3;
+    k += punt(k + 1) ? 3 : 1;  // the trigger's name, of its schema or not
+    while (k < p.size() && !paraula(k, "on"))
+        ++k;
+    ++k;
+    if (punt(k + 1))
+        k += 2;
+    return k < p.size() && p.at(k).tipus != store::PecaSql::Signe ? p.at(k).text : QString();
+}
+
 // What the losses question tells of an object added to the file that the copy could not make.
 TaulaRecuperada noRefet(const SchemaEntry &e)
 {
@@ -4098,10 +4122,12 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     const QSet<QString> programa = objectesPrograma();
     QList<SchemaEntry> schema;
     {
+        // (A trigger's or a view's row names no tree, whatever page a damaged one says.)
         Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql, rootpage, (SELECT count(*) FROM sqlite_master o "
-                                        "WHERE o.rootpage = m.rootpage OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)), "
-                                        "(SELECT count(*) FROM sqlite_master o WHERE (o.rootpage = m.rootpage OR (o.type = 'table' AND "
-                                        "o.name = m.name COLLATE NOCASE)) AND o.name <> 'sqlite_sequence') "
+                                        "WHERE (o.rootpage = m.rootpage AND o.type IN ('table', 'index')) "
+                                        "OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)), "
+                                        "(SELECT count(*) FROM sqlite_master o WHERE ((o.rootpage = m.rootpage AND o.type IN ('table', 'index')) "
+                                        "OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)) AND o.name <> 'sqlite_sequence') "
                                         "FROM sqlite_master m ORDER BY rowid"));
         if (!q.stmt) {
             *error = QString::fromUtf8(sqlite3_errmsg(src));
@@ -4115,6 +4141,15 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             e.table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 2)));
             e.sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 3)));
             e.rootpage = sqlite3_column_int64(q.stmt, 4);
+            // A row typed as a trigger or a view whose text defines a table over a tree of its own
+            // is that table's (its kind damaged): the engine reads it as its text says.
+            if ((e.type == QLatin1String("trigger") || e.type == QLatin1String("view")) && e.rootpage > 1
+                && store::definicioComparable(e.sql).startsWith(QLatin1String("\"create\" \"table\" ")))
+                e.type = QStringLiteral("table");
+            // A trigger's table is the one its text names, whatever its row says.
+            if (e.type == QLatin1String("trigger"))
+                if (const QString taula = taulaDelDisparador(e.sql); !taula.isEmpty())
+                    e.table = taula;
             // A page another row names too (or a table another row names too) is not read as this
             // table's: its own tree is looked for as for a table whose definition was lost.
             e.disputada = e.type == QLatin1String("table") && e.rootpage > 1 && sqlite3_column_int64(q.stmt, 5) > 1;

@@ -2201,6 +2201,33 @@ private slots:
                    + QStringLiteral("insert into Cerca select 'paraula' || i || ' comuna' from n;"),
                   QString());
         {
+            // A table of 400 rows with its trigger and two views, whose schema rows are damaged:
+            // a trigger's or view's row naming the table's tree (only tables and indexes own
+            // trees), the table's row typed as a trigger or a view (its text and tree say it is a
+            // table), a trigger's row naming no table (its text names it).
+            const QString gran = QStringLiteral("create table Usuari (Id integer primary key, Etiqueta text, Valor integer);") + nums.arg(400)
+                                 + QStringLiteral("insert into Usuari select i, 'USUARI ' || i || ' ' || hex(zeroblob(40)), i from n;");
+            const QString objectes = QStringLiteral("create table Registre (Fet text);"
+                                                    "create trigger Usuari_Registre after insert on Usuari begin insert into Registre values (new.Etiqueta); end;"
+                                                    "create view Usuaris_Petits as select Id, Etiqueta from Usuari where Valor < 10;"
+                                                    "create view Quants_Petits as select count(*) as n from Usuaris_Petits;");
+            const QString prova = QStringLiteral("insert into Usuari (Etiqueta, Valor) values ('NOVA', 1)");
+            const QString hiSon = QStringLiteral("select (select count(*) from Usuari) || ' ' || (select count(*) from Registre) || ' ' || "
+                                                 "(select count(*) from sqlite_master where name in ('Usuari_Registre', 'Usuaris_Petits', 'Quants_Petits'))");
+            const QString arrel = QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master where name = 'Usuari') where name = '%1'");
+            const QString tipus = QStringLiteral("update sqlite_master set type = '%1' where name = 'Usuari'");
+            afegir(QStringLiteral("trigger row naming the table's tree"), gran + objectes, arrel.arg(QStringLiteral("Usuari_Registre")), prova, hiSon,
+                   QStringLiteral("401 1 3"));
+            afegir(QStringLiteral("view row naming the table's tree"), gran + objectes, arrel.arg(QStringLiteral("Usuaris_Petits")), prova, hiSon,
+                   QStringLiteral("401 1 3"));
+            afegir(QStringLiteral("table row typed trigger"), gran + objectes, tipus.arg(QStringLiteral("trigger")), prova, hiSon,
+                   QStringLiteral("401 1 3"));
+            afegir(QStringLiteral("table row typed view"), gran + objectes, tipus.arg(QStringLiteral("view")), prova, hiSon, QStringLiteral("401 1 3"));
+            afegir(QStringLiteral("trigger row naming another table"), gran + objectes,
+                   QStringLiteral("update sqlite_master set tbl_name = 'Desconeguda' where name = 'Usuari_Registre'"), prova, hiSon,
+                   QStringLiteral("401 1 3"));
+        }
+        {
             QString moltes;
             for (int i = 1; i <= 200; ++i)
                 moltes += QStringLiteral("create table \"Usuari %1\" (Id integer primary key, Etiqueta text);"
