@@ -288,9 +288,9 @@ QList<const IndexUnic *> indexosUnicsQueFalten(Database &db, bool consulta)
 
 // The participant whose key (IdGim) clau is, as the user knows her: her bib and her name, those of
 // them she has, of gim, or of Baixes for one withdrawn (told so); her key before them where another
-// row of her table has the same (compared as the table compares them: bib and name alike tell the
-// two apart by neither). None when no row holds the key, or more than one (of either table, or one
-// of each), or when the one holding it has neither.
+// row of her table has the same, compared as the table compares them or as the message shows them
+// (valorMostrat): bib and name alike tell the two apart by neither. None when no row holds the key,
+// or more than one (of either table, or one of each), or when the one holding it has neither.
 std::optional<ValorNomenat> participantDeClau(Database &db, const QVariant &clau)
 {
     QList<QVariantList> files;
@@ -315,10 +315,23 @@ std::optional<ValorNomenat> participantDeClau(Database &db, const QVariant &clau
         out.valors << std::pair{QStringLiteral("Cognoms"), cognoms};
     if (out.valors.isEmpty())
         return std::nullopt;
-    if (db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE Dorsal IS ? AND Cognoms IS ? LIMIT 2)").arg(q(taulaFila)),
-                  {dorsal, cognoms})
-            .toInt()
-        > 1)
+    bool igual = db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE Dorsal IS ? AND Cognoms IS ? LIMIT 2)").arg(q(taulaFila)),
+                           {dorsal, cognoms})
+                     .toInt()
+                 > 1;
+    // One shown alike has a bib shown as hers: a number the table finds equal (or none, as she
+    // has none), or a text as hers is.
+    const auto mostrat = [](const QVariant &v) { return v.isNull() ? QString() : valorMostrat(v); };
+    const bool dorsalText = dorsal.typeId() == QMetaType::QString || dorsal.typeId() == QMetaType::QByteArray;
+    const QString semblants = dorsalText ? QStringLiteral("SELECT Dorsal, Cognoms FROM %1 WHERE typeof(Dorsal) IN ('text', 'blob')")
+                                         : QStringLiteral("SELECT Dorsal, Cognoms FROM %1 WHERE Dorsal IS ?");
+    const QString dorsalMostrat = mostrat(dorsal), cognomsMostrats = mostrat(cognoms);
+    int vistes = 0;
+    Query altres = db.query(semblants.arg(q(taulaFila)), dorsalText ? QVariantList{} : QVariantList{dorsal});
+    while (!igual && altres.next())
+        if (mostrat(altres.value(0)) == dorsalMostrat && mostrat(altres.value(1)) == cognomsMostrats)
+            igual = ++vistes > 1;
+    if (igual)
         out.valors.prepend(std::pair{QStringLiteral("IdGim"), clau});
     return out;
 }
@@ -789,6 +802,45 @@ void setFormatVersion(Database &db, int version)
 }
 
 }  // namespace
+
+QString valorMostrat(const QVariant &valor)
+{
+    if (valor.typeId() != QMetaType::QString && valor.typeId() != QMetaType::QByteArray)
+        return valor.toString();
+    constexpr qsizetype Maxim = 80;
+    const QString text = valor.toString().normalized(QString::NormalizationForm_C);
+    QString out;
+    bool blanc = false;  // the last one shown stands for a line break or a control character
+    for (qsizetype i = 0; i < text.size() && out.size() <= Maxim; ++i) {
+        char32_t c = text.at(i).unicode();
+        const bool parell = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (parell)
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            if (!blanc)
+                out += QLatin1Char(' ');
+            blanc = true;
+            break;
+        case QChar::Other_Format:
+            break;
+        case QChar::Separator_Space:
+            out += QLatin1Char(' ');
+            blanc = false;
+            break;
+        default:
+            out += parell ? text.mid(i, 2) : QString(text.at(i));
+            blanc = false;
+        }
+        if (parell)
+            ++i;
+    }
+    if (out.size() > Maxim)
+        out = out.left(out.at(Maxim - 1).isHighSurrogate() ? Maxim - 1 : Maxim) + QChar(0x2026);
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -182,6 +182,12 @@ bool nomIndexUnic(const QString &nom);
 // withdrawn, told so), with the key before them where another participant of her table has the
 // same (bib and name alike tell neither apart); a key no one holds (or more than one, in either
 // table or one in each), or whose holder has neither, as it is, nothing else telling its rows apart.
+// A value as the messages show it: a text (or bytes) in quotes, its letters composed, each run of
+// line breaks and other control characters shown as one blank (it never breaks the message's
+// lines), any other blank as a blank and characters that show nothing left out, cut at its first 80
+// characters shown (one thousands of characters long, a damaged or imported file's, would keep the
+// box from showing for seconds); any other value as it is.
+QString valorMostrat(const QVariant &valor);
 struct ValorNomenat {
     QList<std::pair<QString, QVariant>> valors;  // each column named, with its value
     bool baixa = false;                          // a withdrawn participant's

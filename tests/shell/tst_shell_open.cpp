@@ -10,6 +10,7 @@
 #include <utility>
 #include <memory>
 #include <optional>
+#include <array>
 
 #include "store/textosnets.h"
 #include "store/taulesprograma.h"
@@ -4086,6 +4087,51 @@ private slots:
                               "INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, NULL, 500000), (1001, NULL, 500001), (1001, 'Vila, Marta', 500002)|"
                               "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500001), (1001, 2, 'E1', 500001)")
             << QStringList{baixa(QStringLiteral("IdGim = 500001, Dorsal = 1001")) + QStringLiteral(", Aparell = 2, Columna = \"E1\"")} << 0;
+        // Alike as the message shows them, though the table tells them apart: the same letters
+        // composed or not, names cut alike, a line break (shown as a blank, never breaking the
+        // message's lines) or a character that shows nothing.
+        //   x, y: the two names (SQL literals); shown: the name the message shows for both
+        const QList<std::array<QString, 4>> vistesIguals{
+            {QStringLiteral("accent composed and decomposed"), QStringLiteral("'P\u00e9rez'"), QStringLiteral("'Pe\u0301rez'"),
+             QStringLiteral("P\u00e9rez")},
+            {QStringLiteral("names alike in their first characters"), QStringLiteral("'%1 A'").arg(QString(90, QLatin1Char('N'))),
+             QStringLiteral("'%1 B'").arg(QString(90, QLatin1Char('N'))), QString(80, QLatin1Char('N')) + QChar(0x2026)},
+            {QStringLiteral("a line feed and a carriage return"), QStringLiteral("'Puig\nAnna'"),
+             QStringLiteral("'Puig\rAnna'"), QStringLiteral("Puig Anna")},
+            {QStringLiteral("a line break and a blank"), QStringLiteral("'Puig\r\nAnna'"), QStringLiteral("'Puig Anna'"),
+             QStringLiteral("Puig Anna")},
+            {QStringLiteral("a tab and a line separator"), QStringLiteral("'Puig\tAnna'"),
+             QStringLiteral("'Puig\u2028Anna'"), QStringLiteral("Puig Anna")},
+            {QStringLiteral("a no-break space and a blank"), QStringLiteral("'Puig\u00a0Anna'"), QStringLiteral("'Puig Anna'"),
+             QStringLiteral("Puig Anna")},
+            {QStringLiteral("a zero-width space"), QStringLiteral("'Puig'"), QStringLiteral("'Pu\u200big'"), QStringLiteral("Puig")},
+        };
+        for (const auto &[nom, x, y, vist] : vistesIguals)
+            QTest::newRow(qPrintable(QStringLiteral("two withdrawn gymnasts shown alike: ") + nom))
+                << clau
+                << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|"
+                                  "INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, %1, 500000), (1001, %2, 500001)|"
+                                  "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000), "
+                                  "(1001, 2, 'E1', 500001), (1001, 2, 'E1', 500001)")
+                       .arg(x, y)
+                << QStringList{baixa(QStringLiteral("IdGim = 500000, Dorsal = 1001, Cognoms = \"%1\"").arg(vist)) + QStringLiteral(", Aparell = 2, Columna = \"E1\""),
+                               baixa(QStringLiteral("IdGim = 500001, Dorsal = 1001, Cognoms = \"%1\"").arg(vist)) + QStringLiteral(", Aparell = 2, Columna = \"E1\"")}
+                << 0;
+        QTest::newRow("two withdrawn gymnasts shown alike: bibs of text")
+            << clau
+            << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|"
+                              "INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES ('A\n1', 'Vila, Marta', 500000), ('A\r1', 'Vila, Marta', 500001)|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000), "
+                              "(1001, 2, 'E1', 500001), (1001, 2, 'E1', 500001)")
+            << QStringList{baixa(QStringLiteral("IdGim = 500000, Dorsal = \"A 1\", Cognoms = \"Vila, Marta\"")) + QStringLiteral(", Aparell = 2, Columna = \"E1\""),
+                           baixa(QStringLiteral("IdGim = 500001, Dorsal = \"A 1\", Cognoms = \"Vila, Marta\"")) + QStringLiteral(", Aparell = 2, Columna = \"E1\"")}
+            << 0;
+        // A line break shown as a blank where no one else is alike: no key.
+        QTest::newRow("a withdrawn gymnast whose name holds a line break")
+            << clau
+            << QStringLiteral("UPDATE Dades SET UltimaClauGim = 600000|INSERT INTO Baixes (Dorsal, Cognoms, IdGim) VALUES (1001, 'Vila\r\nMarta', 500000)|"
+                              "INSERT INTO Correccions (Num, Aparell, Columna, IdGim) VALUES (1001, 2, 'E1', 500000), (1001, 2, 'E1', 500000)")
+            << QStringList{baixa(QStringLiteral("Dorsal = 1001, Cognoms = \"Vila Marta\"")) + QStringLiteral(", Aparell = 2, Columna = \"E1\"")} << 0;
         // Named by what she has of the two; by the key where she has neither, or where gim and
         // Baixes both hold it.
         QTest::newRow("a withdrawn gymnast without a name")

@@ -335,21 +335,6 @@ QString textFitxerDanyat(const store::FitxerDanyat &e)
     return store::missatgeRefus(e, e.path(), common::state::Idioma);
 }
 
-namespace {
-
-// A value is named by its first characters: one thousands of characters long (a damaged or
-// imported file's) would keep the box from showing for seconds, at every open.
-QString valorNomenat(const QString &valor)
-{
-    constexpr qsizetype Maxim = 80;
-    if (valor.size() <= Maxim)
-        return valor;
-    const qsizetype fins = valor.at(Maxim - 1).isHighSurrogate() ? Maxim - 1 : Maxim;
-    return valor.left(fins) + QChar(0x2026);
-}
-
-}  // namespace
-
 QString textIndexosRefusats(const QVector<store::IndexUnicRefusat> &refusats)
 {
     QStringList parts;
@@ -360,11 +345,8 @@ QString textIndexosRefusats(const QVector<store::IndexUnicRefusat> &refusats)
             QStringList valors;
             for (const store::ValorNomenat &valor : conjunt) {
                 QStringList columnes;
-                for (const auto &[columna, v] : valor.valors) {
-                    const bool text = v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
-                    columnes << columna + QStringLiteral(" = ")
-                                    + (text ? QLatin1Char('"') + valorNomenat(v.toString()) + QLatin1Char('"') : v.toString());
-                }
+                for (const auto &[columna, v] : valor.valors)
+                    columnes << columna + QStringLiteral(" = ") + store::valorMostrat(v);
                 // A withdrawn participant is told so: her bib may be another's now.
                 const QString nomenat = columnes.join(QStringLiteral(", "));
                 valors << (valor.baixa ? text(1460).arg(nomenat) : nomenat);
