@@ -1711,6 +1711,52 @@ public:
         return false;
     }
 
+    // The kind byte of page p of the file (-1: past its end), and, of an inner page of the index
+    // kind, the pages its cells and its right-most pointer that can still be read name.
+    int tipusPagina(qint64 p, QVector<qint64> *fills = nullptr) const
+    {
+        sqlite3_int64 size = 0;
+        const unsigned char *b = m_db ? sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY) : nullptr;
+        if (!b || size < 100)
+            return -1;
+        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
+        if (mida < 512 || p < 2 || p * mida > size)
+            return -1;
+        const qint64 o = (p - 1) * mida;
+        const auto u16 = [b](qint64 x) { return qint64((b[x] << 8) | b[x + 1]); };
+        const auto u32 = [b](qint64 x) { return (qint64(b[x]) << 24) | (qint64(b[x + 1]) << 16) | (qint64(b[x + 2]) << 8) | qint64(b[x + 3]); };
+        const int tipus = b[o];
+        if (fills && tipus == 0x02) {
+            const qint64 pagines = size / mida;
+            const auto afegir = [&](qint64 f) {
+                if (f > 1 && f <= pagines && f != p && !fills->contains(f))
+                    fills->append(f);
+            };
+            afegir(u32(o + 8));
+            const qint64 cel = u16(o + 3);
+            for (qint64 i = 0; i < cel && 12 + 2 * i + 2 <= mida; ++i)
+                if (const qint64 c = u16(o + 12 + 2 * i); c >= 12 && c + 4 <= mida)
+                    afegir(u32(o + c));
+        }
+        return tipus;
+    }
+
+    // How many pages deep the tree of the index kind at p is, down its right-most pointers (a
+    // leaf: 1; 0: a page on the way is no page of such a tree).
+    int alcada(qint64 p) const
+    {
+        for (int n = 1; n <= 64; ++n) {
+            QVector<qint64> fills;
+            const int tipus = tipusPagina(p, &fills);
+            if (tipus == 0x0a)
+                return n;
+            if (tipus != 0x02 || fills.isEmpty())
+                return 0;
+            p = fills.first();
+        }
+        return 0;
+    }
+
     // Whether the tree of index nom of table taula in the damaged file holds no entry.
     bool indexBuit(const QString &taula, const QString &nom) const
     {
@@ -3713,7 +3759,8 @@ QVector<EntradesEsperades> entradesEsperades(sqlite3 *dades, sqlite3 *src, const
 // stands for: an index of a table of dades, the key of one without rowid there, or one programa
 // names that a table of dades lacks, each over that table's rows there. Such an index stands for a
 // tree of its entries only where that tree can be its own in src: one of the program's whose row was
-// deleted, the leaves of one whose root page is damaged. Each entry of an index stands for one place
+// deleted (the tree of all its entries before any tree of a part of them, wherever each lies), the
+// parts of one whose root page is damaged that can hang under that root (none under a leaf). Each entry of an index stands for one place
 // in src at most: an entry its own tree there still holds stands for no other tree, and two trees of
 // its entries are never both its own (a table of the user's that held just those entries, a copy of
 // the index whose row is gone). A tree of all its entries is its own only where it has no row in src
@@ -3745,38 +3792,97 @@ QVector<QPair<qint64, qint64>> entradesSoltes(sqlite3 *src, LecturaPerArrel &lec
         return out;
     const QVector<EntradesEsperades> esperades = valors.isEmpty() ? QVector<EntradesEsperades>() : entradesEsperades(dades, src, programa, valors);
     // Of each index: the entries that already stand for a place in src (its own tree's there, then
-    // those of the trees it stands for), and whether its row names a tree read whole.
+    // those of the trees it stands for), and what its row names: no tree (0), a tree read whole
+    // (1), or a damaged root whose lost parts an orphan tree may be: a leaf (none can), an inner
+    // page (trees as deep as the children it still names), a page no longer of a tree (2).
     QVector<QSet<QByteArray>> usades(esperades.size());
-    QVector<bool> llegible(esperades.size(), false);
+    QVector<int> estat(esperades.size(), 0);
+    QVector<int> alcadaParts(esperades.size(), 0);
     for (qsizetype i = 0; i < esperades.size(); ++i) {
         const EntradesEsperades &e = esperades.at(i);
+        if (e.arrel <= 0)
+            continue;
         int v = 0;
         QSet<QByteArray> propies;
         if (e.arrel > 1 && lectura.entrades(e.arrel, &v, &propies)) {
-            llegible[i] = true;
+            estat[i] = 1;
             for (const QByteArray &k : std::as_const(propies))
                 if (e.entrades.contains(k))
                     usades[i].insert(k);
-        }
-    }
-    for (const Arbre &a : std::as_const(arbres)) {
-        if (!a.llegit) {
-            out << qMakePair(a.pagina, lectura.filesDeQualsevol(a.pagina));
             continue;
         }
-        bool explicat = false;
-        for (qsizetype i = 0; i < esperades.size() && !explicat; ++i) {
-            const EntradesEsperades &e = esperades.at(i);
-            if (e.valors != a.valors || a.entrades.size() > e.entrades.size())
-                continue;
-            if (a.entrades.size() == e.entrades.size() && e.arrel > 0 && !llegible.at(i))
-                continue;
-            explicat = std::all_of(a.entrades.cbegin(), a.entrades.cend(),
-                                   [&](const QByteArray &k) { return e.entrades.contains(k) && !usades.at(i).contains(k); });
-            if (explicat)
-                usades[i].unite(a.entrades);
+        QVector<qint64> fills;
+        const int tipus = lectura.tipusPagina(e.arrel, &fills);
+        if (tipus == 0x0a)
+            estat[i] = -1;
+        else {
+            estat[i] = 2;
+            for (const qint64 f : std::as_const(fills))
+                if (const int n = lectura.alcada(f); n > 0) {
+                    alcadaParts[i] = n;
+                    break;
+                }
         }
-        if (!explicat)
+    }
+    QVector<int> alcades(arbres.size(), 0);
+    for (qsizetype j = 0; j < arbres.size(); ++j)
+        if (arbres.at(j).llegit)
+            alcades[j] = lectura.alcada(arbres.at(j).pagina);
+    const auto lliures = [&](qsizetype i, const Arbre &a) {
+        const EntradesEsperades &e = esperades.at(i);
+        return e.valors == a.valors && a.entrades.size() <= e.entrades.size()
+               && std::all_of(a.entrades.cbegin(), a.entrades.cend(),
+                              [&](const QByteArray &k) { return e.entrades.contains(k) && !usades.at(i).contains(k); });
+    };
+    QVector<bool> explicat(arbres.size(), false);
+    // First the tree of all an index's entries, wherever it lies: its own whole tree (where its row
+    // names none, or one read whole that holds none of them), never a part of another's.
+    for (qsizetype i = 0; i < esperades.size(); ++i) {
+        if (estat.at(i) != 0 && estat.at(i) != 1)
+            continue;
+        for (qsizetype j = 0; j < arbres.size(); ++j)
+            if (!explicat.at(j) && arbres.at(j).llegit && arbres.at(j).entrades.size() == esperades.at(i).entrades.size()
+                && lliures(i, arbres.at(j))) {
+                explicat[j] = true;
+                usades[i].unite(arbres.at(j).entrades);
+                break;
+            }
+    }
+    // Then the parts of a tree: only where they can be the index's own. Under a damaged inner root,
+    // a tree as deep as its children. Under a root no longer of a tree, whose depth is unknown, a tree
+    // among two or more as deep whose entries none of them shares (an inner page leads to two trees at
+    // least, each of its own entries): a tree of a table's that held some of them stands alone.
+    for (qsizetype i = 0; i < esperades.size(); ++i) {
+        if (estat.at(i) == -1)
+            continue;
+        QVector<qsizetype> parts;
+        for (qsizetype j = 0; j < arbres.size(); ++j)
+            if (!explicat.at(j) && arbres.at(j).llegit && arbres.at(j).entrades.size() < esperades.at(i).entrades.size()
+                && lliures(i, arbres.at(j)) && (estat.at(i) != 2 || alcadaParts.at(i) == 0 || alcades.at(j) == alcadaParts.at(i)))
+                parts << j;
+        for (const qsizetype j : std::as_const(parts)) {
+            if (estat.at(i) == 2 && alcadaParts.at(i) == 0) {
+                int germanes = 0;
+                bool soles = true;
+                for (const qsizetype k : std::as_const(parts))
+                    if (k != j && alcades.at(k) == alcades.at(j)) {
+                        ++germanes;
+                        soles = soles && !arbres.at(k).entrades.intersects(arbres.at(j).entrades);
+                    }
+                if (germanes == 0 || !soles)
+                    continue;
+            }
+            if (!lliures(i, arbres.at(j)))
+                continue;
+            explicat[j] = true;
+            usades[i].unite(arbres.at(j).entrades);
+        }
+    }
+    for (qsizetype j = 0; j < arbres.size(); ++j) {
+        const Arbre &a = arbres.at(j);
+        if (!a.llegit)
+            out << qMakePair(a.pagina, lectura.filesDeQualsevol(a.pagina));
+        else if (!explicat.at(j))
             out << qMakePair(a.pagina, qint64(a.entrades.size()));
     }
     return out;

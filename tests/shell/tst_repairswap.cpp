@@ -2882,6 +2882,37 @@ private slots:
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from")) ? ", it empty" : "") << QString::fromLatin1(dany) << setup;
+        // A table of the user's without rowid holding a part of an index's entries, its row gone:
+        // beside that index's root page damaged (a leaf: nothing hangs under it; wiped: one tree
+        // alone is no set of its children), or beside that index's own tree whose row is gone too,
+        // in a compacted file where the user's tree comes first. The user's tree is told with all
+        // its rows, never taken for the index's.
+        const QString compactat = QStringLiteral(";vacuum");
+        const QString grups = QStringLiteral("create table W (A TEXT, B INTEGER, primary key (A, B)) without rowid;"
+                                             "insert into W select Grup, rowid from Grups where instr(Grup, 'GRUP ') = 1");
+        const QString grups2 = QStringLiteral(";create table W2 (A TEXT, B INTEGER, primary key (A, B)) without rowid;"
+                                              "insert into W2 select Grup, rowid from Grups where instr(Grup, 'GRUP ') = 1");
+        const QString entrenador = QStringLiteral("create table W (A INTEGER, B INTEGER, primary key (A, B)) without rowid;"
+                                                  "insert into W select Licencia, rowid from Entrenador where Licencia is not null "
+                                                  "and rowid > (select min(rowid) from Entrenador where Licencia is not null)");
+        const QString gimnastes = QStringLiteral("create table W (A, B INTEGER, primary key (A, B)) without rowid;"
+                                                 "insert into W select Licencia, rowid from gim where Licencia is not null "
+                                                 "and rowid > (select min(rowid) from gim where Licencia is not null)");
+        const QString meitat = gran + QStringLiteral(";create table W (A TEXT, B INTEGER, primary key (A, B)) without rowid;"
+                                                     "insert into W select A, rowid from Afegida where rowid % 2 = 0");
+        const std::pair<const char *, QString> parts[] = {
+            {"del:W;page:Grups_Fila;byPage:W", grups},
+            {"del:W;wipe:Grups_Fila;byPage:W", grups},
+            {"del:W;del:W2;wipe:Grups_Fila;byPage:W;byPage:W2", grups + grups2},
+            {"del:W;page:Entrenador_Licencia;byPage:W", entrenador},
+            {"del:W;page:gim_Licencia;byPage:W", gimnastes},
+            {"del:W;del:Grups_Fila;byPage:W", grups + compactat},
+            {"del:W;del:Entrenador_Licencia;byPage:W", entrenador + compactat},
+            {"del:W;del:gim_Licencia;byPage:W", gimnastes + compactat},
+            {"del:W;page:AfegidaA;keeps:Afegida;byPage:W", meitat + compactat},
+        };
+        for (const auto &[dany, setup] : parts)
+            QTest::addRow("%s, a part of the entries%s", dany, setup.endsWith(compactat) ? ", compacted" : "") << QString::fromLatin1(dany) << setup;
     }
     void indexKindTreesOfNoSchemaRow() { arbresDanyats(); }
 
