@@ -2578,23 +2578,38 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // the table's indexes in the file refuse only by holding no entry: those indexes lost their
     // entries (a tree of no rows nothing names is no more its own than the tree its row named
     // before the two rows were swapped).
+    // The same where the rows of several tables were rotated (the tree the table's row names is
+    // one an added table's indexes took, the tree it left another's): the one tree of its shape
+    // left over once every added table's indexes told its own is the table's (one that cannot be
+    // read whole may hold rows of any shape); two such trees, or two such tables, tell nothing.
     QHash<int, qint64> desfets;
-    for (auto it = out.afegidesMogudes.cbegin(); it != out.afegidesMogudes.cend(); ++it) {
-        const qint64 q = it.value();
-        const qint64 p = arrelDe(src, afegides.value(it.key()).nom);
-        if (q <= 1 || p <= 1 || !deixatsPerAfegides.contains(p) || lectura.files(p) == 0)
-            continue;
+    {
+        QSet<qint64> presos;
+        for (auto it = out.afegidesMogudes.cbegin(); it != out.afegidesMogudes.cend(); ++it)
+            if (it.value() > 1)
+                presos.insert(it.value());
+        QHash<qint64, int> pretesos;
         for (int i = 0; i < n; ++i) {
-            if (nomenat.at(i) != q || definicions.at(i).anterior || desfets.contains(i))
+            if (!presos.contains(nomenat.at(i)) || definicions.at(i).anterior)
                 continue;
-            if (lectura.files(p) > 0) {
-                const LecturaPerArrel::Indicis d = lectura.indicis(definicions.at(i), p);
-                if (!d.llegits || d.buits == 0 || d.desacords != d.buits
-                    || !lectura.deForma(definicions.at(i), p))
+            QVector<qint64> seus;
+            for (const qint64 p : std::as_const(deixatsPerAfegides)) {
+                if (p <= 1 || presos.contains(p) || lectura.files(p) == 0)
                     continue;
+                if (lectura.files(p) > 0 && lectura.sencer(p)) {
+                    const LecturaPerArrel::Indicis d = lectura.indicis(definicions.at(i), p);
+                    if (!d.llegits || d.buits == 0 || d.desacords != d.buits || !lectura.deForma(definicions.at(i), p))
+                        continue;
+                }
+                seus << p;
             }
-            desfets.insert(i, p);
+            if (seus.size() == 1) {
+                desfets.insert(i, seus.first());
+                ++pretesos[seus.first()];
+            }
         }
+        for (auto it = desfets.begin(); it != desfets.end();)
+            it = pretesos.value(it.value()) > 1 ? desfets.erase(it) : std::next(it);
     }
     for (auto it = desfets.cbegin(); it != desfets.cend(); ++it) {
         nomenat[it.key()] = it.value();

@@ -2470,6 +2470,11 @@ private slots:
             // are told by their page as rows of the table or of a table whose definition is lost.
             {"empty:Grups_Fila;del:Buida;doubt:Grups", QStringLiteral("create table Buida (A TEXT)")},
             {"empty:Grups_Fila;doubt:Grups", QString()},
+            // With the program table's own tree damaged too, or three tables' rows rotated, the
+            // added tables' indexes tell their own trees, and the one tree of the program table's
+            // shape left over is its own.
+            {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;page:Grups;keeps:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Afegida>Grups;Grups>Afegida2;Afegida2>Afegida;empty:Grups_Fila;keeps:Afegida;keeps:Grups;keeps:Afegida2", dues},
             // An indexed added table and a table of the program's that no index of its own tells
             // (it has none, or its index's page is damaged) whose rows name each other's trees, one
             // of them of no rows, or three rotated: the added table's index tells both trees, and
