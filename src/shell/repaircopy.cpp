@@ -3019,9 +3019,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     for (const DefinicioTaula &a : std::as_const(afegides)) {
         const qint64 p = arrelDe(src, a.nom);
         if (p <= 0 || !lectura.esArbreTaula(p) || lectura.files(p) == 0 || out.afegidesMogudes.contains(clauNom(a.nom))
-            || out.afegidesPreses.contains(clauNom(a.nom)) || clauNom(dAfegides.value(p)) != clauNom(a.nom) || lectura.confirmen(a, p)
-            || (a.indexos.isEmpty() && lectura.sencer(p)))
+            || out.afegidesPreses.contains(clauNom(a.nom)) || clauNom(dAfegides.value(p)) != clauNom(a.nom) || lectura.confirmen(a, p))
             continue;
+        // (One without an index whose tree is read whole is named only beside a table of the
+        // program's that keeps the tree its own row names as below: their rows may name each
+        // other's trees, and nothing tells them.)
+        const bool senseIndexSencera = a.indexos.isEmpty() && lectura.sencer(p);
         QStringList grup{a.nom};
         for (int i = 0; i < n; ++i) {
             const DefinicioTaula &u = definicions.at(i);
@@ -3039,7 +3042,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             }
             if (propi)
                 q = r;
-            if (a.indexos.isEmpty() && q == nomenat.at(i))
+            if (!propi && (senseIndexSencera || (a.indexos.isEmpty() && q == nomenat.at(i))))
                 continue;
             if (canviables(a, p, u, q) && !grup.contains(u.nom)) {
                 grup << u.nom;

@@ -2464,6 +2464,8 @@ private slots:
             {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;keeps:Afegida;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;empty:AfegidaA;doubt:Afegida;doubt:Grups;tree:Afegida;tree:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;del:Buida;keeps:Afegida;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";create table Buida (A TEXT)")},
+            // So too with an added table of no index.
+            {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;doubt:Afegida;doubt:Grups;tree:Afegida;tree:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
             // Its only index emptied where nothing is swapped, alone or beside an empty tree whose
             // row is gone: the index may have lost its entries, or the table held none and its row
             // names the tree of a table whose row is gone; nothing tells which, and the tree's rows
