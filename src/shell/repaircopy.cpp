@@ -3021,15 +3021,25 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (p <= 0 || !lectura.esArbreTaula(p) || lectura.files(p) == 0 || out.afegidesMogudes.contains(clauNom(a.nom))
             || out.afegidesPreses.contains(clauNom(a.nom)) || clauNom(dAfegides.value(p)) != clauNom(a.nom) || lectura.confirmen(a, p))
             continue;
-        // (One without an index whose tree is read whole is named only beside a table of the
-        // program's that keeps the tree its own row names as below: their rows may name each
-        // other's trees, and nothing tells them.)
+        // One without an index whose tree is read whole is named only beside a table of the
+        // program's that keeps the tree its own row names as below (their rows may name each
+        // other's trees, and nothing tells them), or beside one of that tree's shape whose row is
+        // gone and that took no tree (nothing tells whether that tree is the added table's or the
+        // other's, its own tree lost or damaged).
         const bool senseIndexSencera = a.indexos.isEmpty() && lectura.sencer(p);
         QStringList grup{a.nom};
         for (int i = 0; i < n; ++i) {
             const DefinicioTaula &u = definicions.at(i);
             if (u.anterior || aliena.at(i) || out.confoses.contains(taula.at(i)))
                 continue;
+            if (senseIndexSencera && nomenat.at(i) == 0 && out.arrels.value(taula.at(i), 0) == 0 && lectura.deForma(u, p)
+                && !lectura.confirmen(u, p)) {
+                if (!grup.contains(u.nom)) {
+                    grup << u.nom;
+                    out.arbresEnDubte.insert(taula.at(i), 0);
+                }
+                continue;
+            }
             qint64 q = out.arrels.value(taula.at(i), nomenat.at(i));
             // One that took no tree, its row naming one of rows nobody took, every row of its shape,
             // that its indexes in the file refuse only by holding no entry, keeps that tree (they

@@ -2753,6 +2753,12 @@ private slots:
             << QStringLiteral("Afegida>Jutges;del:Jutges;page:Afegida;doubt:Afegida;doubt:Jutges") << jutges << QStringLiteral("Jutges")
             << QStringLiteral("its definition was lost; it was made again as the program defines it, with 6 of 6 rows recovered")
             << QStringLiteral("6 rows of a table that could not be told are lost");
+        QTest::newRow("the same, the added table not indexed")
+            << QStringLiteral("Afegida>Jutges;del:Jutges;page:Afegida;doubt:Afegida;doubt:Jutges")
+            << jutges.left(jutges.lastIndexOf(QLatin1Char(';'))) << QStringLiteral("Jutges")
+            << QStringLiteral("its definition was lost; it was made again as the program defines it, with no rows: its rows may be those "
+                              "Afegida holds (whose they are could not be told)")
+            << QStringLiteral("6 rows of a table that could not be told are lost");
         QTest::newRow("two trees of many pages swapped and damaged, indexed")
             << QStringLiteral("Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;page:àlbum;doubt:Àlbum;doubt:àlbum")
             << gran("Àlbum", "MAJÚSCULA", true) + QLatin1Char(';') + gran("àlbum", "MINÚSCULA", true) << QStringLiteral("Àlbum")
