@@ -2691,6 +2691,13 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // only so.)
             const bool perdudes = p == nomenat.at(i) && (indicisDe(i, p).plens > 0 || desfets.contains(i));
             apte = apte && (indicisDe(i, p).buits == 0 || perdudes) && (!dAfegides.contains(p) || indicisDe(i, p).acords > 0);
+            // A table whose row names no tree alone (its page another row names too, or none): a
+            // tree one of its indexes in the file holding entries refuses, read whole, is another
+            // table's.
+            if (apte && nomenat.at(i) == 0) {
+                const LecturaPerArrel::Indicis d = indicisDe(i, p);
+                apte = !(d.llegits && d.desacords > d.buits);
+            }
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
         return *it;

@@ -2416,6 +2416,11 @@ private slots:
             {"Afegida>Grups;Grups>Afegida;del:Grups_Fila;keeps:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Afegida>Grups;Grups>Vincles;Vincles>Afegida;keeps:Afegida;keeps:Grups;keeps:Vincles", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Àlbum>Grups;Grups>Àlbum;keeps:Àlbum;keeps:Grups", afegida("Àlbum", "A TEXT", "'MAJÚSCULA ' || i")},
+            // The program table's row naming the added table's tree too, its own page damaged, the
+            // added table's index row gone, beside a partial index of the program table's that holds
+            // no entry: its other index, read whole, refuses that tree, which is not its own.
+            {"Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA",
+             dues + QStringLiteral(";create index GrupsP on Grups (Grup) where Grup = 'CAP GRUP'")},
             {"del:Afegida;page:Entrenador", entrenador},
             {"del:Grups;name:Afegida>grups;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
             {"del:TextosPerNetejar;name:Afegida>textosPerNetejar", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
