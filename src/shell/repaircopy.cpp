@@ -4350,6 +4350,38 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             }
     }
     const Triatge triatge = triarArbres(src, lectura, definicions);
+    // A table added to the file whose page the schema row of one table of the program's names
+    // too, which that table did not take, one of its indexes in the file holding entries refusing
+    // the rows there, read whole: the page is the added table's own, where its rows fit it.
+    if (lectura.handle()) {
+        const QVector<DefinicioTaula> seves = definicionsDe(src);
+        for (SchemaEntry &e : schema) {
+            if (!e.disputada || e.ambLlista || e.type != QLatin1String("table") || known.contains(clauNom(e.name))
+                || clauNom(e.name).startsWith(QLatin1String("sqlite_")))
+                continue;
+            QStringList altres;
+            Statement q(src, QStringLiteral("SELECT name FROM sqlite_master WHERE rootpage = ?1"));
+            if (!q.stmt)
+                continue;
+            sqlite3_bind_int64(q.stmt, 1, e.rootpage);
+            while (sqlite3_step(q.stmt) == SQLITE_ROW)
+                altres << text(q.stmt, 0);
+            altres.removeOne(e.name);
+            if (altres.size() != 1 || triatge.arrels.value(clauNom(altres.first()), -1) == e.rootpage)
+                continue;
+            const auto propia = std::find_if(definicions.cbegin(), definicions.cend(), [&](const DefinicioTaula &t) {
+                return !t.anterior && clauNom(t.nom) == clauNom(altres.first());
+            });
+            const auto seva = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
+            if (propia == definicions.cend() || seva == seves.cend() || !lectura.deForma(*seva, e.rootpage))
+                continue;
+            const LecturaPerArrel::Indicis d = lectura.indicis(*propia, e.rootpage);
+            if (d.llegits && d.desacords > d.buits) {
+                e.disputada = false;
+                lectura.assignar(e.rootpage);
+            }
+        }
+    }
 
     // The target is the empty file made for the copy.
     sqlite3 *d = nullptr;

@@ -2417,8 +2417,10 @@ private slots:
             {"Afegida>Grups;Grups>Vincles;Vincles>Afegida;keeps:Afegida;keeps:Grups;keeps:Vincles", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Àlbum>Grups;Grups>Àlbum;keeps:Àlbum;keeps:Grups", afegida("Àlbum", "A TEXT", "'MAJÚSCULA ' || i")},
             // The program table's row naming the added table's tree too, its own page damaged, the
-            // added table's index row gone, beside a partial index of the program table's that holds
-            // no entry: its other index, read whole, refuses that tree, which is not its own.
+            // added table's index row gone: the program table's index, read whole, refuses that tree,
+            // which is the added table's (also beside another added table and a partial index of the
+            // program table's that holds no entry).
+            {"Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA",
              dues + QStringLiteral(";create index GrupsP on Grups (Grup) where Grup = 'CAP GRUP'")},
             {"del:Afegida;page:Entrenador", entrenador},
@@ -2544,7 +2546,8 @@ private slots:
             {"Afegida>Jutges;Jutges>Afegida;page:Afegida;doubt:Afegida;doubt:Jutges;own:Afegida:0", jutges},
         };
         for (const auto &[dany, setup] : casos)
-            QTest::addRow("%s%s", dany, setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
+            QTest::addRow("%s%s", dany, setup.contains(QLatin1String("index GrupsP")) ? ", two added, Grups' partial index of none"
+                                        : setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
                                         : setup.contains(QLatin1String("delete from Jutges")) ? ", Jutges empty"
                                         : setup.contains(QLatin1String("drop index AfegidaA")) || !setup.contains(QLatin1String("create index")) ? ", not indexed"
                                         : setup.contains(QLatin1String("drop index")) ? ", one indexed" : "")
