@@ -2692,11 +2692,11 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             const bool perdudes = p == nomenat.at(i) && (indicisDe(i, p).plens > 0 || desfets.contains(i));
             apte = apte && (indicisDe(i, p).buits == 0 || perdudes) && (!dAfegides.contains(p) || indicisDe(i, p).acords > 0);
             // A table whose row names no tree alone (its page another row names too, or none): a
-            // tree one of its indexes in the file holding entries refuses, read whole, is another
-            // table's.
+            // tree one of its indexes in the file holding entries lacks a row of, read whole, is
+            // another table's (one that only holds more may be a part of its own damaged tree).
             if (apte && nomenat.at(i) == 0) {
                 const LecturaPerArrel::Indicis d = indicisDe(i, p);
-                apte = !(d.llegits && d.desacords > d.buits);
+                apte = !(d.llegits && d.mancances > d.buits);
             }
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
