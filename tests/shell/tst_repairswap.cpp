@@ -1547,6 +1547,34 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
 
+private:
+    // Opens path, damaged, answering OK to every question: the open refuses it, the last message
+    // names path and holds causa, no message names the repair's working copy, and the file is left
+    // as it was with nothing beside it.
+    void refusatNomenantElFitxer(const QString &path, const QString &causa)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray abans = f.readAll();
+        f.close();
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        d().answerFile(path);
+        const Result r = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        const QString told = texts.join(QStringLiteral("\n---\n"));
+        QVERIFY2(r != Result::Obert, qPrintable(told));
+        const QString last = d().lastMessage().text;
+        QVERIFY2(last.contains(QLatin1Char('\'') + path + QLatin1Char('\'')) && last.contains(causa) && !told.contains(QLatin1String(".reparacio")),
+                 qPrintable(told));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), abans);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
+private slots:
     // A damaged file of a newer version (a column this program does not know), its repair made
     // row by row or by compaction: refused as that file's, which the message names (not the hidden
     // copy, which is removed), and left as it was.
@@ -1569,21 +1597,7 @@ private slots:
             shelltest::damageTable(path, QStringLiteral("Vincles"));
         else
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("1"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray abans = f.readAll();
-        f.close();
-        for (int i = 0; i < 4; ++i)
-            d().answerButton(QMessageBox::Ok);
-        d().answerFile(path);
-        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) != Result::Obert);
-        const QString told = d().lastMessage().text;
-        QVERIFY2(told.contains(QLatin1Char('\'') + path + QLatin1Char('\'')) && told.contains(QLatin1String("gim.NouCamp"))
-                     && !told.contains(QLatin1String(".reparacio")),
-                 qPrintable(told));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), abans);
-        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+        refusatNomenantElFitxer(path, QStringLiteral("gim.NouCamp"));
     }
 
     // The same beside a table of the user's named as the newer table but for case, of its columns
@@ -1628,25 +1642,7 @@ private slots:
         else
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("1"));
         executar(path, schema);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray abans = f.readAll();
-        f.close();
-        for (int i = 0; i < 4; ++i)
-            d().answerButton(QMessageBox::Ok);
-        d().answerFile(path);
-        const Result r = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
-        QStringList texts;
-        for (const auto &m : d().messages())
-            texts << m.text;
-        const QString told = texts.join(QStringLiteral("\n---\n"));
-        QVERIFY2(r != Result::Obert, qPrintable(told));
-        QVERIFY2(d().lastMessage().text.contains(QLatin1Char('\'') + path + QLatin1Char('\'')) && d().lastMessage().text.contains(QLatin1String(".NouCamp"))
-                     && !told.contains(QLatin1String(".reparacio")),
-                 qPrintable(told));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), abans);
-        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+        refusatNomenantElFitxer(path, QStringLiteral(".NouCamp"));
     }
 
     // A file whose settings the repair cannot bring back (Dades' root page scrambled): the refusal
@@ -1660,23 +1656,7 @@ private slots:
         shelltest::resetState();
         finestraNova();
         danyarPagina(path, arrels(path).value(QStringLiteral("Dades")));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray abans = f.readAll();
-        f.close();
-        for (int i = 0; i < 4; ++i)
-            d().answerButton(QMessageBox::Ok);
-        d().answerFile(path);
-        QVERIFY(w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir) != Result::Obert);
-        QStringList told;
-        for (const auto &m : d().messages())
-            told << m.text;
-        const QString last = d().lastMessage().text;
-        QVERIFY2(last.contains(QLatin1Char('\'') + path + QLatin1Char('\'')) && last.contains(QLatin1String("Dades")) && !told.join(QLatin1Char('\n')).contains(QLatin1String(".reparacio")),
-                 qPrintable(told.join(QStringLiteral("\n---\n"))));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), abans);
-        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+        refusatNomenantElFitxer(path, QStringLiteral("Dades"));
     }
 
     // Objects a user or another tool added to a competition, of every kind the engine keeps, the
