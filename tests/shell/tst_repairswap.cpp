@@ -554,6 +554,19 @@ class TestRepairSwap : public QObject {
         shell::descartarReparacio(r);
         QDir(carpeta).removeRecursively();
     }
+    // Opens path through the main window answering OK to every question: the result and every text
+    // the user was told, joined.
+    std::pair<Result, QString> obrirAmbOk(const QString &path)
+    {
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        d().answerFile(path);
+        const Result opened = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
+        QStringList texts;
+        for (const auto &m : d().messages())
+            texts << m.text;
+        return {opened, texts.join(QStringLiteral("\n---\n"))};
+    }
     // Opens the damaged file at path through the main window, answering OK to every question, after
     // checking, where perFiles is given, which way its repair copies it (reparacioPerFiles): every
     // text the user was told. The test fails where it did not open.
@@ -563,14 +576,7 @@ class TestRepairSwap : public QObject {
             reparacioPerFiles(path, *perFiles);
         if (QTest::currentTestFailed())
             return {};
-        for (int i = 0; i < 4; ++i)
-            d().answerButton(QMessageBox::Ok);
-        d().answerFile(path);
-        const Result opened = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
-        QStringList texts;
-        for (const auto &m : d().messages())
-            texts << m.text;
-        const QString told = texts.join(QStringLiteral("\n---\n"));
+        const auto [opened, told] = obrirAmbOk(path);
         if (opened != Result::Obert)
             QTest::qFail(qPrintable(QStringLiteral("the damaged file did not open:\n") + told), __FILE__, __LINE__);
         return told;
@@ -1557,14 +1563,7 @@ private:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray abans = f.readAll();
         f.close();
-        for (int i = 0; i < 4; ++i)
-            d().answerButton(QMessageBox::Ok);
-        d().answerFile(path);
-        const Result r = w->OBRIRCOMPETICIO(shell::CallerObrir::OrdreObrir);
-        QStringList texts;
-        for (const auto &m : d().messages())
-            texts << m.text;
-        const QString told = texts.join(QStringLiteral("\n---\n"));
+        const auto [r, told] = obrirAmbOk(path);
         QVERIFY2(r != Result::Obert, qPrintable(told));
         const QString last = d().lastMessage().text;
         QVERIFY2(last.contains(QLatin1Char('\'') + path + QLatin1Char('\'')) && last.contains(causa) && !told.contains(QLatin1String(".reparacio")),
