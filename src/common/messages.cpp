@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1461;
+constexpr int LastCode = 1494;
 
 QString unescape(const QString &s)
 {

@@ -1136,6 +1136,58 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from TextosPerNetejar")).toInt(), 0);
     }
 
+    // The same steps stopped by a failure that is not a full disk, after the index of rows was
+    // written: the user is told the open failed and why, and that the file is whole but may hold
+    // what was written before the failure, never that it was left as it was (it was not). Once the
+    // failure is gone the file opens.
+    void currentVersionStoppedPartway_data()
+    {
+        QTest::addColumn<bool>("delStore");
+        QTest::newRow("a failure of the store") << true;
+        QTest::newRow("another failure") << false;
+    }
+    void currentVersionStoppedPartway()
+    {
+        QFETCH(bool, delStore);
+        const QString path = file(QStringLiteral("aturada/actual.mdb"));
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ferCopa(path, 3, QStringLiteral("Actual"));
+        const QString indexFila = store::indexosDeFila(false).value(0);
+        QVERIFY(!indexFila.isEmpty());
+        const QString hiEs = QStringLiteral("select count(*) from sqlite_master where name = ?");
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("drop index [%1]").arg(indexFila));
+            db.execute(QStringLiteral("drop index gim_Licencia"));
+        }
+        const QByteArray abans = testsupport::contingut(path);
+        const QString causa = QStringLiteral("the step was refused");
+        store::indexosUnicsHook() = [&](store::Database &) {
+            if (delStore)
+                throw store::StoreError(store::jet::Other, causa);
+            throw std::runtime_error(causa.toStdString());
+        };
+        const Result r = openCommand(path);
+        store::indexosUnicsHook() = nullptr;
+        QCOMPARE(r, Result::Res);
+        const QString dit = d().lastMessage().text;
+        QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
+        QVERIFY2(dit != shell::textActualitzacioFallida(path, delStore ? int(store::jet::Other) : 0, causa), qPrintable(dit));
+        QCOMPARE(dit, Missatge(1494, st::Idioma).arg(QStringLiteral("ACTUAL.MDB"))
+                          + QStringLiteral("\n\n") + (delStore ? QString::number(store::jet::Other) + QStringLiteral(": ") : QString()) + causa);
+        // What the message says: the file was written (the index of rows is there), and is whole.
+        QVERIFY(testsupport::contingut(path) != abans);
+        {
+            store::Database db = store::Database::open(path);
+            QVERIFY(db.integrityProblems().isEmpty());
+            QCOMPARE(db.scalar(hiEs, {indexFila}).toInt(), 1);
+            QCOMPARE(db.scalar(hiEs, {QStringLiteral("gim_Licencia")}).toInt(), 0);
+        }
+        QVERIFY2(obrirDeNou(path) == Result::Obert, qPrintable(told()));
+        QCOMPARE(store::Database::open(path).scalar(hiEs, {QStringLiteral("gim_Licencia")}).toInt(), 1);
+    }
+
     // A damaged file: the repair is offered; accepting it keeps the damaged file under a free backup
     // name, puts a sound copy under the file's name, says where both are and opens it. A file of
     // the backup's name (an older backup, the user's own, or the damaged file itself, named .bak by

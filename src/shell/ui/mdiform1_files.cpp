@@ -296,6 +296,21 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
     }
 }
 
+namespace {
+
+// What an open that failed bringing the file to this version did to it: a file of an earlier
+// version was left as it was (the ladder is one transaction); one of this version is brought to its
+// form in steps each written on its own, so the steps before the failure stay written.
+QString textFallidaObertura(const DadesFitxer &d, int numero, const QString &descripcio)
+{
+    if (d.versio < d.versioPrograma)
+        return textActualitzacioFallida(d.path, numero, descripcio);
+    return text(1494).arg(QFileInfo(d.path).fileName().toUpper()) + QStringLiteral("\n\n")
+           + (numero ? QString::number(numero) + QStringLiteral(": ") : QString()) + descripcio;
+}
+
+}  // namespace
+
 bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool comprovat, bool llarg)
 {
     try {
@@ -349,9 +364,9 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool
             else
                 missatgeError(text(50), textActualitzacioFallida(d.path, 0, text(1434).arg(carpeta)));
         } else
-            missatgeError(text(50), textActualitzacioFallida(d.path, e.number(), e.description()));
+            missatgeError(text(50), textFallidaObertura(d, e.number(), e.description()));
     } catch (const std::exception &e) {
-        missatgeError(text(50), textActualitzacioFallida(d.path, 0, QString::fromLocal8Bit(e.what())));
+        missatgeError(text(50), textFallidaObertura(d, 0, QString::fromLocal8Bit(e.what())));
     }
     return false;
 }
@@ -377,8 +392,9 @@ bool MDIForm1::carregarFitxer(const DadesFitxer &d)
         llarg = !nomesLectura && (d.versio < d.versioPrograma || (!d.consulta && store::textosPerNetejar(*db)));
     } catch (const std::exception &) {
     }
-    // The file is brought up to this version first; when that fails it is not opened (and was
-    // left as it was). A read-only file of this version has nothing to bring up.
+    // The file is brought up to this version first; when that fails it is not opened (left whole:
+    // as it was, or with the steps written before the failure). A read-only file of this version
+    // has nothing to bring up.
     if (!(nomesLectura && d.versio >= d.versioPrograma) && !actualitzarFitxer(d, db, comprovat, llarg))
         return false;
     if (nomesLectura) {
