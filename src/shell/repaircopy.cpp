@@ -1145,11 +1145,180 @@ private:
     // that stands for the rowid), no value of its own; Qualsevol, anything.
     enum class Tipus { Qualsevol, Text, Nombre, Alies };
 
+    // What each of t's columns' declared types lets it store, by the engine's rules.
+    static QVector<Tipus> tipusDe(const DefinicioTaula &t)
+    {
+        QVector<Tipus> out;
+        for (int i = 0; i < t.columnes.size(); ++i) {
+            const QString tipus = clauNom(t.tipus.value(i));
+            const bool nombre = tipus.contains(QLatin1String("int"));
+            const bool textual = !nombre && (tipus.contains(QLatin1String("char")) || tipus.contains(QLatin1String("clob"))
+                                             || tipus.contains(QLatin1String("text")));
+            const bool qualsevol = !nombre && !textual && (tipus.isEmpty() || tipus.contains(QLatin1String("blob")));
+            out << (t.columnes.at(i) == t.alies ? Tipus::Alies : textual ? Tipus::Text : qualsevol ? Tipus::Qualsevol : Tipus::Nombre);
+        }
+        return out;
+    }
+
+    // The rowids of the rows held by the leaves of the table's tree at page arrel that read whole:
+    // reached from the root through inner pages that read whole, each cell within the page and over
+    // no other, the rowids rising within the bounds the keys above give, each record's header
+    // adding up to its length, and the leaf not named by the engine's check of the tree. A rowid a
+    // leaf not read whole holds as well is left out.
+    QSet<qint64> filesSenceres(qint64 arrel)
+    {
+        QSet<qint64> out;
+        QSet<qint64> nomenades;
+        {
+            DefinicioTaula qualsevol;
+            qualsevol.nom = QStringLiteral("torvel$arbre");
+            qualsevol.columnes = QStringList{QStringLiteral("c")};
+            if (!m_db || arrel <= 1 || !definir(qualsevol, arrel))
+                return out;
+            static const QRegularExpression pagina(QStringLiteral("\\bpage (\\d+)"), QRegularExpression::CaseInsensitiveOption);
+            Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(qualsevol.nom)));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                const QString linia = text(q.stmt, 0);
+                for (auto it = pagina.globalMatch(linia); it.hasNext();)
+                    nomenades.insert(it.next().captured(1).toLongLong());
+            }
+        }
+        sqlite3_int64 size = 0;
+        const unsigned char *b = sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY);
+        if (!b || size < 100)
+            return out;
+        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
+        const qint64 util = mida - b[20];
+        if (mida < 512 || util < 480)
+            return out;
+        const qint64 pagines = size / mida;
+        const auto u16 = [b](qint64 x) { return qint64((b[x] << 8) | b[x + 1]); };
+        const auto u32 = [b](qint64 x) { return (qint64(b[x]) << 24) | (qint64(b[x + 1]) << 16) | (qint64(b[x + 2]) << 8) | qint64(b[x + 3]); };
+        // A varint at x, read no further than fi: its length (0 when it runs past fi).
+        const auto varint = [b](qint64 x, qint64 fi, quint64 *v) {
+            *v = 0;
+            for (int k = 0; k < 9 && x + k < fi; ++k) {
+                if (k == 8) {
+                    *v = (*v << 8) | b[x + k];
+                    return 9;
+                }
+                *v = (*v << 7) | (b[x + k] & 0x7f);
+                if (!(b[x + k] & 0x80))
+                    return k + 1;
+            }
+            return 0;
+        };
+        struct Pendent {
+            qint64 p;
+            bool cami;        // the pages above read whole
+            qint64 des, fins;  // the bounds of its rowids: above des, up to fins
+            bool ambDes;
+        };
+        QSet<qint64> vistes, dubtoses;
+        std::vector<Pendent> pendents{{arrel, true, 0, RowidMax, false}};
+        while (!pendents.empty()) {
+            const Pendent pendent = pendents.back();
+            const qint64 p = pendent.p;
+            const bool cami = pendent.cami;
+            pendents.pop_back();
+            if (p < 2 || p > pagines || vistes.contains(p))
+                continue;
+            vistes.insert(p);
+            const qint64 o = (p - 1) * mida;
+            const int tipus = b[o];
+            const qint64 cap = tipus == 0x05 ? 12 : 8;
+            const qint64 n = u16(o + 3);
+            const qint64 contingut = u16(o + 5) == 0 ? 65536 : u16(o + 5);
+            if ((tipus != 0x05 && tipus != 0x0d) || cap + 2 * n > contingut || contingut > util)
+                continue;
+            // (The check names an inner page for a fault of a child's keys: the child's own bounds tell it.)
+            bool sencera = cami && !(tipus == 0x0d && nomenades.contains(p));
+            QVector<qint64> rowids;
+            std::vector<std::pair<qint64, qint64>> trams;
+            std::vector<std::pair<qint64, qint64>> fills;  // an inner page's children, each with its key
+            for (qint64 i = 0; i < n; ++i) {
+                const qint64 c = u16(o + cap + 2 * i);
+                quint64 v = 0, rowid = 0;
+                int l = 0, lr = 0;
+                if (c < contingut || c >= util) {
+                    sencera = false;
+                    continue;
+                }
+                if (tipus == 0x05) {
+                    if (c + 4 > util || !(l = varint(o + c + 4, o + util, &rowid))) {
+                        sencera = false;
+                        continue;
+                    }
+                    fills.push_back({u32(o + c), qint64(rowid)});
+                    rowids << qint64(rowid);
+                    trams.push_back({c, c + 4 + l});
+                    continue;
+                }
+                if (!(l = varint(o + c, o + util, &v)) || !(lr = varint(o + c + l, o + util, &rowid))) {
+                    sencera = false;
+                    continue;
+                }
+                rowids << qint64(rowid);
+                // The part of the record the page holds, as the engine lays it out.
+                const quint64 maxim = quint64(util - 35), minim = quint64((util - 12) * 32 / 255 - 23);
+                quint64 local = v;
+                if (v > maxim) {
+                    const quint64 k = minim + (v - minim) % quint64(util - 4);
+                    local = k <= maxim ? k : minim;
+                }
+                const qint64 inici = c + l + lr;
+                const qint64 fi = inici + qint64(local) + (local < v ? 4 : 0);
+                if (fi > util) {
+                    sencera = false;
+                    continue;
+                }
+                trams.push_back({c, fi});
+                if (local == v) {
+                    quint64 h = 0, suma = 0;
+                    const int lh = varint(o + inici, o + fi, &h);
+                    qint64 x = inici + lh;
+                    bool llegit = lh > 0 && h >= quint64(lh) && h <= v;
+                    while (llegit && x < inici + qint64(h)) {
+                        quint64 st = 0;
+                        const int ls = varint(o + x, o + inici + qint64(h), &st);
+                        static const int mides[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
+                        llegit = ls > 0 && (st >= 12 || mides[st] >= 0);
+                        suma += st >= 12 ? (st - 12) / 2 : quint64(qMax(mides[st], 0));
+                        x += ls;
+                    }
+                    if (!llegit || x != inici + qint64(h) || h + suma != v)
+                        sencera = false;
+                }
+            }
+            std::sort(trams.begin(), trams.end());
+            for (size_t k = 1; k < trams.size(); ++k)
+                sencera = sencera && trams.at(k).first >= trams.at(k - 1).second;
+            for (qsizetype k = 0; k < rowids.size(); ++k)
+                sencera = sencera && (k == 0 ? !pendent.ambDes || rowids.at(k) > pendent.des : rowids.at(k) > rowids.at(k - 1))
+                          && rowids.at(k) <= pendent.fins;
+            if (tipus == 0x05) {
+                qint64 des = pendent.des;
+                bool ambDes = pendent.ambDes;
+                for (const auto &[fill, clau] : fills) {
+                    pendents.push_back({fill, sencera, des, clau, ambDes});
+                    des = clau;
+                    ambDes = true;
+                }
+                pendents.push_back({u32(o + 8), sencera, des, pendent.fins, ambDes});
+                continue;
+            }
+            for (const qint64 r : std::as_const(rowids))
+                (sencera ? out : dubtoses).insert(r);
+        }
+        out.subtract(dubtoses);
+        return out;
+    }
+
     // Whether a row of the tree read as prova() holds a value its column's type (proves, one for each
     // of t's columns) would not have stored so: the first such row in the tree's order, none where
     // the tree cannot be read that far. Read value by value, in the engine's terms: a statement that
     // tests every column of every row costs many times the reading.
-    bool valorForaDeTipus(const DefinicioTaula &t, const QVector<Tipus> &proves)
+    bool valorForaDeTipus(const DefinicioTaula &t, const QVector<Tipus> &proves, const QString &on = QString())
     {
         QStringList cols;
         QVector<int> quines;
@@ -1158,7 +1327,7 @@ private:
                 cols << citar(t.columnes.at(i));
                 quines << i;
             }
-        Statement q(m_db, QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), citar(prova())));
+        Statement q(m_db, QStringLiteral("SELECT %1 FROM %2%3").arg(cols.join(QStringLiteral(", ")), citar(prova()), on));
         // A text in a number's column: whether the engine would have stored it as the number, as
         // the column compares texts (a statement for each collation).
         std::map<QString, std::unique_ptr<Statement>> numerals;
@@ -1205,16 +1374,7 @@ private:
         Indicis out;
         if (!m_db)
             return out;
-        QVector<Tipus> proves;
-        for (int i = 0; i < t.columnes.size(); ++i) {
-            // The engine's rules for what a declared type makes of a value.
-            const QString tipus = clauNom(t.tipus.value(i));
-            const bool nombre = tipus.contains(QLatin1String("int"));
-            const bool textual = !nombre && (tipus.contains(QLatin1String("char")) || tipus.contains(QLatin1String("clob"))
-                                             || tipus.contains(QLatin1String("text")));
-            const bool qualsevol = !nombre && !textual && (tipus.isEmpty() || tipus.contains(QLatin1String("blob")));
-            proves << (t.columnes.at(i) == t.alies ? Tipus::Alies : textual ? Tipus::Text : qualsevol ? Tipus::Qualsevol : Tipus::Nombre);
-        }
+        const QVector<Tipus> proves = tipusDe(t);
         if (!definirProva(t, p))
             return out;
         if (std::any_of(proves.cbegin(), proves.cend(), [](Tipus k) { return k != Tipus::Qualsevol; })) {
@@ -1303,14 +1463,16 @@ public:
         return i.llegits && i.plens > 0 && i.desacords == i.buits;
     }
 
-    // The rows of the copy's table nom (in d), read from a damaged tree of table t, whose entry an
-    // index of t in the file lacks (by the index's columns and the rowid; of a partial index, the
-    // rows its condition takes): values t never held, read from scrambled bytes. An index tells so
-    // only where its tree is read whole and holds the entries of most of those rows. The rows are
-    // written into a table of their own in a copy of the file's bytes, that index over it; the
-    // engine's check of that table says which rows lack their entry. The bytes read here are
-    // never written.
-    QSet<qint64> filesSenseEntrada(const DefinicioTaula &t, sqlite3 *d, const QString &nom)
+    // The rows of the copy's table nom (in d), read from the damaged tree of table t at page arrel,
+    // whose entry an index of t in the file lacks (by the index's columns and the rowid; of a
+    // partial index, the rows its condition takes): values t never held, read from scrambled
+    // bytes. An index tells so only where its tree is read whole and holds the entries of most of
+    // those rows. The rows are written into a table of their own in a copy of the file's bytes,
+    // that index over it; the engine's check of that table says which rows lack their entry. A row
+    // it lacks that a leaf read whole holds, each value as its column's type stores it, is t's own
+    // (the index lost its entry too; the copy's index is made anew): not among them. The bytes
+    // read here are never written.
+    QSet<qint64> filesSenseEntrada(const DefinicioTaula &t, sqlite3 *d, const QString &nom, qint64 arrel)
     {
         QSet<qint64> out;
         QVector<QPair<DefinicioIndex, qint64>> indexos;
@@ -1452,6 +1614,20 @@ public:
             sqlite3_bind_text(fora.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
             if (sqlite3_step(fora.stmt) != SQLITE_DONE || !llegirEsquema(h))
                 return out;
+        }
+        if (!out.isEmpty()) {
+            const QSet<qint64> senceres = filesSenceres(arrel);
+            const QVector<Tipus> proves = tipusDe(t);
+            const bool tipus = std::any_of(proves.cbegin(), proves.cend(), [](Tipus k) { return k != Tipus::Qualsevol; });
+            if (!senceres.isEmpty() && (!tipus || definirProva(t, arrel))) {
+                for (auto it = out.begin(); it != out.end();) {
+                    if (senceres.contains(*it)
+                        && !(tipus && valorForaDeTipus(t, proves, QStringLiteral(" WHERE %1 = %2").arg(rowid).arg(*it))))
+                        it = out.erase(it);
+                    else
+                        ++it;
+                }
+            }
         }
         return out;
     }
@@ -3110,12 +3286,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     return out;
 }
 
-// Takes out of the copy's table nom (in d), whose rows were read from a damaged tree of table t,
-// those an index of t in the file says t never held (LecturaPerArrel::filesSenseEntrada); returns
-// how many.
-qint64 treureSenseEntrada(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &t, const QString &nom)
+// Takes out of the copy's table nom (in d), whose rows were read from the damaged tree of table t
+// at page arrel, those an index of t in the file says t never held
+// (LecturaPerArrel::filesSenseEntrada); returns how many.
+qint64 treureSenseEntrada(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &t, const QString &nom, qint64 arrel)
 {
-    const QSet<qint64> alienes = lectura.filesSenseEntrada(t, d, nom);
+    const QSet<qint64> alienes = lectura.filesSenseEntrada(t, d, nom, arrel);
     Statement treure(d, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(citar(nom)));
     qint64 out = 0;
     for (const qint64 r : alienes) {
@@ -3151,7 +3327,7 @@ void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &
         // Every row its pages hold, also one of another shape, which is not taken.
         r.total = comptar(lectura.handle(), t.nom);
         // A tree read with faults may give scrambled bytes as a row.
-        r.recuperades = c.escrites - (c.errors ? treureSenseEntrada(lectura, d, t, t.nom) : 0);
+        r.recuperades = c.escrites - (c.errors ? treureSenseEntrada(lectura, d, t, t.nom, arrel) : 0);
         if (r.total < c.escrites)
             r.total = !c.errors ? c.escrites : (!c.perduesSenseLimit ? c.escrites + c.perdudesEstimades : -1);
     }
@@ -4142,7 +4318,7 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
         const QVector<DefinicioTaula> seves = definicionsDe(src);
         const auto def = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == nom; });
         if (def != seves.cend())
-            t.recuperades -= treureSenseEntrada(lectura, d, *def, nom);
+            t.recuperades -= treureSenseEntrada(lectura, d, *def, nom, arrelDe(src, nom, true));
     }
     // The file's own count, when it could count and its count is not below what was read;
     // otherwise what was read and the width of the unreadable ranges, when they are bounded.

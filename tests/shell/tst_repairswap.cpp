@@ -2942,25 +2942,47 @@ private slots:
     void rowsTheirIndexesLack() { arbresDanyats(); }
 
     // The same table, its last leaf scrambled, with an index that holds the entries of every row
-    // read but some (more than the engine's check tells at once: each is refused), of a few rows
-    // only, or whose own tree is damaged (its right-most leaf scrambled): where the index cannot
-    // tell, no row read is refused. seves: the rows of its own the table keeps; the count told is
-    // of the rows it holds.
+    // read but some (more than the engine's check tells at once), of a few rows only, or whose own
+    // tree is damaged (its right-most leaf scrambled): where the index cannot tell, no row read is
+    // refused. Rows it lacks on pages read whole, of the table's types, are the table's own (the
+    // index lost their entries as well): kept; those of the scrambled leaf, found once the check
+    // told the others, are refused. seves: the rows of its own the table keeps; alienes: whether
+    // rows not its own are refused; the count told is of the rows it holds.
     void rowsRefusedOnlyWhereTheirIndexTells_data()
     {
         QTest::addColumn<QString>("index");
         QTest::addColumn<int>("seves");
-        QTest::newRow("120 entries taken out") << QStringLiteral("many") << 165;
-        QTest::newRow("a few entries left") << QStringLiteral("few") << 285;
-        QTest::newRow("its tree damaged") << QStringLiteral("tree") << 285;
+        QTest::addColumn<bool>("alienes");
+        QTest::newRow("120 entries taken out") << QStringLiteral("many") << 285 << true;
+        // One of those rows holds a number in its text column (a value its type would not have
+        // stored so): scrambled bytes that read as a row, on a page read whole too.
+        QTest::newRow("120 entries taken out, one row out of its types") << QStringLiteral("typed") << 284 << true;
+        QTest::newRow("a few entries left") << QStringLiteral("few") << 285 << false;
+        QTest::newRow("its tree damaged") << QStringLiteral("tree") << 285 << false;
     }
     void rowsRefusedOnlyWhereTheirIndexTells()
     {
         QFETCH(QString, index);
         QFETCH(int, seves);
+        QFETCH(bool, alienes);
         const QString path = copaOberta(QStringLiteral("indexnodiu"), 0, taulaU1() + QStringLiteral("create index U1A on U1 (A)"));
         QVERIFY(!path.isEmpty());
         const QString llegir = QStringLiteral("select rowid, A, B from U1");
+        if (index == QLatin1String("typed")) {
+            // Written where A's type does not apply, its definition then given back.
+            const QString taula = store::Database::open(path).scalar(QStringLiteral("select sql from sqlite_master where name = 'U1'")).toString();
+            for (const QString &sql : {QStringLiteral("update sqlite_master set sql = 'create table U1 (A, B INTEGER)' where name = 'U1'"),
+                                       QStringLiteral("update U1 set A = 150150 where B = 150"),
+                                       QStringLiteral("update sqlite_master set sql = '%1' where name = 'U1'").arg(taula)}) {
+                sqlite3 *h = nullptr;
+                QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+                sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+                const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+                sqlite3_close(h);
+                QCOMPARE(rc, SQLITE_OK);
+            }
+            QCOMPARE(store::Database::open(path).scalar(QStringLiteral("select typeof(A) from U1 where B = 150")).toString(), QStringLiteral("integer"));
+        }
         const Files abans = store::Database::open(path).rows(llegir);
         QCOMPARE(abans.size(), 300);
         if (index != QLatin1String("tree"))
@@ -2985,6 +3007,8 @@ private slots:
         const Files despres = store::Database::open(path).rows(llegir);
         const auto propies = std::count_if(despres.cbegin(), despres.cend(), [&](const QVariantList &r) { return abans.contains(r); });
         QVERIFY2(propies == seves, qPrintable(QStringLiteral("%1 of its rows kept\n").arg(propies) + told));
+        if (alienes)
+            QVERIFY2(despres.size() == propies, qPrintable(QStringLiteral("%1 rows kept, %2 of them its own\n").arg(despres.size()).arg(propies) + told));
         QVERIFY2(told.split(QLatin1Char('\n')).contains(QStringLiteral("U1: recovered %1 of 300 rows").arg(despres.size())), qPrintable(told));
     }
 
