@@ -4046,18 +4046,44 @@ QVector<QPair<qint64, qint64>> entradesSoltes(sqlite3 *src, LecturaPerArrel &lec
                               [&](const QByteArray &k) { return e.entrades.contains(k) && !usades.at(i).contains(k); });
     };
     QVector<bool> explicat(arbres.size(), false);
+    // Where the schema's rows still there lie as a compaction lays the trees out (every table's
+    // root page, with those of the keys its definition makes, before every index's), a tree whose
+    // root lies before the first index's is a table's.
+    qint64 primerIndex = 0;
+    {
+        Statement q(src, QStringLiteral("SELECT (SELECT max(rootpage) FROM sqlite_master WHERE rootpage > 1 AND (type = 'table' "
+                                        "OR (type = 'index' AND sql IS NULL))), (SELECT min(rootpage) FROM sqlite_master "
+                                        "WHERE rootpage > 1 AND type = 'index' AND sql IS NOT NULL)"));
+        if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_type(q.stmt, 0) == SQLITE_INTEGER
+            && sqlite3_column_type(q.stmt, 1) == SQLITE_INTEGER && sqlite3_column_int64(q.stmt, 0) < sqlite3_column_int64(q.stmt, 1))
+            primerIndex = sqlite3_column_int64(q.stmt, 1);
+    }
     // First the tree of all an index's entries, wherever it lies: its own whole tree (where its row
-    // names none, or one read whole that holds none of them), never a part of another's.
+    // names none, or one read whole that holds none of them), never a part of another's. Of two
+    // such trees, the first; laid out as a compaction lays them, the first among the indexes'
+    // trees, else the last (the tables' trees come first).
     for (qsizetype i = 0; i < esperades.size(); ++i) {
         if (estat.at(i) != 0 && estat.at(i) != 1)
             continue;
+        QVector<qsizetype> totes;
         for (qsizetype j = 0; j < arbres.size(); ++j)
             if (!explicat.at(j) && arbres.at(j).llegit && arbres.at(j).entrades.size() == esperades.at(i).entrades.size()
-                && lliures(i, arbres.at(j))) {
-                explicat[j] = true;
-                usades[i].unite(arbres.at(j).entrades);
-                break;
-            }
+                && lliures(i, arbres.at(j)))
+                totes << j;
+        if (totes.isEmpty())
+            continue;
+        std::sort(totes.begin(), totes.end(), [&](qsizetype a, qsizetype b) { return arbres.at(a).pagina < arbres.at(b).pagina; });
+        qsizetype triat = totes.first();
+        if (primerIndex > 0) {
+            triat = totes.last();
+            for (const qsizetype j : std::as_const(totes))
+                if (arbres.at(j).pagina >= primerIndex) {
+                    triat = j;
+                    break;
+                }
+        }
+        explicat[triat] = true;
+        usades[i].unite(arbres.at(triat).entrades);
     }
     // Then the parts of a tree: only where they can be the index's own. Under a damaged inner root,
     // a tree as deep as its children. Under a root no longer of a tree, whose depth is unknown, a tree

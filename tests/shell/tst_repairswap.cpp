@@ -2913,6 +2913,15 @@ private slots:
         };
         for (const auto &[dany, setup] : parts)
             QTest::addRow("%s, a part of the entries%s", dany, setup.endsWith(compactat) ? ", compacted" : "") << QString::fromLatin1(dany) << setup;
+        // The same table holding all an index's entries in a compacted file, where the tables' trees
+        // come before every index's, or added after the compaction (its tree after every other):
+        // two trees hold those entries, and the one told by its page is the user's table's, not the
+        // index's.
+        QTest::newRow("del:W;del:Grups_Fila;byPage:W, compacted") << QStringLiteral("del:W;del:Grups_Fila;byPage:W") << entradesDeGrups + compactat;
+        QTest::newRow("del:W;del:Entrenador_Licencia;byPage:W, compacted")
+            << QStringLiteral("del:W;del:Entrenador_Licencia;byPage:W") << entradesDEntrenador + compactat;
+        QTest::newRow("del:W;del:Entrenador_Licencia;byPage:W, added after a compaction")
+            << QStringLiteral("del:W;del:Entrenador_Licencia;byPage:W") << compactat.mid(1) + QLatin1Char(';') + entradesDEntrenador;
     }
     void indexKindTreesOfNoSchemaRow() { arbresDanyats(); }
 
