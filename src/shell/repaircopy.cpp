@@ -1845,9 +1845,10 @@ public:
     QVector<qint64> arbresEntradesOrfes() const { return m_orfesEntrades; }
 
     // The entries of the tree of the index kind at page p, read whole, each as filaComparable gives
-    // its values (in *claus); *valors: how many values each holds (-1 when not all as many). False
-    // when the tree cannot be read whole.
-    bool entrades(qint64 p, int *valors, QSet<QByteArray> *claus)
+    // its values (in *claus); *valors: how many values each holds (-1 when not all as many); where
+    // asked, *rowids: the last value of each, a whole number (an index's entry ends with its row's
+    // rowid). False when the tree cannot be read whole.
+    bool entrades(qint64 p, int *valors, QSet<QByteArray> *claus, QSet<qint64> *rowids = nullptr)
     {
         const QString nom = QStringLiteral("torvel$entrades");
         const QByteArray absent = QByteArray::fromHex(QByteArray(Absent).mid(2, 16));
@@ -1861,6 +1862,7 @@ public:
                 return false;
             Statement q(m_db, QStringLiteral("SELECT * FROM %1").arg(citar(nom)));
             QSet<QByteArray> llegides;
+            QSet<qint64> finals;
             int comu = 0, rc = SQLITE_ERROR;
             bool mes = false;
             while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
@@ -1874,6 +1876,8 @@ public:
                     break;
                 }
                 llegides.insert(filaComparable(q.stmt, 0, k));
+                if (k > 0 && sqlite3_column_type(q.stmt, k - 1) == SQLITE_INTEGER)
+                    finals.insert(sqlite3_column_int64(q.stmt, k - 1));
                 comu = comu == 0 || comu == k ? k : -1;
             }
             if (mes)
@@ -1882,6 +1886,8 @@ public:
                 return false;
             *valors = comu;
             *claus = llegides;
+            if (rowids)
+                *rowids = finals;
             return true;
         }
         return false;
@@ -2273,8 +2279,10 @@ bool senseFilesPerIndex(sqlite3 *src, const LecturaPerArrel &lectura, const QStr
 }
 
 // The rows table nom held, as its indexes in the file count them: the entries of an index over
-// every row of it (no condition), its tree read whole; -1 where none tells it, or two count apart.
-qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom)
+// every row of it (no condition), its tree read whole, holding the entry of each row read of the
+// table (llegides, by rowid): one that lacks any lost entries, and counts less than the table held;
+// -1 where none tells it, or two count apart.
+qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QSet<qint64> &llegides)
 {
     Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master m WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE "
                                     "AND rootpage > 1 AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1 "
@@ -2292,6 +2300,12 @@ qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom)
         const qint64 entrades = lectura.filesDeQualsevol(sqlite3_column_int64(q.stmt, 1));
         if (entrades < 0)
             continue;
+        int valors = -1;
+        QSet<QByteArray> claus;
+        QSet<qint64> rowids;
+        if (!lectura.entrades(sqlite3_column_int64(q.stmt, 1), &valors, &claus, &rowids)
+            || std::any_of(llegides.cbegin(), llegides.cend(), [&](qint64 r) { return !rowids.contains(r); }))
+            return -1;
         if (n >= 0 && n != entrades)
             return -1;
         n = entrades;
@@ -3417,7 +3431,28 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
             && lectura.arbresOrfes().contains(arrel)) {
             const QVector<qint64> orfes = lectura.arbresOrfes();
             if (std::any_of(orfes.cbegin(), orfes.cend(), [&](qint64 p) { return p != arrel && lectura.files(p) < 0; })) {
-                const qint64 perIndex = filesPerIndex(src, lectura, t.nom);
+                // The rows read of it: those it holds, and those of the other such trees of its shape
+                // that lie past its first and last rows.
+                QSet<qint64> llegides;
+                qint64 primera = RowidMax, darrera = RowidMin;
+                {
+                    Statement rowids(d, QStringLiteral("SELECT rowid FROM %1").arg(citar(t.nom)));
+                    while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW) {
+                        const qint64 rowid = sqlite3_column_int64(rowids.stmt, 0);
+                        llegides.insert(rowid);
+                        primera = qMin(primera, rowid);
+                        darrera = qMax(darrera, rowid);
+                    }
+                }
+                for (const qint64 p : orfes)
+                    if (p != arrel && lectura.deForma(t, p)) {
+                        Statement rowids(lectura.handle(), QStringLiteral("SELECT rowid FROM %1").arg(citar(t.nom)));
+                        while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
+                            if (const qint64 rowid = sqlite3_column_int64(rowids.stmt, 0); rowid < primera || rowid > darrera)
+                                llegides.insert(rowid);
+                    }
+                lectura.definir(t, arrel);
+                const qint64 perIndex = filesPerIndex(src, lectura, t.nom, llegides);
                 r.total = perIndex >= r.recuperades ? perIndex : -1;
                 Statement extrems(d, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(citar(t.nom)));
                 if (extrems.stmt && sqlite3_step(extrems.stmt) == SQLITE_ROW && sqlite3_column_type(extrems.stmt, 0) == SQLITE_INTEGER)
@@ -3668,7 +3703,7 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                     de = -2;
                 if (de == i) {
                     const auto r = std::find_if(taules->cbegin(), taules->cend(), [&](const TaulaRecuperada &u) { return clauNom(u.taula) == clauNom(t.nom); });
-                    if (r == taules->cend() || r->total < 0 || r->recuperades + seves > r->total)
+                    if (r == taules->cend() || (r->total >= 0 && r->recuperades + seves > r->total))
                         de = -2;
                 }
             }
@@ -3737,7 +3772,10 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
             for (const int i : std::as_const(aptes))
                 de << copiades.at(i).nom;
             std::sort(de.begin(), de.end());
-            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, de.size() > 1 ? de : QStringList(), {}, -1, {}, {}, false, {}, false};
+            // Rows of one table's shape only, some of which its index lacks: named as that table's
+            // or of one whose definition is lost.
+            const bool seva = propia >= 0 && indicis.mancances > 0;
+            *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, de.size() > 1 || seva ? de : QStringList(), {}, -1, {}, {}, false, {}, false};
             continue;
         }
         const DefinicioTaula &t = copiades.at(propia);

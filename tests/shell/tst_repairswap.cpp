@@ -677,6 +677,8 @@ private:
         for (const QString &pas : damage.split(QLatin1Char(';')))
             if (pas.startsWith(QLatin1String("empty:")))
                 testsupport::treureEntradesIndex(path, pas.mid(6), QStringLiteral("1"));
+            else if (pas.startsWith(QLatin1String("part:")))
+                testsupport::treureEntradesIndex(path, pas.section(QLatin1Char(':'), 1, 1), pas.section(QLatin1Char(':'), 2));
         const QHash<QString, qint64> arrel = arrels(path);
         // The pages told as a table's or an index's whose definition is lost, with what each holds.
         QHash<qint64, qint64> perPagina;
@@ -706,7 +708,7 @@ private:
                     || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
                     || pas.startsWith(QLatin1String("clear:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
-                    || pas.startsWith(QLatin1String("tree:"))
+                    || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:"))
                     || pas.startsWith(QLatin1String("zero:")))
                     continue;
                 if (pas.startsWith(QLatin1String("twin:")) || pas.startsWith(QLatin1String("first:"))) {
@@ -2947,6 +2949,14 @@ private slots:
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s, %s", dany, qPrintable(setup.section(QLatin1Char(';'), 2).left(60))) << QString::fromLatin1(dany) << setup;
+        // Grups of 300 rows, its row gone and its root damaged, while its index, read whole, lacks
+        // the entries of some of its rows: that index does not count what it held, and its leaves
+        // whose rows it lacks are told as its rows or of a table whose definition is lost.
+        const QString grups = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
+                                             "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+        for (const char *dany : {"del:Grups;page:Grups;part:Grups_Fila:rowid % 3 = 0;doubt:Grups", "del:Grups;page:Grups;part:Grups_Fila:rowid > 250;doubt:Grups",
+                                 "del:Grups;page:Grups;zero:Grups;part:Grups_Fila:rowid % 5 = 0;doubt:Grups"})
+            QTest::addRow("%s, Grups of 300 rows", dany) << QString::fromLatin1(dany) << grups;
     }
     void rowsTheirIndexesLack() { arbresDanyats(); }
 
