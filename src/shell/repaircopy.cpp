@@ -4792,6 +4792,19 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     }
     if (lectura.handle())
         darArbresSolts(src, d, taules, lectura, definicions, definicionsDe(src), triatge, buits, sensePropi, disputades);
+    // A table whose count could not be told that holds every row an index of it over every row,
+    // read whole, has an entry for, and as many: it lost none.
+    for (TaulaRecuperada &t : *taules) {
+        if (!lectura.handle() || t.taula.startsWith(QLatin1Char('#')) || t.total >= 0 || t.senseFaltes || t.recuperades <= 0
+            || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap)
+            continue;
+        QSet<qint64> llegides;
+        Statement rowids(d, QStringLiteral("SELECT rowid FROM %1").arg(citar(t.taula)));
+        while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
+            llegides.insert(sqlite3_column_int64(rowids.stmt, 0));
+        if (llegides.size() == t.recuperades && filesPerIndex(src, lectura, t.taula, llegides) == t.recuperades)
+            t.total = t.recuperades;
+    }
     if (lectura.handle())
         dirArbresDubtosos(src, taules, lectura, schema, triatge, definicions);
     // The tree a table's schema row names, read whole, every row of its shape, that the table did

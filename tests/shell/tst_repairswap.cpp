@@ -2670,6 +2670,35 @@ private slots:
             << QStringLiteral("del:Grups;page:Grups;zero:Grups") << grups << QStringLiteral("Grups")
             << QStringLiteral("its definition was lost; it was made again as the program defines it, with 282 of 300 rows recovered");
     }
+    // A table whose root is damaged, its row whole, beside another table of its shape whose row is
+    // gone: where it keeps every row its whole index has an entry for, it lost none (no line).
+    void countsToldBesideATableOfItsShape_data()
+    {
+        columnesArbres();
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<QString>("linia");  // the table's line, after its name ("" none)
+        const auto gran = [](const char *nom, const char *rowid) {
+            return QStringLiteral("create table %1 (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                  "insert into %1 (rowid, A) select %2, '%1 ' || i || ' ' || hex(zeroblob(100)) from n;create index %1A on %1 (A)")
+                .arg(QString::fromLatin1(nom), QString::fromLatin1(rowid));
+        };
+        QTest::newRow("another table of its shape lost its row")
+            << QStringLiteral("del:Alfa;page:Beta") << gran("Alfa", "2 * i - 1") + QLatin1Char(';') + gran("Beta", "2 * i") << QStringLiteral("Beta")
+            << QString();
+    }
+    void countsToldBesideATableOfItsShape()
+    {
+        QFETCH(QString, taula);
+        QFETCH(QString, linia);
+        contat.clear();
+        arbresDanyats();
+        QVERIFY(!contat.isEmpty());
+        QString seva;
+        for (const QString &l : contat.split(QLatin1Char('\n')))
+            if (l.startsWith(taula + QStringLiteral(": ")))
+                seva = l.mid(taula.size() + 2);
+        QCOMPARE(seva, linia);
+    }
     void lossesToldPerTable()
     {
         QFETCH(QString, taula);
