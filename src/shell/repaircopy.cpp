@@ -1113,6 +1113,7 @@ public:
         int desacords = 0;
         int buits = 0;  // indexes that hold no entry, though the rows would have entries in them
         int mancances = 0;  // indexes that lack the entry of a row of the tree (not only hold more)
+        int rebutjos = 0;  // indexes holding entries that lack that of every row of the tree they would hold
         bool llegits = false;  // the tree and its indexes were read whole
         int plens = 0;  // indexes that hold entries and agree with the rows
     };
@@ -1393,6 +1394,7 @@ private:
         // them says of each whether every row has its entry and no entry is left over.
         QStringList indexos;
         QSet<QString> senseEntrades;
+        QHash<QString, QString> condicions;
         for (const DefinicioIndex &i : t.indexos) {
             const QString clau = clauIndex(t.nom, i.nom);
             const qint64 arrel = m_indexos.value(clau);
@@ -1405,6 +1407,7 @@ private:
                                          i.on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.on);
             if (inserirEsquema(QStringLiteral("index"), index, prova(), arrel, sql)) {
                 indexos << index;
+                condicions.insert(index, i.on);
                 if (m_indexosBuits.contains(clau))
                     senseEntrades.insert(index);
             }
@@ -1412,18 +1415,23 @@ private:
         if (!indexos.isEmpty() && tornarALlegir()) {
             // A tree that cannot be read whole says nothing of its indexes.
             QSet<QString> desacords, mancants;
+            QHash<QString, qint64> sense;  // the rows each index lacks the entry of
             bool llegit = true;
+            int linies = 0;
             Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(prova())));
             int rc = SQLITE_ERROR;
             while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
                 const QString linia = text(q.stmt, 0);
+                ++linies;
                 bool delIndex = false;
                 for (const QString &index : std::as_const(indexos))
                     if (linia.contains(index)) {
                         desacords.insert(index);
                         delIndex = true;
-                        if (linia.startsWith(QLatin1String("row ")) && linia.contains(QLatin1String(" missing from index ")))
+                        if (linia.startsWith(QLatin1String("row ")) && linia.endsWith(QLatin1String(" missing from index ") + index)) {
                             mancants.insert(index);
+                            ++sense[index];
+                        }
                     }
                 llegit = llegit && (delIndex || linia == QLatin1String("ok"));
             }
@@ -1443,6 +1451,20 @@ private:
                 out.acords = int(indexos.size() - desacords.size()) - muts;
                 out.desacords = int(desacords.size());
                 out.mancances = int(mancants.size());
+                // An index that holds the entry of a row of the tree, entry for entry, and lacks
+                // others lost theirs: it refuses the tree only where it lacks every row it would
+                // hold. The engine's check tells this many faults at most: beyond them it cannot be
+                // told, and the index refuses it.
+                constexpr int MaxFalles = 100;
+                for (const QString &index : std::as_const(mancants)) {
+                    if (senseEntrades.contains(index))
+                        continue;
+                    const QString on = condicions.value(index);
+                    Statement c(m_db, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED%2").arg(citar(prova()), on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + on));
+                    const qint64 seves = c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW ? sqlite3_column_int64(c.stmt, 0) : -1;
+                    if (linies >= MaxFalles || seves < 0 || sense.value(index) >= seves)
+                        ++out.rebutjos;
+                }
                 out.llegits = true;
                 out.contra = out.contra || !desacords.isEmpty();
             }
@@ -2882,11 +2904,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             const bool perdudes = p == nomenat.at(i) && (indicisDe(i, p).plens > 0 || desfets.contains(i));
             apte = apte && (indicisDe(i, p).buits == 0 || perdudes) && (!dAfegides.contains(p) || indicisDe(i, p).acords > 0);
             // A table whose row names no tree alone (its page another row names too, or none): a
-            // tree one of its indexes in the file holding entries lacks a row of, read whole, is
-            // another table's (one that only holds more may be a part of its own damaged tree).
+            // tree one of its indexes in the file holding entries lacks every row of, read whole,
+            // is another table's (one that only holds more may be a part of its own damaged tree;
+            // one that holds the entries of some of its rows lost those of the others).
             if (apte && nomenat.at(i) == 0) {
                 const LecturaPerArrel::Indicis d = indicisDe(i, p);
-                apte = !(d.llegits && d.mancances > d.buits);
+                apte = !(d.llegits && d.rebutjos > 0);
             }
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }

@@ -2533,6 +2533,10 @@ private slots:
                                         : setup.contains(QLatin1String("drop index AfegidaA")) || !setup.contains(QLatin1String("create index")) ? ", not indexed"
                                         : setup.contains(QLatin1String("drop index")) ? ", one indexed" : "")
                 << QString::fromUtf8(dany) << setup;
+        // The same of an added table of many pages: Grups' index lacks every row of that tree, more
+        // than the engine's check tells at once.
+        QTest::newRow("Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida, many pages")
+            << QStringLiteral("Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida") << gran("Afegida", "AFEGIDA");
         // An indexed table of one column beside Jutges (eight, no index of its own), of a few rows
         // or of many pages, their rows naming each other's trees: rows of eight values are not the
         // added table's, nor rows of one value Jutges' (which never had fewer columns); each keeps
@@ -2980,11 +2984,13 @@ private slots:
             QTest::addRow("%s, %s", dany, qPrintable(setup.section(QLatin1Char(';'), 2).left(60))) << QString::fromLatin1(dany) << setup;
         // Grups of 300 rows, its row gone and its root damaged, while its index, read whole, lacks
         // the entries of some of its rows: that index does not count what it held, and its leaves
-        // whose rows it lacks are told as its rows or of a table whose definition is lost.
+        // whose rows it lacks are told as its rows or of a table whose definition is lost. Leaves
+        // whose rows it holds in part, even the fewer, are still Grups' own.
         const QString grups = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
                                              "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
         for (const char *dany : {"del:Grups;page:Grups;part:Grups_Fila:rowid % 3 = 0;doubt:Grups", "del:Grups;page:Grups;part:Grups_Fila:rowid > 250;doubt:Grups",
-                                 "del:Grups;page:Grups;zero:Grups;part:Grups_Fila:rowid % 5 = 0;doubt:Grups"})
+                                 "del:Grups;page:Grups;zero:Grups;part:Grups_Fila:rowid % 5 = 0;doubt:Grups",
+                                 "del:Grups;page:Grups;part:Grups_Fila:rowid % 3 <> 0;doubt:Grups"})
             QTest::addRow("%s, Grups of 300 rows", dany) << QString::fromLatin1(dany) << grups;
     }
     void rowsTheirIndexesLack() { arbresDanyats(); }
