@@ -3320,6 +3320,48 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             out.enDubte << grup;
         out.canvis = true;
     }
+    // A table of the program's that took no tree, whose row alone names a tree of rows no table
+    // took, read whole, every row of its shape, that its indexes in the file refuse only by holding
+    // no entry, beside tables added to the file whose rows alone name trees of no rows that fit
+    // those rows: the table held none and its row and such a table's were swapped, unless values
+    // other tables refer to as the table's are among those rows. Then the index may as well have
+    // lost its entries (one value alike tells no more): each keeps the tree its row names, and
+    // they are named together.
+    {
+        const auto sola = [&](qint64 p) {
+            Statement q(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE rootpage = ?1"));
+            if (q.stmt)
+                sqlite3_bind_int64(q.stmt, 1, p);
+            return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) == 1;
+        };
+        for (int i = 0; i < n; ++i) {
+            const DefinicioTaula &u = definicions.at(i);
+            const qint64 r = nomenat.at(i);
+            if (u.anterior || aliena.at(i) || out.arrels.value(taula.at(i), -1) != 0 || out.confoses.contains(taula.at(i))
+                || out.arbresEnDubte.contains(taula.at(i)) || r <= 1 || lectura.files(r) <= 0 || !lectura.lliures().contains(r)
+                || !lectura.sencer(r) || !lectura.deForma(u, r) || !sola(r))
+                continue;
+            const LecturaPerArrel::Indicis d = lectura.indicis(u, r);
+            if (!d.llegits || d.buits == 0 || d.desacords != d.buits || lectura.referencies(u, r) <= 0)
+                continue;
+            QStringList grup{u.nom};
+            for (const DefinicioTaula &a : std::as_const(afegides)) {
+                const qint64 p = arrelDe(src, a.nom);
+                if (p > 1 && lectura.esArbreTaula(p) && lectura.files(p) == 0 && sola(p) && !out.afegidesMogudes.contains(clauNom(a.nom))
+                    && !out.afegidesPreses.contains(clauNom(a.nom)) && !out.arbresEnDubte.contains(clauNom(a.nom)) && lectura.deForma(a, r)) {
+                    grup << a.nom;
+                    out.arbresEnDubte.insert(clauNom(a.nom), p);
+                }
+            }
+            if (grup.size() < 2)
+                continue;
+            lectura.prendre(u, r);
+            out.arrels.insert(taula.at(i), r);
+            out.arbresEnDubte.insert(taula.at(i), r);
+            out.enDubte << grup;
+            out.canvis = true;
+        }
+    }
     return out;
 }
 

@@ -2460,6 +2460,11 @@ private slots:
             // are told by their page as rows of the table or of a table whose definition is lost.
             {"empty:Grups_Fila;del:Buida;doubt:Grups", QStringLiteral("create table Buida (A TEXT)")},
             {"empty:Grups_Fila;doubt:Grups", QString()},
+            // Beside an empty added table of its shape whose row is whole, the groups the gymnasts
+            // refer to among its rows: the index may have lost its entries, or the two rows were
+            // swapped. Each keeps the tree its row names (the empty one takes no rows), and both
+            // are named.
+            {"empty:Grups_Fila;keeps:Grups;keeps:Buida;tree:Grups;doubt:Grups;doubt:Buida", QStringLiteral("create table Buida (A TEXT)")},
             // With the program table's own tree damaged too, or three tables' rows rotated, the
             // added tables' indexes tell their own trees, and the one tree of the program table's
             // shape left over is its own.
