@@ -4772,12 +4772,62 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // One whose definition cannot be made again (garbled, without its text, refused here), or
     // whose tree another row names too, is named with the rows its tree holds.
     QMultiHash<qint64, QString> disputades;
+    // (Whether the table's rows hold values of columns its definition read so does not give, as
+    // those of generated columns stored with them: its rows' width tells nothing of its shape.)
+    const auto ambOcultes = [&](const QString &nom) {
+        Statement x(src, QStringLiteral("SELECT count(*) FROM pragma_table_xinfo(?1) WHERE hidden <> 0"));
+        const QByteArray n = nom.toUtf8();
+        if (x.stmt)
+            sqlite3_bind_text(x.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        return !x.stmt || sqlite3_step(x.stmt) != SQLITE_ROW || sqlite3_column_int64(x.stmt, 0) != 0;
+    };
+    // Two tables added to the file whose rows name each other's trees, one's tree holding rows of
+    // more values than its columns: where every row of each tree has the other table's shape (one
+    // other table only fitting the wider rows so), the two rows were swapped: each is read over the
+    // other's tree.
+    QHash<QString, std::pair<DefinicioTaula, qint64>> creuades;
+    if (lectura.handle()) {
+        const QVector<DefinicioTaula> defs = definicionsDe(src);
+        QVector<std::pair<DefinicioTaula, qint64>> seves;
+        for (const SchemaEntry &e : std::as_const(schema)) {
+            if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || clauNom(e.name).startsWith(QLatin1String("sqlite_"))
+                || fetes.contains(clauNom(e.name)) || e.disputada || e.ambLlista || triatge.afegidesPreses.contains(clauNom(e.name))
+                || triatge.afegidesMogudes.contains(clauNom(e.name)) || !lectura.esArbreTaula(e.rootpage) || senseRowid(src, e.name, e.sql)
+                || ambOcultes(e.name))
+                continue;
+            const auto def = std::find_if(defs.cbegin(), defs.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
+            if (def != defs.cend())
+                seves.append({*def, e.rootpage});
+        }
+        for (const auto &[a, p] : std::as_const(seves)) {
+            if (lectura.formaLaxa(a, p) != 0)
+                continue;
+            QVector<std::pair<DefinicioTaula, qint64>> parelles;
+            for (const auto &[b, q] : std::as_const(seves))
+                if (q != p && lectura.formaLaxa(b, p) == 1 && lectura.deForma(b, p) && lectura.formaLaxa(a, q) == 1 && lectura.deForma(a, q))
+                    parelles.append({b, q});
+            if (parelles.size() == 1 && !creuades.contains(clauNom(a.nom)) && !creuades.contains(clauNom(parelles.first().first.nom))) {
+                creuades.insert(clauNom(a.nom), {a, parelles.first().second});
+                creuades.insert(clauNom(parelles.first().first.nom), {parelles.first().first, p});
+            }
+        }
+    }
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || clauNom(e.name).startsWith(QLatin1String("sqlite_"))
             || fetes.contains(clauNom(e.name)))
             continue;
         const QStringList cols = columnes(src, e.name);
         const bool presa = triatge.afegidesPreses.contains(clauNom(e.name));
+        if (const auto c = creuades.constFind(clauNom(e.name)); c != creuades.cend() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+            fetes.insert(clauNom(e.name));
+            TaulaRecuperada r;
+            r.taula = e.name;
+            r.total = 0;
+            lectura.assignar(c->second);
+            copiarPerArrel(lectura, d, c->first, c->second, r, buits);
+            *taules << r;
+            continue;
+        }
         // One whose own indexes tell its rows are on another tree is read over that tree (over
         // none, when they only refuse the tree its row names: what it held is not known).
         if (triatge.afegidesMogudes.contains(clauNom(e.name)) && !presa) {
@@ -4826,7 +4876,18 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             *taules << r;
             continue;
         }
-        if (!e.disputada && !presa && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+        // Rows of more values than its columns on the tree its row names (its text damaged, or its
+        // row naming a wider table's tree, whose row may be gone) are not of its shape: copied by it
+        // they would lose those values. It is not made, and is named without a count: that tree's
+        // rows, whoever's they are, are told by its page.
+        bool mesAmples = false;
+        if (!e.disputada && !presa && !cols.isEmpty() && lectura.handle() && lectura.esArbreTaula(e.rootpage)
+            && !senseRowid(src, e.name, e.sql) && !ambOcultes(e.name)) {
+            const QVector<DefinicioTaula> seves = definicionsDe(src);
+            const auto def = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
+            mesAmples = def != seves.cend() && lectura.formaLaxa(*def, e.rootpage) == 0;
+        }
+        if (!e.disputada && !presa && !mesAmples && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(clauNom(e.name));
             *taules << copiarFiles(src, d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
             continue;
@@ -4834,7 +4895,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         TaulaRecuperada t = noRefet(e);
         if (e.disputada && !e.ambLlista)
             disputades.insert(e.rootpage, e.name);
-        if (!e.disputada && !presa) {
+        if (!e.disputada && !presa && !mesAmples) {
             t.files = comptar(src, e.name);
             if (t.files < 0)
                 t.files = lectura.filesDeQualsevol(e.rootpage);

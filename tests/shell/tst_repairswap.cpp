@@ -42,7 +42,8 @@ using Taules = QMap<QString, Files>;
 // Every table of the file (the engine's own and the notes of texts to clean left out), each row
 // with its rowid (null for a table without one, its rows in the order of its key) and every column
 // (those of columnes, where it names the table: a table of the phones made again of its shape now
-// holds the columns it had before, and its service).
+// holds the columns it had before, and its service; those it lacks are left out, its rows then
+// differing from those it held).
 Taules taules(store::Database &db, const QHash<QString, QStringList> &columnes = {})
 {
     Taules out;
@@ -50,8 +51,10 @@ Taules taules(store::Database &db, const QHash<QString, QStringList> &columnes =
         if (t.startsWith(QLatin1String("sqlite_")) || t == QLatin1String("TextosPerNetejar"))
             continue;
         QStringList cols;
+        const QStringList te = columnes.contains(t) ? db.columnNames(t) : QStringList();
         for (const QString &c : columnes.value(t))
-            cols << QLatin1Char('[') + c + QLatin1Char(']');
+            if (te.contains(c))
+                cols << QLatin1Char('[') + c + QLatin1Char(']');
         const bool senseRowid = db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ? "
                                                          "and instr(lower(sql), 'without rowid') > 0"),
                                           {t})
@@ -630,6 +633,7 @@ private:
     //   "null:X"  X's schema row without its text
     //   "cut:X"   X's schema row's text cut right before its WHERE (a partial index that lost its
     //             condition, still a text that parses)
+    //   "narrow:X" X's schema row's text cut after its first column (a table of one column)
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "leaf:X"  the same of the last page X's root page leads to (X a table of more than one page)
     //   "wipe:X"  all of X's root page scrambled, its header too
@@ -730,9 +734,12 @@ private:
                     continue;
                 }
                 if (pas.startsWith(QLatin1String("del:")) || pas.startsWith(QLatin1String("garble:")) || pas.startsWith(QLatin1String("tail:"))
-                    || pas.startsWith(QLatin1String("null:")) || pas.startsWith(QLatin1String("cut:"))) {
+                    || pas.startsWith(QLatin1String("null:")) || pas.startsWith(QLatin1String("cut:")) || pas.startsWith(QLatin1String("narrow:"))) {
                     const QString nom = pas.section(QLatin1Char(':'), 1);
                     const QString sql = pas.startsWith(QLatin1String("del:")) ? QStringLiteral("delete from sqlite_master where name = '%1'").arg(nom)
+                                        : pas.startsWith(QLatin1String("narrow:"))
+                                            ? QStringLiteral("update sqlite_master set sql = substr(sql, 1, instr(sql, ',') - 1) || ')' "
+                                                             "where name = '%1' and instr(sql, ',') > 0").arg(nom)
                                         : pas.startsWith(QLatin1String("tail:"))
                                             ? QStringLiteral("update sqlite_master set sql = sql || '; delete from Rot' where name = '%1'").arg(nom)
                                         : pas.startsWith(QLatin1String("null:"))
@@ -2866,6 +2873,25 @@ private slots:
         QVERIFY2(told.contains(QLatin1String("\nAfegida: ")), qPrintable(told));
         QVERIFY(db.integrityProblems().isEmpty());
     }
+
+    // A table added to the file whose rows hold more values than its schema row's text gives it
+    // columns (that text damaged, or its row naming the tree of a wider table of the user's whose
+    // row is gone or names its tree), in a file repaired for another page's damage: no value of
+    // those rows is dropped without a word. Checked as every family of damaged schema rows
+    // (arbresDanyats).
+    void rowsWiderThanTheirTable_data()
+    {
+        columnesArbres();
+        const QString ampla = QStringLiteral("create table Ampla (A TEXT, B TEXT, C TEXT);with recursive n(i) as (select 1 union all select i + 1 "
+                                             "from n where i < 6) insert into Ampla select 'AMPLA ' || i, 'B' || i, 'C' || i from n");
+        const QString estreta = QStringLiteral(";create table Estreta (A TEXT);insert into Estreta values ('ESTRETA 1'), ('ESTRETA 2')");
+        QTest::newRow("its text damaged") << QStringLiteral("narrow:Ampla;page:Concurs") << ampla;
+        QTest::newRow("naming a wider table's tree, whose row is gone") << QStringLiteral("Estreta>Ampla;del:Ampla;page:Concurs") << ampla + estreta;
+        // The two rows swapped: each table's rows fit the other's row only, each is read over its own.
+        QTest::newRow("naming a wider table's tree, naming its own") << QStringLiteral("Estreta>Ampla;Ampla>Estreta;page:Concurs;keeps:Ampla;keeps:Estreta")
+                                                                     << ampla + estreta;
+    }
+    void rowsWiderThanTheirTable() { arbresDanyats(); }
 
     // Trees of the index kind no schema row names: a table of the user's without rowid whose row
     // is gone (of rows, or empty), an index of the user's whose row is gone (on such a table or on
