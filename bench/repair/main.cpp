@@ -23,7 +23,11 @@
 // 4.2-4.7x, 2.2-2.9x at 5,000. Before it takes the compaction the repair now reads every table's
 // tree against the table's indexes and its columns' types (two tables' rows swapped, which no
 // schema row tells, are found only so): 19.5x at 20,000; 11x once each tree is read so once and
-// the types are tested value by value rather than by one statement of every column's test.
+// the types are tested value by value rather than by one statement of every column's test;
+// 11.6x at 20,000 (10.2x at 5,000) once the trees were matched further, then 8.4x (7.9x) once the
+// types are told from the rows' headers in the tree's pages. What is left above the target is
+// mostly the engine's check of each table's tree against its indexes in the damaged file, which
+// costs as much as the whole check of the copy.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,7 +108,7 @@ int main(int argc, char **argv)
         const double index = testsupport::bestOfMs(preparar, reparar, repeats);
         const bool bo = ok && lliures <= 3 * compactacio + comprovacio;
         // The last round's ratios of the repair through the compaction, for comparison.
-        const char *abans = gymnasts == 5000 ? "5.8x" : gymnasts == 20000 ? "10.5x" : "-";
+        const char *abans = gymnasts == 5000 ? "10.2x" : gymnasts == 20000 ? "11.6x" : "-";
         std::printf("  %6d gymnasts  %5.1f MB  compaction %7.1f   whole check of the copy %7.1f %5.2fx   repair, free pages "
                     "%7.1f %5.2fx%s (last round %s)   repair, index page %7.1f %5.2fx\n",
                     gymnasts, QFileInfo(model).size() / 1048576.0, compactacio, comprovacio, comprovacio / compactacio, lliures,

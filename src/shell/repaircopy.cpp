@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <tuple>
 #include <limits>
@@ -1315,12 +1316,163 @@ private:
         return out;
     }
 
+    // A text in a number's column, v (of column i of t): whether the engine would have stored it as
+    // the number, as the column compares texts (a statement for each collation, kept in numerals).
+    bool numeral(const DefinicioTaula &t, int i, std::map<QString, std::unique_ptr<Statement>> &numerals,
+                 const std::function<void(sqlite3_stmt *)> &lligar)
+    {
+        const QString colacio = t.colacions.value(i, QStringLiteral("BINARY"));
+        auto &n = numerals[colacio];
+        if (!n)
+            n = std::make_unique<Statement>(
+                m_db, QStringLiteral("SELECT CAST(CAST(?1 AS NUMERIC) AS TEXT) = trim(?1) COLLATE %1").arg(citar(colacio)));
+        if (!n->stmt)
+            return false;
+        sqlite3_reset(n->stmt);
+        lligar(n->stmt);
+        return sqlite3_step(n->stmt) == SQLITE_ROW && sqlite3_column_int(n->stmt, 0) == 1;
+    }
+
+    // Whether the tree at page p surely holds no value its column's type would not have stored so
+    // (as valorForaDeTipus() asks), told from the rows' headers in the bytes of its pages: the
+    // engine reading the trees value by value costs nearly three times a compaction of the file.
+    // Only a tree read whole, every page of it and every row's header within its page, answers so;
+    // anything else (a page that is no page of a table's tree, a page reached twice, a header or a
+    // value that runs on past its page, a value out of type) is left to the engine, which tells how
+    // far the tree can be read and which row comes first.
+    bool capValorForaDeTipus(const DefinicioTaula &t, qint64 p, const QVector<Tipus> &proves)
+    {
+        sqlite3_int64 size = 0;
+        const unsigned char *b = m_db ? sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY) : nullptr;
+        if (!b || size < 100)
+            return false;
+        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
+        const qint64 util = mida - b[20];
+        if (mida < 512 || util < 480)
+            return false;
+        const qint64 pagines = size / mida;
+        const bool utf8 = b[56] == 0 && b[57] == 0 && b[58] == 0 && b[59] == 1;
+        // A varint of the record format at b[o], within [o, fi): its value and its length (0: none).
+        const auto varint = [&](qint64 o, qint64 fi, qint64 *valor) -> int {
+            quint64 v = 0;
+            for (int n = 0; n < 9; ++n) {
+                if (o + n >= fi)
+                    return 0;
+                if (n == 8) {
+                    v = (v << 8) | b[o + n];
+                    *valor = qint64(v);
+                    return 9;
+                }
+                v = (v << 7) | (b[o + n] & 0x7f);
+                if (!(b[o + n] & 0x80)) {
+                    *valor = qint64(v);
+                    return n + 1;
+                }
+            }
+            return 0;
+        };
+        // The bytes a value of serial type s takes.
+        const auto llargada = [](qint64 s) -> qint64 {
+            static constexpr qint64 fixes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+            return s < 10 ? fixes[s] : (s - 12) / 2;
+        };
+        static const QByteArray absent = QByteArray::fromHex(QByteArray(Absent).mid(2, 16));
+        std::map<QString, std::unique_ptr<Statement>> numerals;
+        QSet<qint64> vistes;
+        QVector<qint64> pendents{p};
+        const qint64 maxLocal = util - 35, minLocal = (util - 12) * 32 / 255 - 23;
+        while (!pendents.isEmpty()) {
+            const qint64 pagina = pendents.takeLast();
+            if (pagina <= 1 || pagina > pagines || vistes.contains(pagina))
+                return false;
+            vistes.insert(pagina);
+            const qint64 o = (pagina - 1) * mida, fiPagina = o + util;
+            const unsigned char tipus = b[o];
+            const qint64 nCeles = b[o + 3] << 8 | b[o + 4];
+            const qint64 punters = o + (tipus == 0x05 ? 12 : 8);
+            if ((tipus != 0x05 && tipus != 0x0d) || punters + 2 * nCeles > fiPagina)
+                return false;
+            if (tipus == 0x05) {
+                pendents << ((qint64(b[o + 8]) << 24) | (qint64(b[o + 9]) << 16) | (qint64(b[o + 10]) << 8) | qint64(b[o + 11]));
+                for (qint64 c = 0; c < nCeles; ++c) {
+                    const qint64 cel = o + (b[punters + 2 * c] << 8 | b[punters + 2 * c + 1]);
+                    if (cel < punters + 2 * nCeles || cel + 4 > fiPagina)
+                        return false;
+                    pendents << ((qint64(b[cel]) << 24) | (qint64(b[cel + 1]) << 16) | (qint64(b[cel + 2]) << 8) | qint64(b[cel + 3]));
+                }
+                continue;
+            }
+            for (qint64 c = 0; c < nCeles; ++c) {
+                qint64 cel = o + (b[punters + 2 * c] << 8 | b[punters + 2 * c + 1]);
+                qint64 carrega = 0, rowid = 0;
+                if (cel < punters + 2 * nCeles)
+                    return false;
+                int n = varint(cel, fiPagina, &carrega);
+                if (!n || carrega < 0)
+                    return false;
+                cel += n;
+                if (!(n = varint(cel, fiPagina, &rowid)))
+                    return false;
+                cel += n;
+                // The part of the record held in the page (the rest runs on to other pages).
+                qint64 local = carrega;
+                if (carrega > maxLocal) {
+                    const qint64 k = minLocal + (carrega - minLocal) % (util - 4);
+                    local = k <= maxLocal ? k : minLocal;
+                }
+                const qint64 fi = cel + local;
+                qint64 capcalera = 0;
+                if (fi > fiPagina || !(n = varint(cel, fi, &capcalera)) || capcalera < n || cel + capcalera > fi)
+                    return false;
+                qint64 valor = cel + capcalera;
+                for (qint64 h = cel + n, i = 0; h < cel + capcalera; ++i) {
+                    qint64 serial = b[h];
+                    if (serial < 0x80)
+                        n = 1;
+                    else if (!(n = varint(h, cel + capcalera, &serial)) || serial < 0)
+                        return false;
+                    if (serial == 10 || serial == 11)
+                        return false;
+                    h += n;
+                    const qint64 bytes = llargada(serial);
+                    const Tipus prova = i < proves.size() ? proves.at(int(i)) : Tipus::Qualsevol;
+                    switch (prova) {
+                    case Tipus::Alies:
+                        if (serial != 0
+                            && !(serial >= 12 && serial % 2 == 0 && bytes == absent.size() && valor + bytes <= fi
+                                 && std::memcmp(b + valor, absent.constData(), size_t(bytes)) == 0))
+                            return false;
+                        break;
+                    case Tipus::Text:
+                        if (serial >= 1 && serial <= 9)
+                            return false;
+                        break;
+                    case Tipus::Nombre:
+                        if (serial >= 13 && serial % 2 == 1
+                            && (!utf8 || valor + bytes > fi || numeral(t, int(i), numerals, [&](sqlite3_stmt *s) {
+                                   sqlite3_bind_text(s, 1, reinterpret_cast<const char *>(b + valor), int(bytes), SQLITE_STATIC);
+                               })))
+                            return false;
+                        break;
+                    case Tipus::Qualsevol:
+                        break;
+                    }
+                    valor += bytes;
+                }
+            }
+        }
+        return true;
+    }
+
     // Whether a row of the tree read as prova() holds a value its column's type (proves, one for each
     // of t's columns) would not have stored so: the first such row in the tree's order, none where
     // the tree cannot be read that far. Read value by value, in the engine's terms: a statement that
     // tests every column of every row costs many times the reading.
-    bool valorForaDeTipus(const DefinicioTaula &t, const QVector<Tipus> &proves, const QString &on = QString())
+    bool valorForaDeTipus(const DefinicioTaula &t, qint64 p, const QVector<Tipus> &proves, const QString &on = QString())
     {
+        // (One row, named by on, is read by the engine alone: the bytes' walk reads the whole tree.)
+        if (on.isEmpty() && capValorForaDeTipus(t, p, proves))
+            return false;
         QStringList cols;
         QVector<int> quines;
         for (int i = 0; i < proves.size(); ++i)
@@ -1333,16 +1485,7 @@ private:
         // the column compares texts (a statement for each collation).
         std::map<QString, std::unique_ptr<Statement>> numerals;
         const auto numeral = [&](int i, sqlite3_value *v) {
-            const QString colacio = t.colacions.value(i, QStringLiteral("BINARY"));
-            auto &n = numerals[colacio];
-            if (!n)
-                n = std::make_unique<Statement>(
-                    m_db, QStringLiteral("SELECT CAST(CAST(?1 AS NUMERIC) AS TEXT) = trim(?1) COLLATE %1").arg(citar(colacio)));
-            if (!n->stmt)
-                return false;
-            sqlite3_reset(n->stmt);
-            sqlite3_bind_value(n->stmt, 1, v);
-            return sqlite3_step(n->stmt) == SQLITE_ROW && sqlite3_column_int(n->stmt, 0) == 1;
+            return this->numeral(t, i, numerals, [&](sqlite3_stmt *s) { sqlite3_bind_value(s, 1, v); });
         };
         static const QByteArray absent = QByteArray::fromHex(QByteArray(Absent).mid(2, 16));
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
@@ -1379,7 +1522,7 @@ private:
         if (!definirProva(t, p))
             return out;
         if (std::any_of(proves.cbegin(), proves.cend(), [](Tipus k) { return k != Tipus::Qualsevol; })) {
-            if (valorForaDeTipus(t, proves)) {
+            if (valorForaDeTipus(t, p, proves)) {
                 out.punts -= 2;
                 out.contra = true;
                 out.valors = true;
@@ -1644,7 +1787,7 @@ public:
             if (!senceres.isEmpty() && (!tipus || definirProva(t, arrel))) {
                 for (auto it = out.begin(); it != out.end();) {
                     if (senceres.contains(*it)
-                        && !(tipus && valorForaDeTipus(t, proves, QStringLiteral(" WHERE %1 = %2").arg(rowid).arg(*it))))
+                        && !(tipus && valorForaDeTipus(t, arrel, proves, QStringLiteral(" WHERE %1 = %2").arg(rowid).arg(*it))))
                         it = out.erase(it);
                     else
                         ++it;
