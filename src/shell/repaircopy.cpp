@@ -1636,10 +1636,12 @@ public:
     // that index over it; the engine's check of that table says which rows lack their entry. A row
     // it lacks that a leaf read whole holds, each value as its column's type stores it, is t's own
     // (the index lost its entry too; the copy's index is made anew): not among them. The bytes
-    // read here are never written.
-    QSet<qint64> filesSenseEntrada(const DefinicioTaula &t, sqlite3 *d, const QString &nom, qint64 arrel)
+    // read here are never written. *diuAlgun (where given): whether one of those indexes told.
+    QSet<qint64> filesSenseEntrada(const DefinicioTaula &t, sqlite3 *d, const QString &nom, qint64 arrel, bool *diuAlgun = nullptr)
     {
         QSet<qint64> out;
+        if (diuAlgun)
+            *diuAlgun = false;
         QVector<QPair<DefinicioIndex, qint64>> indexos;
         for (const DefinicioIndex &i : t.indexos) {
             const QString clau = clauNom(t.nom) + QLatin1Char('/') + clauNom(i.nom);
@@ -1773,6 +1775,8 @@ public:
             }
             if (diu)
                 out.unite(mancants);
+            if (diu && diuAlgun)
+                *diuAlgun = true;
             Statement fora(h, QStringLiteral("DELETE FROM sqlite_master WHERE name = ?1"));
             if (!fora.stmt)
                 return out;
@@ -4071,6 +4075,143 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
     }
 }
 
+// Tables whose trees nothing told apart (triatge.enDubte), each read over the tree its schema
+// row names that could not be read whole (its damaged pages), once the pages no parent leads to
+// came back to them: the rows one of them holds that its whole index lacks, all of which the whole
+// index of one other table of the group holds (and no other's), beside the rows that one holds
+// that its index holds, are that table's (their two rows swapped: the rows still read over a
+// damaged tree are the other's). They go to it. Returns the groups (their first table, by
+// clauNom) of which rows went so and after which each table holds only rows its index holds:
+// nothing is left in doubt of them.
+QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions,
+                               const QVector<DefinicioTaula> &afegides, const Triatge &triatge)
+{
+    QSet<QString> out;
+    const auto definicio = [&](const QString &nom) -> const DefinicioTaula * {
+        for (const DefinicioTaula &t : definicions)
+            if (!t.anterior && clauNom(t.nom) == clauNom(nom))
+                return &t;
+        for (const DefinicioTaula &t : afegides)
+            if (clauNom(t.nom) == clauNom(nom))
+                return &t;
+        return nullptr;
+    };
+    const auto taulaDe = [&](const QString &nom) -> TaulaRecuperada * {
+        for (TaulaRecuperada &r : *taules)
+            if (!r.taula.startsWith(QLatin1Char('#')) && clauNom(r.taula) == clauNom(nom))
+                return &r;
+        return nullptr;
+    };
+    const QString prova = QStringLiteral("torvel$dubte");
+    for (const QStringList &grup : triatge.enDubte) {
+        // Each table of the group, with the rows its index lacks.
+        QVector<const DefinicioTaula *> defs;
+        QVector<TaulaRecuperada *> recs;
+        QVector<QSet<qint64>> alienes;
+        bool tots = grup.size() > 1;
+        for (const QString &nom : grup) {
+            const DefinicioTaula *t = definicio(nom);
+            TaulaRecuperada *r = taulaDe(nom);
+            const qint64 p = triatge.arbresEnDubte.value(clauNom(nom));
+            bool diu = false;
+            if (!t || !r || p <= 0 || lectura.sencer(p) || columnes(d, r->taula).size() != t->columnes.size()) {
+                tots = false;
+                break;
+            }
+            // (Every row its index lacks, on a whole leaf or not: the rows another table's index holds
+            // go there, the others stay.)
+            alienes << lectura.filesSenseEntrada(*t, d, r->taula, 0, &diu);
+            defs << t;
+            recs << r;
+            tots = tots && diu;
+        }
+        if (!tots || std::all_of(alienes.cbegin(), alienes.cend(), [](const QSet<qint64> &a) { return a.isEmpty(); }))
+            continue;
+        // Where each table's rows its index lacks go (-1: nowhere told).
+        QVector<int> desti(grup.size(), -1);
+        for (int m = 0; m < grup.size(); ++m) {
+            if (alienes.at(m).isEmpty())
+                continue;
+            int de = -1;
+            for (int u = 0; u < grup.size() && de != -2; ++u) {
+                if (u == m || defs.at(u)->columnes.size() != defs.at(m)->columnes.size())
+                    continue;
+                QStringList colsU, colsM;
+                for (const QString &c : defs.at(u)->columnes)
+                    colsU << citar(c);
+                for (const QString &c : defs.at(m)->columnes)
+                    colsM << citar(c);
+                QStringList fora, dins;
+                for (const qint64 r : alienes.at(u))
+                    fora << QString::number(r);
+                for (const qint64 r : alienes.at(m))
+                    dins << QString::number(r);
+                bool seves = exec(d, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(citar(prova), colsU.join(QLatin1Char(','))))
+                             && exec(d, QStringLiteral("INSERT INTO temp.%1 (rowid,%2) SELECT rowid,%2 FROM main.%3 WHERE rowid NOT IN (%4)")
+                                            .arg(citar(prova), colsU.join(QLatin1Char(',')), citar(recs.at(u)->taula), fora.join(QLatin1Char(','))))
+                             // (A rowid that table already holds is not free for them.)
+                             && exec(d, QStringLiteral("INSERT INTO temp.%1 (rowid,%2) SELECT rowid,%3 FROM main.%4 WHERE rowid IN (%5)")
+                                            .arg(citar(prova), colsU.join(QLatin1Char(',')), colsM.join(QLatin1Char(',')),
+                                                 citar(recs.at(m)->taula), dins.join(QLatin1Char(','))));
+                if (seves) {
+                    bool diu = false;
+                    const QSet<qint64> manquen = lectura.filesSenseEntrada(*defs.at(u), d, prova, 0, &diu);
+                    seves = diu && std::none_of(alienes.at(m).cbegin(), alienes.at(m).cend(), [&](qint64 r) { return manquen.contains(r); });
+                }
+                exec(d, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(citar(prova)));
+                if (seves)
+                    de = de == -1 ? u : -2;
+            }
+            desti[m] = de;
+        }
+        // Taken out of every table first, then given to their own.
+        bool resolt = true;
+        QVector<bool> fetes(grup.size(), false);
+        for (int m = 0; m < grup.size(); ++m) {
+            if (alienes.at(m).isEmpty())
+                continue;
+            if (desti.at(m) < 0) {
+                resolt = false;
+                continue;
+            }
+            QStringList cols, dins;
+            for (const QString &c : defs.at(m)->columnes)
+                cols << citar(c);
+            for (const qint64 r : alienes.at(m))
+                dins << QString::number(r);
+            const QString moure = QStringLiteral("torvel$moure$%1").arg(m);
+            if (exec(d, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT rowid AS torvel$rowid,%2 FROM main.%3 WHERE rowid IN (%4)")
+                            .arg(citar(moure), cols.join(QLatin1Char(',')), citar(recs.at(m)->taula), dins.join(QLatin1Char(','))))
+                && exec(d, QStringLiteral("DELETE FROM main.%1 WHERE rowid IN (%2)").arg(citar(recs.at(m)->taula), dins.join(QLatin1Char(','))))) {
+                recs.at(m)->recuperades -= sqlite3_changes(d);
+                fetes[m] = true;
+            } else {
+                resolt = false;
+            }
+        }
+        for (int m = 0; m < grup.size(); ++m) {
+            if (!fetes.at(m))
+                continue;
+            const int u = desti.at(m);
+            QStringList colsU, cols;
+            for (const QString &c : defs.at(u)->columnes)
+                colsU << citar(c);
+            for (const QString &c : defs.at(m)->columnes)
+                cols << citar(c);
+            const QString moure = QStringLiteral("torvel$moure$%1").arg(m);
+            if (exec(d, QStringLiteral("INSERT INTO main.%1 (rowid,%2) SELECT torvel$rowid,%3 FROM temp.%4")
+                            .arg(citar(recs.at(u)->taula), colsU.join(QLatin1Char(',')), cols.join(QLatin1Char(',')), citar(moure))))
+                recs.at(u)->recuperades += sqlite3_changes(d);
+            else
+                resolt = false;
+            exec(d, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(citar(moure)));
+        }
+        if (resolt)
+            out.insert(clauNom(grup.first()));
+    }
+    return out;
+}
+
 // Whether a compaction would copy a table over a tree that is not its own: the matching of trees
 // gives a table whose schema row names a tree alone another one, or cannot tell it.
 bool arbresDAltri(sqlite3 *src, const QByteArray &llegits)
@@ -5061,6 +5202,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     }
     if (lectura.handle())
         darArbresSolts(src, d, taules, lectura, definicions, definicionsDe(src), triatge, buits, sensePropi, disputades);
+    const QSet<QString> ditsPerIndexos =
+        lectura.handle() ? tornarPerIndexos(d, taules, lectura, definicions, definicionsDe(src), triatge) : QSet<QString>();
     // A table whose count could not be told that holds every row an index of it over every row,
     // read whole, has an entry for, and as many: it lost none.
     for (TaulaRecuperada &t : *taules) {
@@ -5097,6 +5240,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // Tables whose trees nothing tells apart: named together; the rows a tree of theirs lost, where
     // they could be counted, are told by its page, as of one of them.
     for (const QStringList &grup : triatge.enDubte) {
+        if (ditsPerIndexos.contains(clauNom(grup.first())))
+            continue;
         QVector<TaulaRecuperada> perPagina;
         for (TaulaRecuperada &t : *taules) {
             const qint64 p = triatge.arbresEnDubte.value(clauNom(t.taula));

@@ -2522,7 +2522,11 @@ private slots:
             {"Afegida>Jutges;del:Jutges;page:Afegida;doubt:Afegida;doubt:Jutges", jutges},
             {"empty:AfegidaA;Afegida>Jutges;Jutges>Afegida;doubt:Afegida;doubt:Jutges", jutges},
             {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;doubt:Àlbum;doubt:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA", false)},
-            {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;page:àlbum;doubt:Àlbum;doubt:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
+            // Both trees damaged, each table's index whole: the rows still read over the tree a
+            // row names, and the pages no parent leads to any longer, go to the table whose index
+            // holds them; each keeps its own rows only (an added table beside Grups too).
+            {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;page:àlbum;clear:Àlbum;clear:àlbum;own:Àlbum:300;own:àlbum:300", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
+            {"Afegida>Grups;Grups>Afegida;page:Afegida;page:Grups;clear:Afegida;clear:Grups;own:Afegida:300;own:Grups:290", gran("Afegida", "AFEGIDA") + j + grupsGran},
             // An indexed added table of many pages and a table of the program's of many rows naming
             // each other's trees, the added table's root page damaged: the program's table is told
             // by its index, and the added table is made over its own tree, as far as it can be read,
@@ -2794,7 +2798,7 @@ private slots:
                               "Afegida holds (whose they are could not be told)")
             << QStringLiteral("6 rows of a table that could not be told are lost");
         QTest::newRow("two trees of many pages swapped and damaged, indexed")
-            << QStringLiteral("Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;page:àlbum;doubt:Àlbum;doubt:àlbum")
+            << QStringLiteral("Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;page:àlbum;clear:Àlbum;clear:àlbum;own:Àlbum:300;own:àlbum:300")
             << gran("Àlbum", "MAJÚSCULA", true) + QLatin1Char(';') + gran("àlbum", "MINÚSCULA", true) << QStringLiteral("Àlbum")
             << QStringLiteral("recovered 300 rows; how many it held could not be told, so some may be lost") << QString();
         QTest::newRow("two trees of many pages swapped and damaged, not indexed")
