@@ -1929,6 +1929,40 @@ public:
         }
         return 0;
     }
+    // How many of the pages the interior page p of a table's tree leads to it no longer tells (a
+    // pointer of it, or the cell holding it, scrambled: not a page of a table's tree in the file),
+    // by the count of its cells its header holds; -1 where p is not such a page or that count could
+    // not be its own.
+    int fillsPerduts(qint64 p)
+    {
+        if (!m_db)
+            return -1;
+        sqlite3_int64 size = 0;
+        const unsigned char *b = sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY);
+        if (!b || size < 100)
+            return -1;
+        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
+        if (mida < 512)
+            return -1;
+        const qint64 pagines = size / mida;
+        if (p <= 1 || p > pagines)
+            return -1;
+        const qint64 o = (p - 1) * mida;
+        const auto enter = [&](qint64 at) {
+            return (qint64(b[at]) << 24) | (qint64(b[at + 1]) << 16) | (qint64(b[at + 2]) << 8) | qint64(b[at + 3]);
+        };
+        const auto pagina = [&](qint64 f) { return f > 1 && f <= pagines && (b[(f - 1) * mida] == 0x05 || b[(f - 1) * mida] == 0x0d); };
+        // (A cell is a page number and a key of one byte at least, with its pointer.)
+        const int cel = b[o + 3] << 8 | b[o + 4];
+        if (b[o] != 0x05 || cel <= 0 || 12 + qint64(cel) * 7 > mida)
+            return -1;
+        int out = pagina(enter(o + 8)) ? 0 : 1;
+        for (int i = 0; i < cel; ++i) {
+            const qint64 at = qint64(b[o + 12 + 2 * i]) << 8 | b[o + 13 + 2 * i];
+            out += at >= 12 + 2 * cel && at + 4 <= mida && pagina(enter(o + at)) ? 0 : 1;
+        }
+        return out;
+    }
     // The trees of tables that no row of the schema names as its own (and that were not found to
     // be the list of the last keys given, nor given to a table added to the file as its own).
     QVector<qint64> arbresOrfes() const
@@ -3787,7 +3821,9 @@ void dirArbresDeLaForma(QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectu
 // is not known to be a part of it that a damaged page no longer leads to: it may be a whole tree,
 // of a table whose schema row is gone as likely as its own. Unless one of the table's indexes in the
 // file holds every row of it, nothing tells which: its rows are told by their page as of that table
-// or of one whose definition is lost.
+// or of one whose definition is lost. So are the leaves of a tree of two levels where more of them
+// are found than its damaged root page (by the count of its cells) no longer leads to: one at
+// least is a whole table's whose row is gone (of one page), and nothing tells which.
 void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions,
                     const QVector<DefinicioTaula> &afegides, const Triatge &triatge, const QHash<QString, Buits> &buits, const QSet<QString> &sensePropi,
                     const QMultiHash<qint64, QString> &disputades)
@@ -3869,6 +3905,20 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
             out = it.key() != pagina && it->first <= r->second && r->first <= it->second;
         lectura.definir(t, pagina);
         return out;
+    };
+    // Whether there are more such trees of t (of a tree of two levels, those of one) than the
+    // pages its damaged root page no longer tells, by more than those whose ranges overlap (told by
+    // their page already): one of the others at least is another table's, and nothing tells which
+    // (after solapada()).
+    const auto sobrants = [&](const DefinicioTaula &t, int seus) {
+        const int perduts = seus == 2 ? lectura.fillsPerduts(arrelPropia(t)) : -1;
+        const QHash<qint64, QPair<qint64, qint64>> seves = parts.value(clauNom(t.nom));
+        qsizetype solapades = 0;
+        for (auto it = seves.cbegin(); it != seves.cend(); ++it)
+            solapades += std::any_of(seves.cbegin(), seves.cend(), [&](const QPair<qint64, qint64> &r) {
+                return &r != &*it && it->first <= r.second && r.first <= it->second;
+            }) ? 1 : 0;
+        return perduts >= 0 && seves.size() - perduts > solapades;
     };
     // The rowids of the rows each table was given back.
     QHash<QString, QVector<qint64>> tornades;
@@ -3993,7 +4043,7 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
         const DefinicioTaula &t = copiades.at(propia);
         if (!indicis.llegits) {
             const int seus = lectura.nivells(arrelPropia(t));
-            if (seus == 0 || lectura.nivells(pagina) >= seus || solapada(t, pagina, seus)) {
+            if (seus == 0 || lectura.nivells(pagina) >= seus || solapada(t, pagina, seus) || sobrants(t, seus)) {
                 *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, {t.nom}, {}, -1, {}, {}, false, {}, false};
                 continue;
             }

@@ -2610,6 +2610,16 @@ private slots:
              gran("Alfa", "ALFA", false) + QStringLiteral(";create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")},
             {"not indexed, many pages beside one made before it", "page:Alfa;del:Beta;doubt:Alfa;own:Alfa:250",
              QStringLiteral("create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3');") + gran("Alfa", "ALFA", false)},
+            // The one page's rowids apart from every page of the other's (below them, or between
+            // two of them): its root page, whose count of cells is whole, led to fewer pages than
+            // are found; the same where the one page's row is whole, every page the root lost
+            // coming back to it.
+            {"not indexed, many pages beside one below them", "page:Alfa;del:Beta;doubt:Alfa;own:Alfa:0",
+             gran("Alfa", "ALFA", false, "100 + i") + QStringLiteral(";create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")},
+            {"not indexed, many pages beside one between them", "page:Alfa;del:Beta;doubt:Alfa;own:Alfa:0",
+             gran("Alfa", "ALFA", false, "10 * i") + QStringLiteral(";create table Beta (A TEXT);insert into Beta (rowid, A) values (181, 'BETA 1'), (182, 'BETA 2'), (183, 'BETA 3')")},
+            {"not indexed, many pages beside one whole", "page:Alfa;keeps:Alfa;keeps:Beta;own:Alfa:300",
+             gran("Alfa", "ALFA", false, "100 + i") + QStringLiteral(";create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")},
         };
         for (const auto &[nom, dany, setup] : dosSenseIndex)
             QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
