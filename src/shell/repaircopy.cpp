@@ -3774,9 +3774,26 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
                             }
                     }
                 // The other tree's rows told by their page: they may be its own.
+                bool perPagina = false;
                 for (TaulaRecuperada &u : *taules)
-                    if (u.taula == QStringLiteral("#%1").arg(p) && !u.esborrades && !u.confosaAmb.contains(e.name))
-                        u.confosaAmb << e.name;
+                    if (u.taula == QStringLiteral("#%1").arg(p) && !u.esborrades) {
+                        perPagina = true;
+                        if (!u.confosaAmb.contains(e.name))
+                            u.confosaAmb << e.name;
+                    }
+                // Else they went to the one table of their shape whose row names a tree that could
+                // not be read whole, as a page its damaged root no longer leads to (where the two
+                // rows were swapped, that table's rows are those the tree of this one's row holds):
+                // what either holds may be the other's.
+                QStringList dOtra;
+                for (const DefinicioTaula &u : seves)
+                    if (const qint64 q = arrelDe(src, u.nom);
+                        !perPagina && r.confosaAmb.isEmpty() && clauNom(u.nom) != clauNom(e.name) && q > 1 && lectura.esArbreTaula(q)
+                        && !lectura.sencer(q) && lectura.deForma(u, p)
+                        && std::any_of(taules->cbegin(), taules->cend(), [&](const TaulaRecuperada &v) { return clauNom(v.taula) == clauNom(u.nom) && v.recuperades > 0; }))
+                        dOtra << u.nom;
+                if (dOtra.size() == 1)
+                    r.confosaAmb = dOtra;
                 *taules << r;
                 break;
             }

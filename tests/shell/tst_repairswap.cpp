@@ -2620,6 +2620,12 @@ private slots:
              gran("Alfa", "ALFA", false, "10 * i") + QStringLiteral(";create table Beta (A TEXT);insert into Beta (rowid, A) values (181, 'BETA 1'), (182, 'BETA 2'), (183, 'BETA 3')")},
             {"not indexed, many pages beside one whole", "page:Alfa;keeps:Alfa;keeps:Beta;own:Alfa:300",
              gran("Alfa", "ALFA", false, "100 + i") + QStringLiteral(";create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")},
+            // Their rows naming each other's trees, the one of many pages damaged: nothing tells
+            // whose rows are whose, and both are named.
+            {"not indexed, many pages swapped with one", "Alfa>Beta;Beta>Alfa;page:Alfa;doubt:Alfa;doubt:Beta",
+             gran("Alfa", "ALFA", false) + QStringLiteral(";create table Beta (A TEXT);insert into Beta (rowid, A) values (1001, 'BETA 1'), (1002, 'BETA 2'), (1003, 'BETA 3')")},
+            {"not indexed, many pages swapped with one, rowids alike", "Alfa>Beta;Beta>Alfa;page:Alfa;doubt:Alfa;doubt:Beta",
+             gran("Alfa", "ALFA", false) + QStringLiteral(";create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")},
         };
         for (const auto &[nom, dany, setup] : dosSenseIndex)
             QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
