@@ -4273,6 +4273,11 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
                 resolt = false;
             exec(d, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(citar(moure)));
         }
+        // What rows each was given back where its tree could not be read was weighed against the
+        // ranges of the other's tree: whether some of its own were lost there is not known.
+        for (int m = 0; m < grup.size() && resolt; ++m)
+            if (recs.at(m)->total < 0)
+                recs.at(m)->senseFaltes = true;
         if (resolt)
             out.insert(clauNom(grup.first()));
     }

@@ -2689,6 +2689,14 @@ private slots:
             << QStringLiteral("Grups") << totes;
         QTest::newRow("root damaged, a page of rows gone")
             << QStringLiteral("page:Grups;zero:Grups") << grups << QStringLiteral("Grups") << QStringLiteral("recovered 282 rows; some were lost");
+        // Both roots damaged, the two tables' rows naming each other's trees: each index tells its
+        // rows, and what came back is not weighed against the other's tree.
+        QTest::newRow("root damaged, swapped with an indexed added table whose root is damaged too")
+            << QStringLiteral("Afegida>Grups;Grups>Afegida;page:Afegida;page:Grups;keeps:Afegida;own:Afegida:300")
+            << QStringLiteral("create table Afegida (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                              "insert into Afegida select 'AFEGIDA ' || i || ' ' || hex(zeroblob(100)) from n;create index AfegidaA on Afegida (A);")
+                   + grups
+            << QStringLiteral("Afegida") << totes;
         // Of one page, that page damaged: none of its rows could be read, while its count could (the
         // row of no group that the open makes after is none recovered); beside a table of the
         // user's named as it but for case too.
