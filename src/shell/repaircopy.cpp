@@ -3270,10 +3270,34 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                     return m.at(j);
             return qint64(0);
         };
+        // A table that takes a tree in each of them, none of which another table takes in any,
+        // each read whole against its indexes in the file, which hold every row of it: those trees
+        // are parts of its own tree that a damaged page no longer leads to, not another table's.
+        // It takes that of the first (the others come back to it after its copy).
+        const auto partida = [&](int k) {
+            QSet<qint64> seves;
+            for (const QVector<qint64> &m : std::as_const(triades)) {
+                if (arbreDe(m, k) <= 0)
+                    return false;
+                for (int j = 0; j < membres.size(); ++j)
+                    if (m.at(j) > 0 && taula.at(membres.at(j)) == taula.at(membres.at(k))) {
+                        const LecturaPerArrel::Indicis d = indicisDe(membres.at(j), m.at(j));
+                        if (!d.llegits || d.mancances > 0 || d.buits > 0 || d.acords + d.desacords == 0)
+                            return false;
+                        seves.insert(m.at(j));
+                    }
+            }
+            for (const QVector<qint64> &m : std::as_const(triades))
+                for (int j = 0; j < membres.size(); ++j)
+                    if (taula.at(membres.at(j)) != taula.at(membres.at(k)) && seves.contains(m.at(j)))
+                        return false;
+            return true;
+        };
         for (int k = 0; k < membres.size(); ++k) {
             bool igual = true;
             for (const QVector<qint64> &m : std::as_const(triades))
                 igual = igual && arbreDe(m, k) == arbreDe(triades.first(), k);
+            igual = igual || partida(k);
             triat[membres.at(k)] = igual ? triades.first().at(k) : 0;
             confosa[membres.at(k)] = !igual;
         }
@@ -3945,9 +3969,13 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
         // table's tree could not be read and that it does not hold, no more than the rows its whole
         // index counts that it lacks: a part of that table's tree. Its rows read come back to it;
         // what it lost there is told with it, not again by the page.
+        // Rows of the shape of several such tables are the one's whose indexes in the file, read
+        // whole, hold the entry of every row read (by its rowid and values), while no other's do.
         if (files < 0) {
             int de = -1;
-            for (int i = 0; i < copiades.size() && de != -2; ++i) {
+            QVector<int> netes, totes;
+            QHash<int, qint64> llegidesDe;
+            for (int i = 0; i < copiades.size(); ++i) {
                 const DefinicioTaula &t = copiades.at(i);
                 QStringList names, cols;
                 for (int c = 0; c < t.columnes.size(); ++c) {
@@ -3976,15 +4004,39 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                         alienes = alienes || sqlite3_column_int(rowids.stmt, 1) != 0 || !perduda(t.nom, sqlite3_column_int64(rowids.stmt, 0));
                     }
                 }
+                llegidesDe.insert(i, seves);
+                if (seves > 0)
+                    totes << i;
                 if (seves > 0 && !alienes)
-                    de = de == -1 ? i : -2;
-                else if (seves > 0)
+                    netes << i;
+            }
+            if (totes.size() > 1)
+                totes.removeIf([&](int i) {
+                    const DefinicioTaula &t = copiades.at(i);
+                    const QString provades = QStringLiteral("torvel$provades");
+                    QStringList names;
+                    for (const QString &c : t.columnes)
+                        names << citar(c);
+                    bool dit = false;
+                    if (exec(d, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(citar(provades), names.join(QLatin1Char(','))))
+                        && exec(d, QStringLiteral("INSERT INTO temp.%1 (rowid,%2) SELECT rowid, * FROM temp.%3")
+                                       .arg(citar(provades), names.join(QLatin1Char(',')), citar(QStringLiteral("torvel$llegides$%1").arg(i))))) {
+                        const DefinicioTaula *delFitxer = nullptr;
+                        for (const QVector<DefinicioTaula> *llista : {&definicions, &afegides})
+                            for (const DefinicioTaula &u : *llista)
+                                if (!delFitxer && clauNom(u.nom) == clauNom(t.nom))
+                                    delFitxer = &u;
+                        if (delFitxer && !lectura.filesSenseEntrada(*delFitxer, d, provades, 0, &dit).isEmpty())
+                            dit = false;
+                    }
+                    exec(d, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(citar(provades)));
+                    return !dit;
+                });
+            if (totes.size() == 1 && netes.contains(totes.first())) {
+                de = totes.first();
+                const auto r = std::find_if(taules->cbegin(), taules->cend(), [&](const TaulaRecuperada &u) { return clauNom(u.taula) == clauNom(copiades.at(de).nom); });
+                if (r == taules->cend() || (r->total >= 0 && r->recuperades + llegidesDe.value(de) > r->total))
                     de = -2;
-                if (de == i) {
-                    const auto r = std::find_if(taules->cbegin(), taules->cend(), [&](const TaulaRecuperada &u) { return clauNom(u.taula) == clauNom(t.nom); });
-                    if (r == taules->cend() || (r->total >= 0 && r->recuperades + seves > r->total))
-                        de = -2;
-                }
             }
             bool tornat = false;
             if (de >= 0) {

@@ -2713,6 +2713,19 @@ private slots:
         QTest::newRow("root damaged, its row gone, a page of rows gone")
             << QStringLiteral("del:Grups;page:Grups;zero:Grups") << grups << QStringLiteral("Grups")
             << QStringLiteral("its definition was lost; it was made again as the program defines it, with 282 of 300 rows recovered");
+        // So a table no other refers to, whose leaves nothing but its index tells apart; and two
+        // tables of one shape, each with its whole index: each leaf (and the rows the damaged root
+        // still leads to) goes to the table whose index holds its rows, each gets all it held.
+        const QString vincles = QStringLiteral(";with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                               "insert into Vincles (Vincle) select 'VINCLES ' || i || ' ' || hex(zeroblob(100)) from n");
+        QTest::newRow("root damaged, its row gone, a table no other refers to")
+            << QStringLiteral("del:Vincles;page:Vincles") << grups + vincles << QStringLiteral("Vincles")
+            << QStringLiteral("its definition was lost; it was made again as the program defines it, with 308 of 308 rows recovered");
+        for (const char *taula : {"Grups", "Vincles"})
+            QTest::addRow("roots damaged, the rows of two tables of one shape gone: %s", taula)
+                << QStringLiteral("del:Grups;page:Grups;del:Vincles;page:Vincles") << grups + vincles << QString::fromLatin1(taula)
+                << QStringLiteral("its definition was lost; it was made again as the program defines it, with %1 of %1 rows recovered")
+                       .arg(qstrcmp(taula, "Grups") == 0 ? 300 : 308);
     }
     // A table whose root is damaged, its row whole, beside another table of its shape whose row is
     // gone: where it keeps every row its whole index has an entry for, it lost none (no line).
