@@ -4093,6 +4093,13 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                     perIndex << i;
             if (perIndex.size() == 1)
                 aptes = perIndex;
+            // Each of whose indexes, read whole so, lacks one of them: they are none of those
+            // tables' (a table's whose definition is lost), not named as of one of them.
+            if (std::all_of(aptes.cbegin(), aptes.cend(), [&](int i) {
+                    const LecturaPerArrel::Indicis ind = indicisDe(copiades.at(i), pagina);
+                    return ind.llegits && ind.mancances > 0;
+                }))
+                aptes.clear();
         }
         const int propia = aptes.size() == 1 ? aptes.first() : -1;
         const LecturaPerArrel::Indicis indicis = propia < 0 ? LecturaPerArrel::Indicis{} : indicisDe(copiades.at(propia), pagina);

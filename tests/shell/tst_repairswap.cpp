@@ -2808,7 +2808,8 @@ private slots:
     // no rows found that is named with another whose tree nothing tells from its own says that its
     // rows may be those the other holds, not that none was found; the leaves of two damaged trees of
     // tables of one shape come back to the table whose whole index holds their rows, or are told
-    // as rows of one of those tables.
+    // as rows of one of those tables; those no such index holds (of a table of that shape whose
+    // row is gone and whose root page is lost) as rows of a table that could not be told.
     void rowsInDoubtToldOnce_data()
     {
         columnesArbres();
@@ -2843,6 +2844,17 @@ private slots:
             << gran("Àlbum", "MAJÚSCULA", false) + QLatin1Char(';') + gran("àlbum", "MINÚSCULA", false) << QStringLiteral("Àlbum")
             << QStringLiteral("recovered 12 rows; some were lost")
             << QStringLiteral("18 rows of Àlbum or àlbum (which one could not be told) are not in the repaired copy; the damaged file keeps them");
+        QTest::newRow("three tables of one shape, their rows gone, their roots damaged")
+            << QStringLiteral("del:Grups;page:Grups;del:Vincles;page:Vincles;del:Afegida;wipe:Afegida")
+            << QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
+                              "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n;"
+                              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                              "insert into Vincles (Vincle) select 'VINCLES ' || i || ' ' || hex(zeroblob(100)) from n;"
+                              "create table Afegida (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 288) "
+                              "insert into Afegida (A) select 'AFEGIDA ' || i || ' ' || hex(zeroblob(100)) from n;create index AfegidaA on Afegida (A)")
+            << QStringLiteral("Vincles")
+            << QStringLiteral("its definition was lost; it was made again as the program defines it, with 308 of 308 rows recovered")
+            << QStringLiteral("18 rows of a table that could not be told are lost");
     }
     void rowsInDoubtToldOnce()
     {
