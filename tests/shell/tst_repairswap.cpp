@@ -2726,6 +2726,9 @@ private slots:
                 << QStringLiteral("del:Grups;page:Grups;del:Vincles;page:Vincles") << grups + vincles << QString::fromLatin1(taula)
                 << QStringLiteral("its definition was lost; it was made again as the program defines it, with %1 of %1 rows recovered")
                        .arg(qstrcmp(taula, "Grups") == 0 ? 300 : 308);
+        QTest::newRow("root damaged, its row gone, beside a table of its shape whose root is damaged")
+            << QStringLiteral("del:Grups;page:Grups;page:Vincles") << grups + vincles << QStringLiteral("Grups")
+            << QStringLiteral("its definition was lost; it was made again as the program defines it, with 300 of 300 rows recovered");
     }
     // A table whose root is damaged, its row whole, beside another table of its shape whose row is
     // gone: where it keeps every row its whole index has an entry for, it lost none (no line).
