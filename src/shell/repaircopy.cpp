@@ -4010,27 +4010,39 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                 if (seves > 0 && !alienes)
                     netes << i;
             }
+            // Whether the indexes in the file of table u (by its definition there), read whole, hold
+            // the entries of most of the rows read as copiades.at(i), under its columns (*totes: of
+            // every one).
+            const auto perIndexos = [&](const DefinicioTaula &u, int i, bool *totes) {
+                const QString provades = QStringLiteral("torvel$provades");
+                QStringList names;
+                for (const QString &c : u.columnes)
+                    names << citar(c);
+                bool dit = false;
+                *totes = false;
+                if (exec(d, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(citar(provades), names.join(QLatin1Char(','))))
+                    && exec(d, QStringLiteral("INSERT INTO temp.%1 (rowid,%2) SELECT rowid, * FROM temp.%3")
+                                   .arg(citar(provades), names.join(QLatin1Char(',')), citar(QStringLiteral("torvel$llegides$%1").arg(i))))) {
+                    const bool cap = lectura.filesSenseEntrada(u, d, provades, 0, &dit).isEmpty();
+                    *totes = cap && dit;
+                }
+                exec(d, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(citar(provades)));
+                return dit;
+            };
+            const auto delFitxer = [&](const QString &nom) -> const DefinicioTaula * {
+                for (const QVector<DefinicioTaula> *llista : {&definicions, &afegides})
+                    for (const DefinicioTaula &u : *llista)
+                        if (clauNom(u.nom) == clauNom(nom))
+                            return &u;
+                return nullptr;
+            };
             if (totes.size() > 1)
                 totes.removeIf([&](int i) {
-                    const DefinicioTaula &t = copiades.at(i);
-                    const QString provades = QStringLiteral("torvel$provades");
-                    QStringList names;
-                    for (const QString &c : t.columnes)
-                        names << citar(c);
-                    bool dit = false;
-                    if (exec(d, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(citar(provades), names.join(QLatin1Char(','))))
-                        && exec(d, QStringLiteral("INSERT INTO temp.%1 (rowid,%2) SELECT rowid, * FROM temp.%3")
-                                       .arg(citar(provades), names.join(QLatin1Char(',')), citar(QStringLiteral("torvel$llegides$%1").arg(i))))) {
-                        const DefinicioTaula *delFitxer = nullptr;
-                        for (const QVector<DefinicioTaula> *llista : {&definicions, &afegides})
-                            for (const DefinicioTaula &u : *llista)
-                                if (!delFitxer && clauNom(u.nom) == clauNom(t.nom))
-                                    delFitxer = &u;
-                        if (delFitxer && !lectura.filesSenseEntrada(*delFitxer, d, provades, 0, &dit).isEmpty())
-                            dit = false;
-                    }
-                    exec(d, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(citar(provades)));
-                    return !dit;
+                    const DefinicioTaula *u = delFitxer(copiades.at(i).nom);
+                    bool totesSeves = false;
+                    if (u)
+                        perIndexos(*u, i, &totesSeves);
+                    return !totesSeves;
                 });
             if (totes.size() == 1 && netes.contains(totes.first())) {
                 de = totes.first();
@@ -4038,6 +4050,17 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                 if (r == taules->cend() || (r->total >= 0 && r->recuperades + llegidesDe.value(de) > r->total))
                     de = -2;
             }
+            // Nor are they the table's where another table's indexes of their shape (one the copy
+            // did not take back, its tree not told) hold most of them.
+            for (const QVector<DefinicioTaula> *llista : {&definicions, &afegides})
+                for (const DefinicioTaula &u : *llista) {
+                    if (de < 0)
+                        break;
+                    bool totesSeves = false;
+                    if (clauNom(u.nom) != clauNom(copiades.at(de).nom) && !u.indexos.isEmpty()
+                        && u.columnes.size() == copiades.at(de).columnes.size() && perIndexos(u, de, &totesSeves))
+                        de = -2;
+                }
             bool tornat = false;
             if (de >= 0) {
                 const DefinicioTaula &t = copiades.at(de);
