@@ -2484,12 +2484,14 @@ bool senseFilesPerIndex(sqlite3 *src, const LecturaPerArrel &lectura, const QStr
 // The rows table nom held, as its indexes in the file count them: the entries of an index over
 // every row of it (no condition), its tree read whole, holding the entry of each row read of the
 // table (llegides, by rowid): one that lacks any lost entries, and counts less than the table held;
-// -1 where none tells it, or two count apart.
-qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QSet<qint64> &llegides)
+// -1 where none tells it, or two count apart. exacte: the indexes of the table named nom exactly
+// (beside a table named as it but for case, whose indexes count that one's rows).
+qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QSet<qint64> &llegides, bool exacte = false)
 {
-    Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master m WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE "
+    Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master m WHERE type = 'index' AND tbl_name = ?1 %1 "
                                     "AND rootpage > 1 AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1 "
-                                    "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_')"));
+                                    "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_')")
+                         .arg(exacte ? QString() : QStringLiteral("COLLATE NOCASE")));
     if (!q.stmt)
         return -1;
     const QByteArray utf8 = nom.toUtf8();
@@ -3693,6 +3695,17 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         }
         fetes.insert(clauNom(t.nom));
         copiarPerArrel(lectura, d, t, arrel, r, buits);
+        // Beside a table of the user's named as it but for case, its tree, read alone, cannot be
+        // counted where it is damaged: what it held is what its own indexes in the file, read
+        // whole, count (as the engine counts it through them).
+        if (arrel > 0 && r.total < 0 && !triatge.decideix(t.nom) && triatge.ambBessona.contains(clauNom(t.nom))) {
+            QSet<qint64> llegides;
+            Statement rowids(d, QStringLiteral("SELECT rowid FROM %1").arg(citar(t.nom)));
+            while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
+                llegides.insert(sqlite3_column_int64(rowids.stmt, 0));
+            if (const qint64 perIndex = filesPerIndex(src, lectura, t.nom, llegides, true); perIndex >= r.recuperades)
+                r.total = perIndex;
+        }
         // A tree the matching gave it that no schema row names, while another tree of rows is left
         // that cannot be read whole: it may be a part of that one, whose damaged page no longer
         // leads to it. What the table held is then what an index of it over every row counts, or

@@ -2704,6 +2704,13 @@ private slots:
         QTest::newRow("one page, damaged, a table of the user's named as it but for case")
             << QStringLiteral("page:Grups;name:Afegida>grups") << afegida.arg(QStringLiteral("Grup TEXT, A TEXT"), QStringLiteral("'AFEGIDA ' || i, 'B'"))
             << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
+        // gim's root page damaged beside a table of the user's named as it but for case (of its
+        // columns and rows, or of others): what gim held is what its own whole indexes count.
+        QTest::newRow("root damaged, a table of the user's of its columns named as it but for case")
+            << QStringLiteral("page:gim;twin:Afegida>GIM") << QStringLiteral("copy:gim") << QStringLiteral("gim") << QStringLiteral("recovered 20 of 40 rows");
+        QTest::newRow("root damaged, a table of the user's of other columns named as it but for case")
+            << QStringLiteral("page:gim;twin:Afegida>GIM") << afegida.arg(QStringLiteral("A TEXT, B INTEGER"), QStringLiteral("'AFEGIDA ' || i, i"))
+            << QStringLiteral("gim") << QStringLiteral("recovered 20 of 40 rows");
         // Its row gone and its root damaged: a leaf no parent leads to is not known to be all it
         // held; the others come back to it where its whole index holds their rows, and what it held
         // is what that index counts.
