@@ -2838,10 +2838,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // or the table could not hold them (one without rowid, or of fewer columns than its rows hold
     // values). perAfegides: every such tree, whoever may hold it.
     QHash<qint64, QString> dAfegides, perAfegides;
-    QHash<QString, DefinicioTaula> afegides;
+    QHash<QString, DefinicioTaula> afegides, deBessones;
     for (const DefinicioTaula &a : definicionsDe(src))
         if (!taula.contains(clauNom(a.nom)))
             afegides.insert(clauNom(a.nom), a);
+        else if (bessones.contains(a.nom))
+            deBessones.insert(a.nom, a);
     {
         Statement q(src, QStringLiteral("SELECT name, rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 "
                                         "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
@@ -2855,8 +2857,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 || !lectura.esArbreTaula(p) || lectura.files(p) == 0)
                 continue;
             perAfegides.insert(p, nom);
-            const auto a = afegides.constFind(clauNom(nom));
-            if (a == afegides.cend() || (!senseRowid(src, a->nom, a->sql) && lectura.formaLaxa(*a, p) != 0))
+            // (A table of the user's named as the program's but for case, by its own row: one of
+            // fewer columns than the tree's rows hold values is not that tree's.)
+            const auto trobada = afegides.constFind(clauNom(nom));
+            const auto bessona = deBessones.constFind(nom);
+            const DefinicioTaula *a = trobada != afegides.cend() ? &*trobada : bessona != deBessones.cend() ? &*bessona : nullptr;
+            if (!a || (!senseRowid(src, a->nom, a->sql) && lectura.formaLaxa(*a, p) != 0))
                 dAfegides.insert(p, nom);
         }
     }

@@ -2646,6 +2646,13 @@ private slots:
             {"its columns and rows, not indexed", "first:Afegida;keeps:Jutges;twin:Afegida>jutges", QStringLiteral("copy:Jutges")},
             {"other columns", "del:Dades;twin:Afegida>dades", afegida("Afegida", "A TEXT, B INTEGER", "'AFEGIDA ' || i, i")},
             {"other columns, many pages", "del:Dades;twin:Afegida>dades", gran("Afegida", "AFEGIDA")},
+            // Its row naming Dades' tree, Dades' naming its own or gone: rows of more values than
+            // it has columns are Dades', which keeps them.
+            {"other columns", "Afegida>Dades;Dades>Afegida;twin:Afegida>dades", afegida("Afegida", "A TEXT, B INTEGER", "'AFEGIDA ' || i, i")},
+            {"other columns", "first:Afegida;Afegida>Dades;Dades>Afegida;twin:Afegida>dades", afegida("Afegida", "A TEXT, B INTEGER", "'AFEGIDA ' || i, i")},
+            {"other columns, many pages", "Afegida>Dades;Dades>Afegida;twin:Afegida>dades", gran("Afegida", "AFEGIDA")},
+            {"other columns", "Afegida>Dades;del:Dades;twin:Afegida>dades", afegida("Afegida", "A TEXT, B INTEGER", "'AFEGIDA ' || i, i")},
+            {"other columns, many pages", "Afegida>Dades;del:Dades;twin:Afegida>dades", gran("Afegida", "AFEGIDA")},
         };
         for (const auto &[nom, dany, setup] : bessones)
             QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
