@@ -922,6 +922,18 @@ QSet<QString> nomsDeTaules(sqlite3 *src)
     return out;
 }
 
+// The same, with the tables an index's row names to the letter, whose own row is gone: the engine
+// writes an index's row with its table's name as that table's row has it, so a table named so but
+// for case beside such a row is another.
+QSet<QString> nomsDeTaulesIIndexos(sqlite3 *src)
+{
+    QSet<QString> out = nomsDeTaules(src);
+    Statement q(src, QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND tbl_name IS NOT NULL"));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+        out.insert(text(q.stmt, 0));
+    return out;
+}
+
 // The root page the damaged file's schema gives table nom, whatever its text (garbled, or none);
 // 0 when its schema has no row for it, or one no table could stand at. (exacte: its row named so to
 // the letter, beside a table named so but for case.)
@@ -1013,10 +1025,11 @@ public:
             std::memset(bytes + 32, 0, 8);
         // The indexes whose tree no other row of the schema names: what their entries say of
         // the rows of their table tells its tree from another's. (Those of a table beside another
-        // named as it but for case are kept under its name to the letter: each is the one table's.)
+        // named as it but for case are kept under its name to the letter: each is the one table's;
+        // so are those of two tables one of which an index's row alone still names, its own gone.)
         {
-            Statement q(src, QStringLiteral("SELECT name, tbl_name, rootpage, EXISTS (SELECT 1 FROM sqlite_master o WHERE o.type = 'table' "
-                                            "AND o.name = m.tbl_name COLLATE NOCASE AND o.name <> m.tbl_name) FROM sqlite_master m "
+            Statement q(src, QStringLiteral("SELECT name, tbl_name, rootpage, EXISTS (SELECT 1 FROM sqlite_master o WHERE o.type IN ('table', 'index') "
+                                            "AND o.tbl_name = m.tbl_name COLLATE NOCASE AND o.tbl_name <> m.tbl_name) FROM sqlite_master m "
                                             "WHERE type = 'index' AND rootpage > 1 AND rootpage <= (SELECT page_count FROM pragma_page_count) "
                                             "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
@@ -1644,7 +1657,7 @@ public:
             *diuAlgun = false;
         QVector<QPair<DefinicioIndex, qint64>> indexos;
         for (const DefinicioIndex &i : t.indexos) {
-            const QString clau = clauNom(t.nom) + QLatin1Char('/') + clauNom(i.nom);
+            const QString clau = clauIndex(t.nom, i.nom);
             if (const qint64 arrel = m_indexos.value(clau); arrel > 1 && !m_indexosBuits.contains(clau))
                 indexos << qMakePair(i, arrel);
         }
@@ -2710,7 +2723,7 @@ bool delUsuari(const DefinicioTaula &fitxer, const DefinicioTaula &programa)
 QSet<QString> taulesDelUsuariAmbNom(sqlite3 *src, const QVector<DefinicioTaula> &definicions)
 {
     QSet<QString> out;
-    const QSet<QString> noms = nomsDeTaules(src);
+    const QSet<QString> noms = nomsDeTaulesIIndexos(src);
     for (const DefinicioTaula &f : definicionsDe(src))
         for (const DefinicioTaula &t : definicions)
             if (!t.anterior && clauNom(t.nom) == clauNom(f.nom) && (delUsuari(f, t) || (f.nom != t.nom && noms.contains(t.nom))))
@@ -2733,7 +2746,7 @@ QVector<DefinicioTaula> definicionsCopia(sqlite3 *src, bool consulta, int versio
     // column the program's has: a table of the user's under its name but for case, of other
     // columns, is not that table; nor, beside a row named as the program names it, one of its
     // columns.)
-    const QSet<QString> noms = nomsDeTaules(src);
+    const QSet<QString> noms = nomsDeTaulesIIndexos(src);
     const Connexio prova = enMemoria();
     for (DefinicioTaula &t : out) {
         const QHash<QString, DefinicioTaula> &per = noms.contains(t.nom) ? exactes : propies;

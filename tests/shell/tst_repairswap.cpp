@@ -2653,6 +2653,12 @@ private slots:
             {"other columns, many pages", "Afegida>Dades;Dades>Afegida;twin:Afegida>dades", gran("Afegida", "AFEGIDA")},
             {"other columns", "Afegida>Dades;del:Dades;twin:Afegida>dades", afegida("Afegida", "A TEXT, B INTEGER", "'AFEGIDA ' || i, i")},
             {"other columns, many pages", "Afegida>Dades;del:Dades;twin:Afegida>dades", gran("Afegida", "AFEGIDA")},
+            // The program's row gone while its indexes' rows name it to the letter: the user's is
+            // still the user's, and the program's own tree is found by its indexes.
+            {"its columns and rows", "del:Grups;twin:Afegida>grups", QStringLiteral("copy:Grups")},
+            {"its columns and rows", "del:gim;twin:Afegida>GIM", QStringLiteral("copy:gim")},
+            {"its columns, empty", "Afegida>gim;del:gim;twin:Afegida>GIM", QStringLiteral("copy:gim;delete from Afegida")},
+            {"its columns and rows", "Afegida>Rot;del:Rot;twin:Afegida>rot", QStringLiteral("copy:Rot")},
         };
         for (const auto &[nom, dany, setup] : bessones)
             QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
