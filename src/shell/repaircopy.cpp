@@ -2879,6 +2879,25 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 dAfegides.insert(p, nom);
         }
     }
+    // The trees of rows the schema row of a table added to the file names together with another
+    // row, which that table's own indexes in the file holding entries agree with, read whole: the
+    // added table's, not a table of the program's whose row names the same page (its own page
+    // damaged, or its row moved there), unless one of that table's indexes agrees with them too.
+    QHash<qint64, QString> confirmadesPerAfegides;
+    // (compartidesAmbAfegides: every tree an added table's row names together with another row.)
+    QSet<qint64> compartidesAmbAfegides;
+    {
+        Statement q(src, QStringLiteral("SELECT name, rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 "
+                                        "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) > 1"));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+            const qint64 p = sqlite3_column_int64(q.stmt, 1);
+            const auto a = afegides.constFind(clauNom(text(q.stmt, 0)));
+            if (a != afegides.cend())
+                compartidesAmbAfegides.insert(p);
+            if (a != afegides.cend() && !a->indexos.isEmpty() && lectura.esArbreTaula(p) && lectura.files(p) > 0 && lectura.confirmen(*a, p))
+                confirmadesPerAfegides.insert(p, a->nom);
+        }
+    }
     // The trees of rows the schema row of an added table that held none names (one of its indexes in
     // the file holds no entry): another table's, which a table whose row names a tree of no rows may
     // take without an index of its own to agree (the two rows swapped).
@@ -3105,13 +3124,16 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // only so.)
             const bool perdudes = p == nomenat.at(i) && (indicisDe(i, p).plens > 0 || desfets.contains(i));
             apte = apte && (indicisDe(i, p).buits == 0 || perdudes) && (!dAfegides.contains(p) || indicisDe(i, p).acords > 0);
+            apte = apte && (!confirmadesPerAfegides.contains(p) || indicisDe(i, p).acords > 0);
             // A table whose row names no tree alone (its page another row names too, or none): a
             // tree one of its indexes in the file holding entries lacks every row of, read whole,
             // is another table's (one that only holds more may be a part of its own damaged tree;
-            // one that holds the entries of some of its rows lost those of the others).
+            // one that holds the entries of some of its rows lost those of the others). A tree an
+            // added table's row names too is a whole tree: one that index differs from at all is not
+            // the table's.
             if (apte && nomenat.at(i) == 0) {
                 const LecturaPerArrel::Indicis d = indicisDe(i, p);
-                apte = !(d.llegits && d.rebutjos > 0);
+                apte = !(d.llegits && (compartidesAmbAfegides.contains(p) ? d.desacords > d.buits : d.rebutjos > 0));
             }
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
@@ -5127,7 +5149,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     const Triatge triatge = triarArbres(src, lectura, definicions);
     // A table added to the file whose page the schema row of one table of the program's names
     // too, which that table did not take, one of its indexes in the file holding entries refusing
-    // the rows there, read whole: the page is the added table's own, where its rows fit it.
+    // the rows there, read whole, or none of them agreeing while the added table's own indexes do:
+    // the page is the added table's own, where its rows fit it.
     if (lectura.handle()) {
         const QVector<DefinicioTaula> seves = definicionsDe(src);
         for (SchemaEntry &e : schema) {
@@ -5151,7 +5174,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (propia == definicions.cend() || seva == seves.cend() || !lectura.deForma(*seva, e.rootpage))
                 continue;
             const LecturaPerArrel::Indicis d = lectura.indicis(*propia, e.rootpage);
-            if (d.llegits && d.desacords > d.buits) {
+            if ((d.llegits && d.desacords > d.buits) || (d.acords == 0 && !seva->indexos.isEmpty() && lectura.confirmen(*seva, e.rootpage))) {
                 e.disputada = false;
                 lectura.assignar(e.rootpage);
             }

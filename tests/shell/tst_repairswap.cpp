@@ -2380,6 +2380,14 @@ private slots:
                                       + store::creacioTaulaPrograma(QStringLiteral("NotesPendents"))
                                       + QStringLiteral(";insert into NotesPendents (Competicio, Fallits) values ('P1', 1), ('P2', 2), ('P3', 3)");
         const QString dosIndexos = QStringLiteral(";create index AfegidaB on Afegida (A collate nocase)");
+        const QString jutgesGran = QStringLiteral("create table Afegida (A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, "
+                                                  "H BOOLEAN NOT NULL DEFAULT 0);with recursive n(i) as (select 1 union all select i + 1 "
+                                                  "from n where i < 300) insert into Afegida select 'AFEGIDA ' || i || ' ' || hex(zeroblob(100)), "
+                                                  "null, null, null, 0, 'X-' || i, null, 0 from n;create index AfegidaA on Afegida (A)");
+        const QString baixes = QStringLiteral("create table Afegida as select * from Baixes where 0;with recursive n(i) as (select 1 "
+                                              "union all select i + 1 from n where i < 6) insert into Afegida (Cognoms) select 'AFEGIDA ' || i "
+                                              "from n;create index AfegidaA on Afegida (Cognoms);with recursive n(i) as (select 1 union all "
+                                              "select i + 1 from n where i < 4) insert into Baixes (Cognoms) select 'BAIXA ' || i from n");
         // One of 300 rows of one text column on many pages (a tree whose root page holds only the
         // pointers to them), with its index where indexada, the rowid of row i given by rowid.
         const auto gran = [](const char *nom, const char *tag, bool indexada = true, const char *rowid = "i") {
@@ -2411,6 +2419,19 @@ private slots:
             {"Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA",
              dues + QStringLiteral(";create index GrupsP on Grups (Grup) where Grup = 'CAP GRUP'")},
+            // The same where the program table has no index to tell (Jutges), or one that tells
+            // nothing of these rows (Baixes), while the added table's own index, read whole, agrees
+            // with the tree its row names: that tree is the added table's, of a few rows or of many
+            // pages, and the program table is told with what it held.
+            {"Jutges>Afegida;page:Jutges;keeps:Afegida", jutges},
+            {"Jutges>Afegida;page:Jutges;keeps:Afegida", jutgesGran},
+            {"Baixes>Afegida;page:Baixes;keeps:Afegida", baixes},
+            // So too where the added table's index row is gone and the program table's index, read
+            // whole, holds every row of that tree and more (the added table holds copies of a part of
+            // its rows): that tree is not the program table's whole tree.
+            {"Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida",
+             QStringLiteral("create table Afegida (A TEXT);insert into Afegida (rowid, A) select rowid, Grup from Grups where rowid % 2 = 0;"
+                            "create index AfegidaA on Afegida (A)")},
             {"del:Afegida;page:Entrenador", entrenador},
             {"del:Grups;name:Afegida>grups;keeps:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
             {"del:TextosPerNetejar;name:Afegida>textosPerNetejar", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";drop index AfegidaA")},
@@ -2544,6 +2565,8 @@ private slots:
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("index GrupsP")) ? ", two added, Grups' partial index of none"
+                                        : setup.contains(QLatin1String("i < 300) insert into Afegida select")) ? ", many pages"
+                                        : setup.contains(QLatin1String("from Grups where rowid % 2 = 0")) ? ", copies of a part of Grups' rows"
                                         : setup.contains(QLatin1String("delete from Afegida")) ? ", it empty"
                                         : setup.contains(QLatin1String("delete from Jutges")) ? ", Jutges empty"
                                         : setup.contains(QLatin1String("drop index AfegidaA")) || !setup.contains(QLatin1String("create index")) ? ", not indexed"
