@@ -2884,8 +2884,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // added table's, not a table of the program's whose row names the same page (its own page
     // damaged, or its row moved there), unless one of that table's indexes agrees with them too.
     QHash<qint64, QString> confirmadesPerAfegides;
-    // (compartidesAmbAfegides: every tree an added table's row names together with another row.)
-    QSet<qint64> compartidesAmbAfegides;
+    // (compartidesAmbAfegides: every tree an added table's row names together with another row,
+    // with that table.)
+    QHash<qint64, QString> compartidesAmbAfegides;
     {
         Statement q(src, QStringLiteral("SELECT name, rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 "
                                         "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) > 1"));
@@ -2893,7 +2894,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             const qint64 p = sqlite3_column_int64(q.stmt, 1);
             const auto a = afegides.constFind(clauNom(text(q.stmt, 0)));
             if (a != afegides.cend())
-                compartidesAmbAfegides.insert(p);
+                compartidesAmbAfegides.insert(p, a->nom);
             if (a != afegides.cend() && !a->indexos.isEmpty() && lectura.esArbreTaula(p) && lectura.files(p) > 0 && lectura.confirmen(*a, p))
                 confirmadesPerAfegides.insert(p, a->nom);
         }
@@ -3608,6 +3609,35 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             out.arbresEnDubte.insert(taula.at(i), r);
             out.enDubte << grup;
             out.canvis = true;
+        }
+    }
+    // A table of the program's that took the tree its row names together with one added table's
+    // row, while no index of either in the file, read whole, tells whose that tree is (the added
+    // table's index rows gone, the program table with none that agrees): nothing tells which rows
+    // are whose, and the two are named together, the program table keeping that tree.
+    for (auto it = compartidesAmbAfegides.cbegin(); it != compartidesAmbAfegides.cend(); ++it) {
+        const qint64 p = it.key();
+        const DefinicioTaula a = afegides.value(clauNom(it.value()));
+        if (out.afegidesMogudes.contains(clauNom(a.nom)) || out.arbresEnDubte.contains(clauNom(a.nom)) || lectura.confirmen(a, p))
+            continue;
+        for (int i = 0; i < n; ++i) {
+            const DefinicioTaula &u = definicions.at(i);
+            if (u.anterior || out.arrels.value(taula.at(i), -1) != p || out.arbresEnDubte.contains(taula.at(i))
+                || lectura.indicis(u, p).acords > 0)
+                continue;
+            Statement q(src, QStringLiteral("SELECT count(*), sum(name = ?2 COLLATE NOCASE) FROM sqlite_master WHERE rootpage = ?1"));
+            const QByteArray nom = u.nom.toUtf8();
+            if (!q.stmt)
+                continue;
+            sqlite3_bind_int64(q.stmt, 1, p);
+            sqlite3_bind_text(q.stmt, 2, nom.constData(), nom.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(q.stmt) != SQLITE_ROW || sqlite3_column_int64(q.stmt, 0) != 2 || sqlite3_column_int64(q.stmt, 1) != 1)
+                continue;
+            out.arbresEnDubte.insert(taula.at(i), p);
+            out.arbresEnDubte.insert(clauNom(a.nom), 0);
+            out.enDubte << QStringList{a.nom, u.nom};
+            out.canvis = true;
+            break;
         }
     }
     return out;

@@ -2426,6 +2426,10 @@ private slots:
             {"Jutges>Afegida;page:Jutges;keeps:Afegida", jutges},
             {"Jutges>Afegida;page:Jutges;keeps:Afegida", jutgesGran},
             {"Baixes>Afegida;page:Baixes;keeps:Afegida", baixes},
+            // Where the added table's index row is gone too, nothing tells whose that tree is: the
+            // two tables are named together.
+            {"Jutges>Afegida;del:AfegidaA;page:Jutges;byPage:AfegidaA;doubt:Jutges;doubt:Afegida", jutges},
+            {"Baixes>Afegida;del:AfegidaA;page:Baixes;byPage:AfegidaA;doubt:Baixes;doubt:Afegida", baixes},
             // So too where the added table's index row is gone and the program table's index, read
             // whole, holds every row of that tree and more (the added table holds copies of a part of
             // its rows): that tree is not the program table's whole tree.
