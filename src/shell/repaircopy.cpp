@@ -3611,10 +3611,11 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             out.canvis = true;
         }
     }
-    // A table of the program's that took the tree its row names together with one added table's
-    // row, while no index of either in the file, read whole, tells whose that tree is (the added
-    // table's index rows gone, the program table with none that agrees): nothing tells which rows
-    // are whose, and the two are named together, the program table keeping that tree.
+    // A table of the program's whose row names a tree together with one added table's row, while
+    // no index of either in the file, read whole, tells whose that tree is (the added table's index
+    // rows gone, the program table with none that agrees or refuses it): nothing tells which rows
+    // are whose, and the two are named together, the program table keeping that tree where it took
+    // it, the added table otherwise.
     for (auto it = compartidesAmbAfegides.cbegin(); it != compartidesAmbAfegides.cend(); ++it) {
         const qint64 p = it.key();
         const DefinicioTaula a = afegides.value(clauNom(it.value()));
@@ -3622,8 +3623,10 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             continue;
         for (int i = 0; i < n; ++i) {
             const DefinicioTaula &u = definicions.at(i);
-            if (u.anterior || out.arrels.value(taula.at(i), -1) != p || out.arbresEnDubte.contains(taula.at(i))
-                || lectura.indicis(u, p).acords > 0)
+            const qint64 r = out.arrels.value(taula.at(i), -1);
+            const LecturaPerArrel::Indicis d = lectura.indicis(u, p);
+            if (u.anterior || (r != p && r != 0) || out.arbresEnDubte.contains(taula.at(i)) || d.acords > 0
+                || (r == 0 && (!d.llegits || d.desacords > d.buits || !lectura.deForma(u, p) || !lectura.deForma(a, p))))
                 continue;
             Statement q(src, QStringLiteral("SELECT count(*), sum(name = ?2 COLLATE NOCASE) FROM sqlite_master WHERE rootpage = ?1"));
             const QByteArray nom = u.nom.toUtf8();
@@ -3633,8 +3636,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             sqlite3_bind_text(q.stmt, 2, nom.constData(), nom.size(), SQLITE_TRANSIENT);
             if (sqlite3_step(q.stmt) != SQLITE_ROW || sqlite3_column_int64(q.stmt, 0) != 2 || sqlite3_column_int64(q.stmt, 1) != 1)
                 continue;
-            out.arbresEnDubte.insert(taula.at(i), p);
-            out.arbresEnDubte.insert(clauNom(a.nom), 0);
+            out.arbresEnDubte.insert(taula.at(i), r);
+            out.arbresEnDubte.insert(clauNom(a.nom), r == p ? 0 : p);
             out.enDubte << QStringList{a.nom, u.nom};
             out.canvis = true;
             break;
@@ -5179,8 +5182,9 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     const Triatge triatge = triarArbres(src, lectura, definicions);
     // A table added to the file whose page the schema row of one table of the program's names
     // too, which that table did not take, one of its indexes in the file holding entries refusing
-    // the rows there, read whole, or none of them agreeing while the added table's own indexes do:
-    // the page is the added table's own, where its rows fit it.
+    // the rows there, read whole, or none of them agreeing while the added table's own indexes do
+    // (or where nothing tells, the two tables then named together): the page is the added table's
+    // own, where its rows fit it.
     if (lectura.handle()) {
         const QVector<DefinicioTaula> seves = definicionsDe(src);
         for (SchemaEntry &e : schema) {
@@ -5204,7 +5208,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (propia == definicions.cend() || seva == seves.cend() || !lectura.deForma(*seva, e.rootpage))
                 continue;
             const LecturaPerArrel::Indicis d = lectura.indicis(*propia, e.rootpage);
-            if ((d.llegits && d.desacords > d.buits) || (d.acords == 0 && !seva->indexos.isEmpty() && lectura.confirmen(*seva, e.rootpage))) {
+            if ((d.llegits && d.desacords > d.buits) || (d.acords == 0 && !seva->indexos.isEmpty() && lectura.confirmen(*seva, e.rootpage))
+                || triatge.arbresEnDubte.value(clauNom(e.name)) == e.rootpage) {
                 e.disputada = false;
                 lectura.assignar(e.rootpage);
             }

@@ -2430,6 +2430,10 @@ private slots:
             // two tables are named together.
             {"Jutges>Afegida;del:AfegidaA;page:Jutges;byPage:AfegidaA;doubt:Jutges;doubt:Afegida", jutges},
             {"Baixes>Afegida;del:AfegidaA;page:Baixes;byPage:AfegidaA;doubt:Baixes;doubt:Afegida", baixes},
+            // The same where the program table's index lost its entries (it tells nothing): the added
+            // table keeps the tree its row names, named together with the program table.
+            {"Grups>Afegida;del:AfegidaA;page:Grups;empty:Grups_Fila;byPage:AfegidaA;doubt:Grups;doubt:Afegida;tree:Afegida",
+             afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             // So too where the added table's index row is gone and the program table's index, read
             // whole, holds every row of that tree and more (the added table holds copies of a part of
             // its rows): that tree is not the program table's whole tree.
