@@ -5929,6 +5929,54 @@ bool buidarCopia(const QString &copy, int *error)
     return false;
 }
 
+// Where the damaged file's schema holds a row twice over (one type, name, table, page and text,
+// which is one definition), a connection onto its bytes in memory without the second row, and
+// *bytes those it then holds; otherwise none, and *bytes as they were.
+Connexio senseFilesDoblades(sqlite3 *src, QByteArray *bytes)
+{
+    Connexio cap(nullptr, sqlite3_close_v2);
+    {
+        Statement q(src, QStringLiteral("SELECT 1 FROM sqlite_master GROUP BY type, name, tbl_name, rootpage, sql HAVING count(*) > 1 LIMIT 1"));
+        if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW || bytes->isEmpty())
+            return cap;
+    }
+    sqlite3 *m = nullptr;
+    if (sqlite3_open_v2(":memory:", &m, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(m);
+        return cap;
+    }
+    Connexio c(m, sqlite3_close_v2);
+    const sqlite3_int64 mida = bytes->size();
+    auto *dades = static_cast<unsigned char *>(sqlite3_malloc64(quint64(mida)));
+    if (!dades)
+        return cap;
+    std::memcpy(dades, bytes->constData(), size_t(mida));
+    if (sqlite3_deserialize(m, "main", dades, mida, mida, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+        return cap;
+    sqlite3_extended_result_codes(m, 1);
+    store::registerJetFunctions(m);
+    store::temporalsEnMemoria(m);
+    sqlite3_db_config(m, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    qint64 versio = 0;
+    {
+        Statement v(m, QStringLiteral("PRAGMA schema_version"));
+        if (!v.stmt || sqlite3_step(v.stmt) != SQLITE_ROW)
+            return cap;
+        versio = sqlite3_column_int64(v.stmt, 0);
+    }
+    if (!exec(m, QStringLiteral("DELETE FROM sqlite_master WHERE rowid NOT IN "
+                                "(SELECT min(rowid) FROM sqlite_master GROUP BY type, name, tbl_name, rootpage, sql)"))
+        || !exec(m, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1)))
+        return cap;
+    sqlite3_int64 n = 0;
+    unsigned char *llegits = sqlite3_serialize(m, "main", &n, 0);
+    if (!llegits)
+        return cap;
+    *bytes = QByteArray(reinterpret_cast<const char *>(llegits), qsizetype(n));
+    sqlite3_free(llegits);
+    return c;
+}
+
 }  // namespace
 
 ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
@@ -5978,6 +6026,11 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     if (pas)
         pas("copia");
     sqlite3 *src = retingut->handle();
+    // A schema row written twice over is read once: the copy is made from the file's bytes
+    // without the second.
+    const Connexio senseDobles = senseFilesDoblades(src, &bytes);
+    if (senseDobles)
+        src = senseDobles.get();
     QString why;
     bool made = false;
     // The compaction copies each table over the page its schema row names, and only the tables a

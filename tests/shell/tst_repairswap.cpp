@@ -645,6 +645,7 @@ private:
     //             their names and texts (X then a table of the user's named as one of the
     //             program's but for case, beside that one's own row): X is told under y
     //   "first:X" X's schema rows moved before every other row (the engine reads them first)
+    //   "dup:X"   X's schema row written twice (an exact second row)
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
     //   "doubt:X" (no damage) nothing tells X's tree from another of its shape: X must be named
     //             among the rows that could not be told apart
@@ -715,6 +716,12 @@ private:
                     || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:"))
                     || pas.startsWith(QLatin1String("zero:")))
                     continue;
+                if (pas.startsWith(QLatin1String("dup:"))) {
+                    const QString sql = QStringLiteral("insert into sqlite_master select * from sqlite_master where name = '%1'").arg(pas.mid(4));
+                    QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+                    QCOMPARE(sqlite3_changes(h), 1);
+                    continue;
+                }
                 if (pas.startsWith(QLatin1String("twin:")) || pas.startsWith(QLatin1String("first:"))) {
                     const QStringList ab = pas.section(QLatin1Char(':'), 1).split(QLatin1Char('>'));
                     const QString sql = pas.startsWith(QLatin1String("first:"))
@@ -2693,6 +2700,17 @@ private slots:
         };
         for (const auto &[nom, dany, setup] : bessones)
             QTest::addRow("%s, %s", dany, nom) << QString::fromLatin1(dany) << setup;
+        // A schema row written twice (one name, type, page and text) is one definition, as the
+        // engine reads it: alone, with a shared page (the doubled row the added table's or the
+        // program table's), or a table of the user's named as Grups but for case.
+        const std::pair<const char *, QString> doblades[] = {
+            {"dup:Afegida;keeps:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Grups>Afegida;del:AfegidaA;page:Grups;dup:Afegida;byPage:AfegidaA;keeps:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Grups>Afegida;del:AfegidaA;page:Grups;dup:Grups;byPage:AfegidaA;keeps:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"twin:Afegida>grups;dup:grups;keeps:Grups", QStringLiteral("copy:Grups")},
+        };
+        for (const auto &[dany, setup] : doblades)
+            QTest::addRow("doubled row, %s", dany) << QString::fromLatin1(dany) << setup;
     }
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
 
