@@ -550,6 +550,19 @@ QString text(sqlite3_stmt *stmt, int column);
 constexpr char AmbNomBesso[] = "EXISTS (SELECT 1 FROM sqlite_master o WHERE o.type = 'table' AND m.type = 'table' "
                                "AND o.name = m.name COLLATE NOCASE AND o.name <> m.name)";
 
+// Whether schema row r (an alias of sqlite_master, or sqlite_master itself) owns a tree, an SQL
+// expression: a table's or an index's row. A trigger's or a view's owns none (the engine gives it
+// page 0), whatever page a damaged one names, but for one whose text defines a table (its kind
+// damaged), read as that table's.
+QString nomenaArbre(const QString &r)
+{
+    return QStringLiteral("(%1.type IN ('table', 'index') OR (%1.type IN ('trigger', 'view') AND %1.rootpage > 1 "
+                          "AND ltrim(%1.sql, ' ' || char(9, 10, 13)) GLOB '[Cc][Rr][Ee][Aa][Tt][Ee][ ' || char(9, 10, 13) || ']*' "
+                          "AND ltrim(substr(ltrim(%1.sql, ' ' || char(9, 10, 13)), 7), ' ' || char(9, 10, 13)) "
+                          "GLOB '[Tt][Aa][Bb][Ll][Ee][^A-Za-z0-9_$]*'))")
+        .arg(r);
+}
+
 // Table nom of database t alone in memory, with its indexes, each as its own schema row defines it
 // (null when t has no such row or its text is no such definition).
 Connexio taulaSola(sqlite3 *t, const QString &nom)
@@ -939,9 +952,9 @@ QSet<QString> nomsDeTaulesIIndexos(sqlite3 *src)
 // the letter, beside a table named so but for case.)
 qint64 arrelDe(sqlite3 *src, const QString &nom, bool exacte = false)
 {
-    Statement q(src, QStringLiteral("SELECT rootpage, (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage), "
+    Statement q(src, QStringLiteral("SELECT rootpage, (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %1), "
                                     "(SELECT page_count FROM pragma_page_count) FROM sqlite_master m "
-                                    "WHERE m.type = 'table' AND m.name = ?1")
+                                    "WHERE m.type = 'table' AND m.name = ?1").arg(nomenaArbre(QStringLiteral("o")))
                          + (exacte ? QString() : QStringLiteral(" COLLATE NOCASE")));
     if (!q.stmt)
         return 0;
@@ -1031,7 +1044,8 @@ public:
             Statement q(src, QStringLiteral("SELECT name, tbl_name, rootpage, EXISTS (SELECT 1 FROM sqlite_master o WHERE o.type IN ('table', 'index') "
                                             "AND o.tbl_name = m.tbl_name COLLATE NOCASE AND o.tbl_name <> m.tbl_name) FROM sqlite_master m "
                                             "WHERE type = 'index' AND rootpage > 1 AND rootpage <= (SELECT page_count FROM pragma_page_count) "
-                                            "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
+                                            "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %1) = 1")
+                                 .arg(nomenaArbre(QStringLiteral("o"))));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
                 const QString taula = text(q.stmt, 1);
                 m_indexos.insert((sqlite3_column_int(q.stmt, 3) ? taula : clauNom(taula)) + QLatin1Char('/') + clauNom(text(q.stmt, 0)),
@@ -2352,9 +2366,10 @@ private:
     static QVector<qint64> arrelsDisputades(sqlite3 *src)
     {
         QVector<qint64> out;
-        Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE rootpage > 1 GROUP BY rootpage HAVING count(*) > 1 "
+        Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE rootpage > 1 AND %1 GROUP BY rootpage HAVING count(*) > 1 "
                                         "UNION SELECT rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 AND "
-                                        "(SELECT count(*) FROM sqlite_master o WHERE o.type = 'table' AND o.name = m.name COLLATE NOCASE) > 1"));
+                                        "(SELECT count(*) FROM sqlite_master o WHERE o.type = 'table' AND o.name = m.name COLLATE NOCASE) > 1")
+                             .arg(nomenaArbre(QStringLiteral("sqlite_master"))));
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
             out << sqlite3_column_int64(q.stmt, 0);
         return out;
@@ -2385,7 +2400,7 @@ private:
         const qint64 pagines = size / mida;
         QSet<qint64> nomenades;
         {
-            Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master"));
+            Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE %1").arg(nomenaArbre(QStringLiteral("sqlite_master"))));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
                 nomenades.insert(sqlite3_column_int64(q.stmt, 0));
         }
@@ -2502,9 +2517,9 @@ bool senseFilesPerIndex(sqlite3 *src, const LecturaPerArrel &lectura, const QStr
 qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QSet<qint64> &llegides, bool exacte = false)
 {
     Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master m WHERE type = 'index' AND tbl_name = ?1 %1 "
-                                    "AND rootpage > 1 AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1 "
+                                    "AND rootpage > 1 AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %2) = 1 "
                                     "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_')")
-                         .arg(exacte ? QString() : QStringLiteral("COLLATE NOCASE")));
+                         .arg(exacte ? QString() : QStringLiteral("COLLATE NOCASE"), nomenaArbre(QStringLiteral("o"))));
     if (!q.stmt)
         return -1;
     const QByteArray utf8 = nom.toUtf8();
@@ -2561,14 +2576,14 @@ QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, cons
     // past its highest row read (a key changed by hand may lie past it: only of a tree that may be
     // another table's, whenever delFitxer or another schema row names it too).
     const qint64 propi = arrelDe(src, QStringLiteral("sqlite_sequence"));
-    Statement compartit(src, QStringLiteral("SELECT count(*) > 1 FROM sqlite_master WHERE rootpage = ?1"));
+    Statement compartit(src, QStringLiteral("SELECT count(*) > 1 FROM sqlite_master WHERE rootpage = ?1 AND %1").arg(nomenaArbre(QStringLiteral("sqlite_master"))));
     if (compartit.stmt)
         sqlite3_bind_int64(compartit.stmt, 1, propi);
     const bool propiCompartit = propi > 1 && compartit.stmt && sqlite3_step(compartit.stmt) == SQLITE_ROW && sqlite3_column_int(compartit.stmt, 0);
     QSet<QString> arrelsCompartides;
     {
         Statement q(src, QStringLiteral("SELECT name FROM sqlite_master m WHERE type = 'table' AND "
-                                        "(SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) > 1"));
+                                        "(SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %1) > 1").arg(nomenaArbre(QStringLiteral("o"))));
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
             arrelsCompartides.insert(clauNom(text(q.stmt, 0)));
     }
@@ -2859,7 +2874,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             deBessones.insert(a.nom, a);
     {
         Statement q(src, QStringLiteral("SELECT name, rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 "
-                                        "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) = 1"));
+                                        "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %1) = 1").arg(nomenaArbre(QStringLiteral("o"))));
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
             const QString nom = text(q.stmt, 0);
             const qint64 p = sqlite3_column_int64(q.stmt, 1);
@@ -3413,7 +3428,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // another tree, when no other row names it.
     QVector<qint64> buides = lectura.buidesOrfes();
     for (const qint64 p : std::as_const(deixatsPerAfegides)) {
-        Statement nomenen(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE rootpage = ?1"));
+        Statement nomenen(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE rootpage = ?1 AND %1").arg(nomenaArbre(QStringLiteral("sqlite_master"))));
         if (nomenen.stmt)
             sqlite3_bind_int64(nomenen.stmt, 1, p);
         if (!buides.contains(p) && !nomenat.contains(p) && lectura.esArbreTaula(p) && lectura.files(p) == 0 && nomenen.stmt
@@ -3424,7 +3439,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // another tree, is that table's own (0 when there is none).
     const auto buidaPropia = [&](int i) -> qint64 {
         Statement q(src, QStringLiteral("SELECT o.type, o.name, o.rootpage FROM sqlite_master m JOIN sqlite_master o ON o.rootpage = m.rootpage "
-                                        "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE AND o.rowid <> m.rowid"));
+                                        "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE AND o.rowid <> m.rowid AND %1").arg(nomenaArbre(QStringLiteral("o"))));
         const QByteArray nom = definicions.at(i).nom.toUtf8();
         if (!q.stmt)
             return 0;
@@ -5095,11 +5110,11 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     {
         // (A trigger's or a view's row names no tree, whatever page a damaged one says.)
         Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql, rootpage, (SELECT count(*) FROM sqlite_master o "
-                                        "WHERE (o.rootpage = m.rootpage AND o.type IN ('table', 'index')) "
+                                        "WHERE (o.rootpage = m.rootpage AND %1) "
                                         "OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)), "
-                                        "(SELECT count(*) FROM sqlite_master o WHERE ((o.rootpage = m.rootpage AND o.type IN ('table', 'index')) "
+                                        "(SELECT count(*) FROM sqlite_master o WHERE ((o.rootpage = m.rootpage AND %1) "
                                         "OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)) AND o.name <> 'sqlite_sequence') "
-                                        "FROM sqlite_master m ORDER BY rowid"));
+                                        "FROM sqlite_master m ORDER BY rowid").arg(nomenaArbre(QStringLiteral("o"))));
         if (!q.stmt) {
             *error = QString::fromUtf8(sqlite3_errmsg(src));
             return false;
@@ -5121,6 +5136,10 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (e.type == QLatin1String("trigger"))
                 if (const QString taula = taulaDelDisparador(e.sql); !taula.isEmpty())
                     e.table = taula;
+            // A trigger's or a view's row owns no tree: the page a damaged one names is no other
+            // row's rival.
+            if (e.type == QLatin1String("trigger") || e.type == QLatin1String("view"))
+                e.rootpage = 0;
             // A page another row names too (or a table another row names too) is not read as this
             // table's: its own tree is looked for as for a table whose definition was lost.
             e.disputada = e.type == QLatin1String("table") && e.rootpage > 1 && sqlite3_column_int64(q.stmt, 5) > 1;
@@ -5192,7 +5211,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                 || clauNom(e.name).startsWith(QLatin1String("sqlite_")))
                 continue;
             QStringList altres;
-            Statement q(src, QStringLiteral("SELECT name FROM sqlite_master WHERE rootpage = ?1"));
+            Statement q(src, QStringLiteral("SELECT name FROM sqlite_master WHERE rootpage = ?1 AND %1").arg(nomenaArbre(QStringLiteral("sqlite_master"))));
             if (!q.stmt)
                 continue;
             sqlite3_bind_int64(q.stmt, 1, e.rootpage);

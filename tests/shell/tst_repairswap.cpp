@@ -526,7 +526,7 @@ class TestRepairSwap : public QObject {
                         testsupport::tornarAVersio20(db);
                     continue;
                 }
-                db.execute(sql);
+                db.execute(QString(sql).replace(QChar(0x00a7), QLatin1Char(';')));
             }
         }
         obrirUnCop(path);
@@ -657,7 +657,8 @@ private:
     //             of a table or an index whose definition is lost; no page not so marked is told so
     //   "compaction" (no damage) the repair copies the file by compaction
     //   "own:X:N" (no damage) X holds no row not its own (in doubt too), and N of its own at least
-    // setup: SQL run on the clean file before anything is read (emptied tables, NULL columns), or
+    // setup: ';'-separated SQL run on the clean file before anything is read (emptied tables, NULL
+    //   columns; a '§' stands for a ';' within one statement, a trigger's body), or
     //   "layout:N" (see copaOberta), or "copy:T": table Afegida made by T's own text and indexes
     //   (named as T's with Afegida for T), holding T's rows under other rowids.
     static void columnesArbres()
@@ -2957,6 +2958,62 @@ private slots:
     // told, not taken for none. With the table's own index's row gone too, those two indexes,
     // holding no entry and taking none of the other table's rows, tell nothing of that table's tree:
     // they do not give it to the table. Checked as every family of damaged schema rows (arbresDanyats).
+    // A trigger's or a view's schema row owns no tree, whatever page a damaged one names: the
+    // table whose tree it names keeps it (its own row gone, its tree damaged, or beside a tree
+    // two tables' rows name), or is told as without that row.
+    void triggerAndViewRowsOwnNoTree_data()
+    {
+        columnesArbres();
+        const QString objectes = QStringLiteral(";create table Registre (Fet TEXT);create trigger Trg after insert on Registre begin select 1\u00a7 end;"
+                                                "create view Vis as select * from Grups");
+        const QString afegida = QStringLiteral("create table Afegida (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                               "insert into Afegida select 'AFEGIDA ' || i from n;create index AfegidaA on Afegida (A)");
+        const QString grups300 = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
+                                                "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+        const std::pair<const char *, QString> casos[] = {
+            {"Trg>Grups;del:Grups;keeps:Grups", QStringLiteral("select 1") + objectes},
+            {"Vis>Grups;del:Grups;keeps:Grups", QStringLiteral("select 1") + objectes},
+            {"Trg>Afegida;del:Afegida", afegida + objectes},
+            {"Trg>Grups;page:Grups;keeps:Grups", grups300 + objectes},
+            {"Vis>Grups;page:Grups;keeps:Grups", grups300 + objectes},
+            {"Trg>Afegida;Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida", afegida + objectes},
+        };
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%s", dany) << QString::fromLatin1(dany) << setup;
+    }
+    void triggerAndViewRowsOwnNoTree() { arbresDanyats(); }
+
+    // The same beside a table of the user's named as the program's whose row is gone but for case:
+    // the repair tells what it tells without the trigger's or the view's row (never a success).
+    void triggerAndViewRowsBesideATwinOwnNoTree_data()
+    {
+        QTest::addColumn<QString>("objecte");
+        QTest::newRow("trigger") << QStringLiteral("Trg");
+        QTest::newRow("view") << QStringLiteral("Vis");
+    }
+    void triggerAndViewRowsBesideATwinOwnNoTree()
+    {
+        QFETCH(QString, objecte);
+        const QString setup = QStringLiteral("copy:Grups;update Afegida set Grup = 'TWINS ' || Grup;create table Registre (Fet TEXT);"
+                                             "create trigger Trg after insert on Registre begin select 1\u00a7 end;create view Vis as select * from Grups");
+        QStringList told;
+        for (const bool nomena : {false, true}) {
+            const QString path = copaOberta(QStringLiteral("swap"), 0, setup);
+            QVERIFY(!path.isEmpty());
+            executar(path, QStringLiteral("update sqlite_master set name = replace(name, 'Afegida', 'grups'), tbl_name = 'grups', "
+                                          "sql = replace(sql, 'Afegida', 'grups') where tbl_name = 'Afegida';")
+                               + (nomena ? QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master "
+                                                          "where name = 'Grups') where name = '%1';").arg(objecte)
+                                         : QString())
+                               + QStringLiteral("delete from sqlite_master where name = 'Grups'"));
+            told << obrirReparat(path).replace(QFileInfo(path).absolutePath(), QStringLiteral("<dir>"));
+            if (QTest::currentTestFailed())
+                return;
+            finestraNova();
+        }
+        QCOMPARE(told.at(1), told.at(0));
+    }
+
     void partialIndexesReadAsTheEngineReadsThem_data()
     {
         columnesArbres();
