@@ -2219,6 +2219,10 @@ private slots:
             afegir(QStringLiteral("table row typed trigger"), gran + objectes, tipus.arg(QStringLiteral("trigger")), prova, hiSon,
                    QStringLiteral("401 1 3"));
             afegir(QStringLiteral("table row typed view"), gran + objectes, tipus.arg(QStringLiteral("view")), prova, hiSon, QStringLiteral("401 1 3"));
+            // (Its tree is its own beside a table of its shape whose row is gone, and so is that table's.)
+            afegir(QStringLiteral("table row typed trigger beside a table of its shape whose row is gone"),
+                   QStringLiteral("create table Usuari (A TEXT);") + nums.arg(9) + QStringLiteral("insert into Usuari select 'USUARI ' || i from n;"),
+                   QStringLiteral("update sqlite_master set type = 'trigger' where name = 'Usuari';;delete from sqlite_master where name in ('Grups', 'Grups_Fila')"));
             afegir(QStringLiteral("trigger row naming another table"), gran + objectes,
                    QStringLiteral("update sqlite_master set tbl_name = 'Desconeguda' where name = 'Usuari_Registre'"), prova, hiSon,
                    QStringLiteral("401 1 3"));
@@ -2988,30 +2992,39 @@ private slots:
     void triggerAndViewRowsBesideATwinOwnNoTree_data()
     {
         QTest::addColumn<QString>("objecte");
-        QTest::newRow("trigger") << QStringLiteral("Trg");
-        QTest::newRow("view") << QStringLiteral("Vis");
+        QTest::addColumn<QString>("arbre");  // the table whose tree its row names
+        QTest::addColumn<QString>("dany");    // besides
+        const QString fora = QStringLiteral("delete from sqlite_master where name = 'Grups'");
+        QTest::newRow("trigger, Grups' row gone") << QStringLiteral("Trg") << QStringLiteral("Grups") << fora;
+        QTest::newRow("view, Grups' row gone") << QStringLiteral("Vis") << QStringLiteral("Grups") << fora;
+        QTest::newRow("trigger, the twin's tree") << QStringLiteral("Trg") << QStringLiteral("grups") << QString();
+        QTest::newRow("trigger, the twin's tree, Grups' root damaged") << QStringLiteral("Trg") << QStringLiteral("grups") << QStringLiteral("page:Grups");
     }
     void triggerAndViewRowsBesideATwinOwnNoTree()
     {
         QFETCH(QString, objecte);
+        QFETCH(QString, arbre);
+        QFETCH(QString, dany);
         const QString setup = QStringLiteral("copy:Grups;update Afegida set Grup = 'TWINS ' || Grup;create table Registre (Fet TEXT);"
                                              "create trigger Trg after insert on Registre begin select 1\u00a7 end;create view Vis as select * from Grups");
         QStringList told;
         for (const bool nomena : {false, true}) {
             const QString path = copaOberta(QStringLiteral("swap"), 0, setup);
             QVERIFY(!path.isEmpty());
+            if (dany.startsWith(QLatin1String("page:")))
+                shelltest::damageTable(path, dany.mid(5));
             executar(path, QStringLiteral("update sqlite_master set name = replace(name, 'Afegida', 'grups'), tbl_name = 'grups', "
                                           "sql = replace(sql, 'Afegida', 'grups') where tbl_name = 'Afegida';")
                                + (nomena ? QStringLiteral("update sqlite_master set rootpage = (select rootpage from sqlite_master "
-                                                          "where name = 'Grups') where name = '%1';").arg(objecte)
+                                                          "where name = '%1') where name = '%2';").arg(arbre, objecte)
                                          : QString())
-                               + QStringLiteral("delete from sqlite_master where name = 'Grups'"));
+                               + (dany.startsWith(QLatin1String("page:")) ? QString() : dany));
             told << obrirReparat(path).replace(QFileInfo(path).absolutePath(), QStringLiteral("<dir>"));
             if (QTest::currentTestFailed())
                 return;
             finestraNova();
         }
-        QCOMPARE(told.at(1), told.at(0));
+        QVERIFY2(told.at(1) == told.at(0), qPrintable(QStringLiteral("=== told with its row:\n%1\n=== without it:\n%2").arg(told.at(1), told.at(0))));
     }
 
     void partialIndexesReadAsTheEngineReadsThem_data()
