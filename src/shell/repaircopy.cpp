@@ -2904,7 +2904,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     QHash<qint64, QString> compartidesAmbAfegides;
     {
         Statement q(src, QStringLiteral("SELECT name, rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 "
-                                        "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage) > 1"));
+                                        "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %1) > 1")
+                             .arg(nomenaArbre(QStringLiteral("o"))));
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
             const qint64 p = sqlite3_column_int64(q.stmt, 1);
             const auto a = afegides.constFind(clauNom(text(q.stmt, 0)));
@@ -3593,7 +3594,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // they are named together.
     {
         const auto sola = [&](qint64 p) {
-            Statement q(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE rootpage = ?1"));
+            Statement q(src, QStringLiteral("SELECT count(*) FROM sqlite_master o WHERE rootpage = ?1 AND %1").arg(nomenaArbre(QStringLiteral("o"))));
             if (q.stmt)
                 sqlite3_bind_int64(q.stmt, 1, p);
             return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int64(q.stmt, 0) == 1;
@@ -3643,7 +3644,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             if (u.anterior || (r != p && r != 0) || out.arbresEnDubte.contains(taula.at(i)) || d.acords > 0
                 || (r == 0 && (!d.llegits || d.desacords > d.buits || !lectura.deForma(u, p) || !lectura.deForma(a, p))))
                 continue;
-            Statement q(src, QStringLiteral("SELECT count(*), sum(name = ?2 COLLATE NOCASE) FROM sqlite_master WHERE rootpage = ?1"));
+            Statement q(src, QStringLiteral("SELECT count(*), sum(name = ?2 COLLATE NOCASE) FROM sqlite_master o WHERE rootpage = ?1 AND %1")
+                                 .arg(nomenaArbre(QStringLiteral("o"))));
             const QByteArray nom = u.nom.toUtf8();
             if (!q.stmt)
                 continue;
