@@ -3032,18 +3032,55 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // one an added table's indexes took, the tree it left another's): the one tree of its shape
     // left over once every added table's indexes told its own is the table's (one that cannot be
     // read whole may hold rows of any shape); two such trees, or two such tables, tell nothing.
+    // So too where the tree the table's row names is one a table of the program's takes by its
+    // indexes (read whole and holding entries, they agree with its rows and refuse those of the
+    // tree that table's own row names, which is left over): the table may read the tree left over
+    // as its own, and is matched with the other over both (girats).
+    // But where another table of the program's of that shape, whose indexes in the file refuse
+    // its rows only by holding no entry, names a tree read whole of that shape, its row tells its
+    // tree no more than the rows rotated do: each of the two may read either tree, neither kept on
+    // the one its row names for that; what else tells them matches them (the values other tables
+    // refer to), or both are named together.
     QHash<int, qint64> desfets;
+    QSet<QPair<int, qint64>> girats;
     {
         QSet<qint64> presos;
         for (auto it = out.afegidesMogudes.cbegin(); it != out.afegidesMogudes.cend(); ++it)
             if (it.value() > 1)
                 presos.insert(it.value());
+        QSet<qint64> deixats = deixatsPerAfegides, presosPerPropis;
+        for (int k = 0; k < n; ++k) {
+            const qint64 r = nomenat.at(k);
+            if (definicions.at(k).anterior || aliena.at(k) || r <= 1 || lectura.files(r) <= 0)
+                continue;
+            const LecturaPerArrel::Indicis propis = lectura.indicis(definicions.at(k), r);
+            if (!propis.llegits || propis.desacords <= propis.buits)
+                continue;
+            QVector<qint64> seus;
+            for (int i = 0; i < n; ++i)
+                if (const qint64 q = nomenat.at(i); i != k && q > 1 && q != r && !seus.contains(q) && lectura.deForma(definicions.at(k), q)
+                                                    && lectura.confirmen(definicions.at(k), q) && lectura.indicis(definicions.at(k), q).desacords == 0)
+                    seus << q;
+            if (seus.size() == 1) {
+                presosPerPropis.insert(seus.first());
+                deixats.insert(r);
+            }
+        }
+        presos.unite(presosPerPropis);
+        // Whether table j's indexes in the file refuse the rows of the tree at p, read whole and
+        // of its shape, only by holding no entry.
+        const auto sensEntrades = [&](int j, qint64 p) {
+            if (lectura.files(p) <= 0 || !lectura.sencer(p) || !lectura.deForma(definicions.at(j), p))
+                return false;
+            const LecturaPerArrel::Indicis d = lectura.indicis(definicions.at(j), p);
+            return d.llegits && d.buits > 0 && d.desacords == d.buits && d.plens == 0;
+        };
         QHash<qint64, int> pretesos;
         for (int i = 0; i < n; ++i) {
             if (!presos.contains(nomenat.at(i)) || definicions.at(i).anterior)
                 continue;
             QVector<qint64> seus;
-            for (const qint64 p : std::as_const(deixatsPerAfegides)) {
+            for (const qint64 p : std::as_const(deixats)) {
                 if (p <= 1 || presos.contains(p) || lectura.files(p) == 0)
                     continue;
                 if (lectura.files(p) > 0 && lectura.sencer(p)) {
@@ -3053,9 +3090,29 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 }
                 seus << p;
             }
-            if (seus.size() == 1) {
+            if (seus.size() != 1)
+                continue;
+            QVector<int> altres;
+            for (int j = 0; j < n; ++j)
+                if (const qint64 q = nomenat.at(j); j != i && !definicions.at(j).anterior && !aliena.at(j) && q > 1 && q != seus.first()
+                                                    && !presos.contains(q) && !deixats.contains(q) && sensEntrades(j, q)
+                                                    && sensEntrades(j, seus.first()) && sensEntrades(i, q))
+                    altres << j;
+            if (altres.isEmpty() && presosPerPropis.contains(nomenat.at(i))) {
+                girats.insert(qMakePair(i, seus.first()));
+                continue;
+            }
+            if (altres.isEmpty()) {
                 desfets.insert(i, seus.first());
                 ++pretesos[seus.first()];
+                continue;
+            }
+            altres << i;
+            for (const int j : std::as_const(altres)) {
+                girats.insert(qMakePair(j, seus.first()));
+                for (const int k : std::as_const(altres))
+                    if (k != i)
+                        girats.insert(qMakePair(j, nomenat.at(k)));
             }
         }
         for (auto it = desfets.begin(); it != desfets.end();)
@@ -3138,8 +3195,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // Not so the tree its own row names alone when another of its indexes holding entries
             // agrees with its rows entry for entry: the index of none lost its entries.
             // (Nor the tree its row and an added table's swapped back, those indexes refusing it
-            // only so.)
-            const bool perdudes = p == nomenat.at(i) && (indicisDe(i, p).plens > 0 || desfets.contains(i));
+            // only so, nor a tree a rotation leaves it as likely as another table: girats.)
+            const bool perdudes = (p == nomenat.at(i) && (indicisDe(i, p).plens > 0 || desfets.contains(i))) || girats.contains(clau);
             apte = apte && (indicisDe(i, p).buits == 0 || perdudes) && (!dAfegides.contains(p) || indicisDe(i, p).acords > 0);
             apte = apte && (!confirmadesPerAfegides.contains(p) || indicisDe(i, p).acords > 0);
             // A table whose row names no tree alone (its page another row names too, or none): a
@@ -3309,13 +3366,14 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                         triat[i] = o.first;
             continue;
         }
-        // Of those that fit alike, the ones that keep most tables on the trees their rows name.
+        // Of those that fit alike, the ones that keep most tables on the trees their rows name (a
+        // row a rotation left telling nothing counts for none).
         int maxPropis = -1;
         QVector<QVector<qint64>> triades;
         for (const QVector<qint64> &m : std::as_const(millors)) {
             int propis = 0;
             for (int k = 0; k < membres.size(); ++k)
-                propis += m.at(k) > 0 && m.at(k) == nomenat.at(membres.at(k)) ? 1 : 0;
+                propis += m.at(k) > 0 && m.at(k) == nomenat.at(membres.at(k)) && !girats.contains(qMakePair(membres.at(k), m.at(k))) ? 1 : 0;
             if (propis > maxPropis) {
                 maxPropis = propis;
                 triades.clear();

@@ -1269,6 +1269,13 @@ private slots:
         QTest::addRow("user's row index, empty, Grups>Vincles;Vincles>Grups")
             << QStringLiteral("Grups>Vincles;Vincles>Grups")
             << QStringLiteral("drop index Grups_Fila;create index Grups_Fila on Grups (Grup collate binary desc);delete from Vincles");
+        // The two swapped, Grups' index holding no entry: Vincles' index tells its own tree, and
+        // the one tree of Grups' shape left over is Grups' (of a few rows, and of many pages).
+        for (const char *setup : {"select 1", "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) insert into Grups (Grup) "
+                                              "select 'GRUPS ' || i || hex(zeroblob(100)) from n;with recursive n(i) as (select 1 union all select i + 1 "
+                                              "from n where i < 300) insert into Vincles (Vincle) select 'VINCLES ' || i || hex(zeroblob(100)) from n"})
+            QTest::addRow("index emptied, Grups>Vincles;Vincles>Grups, %s", setup[0] == 's' ? "a few rows" : "many pages")
+                << QStringLiteral("empty:Grups_Fila;Grups>Vincles;Vincles>Grups;keeps:Grups;keeps:Vincles") << QString::fromLatin1(setup);
         // A table of no rows whose row names a full table's tree.
         const std::pair<const char *, const char *> buides[] = {
             {"Concurs>Entrenador", "delete from Concurs"}, {"Entrenador>Concurs", "delete from Entrenador"},
@@ -2518,6 +2525,14 @@ private slots:
             // shape left over is its own.
             {"Afegida>Grups;Grups>Afegida;empty:Grups_Fila;page:Grups;keeps:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Afegida>Grups;Grups>Afegida2;Afegida2>Afegida;empty:Grups_Fila;keeps:Afegida;keeps:Grups;keeps:Afegida2", dues},
+            // Two tables of the program's of one shape whose indexes hold no entry, rotated with an
+            // added table whose index tells its own tree: the two trees left over are the two
+            // tables', which the groups the gymnasts refer to tell apart; where no row refers to a
+            // group, nothing tells them, and both are named.
+            {"Afegida>Grups;Grups>Vincles;Vincles>Afegida;empty:Grups_Fila;empty:Vincles_Fila;keeps:Afegida;keeps:Grups;keeps:Vincles",
+             afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"Afegida>Grups;Grups>Vincles;Vincles>Afegida;empty:Grups_Fila;empty:Vincles_Fila;keeps:Afegida;doubt:Grups;doubt:Vincles",
+             afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + QStringLiteral(";update gim set Grup = null;update Rot set Grup = null")},
             // An indexed added table and a table of the program's that no index of its own tells
             // (it has none, or its index's page is damaged) whose rows name each other's trees, one
             // of them of no rows, or three rotated: the added table's index tells both trees, and
