@@ -3859,10 +3859,15 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         // that cannot be read whole: it may be a part of that one, whose damaged page no longer
         // leads to it. What the table held is then what an index of it over every row counts, or
         // cannot be told; past its first and last rows is where its tree could not be read.
+        // So too where every such tree is read whole, while that index, read whole, holds the
+        // entries of the rows of the others of its shape past its first and last rows, counting
+        // more than it holds: they are the leaves of one tree whose root page was scrambled whole
+        // (no tree is read there), and they come back to it.
         if (arrel > 0 && triatge.decideix(t.nom) && r.total >= 0 && !triatge.ambBessona.contains(clauNom(t.nom))
             && lectura.arbresOrfes().contains(arrel)) {
             const QVector<qint64> orfes = lectura.arbresOrfes();
-            if (std::any_of(orfes.cbegin(), orfes.cend(), [&](qint64 p) { return p != arrel && lectura.files(p) < 0; })) {
+            const bool danyat = std::any_of(orfes.cbegin(), orfes.cend(), [&](qint64 p) { return p != arrel && lectura.files(p) < 0; });
+            if (danyat || orfes.size() > 1) {
                 // The rows read of it: those it holds, and those of the other such trees of its shape
                 // that lie past its first and last rows.
                 QSet<qint64> llegides;
@@ -3885,13 +3890,15 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
                     }
                 lectura.definir(t, arrel);
                 const qint64 perIndex = filesPerIndex(src, lectura, t.nom, llegides);
-                r.total = perIndex >= r.recuperades ? perIndex : -1;
-                Statement extrems(d, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(citar(t.nom)));
-                if (extrems.stmt && sqlite3_step(extrems.stmt) == SQLITE_ROW && sqlite3_column_type(extrems.stmt, 0) == SQLITE_INTEGER)
-                    buits.insert(clauNom(t.nom), Buits{{RowidMin, sqlite3_column_int64(extrems.stmt, 0)},
-                                                       {sqlite3_column_int64(extrems.stmt, 1), RowidMax}});
-                else
-                    buits.insert(clauNom(t.nom), Buits{{RowidMin, RowidMax}});
+                if (danyat || perIndex > r.recuperades) {
+                    r.total = perIndex >= r.recuperades ? perIndex : -1;
+                    Statement extrems(d, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(citar(t.nom)));
+                    if (extrems.stmt && sqlite3_step(extrems.stmt) == SQLITE_ROW && sqlite3_column_type(extrems.stmt, 0) == SQLITE_INTEGER)
+                        buits.insert(clauNom(t.nom), Buits{{RowidMin, sqlite3_column_int64(extrems.stmt, 0)},
+                                                           {sqlite3_column_int64(extrems.stmt, 1), RowidMax}});
+                    else
+                        buits.insert(clauNom(t.nom), Buits{{RowidMin, RowidMax}});
+                }
             }
         }
         // No tree of its own found (its schema row names another table's), while its index in the

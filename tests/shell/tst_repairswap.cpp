@@ -656,6 +656,8 @@ private:
     //             clean file had it) is told by its page with the rows or entries it held, as those
     //             of a table or an index whose definition is lost; no page not so marked is told so
     //   "compaction" (no damage) the repair copies the file by compaction
+    //   "v20"     (before any other) the clean file brought back to version 20 after its first open:
+    //             without the indexes over the rows' keys
     //   "own:X:N" (no damage) X holds no row not its own (in doubt too), and N of its own at least
     // setup: ';'-separated SQL run on the clean file before anything is read (emptied tables, NULL
     //   columns; a '§' stands for a ';' within one statement, a trigger's body), or
@@ -672,6 +674,12 @@ private:
         QFETCH(QString, setup);
         const QString path = copaOberta(QStringLiteral("swap"), 0, setup);
         QVERIFY(!path.isEmpty());
+        if (damage.split(QLatin1Char(';')).contains(QStringLiteral("v20"))) {
+            store::Database db = store::Database::open(path);
+            for (const QString &index : store::indexosDeFila(false))
+                db.execute(QStringLiteral("drop index if exists [%1]").arg(index));
+            testsupport::tornarAVersio20(db);
+        }
         Taules before;
         QHash<QString, QStringList> columnes;
         {
@@ -714,7 +722,7 @@ private:
                     || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
                     || pas.startsWith(QLatin1String("clear:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
-                    || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:"))
+                    || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:")) || pas == QLatin1String("v20")
                     || pas.startsWith(QLatin1String("zero:")))
                     continue;
                 if (pas.startsWith(QLatin1String("dup:"))) {
@@ -2611,6 +2619,12 @@ private slots:
         // than the engine's check tells at once.
         QTest::newRow("Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida, many pages")
             << QStringLiteral("Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida") << gran("Afegida", "AFEGIDA");
+        // Grups of many pages beside it: its root page scrambled whole, the leaves its whole index
+        // holds the rows of come back to it.
+        const QString unaPagina = afegida("Afegida", "A TEXT", "'AFEGIDA ' || i");
+        for (const auto &[dany, setup] : {std::pair{"Grups>Afegida;del:AfegidaA;wipe:Grups;byPage:AfegidaA;keeps:Afegida;keeps:Grups", unaPagina}})
+            QTest::addRow("%s, Grups of 309 rows%s", dany, setup.contains(QLatin1String("zeroblob")) ? ", many pages" : "")
+                << QString::fromLatin1(dany) << setup + j + grupsGran;
         // An indexed table of one column beside Jutges (eight, no index of its own), of a few rows
         // or of many pages, their rows naming each other's trees: rows of eight values are not the
         // added table's, nor rows of one value Jutges' (which never had fewer columns); each keeps
@@ -2762,6 +2776,9 @@ private slots:
             << QStringLiteral("Jutges>Conjunts;keeps:Jutges") << QStringLiteral("delete from Horari; delete from Grups; delete from Conjunts")
             << QStringLiteral("Conjunts") << QString();
         QTest::newRow("root damaged") << QStringLiteral("page:Grups;keeps:Grups") << grups << QStringLiteral("Grups") << totes;
+        // Scrambled whole (no tree is read there): its leaves are found without it, and its whole
+        // index counts what it held; it got every row back.
+        QTest::newRow("root scrambled whole") << QStringLiteral("wipe:Grups;keeps:Grups") << grups << QStringLiteral("Grups") << QString();
         QTest::newRow("root damaged, its row without its text")
             << QStringLiteral("null:Grups;page:Grups;keeps:Grups") << grups << QStringLiteral("Grups")
             << QStringLiteral("its definition was lost; it was made again as the program defines it, with 300 rows recovered; how many it "
