@@ -3941,12 +3941,15 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
         if (t == seves.cend() || !lectura.deForma(*t, e.rootpage))
             continue;
         // (A tree each of whose rows another table's indexes in the file hold an entry for is told
-        // from it: that table's, a part of its tree its damaged pages no longer lead to.)
+        // from it: that table's, a part of its tree its damaged pages no longer lead to. So is a
+        // tree of whose rows an index of that table, read whole, holds some, entry for entry,
+        // lacking the others' only: that index lost those entries.)
         const auto dAltra = [&](qint64 p) {
             for (const DefinicioTaula &u : definicions)
                 if (clauNom(u.nom) != clauNom(e.name) && !u.indexos.isEmpty() && lectura.deForma(u, p)) {
                     const LecturaPerArrel::Indicis i = lectura.indicis(u, p);
-                    if (i.llegits && i.acords + i.desacords > 0 && i.mancances == 0 && i.buits == 0 && !i.valors)
+                    if (i.llegits && i.acords + i.desacords > 0 && i.buits == 0 && !i.valors
+                        && (i.mancances == 0 || i.rebutjos == 0))
                         return true;
                 }
             return false;

@@ -2620,9 +2620,12 @@ private slots:
         QTest::newRow("Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida, many pages")
             << QStringLiteral("Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida") << gran("Afegida", "AFEGIDA");
         // Grups of many pages beside it: its root page scrambled whole, the leaves its whole index
-        // holds the rows of come back to it.
+        // holds the rows of come back to it; where that index lacks the entries of some rows, a
+        // leaf it holds the rows of in part is still Grups', the added table not named for it.
         const QString unaPagina = afegida("Afegida", "A TEXT", "'AFEGIDA ' || i");
-        for (const auto &[dany, setup] : {std::pair{"Grups>Afegida;del:AfegidaA;wipe:Grups;byPage:AfegidaA;keeps:Afegida;keeps:Grups", unaPagina}})
+        for (const auto &[dany, setup] : {std::pair{"Grups>Afegida;del:AfegidaA;wipe:Grups;byPage:AfegidaA;keeps:Afegida;keeps:Grups", unaPagina},
+                                          std::pair{"Grups>Afegida;del:AfegidaA;page:Grups;part:Grups_Fila:rowid % 3 = 0;byPage:AfegidaA;keeps:Afegida;clear:Afegida",
+                                                    unaPagina}})
             QTest::addRow("%s, Grups of 309 rows%s", dany, setup.contains(QLatin1String("zeroblob")) ? ", many pages" : "")
                 << QString::fromLatin1(dany) << setup + j + grupsGran;
         // An indexed table of one column beside Jutges (eight, no index of its own), of a few rows
