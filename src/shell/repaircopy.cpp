@@ -3944,12 +3944,17 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
         // from it: that table's, a part of its tree its damaged pages no longer lead to. So is a
         // tree of whose rows an index of that table, read whole, holds some, entry for entry,
         // lacking the others' only: that index lost those entries.)
+        // (So is the tree the matching gave that table where it holds values other tables refer to
+        // in that table's columns, none in this one's: in a file of an earlier version, no index
+        // over its rows tells it.)
         const auto dAltra = [&](qint64 p) {
             for (const DefinicioTaula &u : definicions)
-                if (clauNom(u.nom) != clauNom(e.name) && !u.indexos.isEmpty() && lectura.deForma(u, p)) {
-                    const LecturaPerArrel::Indicis i = lectura.indicis(u, p);
+                if (clauNom(u.nom) != clauNom(e.name) && lectura.deForma(u, p)) {
+                    const LecturaPerArrel::Indicis i = u.indexos.isEmpty() ? LecturaPerArrel::Indicis{} : lectura.indicis(u, p);
                     if (i.llegits && i.acords + i.desacords > 0 && i.buits == 0 && !i.valors
                         && (i.mancances == 0 || i.rebutjos == 0))
+                        return true;
+                    if (triatge.arrels.value(clauNom(u.nom)) == p && lectura.referencies(u, p) > 0 && lectura.referencies(*t, p) <= 0)
                         return true;
                 }
             return false;
@@ -5297,8 +5302,14 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (propia == definicions.cend() || seva == seves.cend() || !lectura.deForma(*seva, e.rootpage))
                 continue;
             const LecturaPerArrel::Indicis d = lectura.indicis(*propia, e.rootpage);
+            // Where no index of that table's in the file tells (a file of an earlier version has
+            // none over its rows), the values other tables refer to do: the tree the matching gave
+            // that table holds some of them, the page none.
+            const qint64 seu = triatge.arrels.value(clauNom(altres.first()), 0);
+            const bool perValors = d.acords + d.desacords == 0 && seu > 0 && lectura.referencies(*propia, e.rootpage) < 0
+                                   && lectura.referencies(*propia, seu) > 0;
             if ((d.llegits && d.desacords > d.buits) || (d.acords == 0 && !seva->indexos.isEmpty() && lectura.confirmen(*seva, e.rootpage))
-                || triatge.arbresEnDubte.value(clauNom(e.name)) == e.rootpage) {
+                || triatge.arbresEnDubte.value(clauNom(e.name)) == e.rootpage || perValors) {
                 e.disputada = false;
                 lectura.assignar(e.rootpage);
             }

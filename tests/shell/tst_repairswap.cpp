@@ -2621,13 +2621,17 @@ private slots:
             << QStringLiteral("Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida") << gran("Afegida", "AFEGIDA");
         // Grups of many pages beside it: its root page scrambled whole, the leaves its whole index
         // holds the rows of come back to it; where that index lacks the entries of some rows, a
-        // leaf it holds the rows of in part is still Grups', the added table not named for it.
+        // leaf it holds the rows of in part is still Grups', the added table not named for it. In
+        // a file of version 20 (no index over Grups' rows), the added table of many pages keeps the
+        // tree its own row names, where the values other tables refer to are in the tree Grups
+        // took, none in it.
         const QString unaPagina = afegida("Afegida", "A TEXT", "'AFEGIDA ' || i");
         for (const auto &[dany, setup] : {std::pair{"Grups>Afegida;del:AfegidaA;wipe:Grups;byPage:AfegidaA;keeps:Afegida;keeps:Grups", unaPagina},
                                           std::pair{"Grups>Afegida;del:AfegidaA;page:Grups;part:Grups_Fila:rowid % 3 = 0;byPage:AfegidaA;keeps:Afegida;clear:Afegida",
                                                     unaPagina}})
-            QTest::addRow("%s, Grups of 309 rows%s", dany, setup.contains(QLatin1String("zeroblob")) ? ", many pages" : "")
-                << QString::fromLatin1(dany) << setup + j + grupsGran;
+            QTest::addRow("%s, Grups of 309 rows", dany) << QString::fromLatin1(dany) << setup + j + grupsGran;
+        QTest::newRow("Grups>Afegida;del:AfegidaA;page:Grups;v20;byPage:AfegidaA;keeps:Afegida, many pages")
+            << QStringLiteral("Grups>Afegida;del:AfegidaA;page:Grups;v20;byPage:AfegidaA;keeps:Afegida") << gran("Afegida", "AFEGIDA") + j + grupsGran;
         // An indexed table of one column beside Jutges (eight, no index of its own), of a few rows
         // or of many pages, their rows naming each other's trees: rows of eight values are not the
         // added table's, nor rows of one value Jutges' (which never had fewer columns); each keeps
