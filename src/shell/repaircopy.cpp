@@ -1888,6 +1888,40 @@ public:
         return sqlite3_column_int64(q.stmt, 1) == 0 ? 1 : 0;
     }
 
+    // Whether a row of the tree at page p that can be read (from either end, as far as the tree
+    // lets it be read) holds more values than t's columns: of a damaged tree, formaLaxa tells nothing.
+    bool algunaMesAmple(const DefinicioTaula &t, qint64 p)
+    {
+        if (!definir(t, p))
+            return false;
+        for (const char *ordre : {"ASC", "DESC"}) {
+            Statement q(m_db, QStringLiteral("SELECT %1 IS NOT %2 FROM %3 ORDER BY rowid %4")
+                                  .arg(sobrant(), QLatin1String(Absent), citar(t.nom), QLatin1String(ordre)));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                if (sqlite3_column_int(q.stmt, 0))
+                    return true;
+        }
+        return false;
+    }
+
+    // Whether the rows of the tree at page p that can be read (from either end, as far as the tree
+    // lets it be read; one at least) all have t's shape: deForma of a damaged tree.
+    bool llegiblesDeForma(const DefinicioTaula &t, qint64 p)
+    {
+        if (aliesALaMarca(t) || !definir(t, p))
+            return false;
+        bool alguna = false;
+        for (const char *ordre : {"ASC", "DESC"}) {
+            Statement q(m_db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid %3").arg(condicio(t), citar(t.nom), QLatin1String(ordre)));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                if (!sqlite3_column_int(q.stmt, 0))
+                    return false;
+                alguna = true;
+            }
+        }
+        return alguna;
+    }
+
     // Whether a row of the tree at page p holds fewer than minim values read under t's columns (a
     // value stored null counts).
     bool ambMenysValors(const DefinicioTaula &t, qint64 p, int minim)
@@ -5427,17 +5461,51 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (def != defs.cend())
                 seves.append({*def, e.rootpage});
         }
+        // (A damaged tree is weighed by the rows of it that can be read.)
+        const auto mesAmple = [&](const DefinicioTaula &t, qint64 p) {
+            const int laxa = lectura.formaLaxa(t, p);
+            return laxa == 0 || (laxa < 0 && lectura.algunaMesAmple(t, p));
+        };
+        const auto cap = [&](const DefinicioTaula &t, qint64 p) {
+            const int laxa = lectura.formaLaxa(t, p);
+            return laxa == 1 ? lectura.deForma(t, p) : laxa < 0 && lectura.llegiblesDeForma(t, p);
+        };
         for (const auto &[a, p] : std::as_const(seves)) {
-            if (lectura.formaLaxa(a, p) != 0)
+            if (!mesAmple(a, p))
                 continue;
             QVector<std::pair<DefinicioTaula, qint64>> parelles;
             for (const auto &[b, q] : std::as_const(seves))
-                if (q != p && lectura.formaLaxa(b, p) == 1 && lectura.deForma(b, p) && lectura.formaLaxa(a, q) == 1 && lectura.deForma(a, q))
+                if (q != p && cap(b, p) && cap(a, q))
                     parelles.append({b, q});
             if (parelles.size() == 1 && !creuades.contains(clauNom(a.nom)) && !creuades.contains(clauNom(parelles.first().first.nom))) {
                 creuades.insert(clauNom(a.nom), {a, parelles.first().second});
                 creuades.insert(clauNom(parelles.first().first.nom), {parelles.first().first, p});
             }
+        }
+        // A tree whose rows hold more values than every table whose rows name it (more than one
+        // naming it, none able to keep it), that of those whose rows name a tree of their own
+        // shape only one fits, whose tree theirs fit: that one is read over it (the others stay
+        // named with the tree they name).
+        QMultiHash<qint64, DefinicioTaula> perArbre;
+        for (const SchemaEntry &e : std::as_const(schema)) {
+            if (e.type != QLatin1String("table") || !e.disputada || e.ambLlista || known.contains(clauNom(e.name))
+                || clauNom(e.name).startsWith(QLatin1String("sqlite_")) || fetes.contains(clauNom(e.name)) || !lectura.esArbreTaula(e.rootpage)
+                || senseRowid(src, e.name, e.sql) || ambOcultes(e.name))
+                continue;
+            const auto def = std::find_if(defs.cbegin(), defs.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
+            perArbre.insert(e.rootpage, def != defs.cend() ? *def : DefinicioTaula());
+        }
+        for (const qint64 p : perArbre.uniqueKeys()) {
+            const QList<DefinicioTaula> seus = perArbre.values(p);
+            if (seus.size() < 2 || std::any_of(seus.cbegin(), seus.cend(), [&](const DefinicioTaula &a) { return a.nom.isEmpty() || !mesAmple(a, p); }))
+                continue;
+            QVector<std::pair<DefinicioTaula, qint64>> aptes;
+            for (const auto &[b, q] : std::as_const(seves))
+                if (q != p && cap(b, p)
+                    && std::all_of(seus.cbegin(), seus.cend(), [&, q = q](const DefinicioTaula &a) { return cap(a, q); }))
+                    aptes.append({b, q});
+            if (aptes.size() == 1 && !creuades.contains(clauNom(aptes.first().first.nom)))
+                creuades.insert(clauNom(aptes.first().first.nom), {aptes.first().first, p});
         }
     }
     for (const SchemaEntry &e : std::as_const(schema)) {
@@ -5513,7 +5581,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             && !senseRowid(src, e.name, e.sql) && !ambOcultes(e.name)) {
             const QVector<DefinicioTaula> seves = definicionsDe(src);
             const auto def = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
-            mesAmples = def != seves.cend() && lectura.formaLaxa(*def, e.rootpage) == 0;
+            const int laxa = def != seves.cend() ? lectura.formaLaxa(*def, e.rootpage) : 1;
+            mesAmples = laxa == 0 || (laxa < 0 && lectura.algunaMesAmple(*def, e.rootpage));
         }
         if (!e.disputada && !presa && !mesAmples && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(clauNom(e.name));
