@@ -3125,16 +3125,17 @@ private slots:
         QTest::newRow("naming a wider table's tree, naming its own") << QStringLiteral("Estreta>Ampla;Ampla>Estreta;page:Concurs;keeps:Ampla;keeps:Estreta")
                                                                      << ampla + estreta;
         // Trees of more than one page, a root among the damage: what of them can be read tells
-        // their rows' width.
+        // their rows' width. A tree wider than the tables whose rows name it goes to the one
+        // table that fits it.
         const QString amplaGran = QStringLiteral("create table Ampla (A TEXT, B TEXT, C TEXT);with recursive n(i) as (select 1 union all select i + 1 "
                                                  "from n where i < 300) insert into Ampla select 'AMPLA ' || i || ' ' || hex(zeroblob(60)), 'B' || i, 'C' || i from n");
         const QString estretaGran = QStringLiteral(";create table Estreta (A TEXT);with recursive n(i) as (select 1 union all select i + 1 "
                                                    "from n where i < 300) insert into Estreta select 'ESTRETA ' || i || ' ' || hex(zeroblob(60)) from n");
         const QString estreta2 = QStringLiteral(";create table Estreta2 (A TEXT);insert into Estreta2 values ('TERCERA 1'), ('TERCERA 2')");
         QTest::newRow("its text damaged, its root too") << QStringLiteral("narrow:Ampla;page:Ampla") << amplaGran;
-        QTest::newRow("naming a wider table's damaged tree, naming its own") << QStringLiteral("Estreta>Ampla;Ampla>Estreta;page:Ampla")
+        QTest::newRow("naming a wider table's damaged tree, naming its own") << QStringLiteral("Estreta>Ampla;Ampla>Estreta;page:Ampla;keeps:Estreta")
                                                                              << amplaGran + estretaGran;
-        QTest::newRow("two naming a wider table's tree, one of them its own") << QStringLiteral("Estreta>Ampla;Ampla>Estreta;Estreta2>Ampla;page:Concurs")
+        QTest::newRow("two naming a wider table's tree, one of them its own") << QStringLiteral("Estreta>Ampla;Ampla>Estreta;Estreta2>Ampla;page:Concurs;keeps:Ampla")
                                                                               << amplaGran + estretaGran + estreta2;
     }
     void rowsWiderThanTheirTable() { arbresDanyats(); }
