@@ -4306,6 +4306,7 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                 aptes << i;
         // Of several tables of its shape, only one whose tree could not be read where the page's
         // rows are may be the one they were lost from.
+        const bool diverses = aptes.size() > 1;
         if (aptes.size() > 1)
             aptes.removeIf([&](int i) {
                 const DefinicioTaula &t = copiades.at(i);
@@ -4327,14 +4328,15 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                     perIndex << i;
             if (perIndex.size() == 1)
                 aptes = perIndex;
-            // Each of whose indexes, read whole so, lacks one of them: they are none of those
-            // tables' (a table's whose definition is lost), not named as of one of them.
-            if (std::all_of(aptes.cbegin(), aptes.cend(), [&](int i) {
-                    const LecturaPerArrel::Indicis ind = indicisDe(copiades.at(i), pagina);
-                    return ind.llegits && ind.mancances > 0;
-                }))
-                aptes.clear();
         }
+        // Each of whose indexes, read whole so, lacks one of them (the one left of several, too):
+        // they are none of those tables' (a table's whose definition is lost), not named as of one
+        // of them.
+        if (diverses && std::all_of(aptes.cbegin(), aptes.cend(), [&](int i) {
+                const LecturaPerArrel::Indicis ind = indicisDe(copiades.at(i), pagina);
+                return ind.llegits && ind.mancances > 0;
+            }))
+            aptes.clear();
         const int propia = aptes.size() == 1 ? aptes.first() : -1;
         const LecturaPerArrel::Indicis indicis = propia < 0 ? LecturaPerArrel::Indicis{} : indicisDe(copiades.at(propia), pagina);
         if (propia < 0 || indicis.mancances > 0 || !lectura.deForma(copiades.at(propia), pagina)) {
