@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "shell/repairswap.h"
 
@@ -103,6 +104,12 @@ struct TaulaRecuperada {
     // pages no parent leads to, no rowid missing between them: none is known lost, while whether it
     // held more cannot be told.
     bool senseFaltes = false;
+    // Rows the copy keeps as the table holds them while its index indexDiscordant held other
+    // values under their rowid (a value changed in place, in the table or in the index: which one
+    // cannot be told): each row's values of the index's columns, as the table holds them then as
+    // the index held them ("column = value, ...").
+    QString indexDiscordant;
+    QVector<std::pair<QString, QString>> filesDiscordants;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
 };

@@ -5936,6 +5936,87 @@ QList<SchemaEntry> referIndexos(store::Database &db)
     return trets;
 }
 
+// The rows of the copy (made by compaction, its indexes as the damaged file held them) that the
+// engine's check finds missing from an index while that index holds an entry under their rowid
+// with other values (problems: the check's lines): a value changed in place, in the table or in the
+// index, which nothing tells apart. The table's value is kept (the index is made again from the
+// rows); the user is told each such row, as both held it. An index that only lacks a row's entry
+// holds no other value for it: its rows are kept without a word.
+QVector<TaulaRecuperada> filesDiscordants(store::Database &db, const QStringList &problems)
+{
+    static const QRegularExpression mancant(QStringLiteral("^row (\\d+) missing from index (.+)$"));
+    QVector<TaulaRecuperada> out;
+    QHash<QString, qsizetype> perIndex;
+    for (const QString &linia : problems) {
+        const QRegularExpressionMatch m = mancant.match(linia);
+        if (!m.hasMatch())
+            continue;
+        const QString index = m.captured(2);
+        try {
+            const QString taula = db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index}).toString();
+            QStringList columnes;
+            for (const QVariantList &c : db.rows(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index}))
+                if (!c.value(0).isNull())
+                    columnes << c.value(0).toString();
+            if (taula.isEmpty() || columnes.isEmpty())
+                continue;
+            QStringList citades;
+            for (const QString &c : columnes)
+                citades << citar(c);
+            // Read through the index alone (it holds every column asked for), as it holds them,
+            // and from the table alone.
+            const QString llista = citades.join(QStringLiteral(", "));
+            const auto llegir = [&](const QString &per) {
+                QList<QVariantList> out;
+                Statement q(db.handle(), QStringLiteral("SELECT %1 FROM %2 %3 WHERE rowid = ?1").arg(llista, citar(taula), per));
+                if (!q.stmt)
+                    return out;
+                sqlite3_bind_int64(q.stmt, 1, m.captured(1).toLongLong());
+                while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+                    QVariantList r;
+                    for (int i = 0; i < sqlite3_column_count(q.stmt); ++i)
+                        switch (sqlite3_column_type(q.stmt, i)) {
+                        case SQLITE_NULL: r << QVariant(); break;
+                        case SQLITE_INTEGER: r << qint64(sqlite3_column_int64(q.stmt, i)); break;
+                        case SQLITE_FLOAT: r << sqlite3_column_double(q.stmt, i); break;
+                        case SQLITE_BLOB:
+                            r << QByteArray(static_cast<const char *>(sqlite3_column_blob(q.stmt, i)), sqlite3_column_bytes(q.stmt, i));
+                            break;
+                        default:
+                            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, i)), sqlite3_column_bytes(q.stmt, i));
+                        }
+                    out << r;
+                }
+                return out;
+            };
+            const QList<QVariantList> deLIndex = llegir(QStringLiteral("INDEXED BY ") + citar(index));
+            const QList<QVariantList> deLaTaula = llegir(QStringLiteral("NOT INDEXED"));
+            // (An entry of the same values the check could not find: the index's order is broken
+            // by another entry's change.)
+            if (deLIndex.size() != 1 || deLaTaula.size() != 1 || deLIndex.at(0) == deLaTaula.at(0))
+                continue;
+            const auto mostrat = [&](const QVariantList &r) {
+                QStringList parts;
+                for (qsizetype i = 0; i < columnes.size(); ++i)
+                    parts << columnes.at(i) + QStringLiteral(" = ") + (r.value(i).isNull() ? QStringLiteral("NULL") : store::valorMostrat(r.value(i)));
+                return parts.join(QStringLiteral(", "));
+            };
+            auto it = perIndex.constFind(index);
+            if (it == perIndex.cend()) {
+                TaulaRecuperada t;
+                t.taula = taula;
+                t.indexDiscordant = index;
+                it = perIndex.insert(index, out.size());
+                out << t;
+            }
+            out[*it].filesDiscordants << std::make_pair(mostrat(deLaTaula.at(0)), mostrat(deLIndex.at(0)));
+        } catch (const store::StoreError &) {
+            // Nothing to tell by.
+        }
+    }
+    return out;
+}
+
 // A repaired copy is taken only when it is sound and the open takes it: the engine's whole check
 // (made once: the open's own check below is told so), then the open's check of its tables,
 // columns, settings row and version (a copy that lost a table, or its settings row, would be
@@ -5955,6 +6036,7 @@ bool verify(const QString &copy, const QString &connect, const QString &danyat, 
         // made again from the copied rows, and the copy checked again. (A copy that passes holds
         // every index as its rows would make it.)
         if (!problems.isEmpty()) {
+            *taules << filesDiscordants(db, problems);
             const QList<SchemaEntry> trets = referIndexos(db);
             if (!trets.isEmpty()) {
                 const QSet<QString> programa = objectesPrograma();
@@ -6053,7 +6135,7 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
         // table of the user's under their name but for case is told as any other added table.
         if ((clauNom(t.taula) != QLatin1String("textospernetejar") || t.noRefet != TaulaRecuperada::Afegit::Cap)
             && (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
-            || t.indexRefusat || t.clauPerduda || t.arbreDubtos || !t.altra.isEmpty()))
+            || t.indexRefusat || t.clauPerduda || t.arbreDubtos || !t.altra.isEmpty() || !t.filesDiscordants.isEmpty()))
             out << t;
     return out;
 }

@@ -3273,6 +3273,77 @@ private slots:
     }
     void rowsTheirIndexesLack() { arbresDanyats(); }
 
+    // A value changed in place (its bytes replaced by as many others, on a page that still reads
+    // whole), in a table or in its index, the schema sound: the index holds another value under
+    // that row's key than the table. Which one is right cannot be told: the repair keeps the row
+    // as the table holds it and the losses question names it with the value its index held.
+    // objecte: the table or index whose pages are changed; abans/despres: the bytes replaced;
+    // taula, index: the table and the index the line names; fila: the row as the table holds it,
+    // deLIndex: as the index held it.
+    void valueChangedInPlaceToldWithItsIndex_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("objecte");
+        QTest::addColumn<QString>("abans");
+        QTest::addColumn<QString>("despres");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("fila");
+        QTest::addColumn<QString>("deLIndex");
+        const QString grups = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
+                                             "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+        QTest::newRow("Grups of 300 rows, a row changed") << grups << QStringLiteral("Grups") << QStringLiteral("GRUPS 15 ")
+                                                          << QStringLiteral("GRUPX 15 ") << QStringLiteral("Grups_Fila")
+                                                          << QStringLiteral("Grup = \"GRUPX 15 0") << QStringLiteral("Grup = \"GRUPS 15 0");
+        QTest::newRow("Grups of 300 rows, its index's entry changed") << grups << QStringLiteral("Grups_Fila") << QStringLiteral("GRUPS 15 ")
+                                                                      << QStringLiteral("GRUPX 15 ") << QStringLiteral("Grups_Fila")
+                                                                      << QStringLiteral("Grup = \"GRUPS 15 0") << QStringLiteral("Grup = \"GRUPX 15 0");
+        QTest::newRow("Vincles, a row changed") << QString() << QStringLiteral("Vincles") << QStringLiteral("VINCLE 3") << QStringLiteral("VINCLX 3")
+                                                << QStringLiteral("Vincles_Fila") << QStringLiteral("Vincle = \"VINCLX 3\"") << QStringLiteral("Vincle = \"VINCLE 3\"");
+    }
+    void valueChangedInPlaceToldWithItsIndex()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, objecte);
+        QFETCH(QString, abans);
+        QFETCH(QString, despres);
+        QFETCH(QString, index);
+        QFETCH(QString, fila);
+        QFETCH(QString, deLIndex);
+        const QString path = copaOberta(QStringLiteral("canviat"), 0, setup);
+        QVERIFY(!path.isEmpty());
+        const QString taula = store::Database::open(path).scalar(QStringLiteral("select tbl_name from sqlite_master where name = ?"), {objecte}).toString();
+        const Files pagines = filesCru(path, QStringLiteral("select pageno from dbstat where name = '%1'").arg(objecte));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const int mida = midaPagina(f);
+            int fets = 0;
+            for (const QVariantList &p : pagines) {
+                f.seek((p.value(0).toLongLong() - 1) * mida);
+                QByteArray b = f.read(mida);
+                for (qsizetype x = b.indexOf(abans.toUtf8()); x >= 0; x = b.indexOf(abans.toUtf8(), x + 1), ++fets)
+                    b.replace(x, despres.size(), despres.toUtf8());
+                f.seek((p.value(0).toLongLong() - 1) * mida);
+                f.write(b);
+            }
+            QCOMPARE(fets, 1);
+        }
+        const QString told = obrirReparat(path, false);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList linies = told.split(QLatin1Char('\n')).filter(QStringLiteral("%1: its index %2 held other values for these rows").arg(taula, index));
+        QVERIFY2(linies.size() == 1, qPrintable(told));
+        QVERIFY2(linies.at(0).contains(fila) && linies.at(0).contains(QStringLiteral("(the index held ") + deLIndex), qPrintable(told));
+        // Only that row is named, as the table holds it (its rows all kept).
+        QCOMPARE(linies.at(0).count(QStringLiteral("(the index held ")), 1);
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        const QString valor = fila.section(QStringLiteral(" = "), 1).remove(QLatin1Char('"'));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from [%1] where instr([%2], ?) = 1").arg(taula, fila.section(QStringLiteral(" = "), 0, 0)), {valor})
+                     .toInt(),
+                 1);
+    }
+
     // The same table, its last leaf scrambled, with an index that holds the entries of every row
     // read but some (more than the engine's check tells at once), of a few rows only, or whose own
     // tree is damaged (its right-most leaf scrambled): where the index cannot tell, no row read is

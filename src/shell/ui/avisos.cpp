@@ -70,7 +70,18 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                     for (const QString &u : grup)
                         if (u != t.taula && !altres.contains(u))
                             altres << u;
-        if (t.clauPerduda)
+        if (!t.filesDiscordants.isEmpty()) {
+            // Rows whose index held other values under them: kept as the table holds them.
+            QStringList files;
+            for (const auto &[taula, index] : t.filesDiscordants)
+                files << triar("%1 (l'índex hi tenia %2)", "%1 (el índice tenía %2)", "%1 (the index held %2)", "%1 (o índice tinha %2)")
+                             .arg(taula, index);
+            lines << triar("%1: l'índex %2 hi tenia altres valors per a aquestes files; s'han conservat tal com les té la taula (comproveu-les, el fitxer danyat conserva tots dos): %3",
+                           "%1: el índice %2 tenía otros valores para estas filas; se han conservado tal como las tiene la tabla (compruébelas, el archivo dañado conserva ambos): %3",
+                           "%1: its index %2 held other values for these rows; they were kept as the table holds them (check them, the damaged file keeps both): %3",
+                           "%1: o índice %2 tinha outros valores para estas linhas; foram conservadas tal como a tabela as tem (verifique-as, o ficheiro danificado guarda ambos): %3")
+                         .arg(t.taula, t.indexDiscordant, files.join(QStringLiteral("; ")));
+        } else if (t.clauPerduda)
             // Its rows are told by its other entry: this one says only that its last key is gone.
             lines << triar("%1: no s'ha pogut llegir quins números havia donat ja a les seves files; una fila que s'hi afegeixi d'ara endavant pot rebre el número d'una fila esborrada abans, i el que encara es refereixi a aquest número (en un altre fitxer, una llista ja impresa o enviada) portarà a la fila nova",
                            "%1: no se ha podido leer qué números había dado ya a sus filas; una fila que se añada a partir de ahora puede recibir el número de una fila borrada antes, y lo que aún se refiera a ese número (en otro archivo, una lista ya impresa o enviada) llevará a la fila nueva",
