@@ -1586,6 +1586,21 @@ private slots:
     }
 
 private:
+    // The damaged file of the row (arbresDanyats' columns) is repaired, and the losses question
+    // tells its table taula the line linia (what follows "taula: ").
+    void liniaDeLaTaula()
+    {
+        QFETCH(QString, taula);
+        QFETCH(QString, linia);
+        contat.clear();
+        arbresDanyats();
+        QVERIFY(!contat.isEmpty());
+        QString seva;
+        for (const QString &l : contat.split(QLatin1Char('\n')))
+            if (l.startsWith(taula + QStringLiteral(": ")))
+                seva = l.mid(taula.size() + 2);
+        QCOMPARE(seva, linia);
+    }
     // Opens path, damaged, answering OK to every question: the open refuses it, the last message
     // names path and holds causa, no message names the repair's working copy, and the file is left
     // as it was with nothing beside it.
@@ -2859,35 +2874,16 @@ private slots:
             << QStringLiteral("del:Alfa;page:Beta") << gran("Alfa", "2 * i - 1") + QLatin1Char(';') + gran("Beta", "2 * i") << QStringLiteral("Beta")
             << QString();
     }
-    void countsToldBesideATableOfItsShape()
-    {
-        QFETCH(QString, taula);
-        QFETCH(QString, linia);
-        contat.clear();
-        arbresDanyats();
-        QVERIFY(!contat.isEmpty());
-        QString seva;
-        for (const QString &l : contat.split(QLatin1Char('\n')))
-            if (l.startsWith(taula + QStringLiteral(": ")))
-                seva = l.mid(taula.size() + 2);
-        QCOMPARE(seva, linia);
-    }
+    void countsToldBesideATableOfItsShape() { liniaDeLaTaula(); }
     void lossesToldPerTable()
     {
-        QFETCH(QString, taula);
-        QFETCH(QString, linia);
-        contat.clear();
-        arbresDanyats();
-        QVERIFY(!contat.isEmpty());
-        QString seva;
+        liniaDeLaTaula();
+        if (QTest::currentTestFailed())
+            return;
         QStringList perPagina;
-        for (const QString &l : contat.split(QLatin1Char('\n'))) {
-            if (l.startsWith(taula + QStringLiteral(": ")))
-                seva = l.mid(taula.size() + 2);
+        for (const QString &l : contat.split(QLatin1Char('\n')))
             if (l.startsWith(QLatin1String("Page ")))
                 perPagina << l;
-        }
-        QCOMPARE(seva, linia);
         QVERIFY2(perPagina.isEmpty(), qPrintable(contat));
     }
 
@@ -2906,19 +2902,7 @@ private slots:
                               "select 'AFEGIDA ' || i, null, null, null, 0, 'X-' || i, null, 0 from n;create index AfegidaA on Afegida (A)")
             << QStringLiteral("Afegida") << QStringLiteral("none of its rows could be read; all are lost");
     }
-    void refusedTreeToldPerTable()
-    {
-        QFETCH(QString, taula);
-        QFETCH(QString, linia);
-        contat.clear();
-        arbresDanyats();
-        QVERIFY(!contat.isEmpty());
-        QString seva;
-        for (const QString &l : contat.split(QLatin1Char('\n')))
-            if (l.startsWith(taula + QStringLiteral(": ")))
-                seva = l.mid(taula.size() + 2);
-        QCOMPARE(seva, linia);
-    }
+    void refusedTreeToldPerTable() { liniaDeLaTaula(); }
 
     // Rows whose table could not be told are told once, with the tables they may be of: a table of
     // no rows found that is named with another whose tree nothing tells from its own says that its

@@ -345,6 +345,24 @@ private:
         QCOMPARE(w->windowTitle(), QStringLiteral("Torvel RG - [Anterior]"));
     }
 
+    // A competition of this version at path, in a folder of its own made anew, without the index of
+    // rows the open makes first nor the unique index it makes next: the name of the first (empty
+    // where the template has none).
+    QString actualSenseIndexos(const QString &path)
+    {
+        const QString dir = QFileInfo(path).absolutePath();
+        QDir(dir).removeRecursively();
+        if (!QDir().mkpath(dir))
+            return {};
+        ferCopa(path, 3, QStringLiteral("Actual"));
+        const QString indexFila = store::indexosDeFila(false).value(0);
+        if (indexFila.isEmpty())
+            return {};
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("drop index [%1]").arg(indexFila));
+        db.execute(QStringLiteral("drop index gim_Licencia"));
+        return indexFila;
+    }
 private slots:
     void initTestCase()
     {
@@ -1102,18 +1120,10 @@ private slots:
     {
         const QString path = file(QStringLiteral("discple/actual.mdb"));
         const QString dir = QFileInfo(path).absolutePath();
-        QDir(dir).removeRecursively();
-        QVERIFY(QDir().mkpath(dir));
-        ferCopa(path, 3, QStringLiteral("Actual"));
-        const QString indexFila = store::indexosDeFila(false).value(0);
+        const QString indexFila = actualSenseIndexos(path);
         QVERIFY(!indexFila.isEmpty());
         const QString hiEs = QStringLiteral("select count(*) from sqlite_master where name = ?");
-        {
-            store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("drop index [%1]").arg(indexFila));
-            db.execute(QStringLiteral("drop index gim_Licencia"));
-            db.execute(QStringLiteral("insert into TextosPerNetejar (Taula, Fila) select 'gim', min(rowid) from gim"));
-        }
+        store::Database::open(path).execute(QStringLiteral("insert into TextosPerNetejar (Taula, Fila) select 'gim', min(rowid) from gim"));
         // The disk fills once the index of rows is made, before the unique index and the texts.
         std::optional<testsupport::DiscPle> disc;
         store::indexosUnicsHook() = [&](store::Database &) { disc.emplace(dir, QStringLiteral("actual.mdb"), 0); };
@@ -1150,17 +1160,9 @@ private slots:
     {
         QFETCH(bool, delStore);
         const QString path = file(QStringLiteral("aturada/actual.mdb"));
-        QDir(QFileInfo(path).absolutePath()).removeRecursively();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        ferCopa(path, 3, QStringLiteral("Actual"));
-        const QString indexFila = store::indexosDeFila(false).value(0);
+        const QString indexFila = actualSenseIndexos(path);
         QVERIFY(!indexFila.isEmpty());
         const QString hiEs = QStringLiteral("select count(*) from sqlite_master where name = ?");
-        {
-            store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("drop index [%1]").arg(indexFila));
-            db.execute(QStringLiteral("drop index gim_Licencia"));
-        }
         const QByteArray abans = testsupport::contingut(path);
         const QString causa = QStringLiteral("the step was refused");
         store::indexosUnicsHook() = [&](store::Database &) {
