@@ -3492,6 +3492,26 @@ private slots:
         QCOMPARE(lines.value(1), expected);
     }
 
+    // A table whose index held other values for some rows is told so besides what else it lost:
+    // the one line does not stand for the other.
+    void lossesWordingOfRowsTheIndexHeldOtherwise()
+    {
+        const int idioma = st::Idioma;
+        st::Idioma = 3;
+        shell::ResultatReparacio r;
+        shell::TaulaRecuperada t;
+        t.taula = QStringLiteral("Grups");
+        t.recuperades = 290;
+        t.total = 300;
+        t.indexDiscordant = QStringLiteral("Grups_Fila");
+        t.filesDiscordants = {{QStringLiteral("Grup = \"GRUPX 15\""), QStringLiteral("Grup = \"GRUPS 15\"")}};
+        r.taules << t;
+        const QStringList lines = shell::textPerduesReparacio(r, QStringLiteral("Copa.bak")).split(QLatin1Char('\n'));
+        st::Idioma = idioma;
+        QVERIFY2(lines.value(1).startsWith(QStringLiteral("Grups: its index Grups_Fila held other values")), qPrintable(lines.join(QLatin1Char('\n'))));
+        QVERIFY2(lines.contains(QStringLiteral("Grups: recovered 290 of 300 rows")), qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+
     // The question says one page as one page in each language, and a table's name is told as it
     // stands even when it holds what looks like a placeholder.
     void lossesWordingOfPagesAndNames_data()

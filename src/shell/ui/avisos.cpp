@@ -81,7 +81,12 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "%1: its index %2 held other values for these rows; they were kept as the table holds them (check them, the damaged file keeps both): %3",
                            "%1: o índice %2 tinha outros valores para estas linhas; foram conservadas tal como a tabela as tem (verifique-as, o ficheiro danificado guarda ambos): %3")
                          .arg(t.taula, t.indexDiscordant, files.join(QStringLiteral("; ")));
-        } else if (t.clauPerduda)
+            // That line is all where the table lost nothing else; otherwise its other line follows.
+            if (t.perdudes() == 0 && !t.definicioPerduda && t.confosaAmb.isEmpty() && t.noRefet == Afegit::Cap && !t.indexRefusat
+                && !t.clauPerduda && !t.arbreDubtos && t.altra.isEmpty() && t.pagines.isEmpty())
+                continue;
+        }
+        if (t.clauPerduda)
             // Its rows are told by its other entry: this one says only that its last key is gone.
             lines << triar("%1: no s'ha pogut llegir quins números havia donat ja a les seves files; una fila que s'hi afegeixi d'ara endavant pot rebre el número d'una fila esborrada abans, i el que encara es refereixi a aquest número (en un altre fitxer, una llista ja impresa o enviada) portarà a la fila nova",
                            "%1: no se ha podido leer qué números había dado ya a sus filas; una fila que se añada a partir de ahora puede recibir el número de una fila borrada antes, y lo que aún se refiera a ese número (en otro archivo, una lista ya impresa o enviada) llevará a la fila nueva",
