@@ -5963,6 +5963,18 @@ QVector<TaulaRecuperada> filesDiscordants(store::Database &db, const QStringList
             QStringList citades;
             for (const QString &c : columnes)
                 citades << citar(c);
+            // The check numbers a table's rows as its scan meets them (not by their rowid, which a
+            // table whose rows were deleted, or that gave keys of its own, holds apart from it).
+            qint64 rowid = 0;
+            {
+                Statement q(db.handle(), QStringLiteral("SELECT rowid FROM %1 NOT INDEXED LIMIT 1 OFFSET ?1").arg(citar(taula)));
+                if (!q.stmt)
+                    continue;
+                sqlite3_bind_int64(q.stmt, 1, m.captured(1).toLongLong() - 1);
+                if (sqlite3_step(q.stmt) != SQLITE_ROW)
+                    continue;
+                rowid = sqlite3_column_int64(q.stmt, 0);
+            }
             // Read through the index alone (it holds every column asked for), as it holds them,
             // and from the table alone.
             const QString llista = citades.join(QStringLiteral(", "));
@@ -5971,7 +5983,7 @@ QVector<TaulaRecuperada> filesDiscordants(store::Database &db, const QStringList
                 Statement q(db.handle(), QStringLiteral("SELECT %1 FROM %2 %3 WHERE rowid = ?1").arg(llista, citar(taula), per));
                 if (!q.stmt)
                     return out;
-                sqlite3_bind_int64(q.stmt, 1, m.captured(1).toLongLong());
+                sqlite3_bind_int64(q.stmt, 1, rowid);
                 while (sqlite3_step(q.stmt) == SQLITE_ROW) {
                     QVariantList r;
                     for (int i = 0; i < sqlite3_column_count(q.stmt); ++i)
@@ -6003,8 +6015,10 @@ QVector<TaulaRecuperada> filesDiscordants(store::Database &db, const QStringList
             };
             auto it = perIndex.constFind(index);
             if (it == perIndex.cend()) {
+                // (Its rows are counted by the copy's own entry: this one loses none.)
                 TaulaRecuperada t;
                 t.taula = taula;
+                t.total = 0;
                 t.indexDiscordant = index;
                 it = perIndex.insert(index, out.size());
                 out << t;

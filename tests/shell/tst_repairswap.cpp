@@ -3283,6 +3283,17 @@ private slots:
                                                                       << QStringLiteral("Grup = \"GRUPS 15 0") << QStringLiteral("Grup = \"GRUPX 15 0");
         QTest::newRow("Vincles, a row changed") << QString() << QStringLiteral("Vincles") << QStringLiteral("VINCLE 3") << QStringLiteral("VINCLX 3")
                                                 << QStringLiteral("Vincles_Fila") << QStringLiteral("Vincle = \"VINCLX 3\"") << QStringLiteral("Vincle = \"VINCLE 3\"");
+        // The check numbers rows as its scan meets them: where rows were deleted before, or a
+        // table gave keys of its own, that number is not the row's key.
+        QTest::newRow("Grups of 300 rows, some deleted before, a row changed")
+            << grups + QStringLiteral(";delete from Grups where rowid in (select rowid from Grups order by rowid limit 5)") << QStringLiteral("Grups")
+            << QStringLiteral("GRUPS 15 ") << QStringLiteral("GRUPX 15 ") << QStringLiteral("Grups_Fila") << QStringLiteral("Grup = \"GRUPX 15 0")
+            << QStringLiteral("Grup = \"GRUPS 15 0");
+        QTest::newRow("an added table of keys 2, 4, 6, a row changed")
+            << QStringLiteral("create table Claus (K integer primary key, V text);create index Claus_V on Claus (V);"
+                              "insert into Claus values (2, 'VALOR A'), (4, 'VALOR B'), (6, 'VALOR C')")
+            << QStringLiteral("Claus") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("Claus_V")
+            << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"");
     }
     void valueChangedInPlaceToldWithItsIndex()
     {
@@ -3320,6 +3331,8 @@ private slots:
         QVERIFY2(linies.at(0).contains(fila) && linies.at(0).contains(QStringLiteral("(the index held ") + deLIndex), qPrintable(told));
         // Only that row is named, as the table holds it (its rows all kept).
         QCOMPARE(linies.at(0).count(QStringLiteral("(the index held ")), 1);
+        // The table lost nothing else: no other line names it.
+        QVERIFY2(told.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^%1: ").arg(taula))).size() == 1, qPrintable(told));
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
         const QString valor = fila.section(QStringLiteral(" = "), 1).remove(QLatin1Char('"'));
