@@ -1565,6 +1565,7 @@ private:
         QStringList indexos;
         QSet<QString> senseEntrades;
         QHash<QString, QString> condicions;
+        QHash<QString, std::pair<DefinicioIndex, qint64>> perNom;  // each index read over them, with its tree
         for (const DefinicioIndex &i : t.indexos) {
             const QString clau = clauIndex(t.nom, i.nom);
             const qint64 arrel = m_indexos.value(clau);
@@ -1578,6 +1579,7 @@ private:
             if (inserirEsquema(QStringLiteral("index"), index, prova(), arrel, sql)) {
                 indexos << index;
                 condicions.insert(index, i.on);
+                perNom.insert(index, std::make_pair(i, arrel));
                 if (m_indexosBuits.contains(clau))
                     senseEntrades.insert(index);
             }
@@ -1605,6 +1607,23 @@ private:
                     }
                 llegit = llegit && (delIndex || linia == QLatin1String("ok"));
             }
+            sqlite3_finalize(q.stmt);
+            q.stmt = nullptr;
+            // The engine's check tells this many faults at most: past them it does not count the
+            // rows an index lacks, and the indexes are read entry by entry against the tree's rows
+            // (the tree checked alone first, of which the check's lines said nothing past them).
+            constexpr int MaxFalles = 100;
+            bool capat = linies >= MaxFalles;
+            if (llegit && rc == SQLITE_DONE && capat) {
+                QSet<QString> desacordsEntrades, mancantsEntrades;
+                QHash<QString, qint64> senseEntrada;
+                if (entradaPerEntrada(t, indexos, perNom, &desacordsEntrades, &mancantsEntrades, &senseEntrada)) {
+                    desacords = desacordsEntrades;
+                    mancants = mancantsEntrades;
+                    sense = senseEntrada;
+                    capat = false;
+                }
+            }
             if (llegit && rc == SQLITE_DONE) {
                 // An index of no entry that the rows agree with (its condition takes none of them)
                 // tells nothing of them: it would hold none whoever's they are.
@@ -1623,16 +1642,14 @@ private:
                 out.mancances = int(mancants.size());
                 // An index that holds the entry of a row of the tree, entry for entry, and lacks
                 // others lost theirs: it refuses the tree only where it lacks every row it would
-                // hold. The engine's check tells this many faults at most: beyond them it cannot be
-                // told, and the index refuses it.
-                constexpr int MaxFalles = 100;
+                // hold. Where its faults could not be counted, it refuses it.
                 for (const QString &index : std::as_const(mancants)) {
                     if (senseEntrades.contains(index))
                         continue;
                     const QString on = condicions.value(index);
                     Statement c(m_db, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED%2").arg(citar(prova()), on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + on));
                     const qint64 seves = c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW ? sqlite3_column_int64(c.stmt, 0) : -1;
-                    if (linies >= MaxFalles || seves < 0 || sense.value(index) >= seves)
+                    if (capat || seves < 0 || sense.value(index) >= seves)
                         ++out.rebutjos;
                 }
                 out.llegits = true;
@@ -1643,6 +1660,72 @@ private:
             esborrarEsquema(index);
         tornarALlegir();
         return out;
+    }
+
+    // What t's indexes (indexos, over prova() as read by llegirIndicis, each with its definition
+    // and its tree in perNom) say of the rows of prova(), read entry by entry: those that disagree
+    // with the rows (lacking the entry of one, or holding one no row has), those that lack some,
+    // and how many rows each lacks. False where the tree, checked alone, does not read whole or an
+    // index cannot be read so (its columns not the table's own).
+    bool entradaPerEntrada(const DefinicioTaula &t, const QStringList &indexos,
+                           const QHash<QString, std::pair<DefinicioIndex, qint64>> &perNom, QSet<QString> *desacords,
+                           QSet<QString> *mancants, QHash<QString, qint64> *sense)
+    {
+        QString rowid;
+        for (const char *alies : {"rowid", "_rowid_", "oid"})
+            if (rowid.isEmpty() && !conteNom(t.columnes, QLatin1String(alies)))
+                rowid = QLatin1String(alies);
+        if (rowid.isEmpty())
+            return false;
+        for (const QString &index : indexos)
+            esborrarEsquema(index);
+        if (!tornarALlegir())
+            return false;
+        {
+            Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(prova())));
+            int rc = SQLITE_ERROR;
+            while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW)
+                if (text(q.stmt, 0) != QLatin1String("ok"))
+                    return false;
+            if (rc != SQLITE_DONE)
+                return false;
+        }
+        for (const QString &index : indexos) {
+            const auto &[i, arrel] = perNom.value(index);
+            if (i.noms.size() != i.columnes.size() || i.noms.isEmpty())
+                return false;
+            int valors = -1;
+            QSet<QByteArray> claus;
+            if (!entrades(arrel, &valors, &claus))
+                return false;
+            QStringList cols;
+            for (const QString &c : i.noms)
+                cols << citar(c);
+            Statement q(m_db, QStringLiteral("SELECT %1, %2 FROM %3 NOT INDEXED%4")
+                                  .arg(cols.join(QStringLiteral(", ")), rowid, citar(prova()),
+                                       i.on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.on));
+            if (!q.stmt)
+                return false;
+            qint64 falten = 0;
+            QSet<QByteArray> trobades;
+            int rc = SQLITE_ERROR;
+            while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+                const QByteArray clau = filaComparable(q.stmt, 0, int(cols.size()) + 1);
+                if (claus.contains(clau))
+                    trobades.insert(clau);
+                else
+                    ++falten;
+            }
+            if (rc != SQLITE_DONE)
+                return false;
+            if (falten > 0) {
+                mancants->insert(index);
+                sense->insert(index, falten);
+            }
+            if (falten > 0 || trobades.size() != claus.size())
+                desacords->insert(index);
+        }
+        return true;
     }
 
 public:

@@ -3257,6 +3257,28 @@ private slots:
     }
     void rowsTheirIndexesLack() { arbresDanyats(); }
 
+    // Grups of 300 rows, its schema row gone, its index in the file having lost the entries of
+    // some of its rows, or of most, or of more than the engine's check tells: the index, read
+    // entry by entry where the check stops, still tells Grups' tree its own (it holds the others'
+    // entries). Beside a table of the user's of Grups' very columns too.
+    void treeItsIndexTellsInPart_data()
+    {
+        columnesArbres();
+        const QString grups = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
+                                             "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+        const QString bessona = QStringLiteral(";create table Bessona ([Grup] TEXT COLLATE JET);insert into Bessona values ('BESSONA 1'), ('BESSONA 2')");
+        const char *casos[] = {
+            "del:Grups;part:Grups_Fila:rowid % 7 = 0;keeps:Grups;clear:Grups",
+            "del:Grups;part:Grups_Fila:rowid % 3 <> 0;keeps:Grups;clear:Grups",
+            "del:Grups;part:Grups_Fila:rowid > 150;keeps:Grups;clear:Grups",
+        };
+        for (const char *dany : casos) {
+            QTest::addRow("%s", dany) << QString::fromLatin1(dany) << grups;
+            QTest::addRow("%s, a twin", dany) << QString::fromLatin1(dany) << grups + bessona;
+        }
+    }
+    void treeItsIndexTellsInPart() { arbresDanyats(); }
+
     // A value changed in place (its bytes replaced by as many others, on a page that still reads
     // whole), in a table or in its index, the schema sound: the index holds another value under
     // that row's key than the table. Which one is right cannot be told: the repair keeps the row
