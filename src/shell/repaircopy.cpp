@@ -4422,16 +4422,20 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
             aptes.clear();
         const int propia = aptes.size() == 1 ? aptes.first() : -1;
         const LecturaPerArrel::Indicis indicis = propia < 0 ? LecturaPerArrel::Indicis{} : indicisDe(copiades.at(propia), pagina);
-        if (propia < 0 || indicis.mancances > 0 || !lectura.deForma(copiades.at(propia), pagina)) {
+        // An index of the table that holds the entries of some of the page's rows, entry for entry
+        // (by their values and rowids), and lacks the others' lost those: the page is the table's.
+        // One that lacks every row's says they are not its own.
+        const bool rebutjada = indicis.rebutjos > 0 || indicis.buits > 0;
+        if (propia < 0 || rebutjada || !lectura.deForma(copiades.at(propia), pagina)) {
             // Rows of the shape of several tables only, none of which they could be told of: named
             // as rows of one of them.
             QStringList de;
             for (const int i : std::as_const(aptes))
                 de << copiades.at(i).nom;
             std::sort(de.begin(), de.end());
-            // Rows of one table's shape only, some of which its index lacks: named as that table's
-            // or of one whose definition is lost.
-            const bool seva = propia >= 0 && indicis.mancances > 0;
+            // Rows of one table's shape only, which its index lacks: named as that table's or of one
+            // whose definition is lost.
+            const bool seva = propia >= 0 && rebutjada;
             *taules << TaulaRecuperada{QStringLiteral("#%1").arg(pagina), 0, files, false, de.size() > 1 || seva ? de : QStringList(), {}, -1, {}, {}, false, {}, false};
             continue;
         }

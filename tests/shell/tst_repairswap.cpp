@@ -3246,13 +3246,13 @@ private slots:
             QTest::addRow("%s, %s", dany, qPrintable(setup.section(QLatin1Char(';'), 2).left(60))) << QString::fromLatin1(dany) << setup;
         // Grups of 300 rows, its row gone and its root damaged, while its index, read whole, lacks
         // the entries of some of its rows: that index does not count what it held, and its leaves
-        // whose rows it lacks are told as its rows or of a table whose definition is lost. Leaves
-        // whose rows it holds in part, even the fewer, are still Grups' own.
+        // whose rows it lacks every one of are told as its rows or of a table whose definition is
+        // lost. Leaves whose rows it holds in part, even the fewer, go back to Grups.
         const QString grups = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
                                              "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
-        for (const char *dany : {"del:Grups;page:Grups;part:Grups_Fila:rowid % 3 = 0;doubt:Grups", "del:Grups;page:Grups;part:Grups_Fila:rowid > 250;doubt:Grups",
-                                 "del:Grups;page:Grups;zero:Grups;part:Grups_Fila:rowid % 5 = 0;doubt:Grups",
-                                 "del:Grups;page:Grups;part:Grups_Fila:rowid % 3 <> 0;doubt:Grups"})
+        for (const char *dany : {"del:Grups;page:Grups;part:Grups_Fila:rowid % 3 = 0;keeps:Grups", "del:Grups;page:Grups;part:Grups_Fila:rowid > 250;doubt:Grups",
+                                 "del:Grups;page:Grups;zero:Grups;part:Grups_Fila:rowid % 5 = 0;own:Grups:282",
+                                 "del:Grups;page:Grups;part:Grups_Fila:rowid % 3 <> 0;keeps:Grups"})
             QTest::addRow("%s, Grups of 300 rows", dany) << QString::fromLatin1(dany) << grups;
     }
     void rowsTheirIndexesLack() { arbresDanyats(); }
@@ -3260,7 +3260,9 @@ private slots:
     // Grups of 300 rows, its schema row gone, its index in the file having lost the entries of
     // some of its rows, or of most, or of more than the engine's check tells: the index, read
     // entry by entry where the check stops, still tells Grups' tree its own (it holds the others'
-    // entries). Beside a table of the user's of Grups' very columns too.
+    // entries). So it does of each leaf of that tree whose damaged root page no longer leads to it,
+    // of whose rows it holds some only: the leaf goes back to Grups. Beside a table of the user's
+    // of Grups' very columns too.
     void treeItsIndexTellsInPart_data()
     {
         columnesArbres();
@@ -3271,6 +3273,9 @@ private slots:
             "del:Grups;part:Grups_Fila:rowid % 7 = 0;keeps:Grups;clear:Grups",
             "del:Grups;part:Grups_Fila:rowid % 3 <> 0;keeps:Grups;clear:Grups",
             "del:Grups;part:Grups_Fila:rowid > 150;keeps:Grups;clear:Grups",
+            "del:Grups;page:Grups;part:Grups_Fila:rowid % 7 = 0;keeps:Grups",
+            "del:Grups;page:Grups;part:Grups_Fila:rowid % 3 <> 0;keeps:Grups",
+            "del:Grups;page:Grups;part:Grups_Fila:rowid between 100 and 104;keeps:Grups",
         };
         for (const char *dany : casos) {
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << grups;
