@@ -3980,8 +3980,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         // entries of the rows of the others of its shape past its first and last rows, counting
         // more than it holds: they are the leaves of one tree whose root page was scrambled whole
         // (no tree is read there), and they come back to it.
-        if (arrel > 0 && triatge.decideix(t.nom) && r.total >= 0 && !triatge.ambBessona.contains(clauNom(t.nom))
-            && lectura.arbresOrfes().contains(arrel)) {
+        if (arrel > 0 && triatge.decideix(t.nom) && r.total >= 0 && lectura.arbresOrfes().contains(arrel)) {
             const QVector<qint64> orfes = lectura.arbresOrfes();
             const bool danyat = std::any_of(orfes.cbegin(), orfes.cend(), [&](qint64 p) { return p != arrel && lectura.files(p) < 0; });
             if (danyat || orfes.size() > 1) {
@@ -4006,7 +4005,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
                                 llegides.insert(rowid);
                     }
                 lectura.definir(t, arrel);
-                const qint64 perIndex = filesPerIndex(src, lectura, t.nom, llegides);
+                const qint64 perIndex = filesPerIndex(src, lectura, t.nom, llegides, triatge.ambBessona.contains(clauNom(t.nom)));
                 if (danyat || perIndex > r.recuperades) {
                     r.total = perIndex >= r.recuperades ? perIndex : -1;
                     Statement extrems(d, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(citar(t.nom)));

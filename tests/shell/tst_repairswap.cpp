@@ -3262,7 +3262,7 @@ private slots:
     // entry by entry where the check stops, still tells Grups' tree its own (it holds the others'
     // entries). So it does of each leaf of that tree whose damaged root page no longer leads to it,
     // of whose rows it holds some only: the leaf goes back to Grups. Beside a table of the user's
-    // of Grups' very columns too.
+    // of Grups' very columns too, named otherwise or as Grups but for case.
     void treeItsIndexTellsInPart_data()
     {
         columnesArbres();
@@ -3280,6 +3280,8 @@ private slots:
         for (const char *dany : casos) {
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << grups;
             QTest::addRow("%s, a twin", dany) << QString::fromLatin1(dany) << grups + bessona;
+            QTest::addRow("%s, a twin named grups", dany)
+                << QString::fromLatin1(dany) + QStringLiteral(";twin:Afegida>grups") << grups + QString(bessona).replace(QStringLiteral("Bessona"), QStringLiteral("Afegida"));
         }
     }
     void treeItsIndexTellsInPart() { arbresDanyats(); }
