@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QPair>
 #include <QScopeGuard>
 #include <QSet>
@@ -2983,7 +2984,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // or the table could not hold them (one without rowid, or of fewer columns than its rows hold
     // values). perAfegides: every such tree, whoever may hold it.
     QHash<qint64, QString> dAfegides, perAfegides;
-    QHash<QString, DefinicioTaula> afegides, deBessones;
+    // (By name: each added table is weighed after those before it, and takes what they left.)
+    QMap<QString, DefinicioTaula> afegides, deBessones;
     for (const DefinicioTaula &a : definicionsDe(src))
         if (!taula.contains(clauNom(a.nom)))
             afegides.insert(clauNom(a.nom), a);

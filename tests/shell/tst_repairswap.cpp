@@ -20,6 +20,7 @@
 #include "scoring/entorn.h"
 #include "scoring/rutesmobils.h"
 #include "shell/repair.h"
+#include "shell/ui/avisos.h"
 #include "shell/ui/mdiform1.h"
 #include "shell/ui/services.h"
 #include "store/database.h"
@@ -557,6 +558,42 @@ class TestRepairSwap : public QObject {
         shell::descartarReparacio(r);
         QDir(carpeta).removeRecursively();
     }
+    // Checks that the repair of the damaged file at path gives one copy, row for row, and tells one
+    // loss whatever the order its hashes walk in: a copy of it is repaired beside it under the
+    // fixed seed of the hashes, then under random ones, each repair dropped. The seed is left
+    // random.
+    void reparacioSenseLlavor(const QString &path)
+    {
+        const QString carpeta = QFileInfo(path).absolutePath() + QStringLiteral("/llavors");
+        const QString prova = carpeta + QLatin1Char('/') + QFileInfo(path).fileName();
+        QString primer;
+        QMap<QString, QStringList> primeres;
+        for (int i = 0; i < 12; ++i) {
+            if (i == 0)
+                QHashSeed::setDeterministicGlobalSeed();
+            else
+                QHashSeed::resetRandomGlobalSeed();
+            QDir(carpeta).removeRecursively();
+            QVERIFY(QDir().mkpath(carpeta));
+            QVERIFY(QFile::copy(path, prova));
+            const shell::ResultatReparacio r = shell::prepararReparacio(prova);
+            QHashSeed::resetRandomGlobalSeed();
+            QVERIFY2(r.ok, qPrintable(r.error));
+            const QString text = shell::textPerduesReparacio(r, QStringLiteral("Copa.bak"));
+            const QMap<QString, QStringList> files = filesPerTaula(r.copia);
+            shell::descartarReparacio(r);
+            if (i == 0) {
+                primer = text;
+                primeres = files;
+                continue;
+            }
+            QCOMPARE(text, primer);
+            for (auto it = primeres.cbegin(); it != primeres.cend(); ++it)
+                QVERIFY2(files.value(it.key()) == it.value(), qPrintable(QStringLiteral("%1: other rows under another seed").arg(it.key())));
+            QCOMPARE(files.keys(), primeres.keys());
+        }
+        QDir(carpeta).removeRecursively();
+    }
     // Opens path through the main window answering OK to every question: the result and every text
     // the user was told, joined.
     std::pair<Result, QString> obrirAmbOk(const QString &path)
@@ -659,6 +696,8 @@ private:
     //   "v20"     (before any other) the clean file brought back to version 20 after its first open:
     //             without the indexes over the rows' keys
     //   "own:X:N" (no damage) X holds no row not its own (in doubt too), and N of its own at least
+    //   "seeds"   (no damage) the repair gives the same copy and tells the same whatever the seed of
+    //             the hashes (reparacioSenseLlavor)
     // setup: ';'-separated SQL run on the clean file before anything is read (emptied tables, NULL
     //   columns; a '§' stands for a ';' within one statement, a trigger's body), or
     //   "layout:N" (see copaOberta), or "copy:T": table Afegida made by T's own text and indexes
@@ -722,6 +761,7 @@ private:
                     || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
                     || pas.startsWith(QLatin1String("clear:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
+                    || pas == QLatin1String("seeds")
                     || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:")) || pas == QLatin1String("v20")
                     || pas.startsWith(QLatin1String("zero:")))
                     continue;
@@ -787,6 +827,10 @@ private:
 
         }
 
+        if (damage.split(QLatin1Char(';')).contains(QStringLiteral("seeds")))
+            reparacioSenseLlavor(path);
+        if (QTest::currentTestFailed())
+            return;
         std::optional<bool> perFiles;
         if (damage.split(QLatin1Char(';')).contains(QStringLiteral("compaction")))
             perFiles = false;
@@ -2769,6 +2813,26 @@ private slots:
             QTest::addRow("doubled row, %s", dany) << QString::fromLatin1(dany) << setup;
     }
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
+    // Tables whose trees tie, nothing telling them apart: the repair gives the same copy and tells
+    // the same whatever the order its hashes walk them in ("seeds"). Two added tables of Jutges'
+    // shape whose indexes' pages are damaged (with their rows and Jutges' rotated too, or their
+    // indexes emptied instead): the three are named together, in one order.
+    void sameRepairWhateverTheHashOrder_data()
+    {
+        columnesArbres();
+        const auto jutges = [](const char *nom, const char *tag) {
+            return QStringLiteral("create table %1 (A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0);"
+                                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) insert into %1 select '%2 ' || i, "
+                                  "null, null, null, 0, '%2-' || i, null, 0 from n;create index %1A on %1 (A)")
+                .arg(QLatin1String(nom), QLatin1String(tag));
+        };
+        const QString dues = jutges("Afegida", "AFEGIDA") + QLatin1Char(';') + jutges("Afegida2", "SEGONA");
+        const char *tres = ";doubt:Afegida;doubt:Afegida2;doubt:Jutges;seeds";
+        for (const char *s : {"page:AfegidaA;page:Afegida2A", "Afegida>Jutges;Jutges>Afegida2;Afegida2>Afegida;page:AfegidaA;page:Afegida2A",
+                              "empty:AfegidaA;empty:Afegida2A;Afegida>Jutges;Jutges>Afegida"})
+            QTest::addRow("two added of Jutges' shape, %s", s) << QString::fromLatin1(s) + QLatin1String(tres) << dues;
+    }
+    void sameRepairWhateverTheHashOrder() { arbresDanyats(); }
 
     // A table's line where its damage leaves in doubt what it held: an empty table whose tree an
     // indexed added table's row names (their rows naming each other's trees), or whose tree another
