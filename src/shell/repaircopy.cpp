@@ -948,6 +948,15 @@ QSet<QString> nomsDeTaulesIIndexos(sqlite3 *src)
     return out;
 }
 
+// The pages of ps from the first: where which of them is weighed first decides (a tie, a first
+// found), the order of a set's walk (its hash) must not.
+QVector<qint64> ordenades(const QSet<qint64> &ps)
+{
+    QVector<qint64> out(ps.cbegin(), ps.cend());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // The root page the damaged file's schema gives table nom, whatever its text (garbled, or none);
 // 0 when its schema has no row for it, or one no table could stand at. (exacte: its row named so to
 // the letter, beside a table named so but for case.)
@@ -3571,7 +3580,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     for (int i = 0; i < n; ++i)
         if (deLaTaula(i))
             presos.insert(triat.at(i));
-    for (const qint64 p : std::as_const(enJoc))
+    for (const qint64 p : ordenades(enJoc))
         if (!presos.contains(p) && !dAfegides.contains(p))
             lectura.afegirCandidata(p);
     // An added table whose tree a table of the program's took is named with the rows it lost (not

@@ -2816,7 +2816,9 @@ private slots:
     // Tables whose trees tie, nothing telling them apart: the repair gives the same copy and tells
     // the same whatever the order its hashes walk them in ("seeds"). Two added tables of Jutges'
     // shape whose indexes' pages are damaged (with their rows and Jutges' rotated too, or their
-    // indexes emptied instead): the three are named together, in one order.
+    // indexes emptied instead): the three are named together, in one order. Two pairs of tables
+    // of the program's of one shape each, their indexes holding no entry and no value other tables
+    // refer to in their rows: the trees are told by their pages, in the order of the pages.
     void sameRepairWhateverTheHashOrder_data()
     {
         columnesArbres();
@@ -2831,6 +2833,9 @@ private slots:
         for (const char *s : {"page:AfegidaA;page:Afegida2A", "Afegida>Jutges;Jutges>Afegida2;Afegida2>Afegida;page:AfegidaA;page:Afegida2A",
                               "empty:AfegidaA;empty:Afegida2A;Afegida>Jutges;Jutges>Afegida"})
             QTest::addRow("two added of Jutges' shape, %s", s) << QString::fromLatin1(s) + QLatin1String(tres) << dues;
+        QTest::newRow("Grups and Vincles, Concurs and PenEquip, their indexes emptied")
+            << QStringLiteral("empty:Grups_Fila;empty:Vincles_Fila;empty:Concurs_Fila;empty:PenEquip_Fila;seeds")
+            << QStringLiteral("update gim set Grup = null;update Rot set Grup = null;update Concurs set Categoria = 'Sense', Control = null");
     }
     void sameRepairWhateverTheHashOrder() { arbresDanyats(); }
 
