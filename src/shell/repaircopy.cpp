@@ -3420,7 +3420,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     };
     for (int i = 0; i < n; ++i)
         if (alGrup.at(i))
-            for (const qint64 p : std::as_const(enJoc))
+            for (const qint64 p : ordenades(enJoc))
                 if (const int v = puntsDe(i, p); v != Cap && !(ambMenys.contains(qMakePair(i, p)) && sencera(i, p)))
                     opcions[i] << qMakePair(p, v + 1000);
     const std::function<int(int)> arrelGrup = [&](int i) { return grup.at(i) == i ? i : (grup[i] = arrelGrup(grup.at(i))); };

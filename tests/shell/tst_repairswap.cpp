@@ -587,7 +587,7 @@ class TestRepairSwap : public QObject {
                 primeres = files;
                 continue;
             }
-            QCOMPARE(text, primer);
+            QCOMPARE(text.split(QLatin1Char('\n')), primer.split(QLatin1Char('\n')));
             for (auto it = primeres.cbegin(); it != primeres.cend(); ++it)
                 QVERIFY2(files.value(it.key()) == it.value(), qPrintable(QStringLiteral("%1: other rows under another seed").arg(it.key())));
             QCOMPARE(files.keys(), primeres.keys());
@@ -2838,6 +2838,25 @@ private slots:
             << QStringLiteral("update gim set Grup = null;update Rot set Grup = null;update Concurs set Categoria = 'Sense', Control = null");
     }
     void sameRepairWhateverTheHashOrder() { arbresDanyats(); }
+    // Grups and Vincles, of one shape, of many pages each, their root pages scrambled whole: the
+    // leaves of both are dozens of trees either table fits, which tie in many matchings alike. The
+    // repair weighs them in one order whatever the hashes' seed: one copy, one loss told.
+    void tiedTreesWeighedInOneOrder()
+    {
+        QString setup;
+        for (const char *t : {"Grups (Grup) select 'GRUPS ", "Vincles (Vincle) select 'VINCLES "})
+            setup += QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) insert into %1' || i || ' ' "
+                                    "|| hex(zeroblob(100)) from n;")
+                         .arg(QLatin1String(t));
+        const QString path = copaOberta(QStringLiteral("ties"), 0, setup.chopped(1));
+        QVERIFY(!path.isEmpty());
+        const QHash<QString, qint64> arrel = arrels(path);
+        for (const char *t : {"Grups", "Vincles"}) {
+            QVERIFY(arrel.value(QLatin1String(t)) > 1);
+            danyarPagina(path, arrel.value(QLatin1String(t)), true);
+        }
+        reparacioSenseLlavor(path);
+    }
 
     // A table's line where its damage leaves in doubt what it held: an empty table whose tree an
     // indexed added table's row names (their rows naming each other's trees), or whose tree another
