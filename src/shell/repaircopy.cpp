@@ -5210,6 +5210,80 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
     return t;
 }
 
+// The values of the current row of q from column from on, each as the engine holds it.
+QVariantList valorsFila(sqlite3_stmt *q, int from = 0)
+{
+    QVariantList r;
+    for (int i = from; i < sqlite3_column_count(q); ++i)
+        switch (sqlite3_column_type(q, i)) {
+        case SQLITE_NULL: r << QVariant(); break;
+        case SQLITE_INTEGER: r << qint64(sqlite3_column_int64(q, i)); break;
+        case SQLITE_FLOAT: r << sqlite3_column_double(q, i); break;
+        case SQLITE_BLOB: r << QByteArray(static_cast<const char *>(sqlite3_column_blob(q, i)), sqlite3_column_bytes(q, i)); break;
+        default: r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, i)), sqlite3_column_bytes(q, i));
+        }
+    return r;
+}
+
+// An index's columns with a row's values of them, as the losses question shows them.
+QString filaMostrada(const QStringList &columnes, const QVariantList &r)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < columnes.size(); ++i)
+        parts << columnes.at(i) + QStringLiteral(" = ") + (r.value(i).isNull() ? QStringLiteral("NULL") : store::valorMostrat(r.value(i)));
+    return parts.join(QStringLiteral(", "));
+}
+
+// The rows of table taula that the copy d holds as src's tree of that table held them, for which
+// src's index holds an entry under their rowid with other values: a value changed in place, in the
+// table or in the index, which nothing tells apart. A copy made row by row builds its indexes from
+// the rows, so the engine's check of the copy never sees it: src's index is read whole here (its
+// entries alone, as it holds them), the row kept as the table holds it, and the user told each such
+// row as both held it (none: taula empty). An entry the index lacks holds no other value.
+TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &taula, const QString &index)
+{
+    TaulaRecuperada out;
+    QStringList columnes;
+    {
+        Statement c(src, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+        const QByteArray n = index.toUtf8();
+        if (!c.stmt)
+            return out;
+        sqlite3_bind_text(c.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        while (sqlite3_step(c.stmt) == SQLITE_ROW) {
+            // (An index over an expression holds no column's value to show.)
+            if (sqlite3_column_type(c.stmt, 0) == SQLITE_NULL)
+                return out;
+            columnes << text(c.stmt, 0);
+        }
+    }
+    if (columnes.isEmpty())
+        return out;
+    QStringList citades;
+    for (const QString &c : columnes)
+        citades << citar(c);
+    const QString llista = citades.join(QStringLiteral(", "));
+    Statement entrades(src, QStringLiteral("SELECT rowid, %1 FROM %2 INDEXED BY %3").arg(llista, citar(taula), citar(index)));
+    Statement fila(d, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(llista, citar(taula)));
+    if (!entrades.stmt || !fila.stmt)
+        return out;
+    while (sqlite3_step(entrades.stmt) == SQLITE_ROW) {
+        const QVariantList deLIndex = valorsFila(entrades.stmt, 1);
+        sqlite3_bind_int64(fila.stmt, 1, sqlite3_column_int64(entrades.stmt, 0));
+        if (sqlite3_step(fila.stmt) == SQLITE_ROW)
+            if (const QVariantList deLaTaula = valorsFila(fila.stmt); deLaTaula != deLIndex)
+                out.filesDiscordants << std::make_pair(filaMostrada(columnes, deLaTaula), filaMostrada(columnes, deLIndex));
+        sqlite3_reset(fila.stmt);
+    }
+    if (!out.filesDiscordants.isEmpty()) {
+        // (Its rows are counted by the copy's own entry: this one loses none.)
+        out.taula = taula;
+        out.total = 0;
+        out.indexDiscordant = index;
+    }
+    return out;
+}
+
 // A table added to the file (e) whose schema row and that of a table of the program's (or a
 // template's) name each other's trees: that table took the tree e's row names (its indexes agree
 // with its rows), or that tree holds no row while that table's index in the file says it held none;
@@ -5467,6 +5541,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // is made again from it below.
     QStringList senseDefinicio;
     QSet<QString> fetes;
+    // The tables copied over the tree their own schema row names (in the schema's order).
+    QStringList perLaSevaFila;
     QHash<QString, Buits> buits;
     // A table of the user's named as one of the program's but for case, of other columns: the two
     // cannot be in one file. The program's is made as the program defines it (below, over its own
@@ -5523,6 +5599,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             continue;
         }
         fetes.insert(clauNom(e.name));
+        perLaSevaFila << e.name;
         *taules << copiarFiles(src, d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
     }
     const QSet<QString> sensePropi = recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge, buits);
@@ -5685,6 +5762,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         if (!e.disputada && !presa && !mesAmples && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(clauNom(e.name));
+            perLaSevaFila << e.name;
             *taules << copiarFiles(src, d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
             continue;
         }
@@ -5836,6 +5914,16 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             t.clauPerduda = true;
             *taules << t;
         }
+    }
+    // A row whose index in the file held other values under its key than its tree: told as the
+    // engine's check of a compacted copy tells it (an index whose tree another row names too may
+    // be another's, and tells nothing of these rows).
+    for (const SchemaEntry &e : std::as_const(schema)) {
+        if (e.type != QLatin1String("index") || e.rootpage <= 1 || !perLaSevaFila.contains(e.table)
+            || std::count_if(schema.cbegin(), schema.cend(), [&](const SchemaEntry &o) { return o.rootpage == e.rootpage; }) != 1)
+            continue;
+        if (TaulaRecuperada t = discordantsDelFitxer(src, d, e.table, e.name); !t.taula.isEmpty())
+            *taules << t;
     }
     // The indexes of the file's tables that the copy holds, by their own definitions: the
     // program's are made again as shipped once the copy is complete, one added to the file that
@@ -6081,21 +6169,8 @@ QVector<TaulaRecuperada> filesDiscordants(store::Database &db, const QStringList
                 if (!q.stmt)
                     return out;
                 sqlite3_bind_int64(q.stmt, 1, rowid);
-                while (sqlite3_step(q.stmt) == SQLITE_ROW) {
-                    QVariantList r;
-                    for (int i = 0; i < sqlite3_column_count(q.stmt); ++i)
-                        switch (sqlite3_column_type(q.stmt, i)) {
-                        case SQLITE_NULL: r << QVariant(); break;
-                        case SQLITE_INTEGER: r << qint64(sqlite3_column_int64(q.stmt, i)); break;
-                        case SQLITE_FLOAT: r << sqlite3_column_double(q.stmt, i); break;
-                        case SQLITE_BLOB:
-                            r << QByteArray(static_cast<const char *>(sqlite3_column_blob(q.stmt, i)), sqlite3_column_bytes(q.stmt, i));
-                            break;
-                        default:
-                            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, i)), sqlite3_column_bytes(q.stmt, i));
-                        }
-                    out << r;
-                }
+                while (sqlite3_step(q.stmt) == SQLITE_ROW)
+                    out << valorsFila(q.stmt);
                 return out;
             };
             const QList<QVariantList> deLIndex = llegir(QStringLiteral("INDEXED BY ") + citar(index));
@@ -6104,12 +6179,6 @@ QVector<TaulaRecuperada> filesDiscordants(store::Database &db, const QStringList
             // by another entry's change.)
             if (deLIndex.size() != 1 || deLaTaula.size() != 1 || deLIndex.at(0) == deLaTaula.at(0))
                 continue;
-            const auto mostrat = [&](const QVariantList &r) {
-                QStringList parts;
-                for (qsizetype i = 0; i < columnes.size(); ++i)
-                    parts << columnes.at(i) + QStringLiteral(" = ") + (r.value(i).isNull() ? QStringLiteral("NULL") : store::valorMostrat(r.value(i)));
-                return parts.join(QStringLiteral(", "));
-            };
             auto it = perIndex.constFind(index);
             if (it == perIndex.cend()) {
                 // (Its rows are counted by the copy's own entry: this one loses none.)
@@ -6120,7 +6189,7 @@ QVector<TaulaRecuperada> filesDiscordants(store::Database &db, const QStringList
                 it = perIndex.insert(index, out.size());
                 out << t;
             }
-            out[*it].filesDiscordants << std::make_pair(mostrat(deLaTaula.at(0)), mostrat(deLIndex.at(0)));
+            out[*it].filesDiscordants << std::make_pair(filaMostrada(columnes, deLaTaula.at(0)), filaMostrada(columnes, deLIndex.at(0)));
         } catch (const store::StoreError &) {
             // Nothing to tell by.
         }

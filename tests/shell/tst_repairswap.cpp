@@ -3380,7 +3380,8 @@ private slots:
     // as the table holds it and the losses question names it with the value its index held.
     // objecte: the table or index whose pages are changed; abans/despres: the bytes replaced;
     // taula, index: the table and the index the line names; fila: the row as the table holds it,
-    // deLIndex: as the index held it.
+    // deLIndex: as the index held it; rotacio: schema rows of other tables made to name each
+    // other's trees besides (the copy is then made row by row, not compacted).
     void valueChangedInPlaceToldWithItsIndex_data()
     {
         QTest::addColumn<QString>("setup");
@@ -3390,27 +3391,39 @@ private slots:
         QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("fila");
         QTest::addColumn<QString>("deLIndex");
+        QTest::addColumn<QString>("rotacio");
         const QString grups = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
                                              "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
         QTest::newRow("Grups of 300 rows, a row changed") << grups << QStringLiteral("Grups") << QStringLiteral("GRUPS 15 ")
                                                           << QStringLiteral("GRUPX 15 ") << QStringLiteral("Grups_Fila")
-                                                          << QStringLiteral("Grup = \"GRUPX 15 0") << QStringLiteral("Grup = \"GRUPS 15 0");
+                                                          << QStringLiteral("Grup = \"GRUPX 15 0") << QStringLiteral("Grup = \"GRUPS 15 0") << QString();
         QTest::newRow("Grups of 300 rows, its index's entry changed") << grups << QStringLiteral("Grups_Fila") << QStringLiteral("GRUPS 15 ")
                                                                       << QStringLiteral("GRUPX 15 ") << QStringLiteral("Grups_Fila")
-                                                                      << QStringLiteral("Grup = \"GRUPS 15 0") << QStringLiteral("Grup = \"GRUPX 15 0");
+                                                                      << QStringLiteral("Grup = \"GRUPS 15 0") << QStringLiteral("Grup = \"GRUPX 15 0") << QString();
         QTest::newRow("Vincles, a row changed") << QString() << QStringLiteral("Vincles") << QStringLiteral("VINCLE 3") << QStringLiteral("VINCLX 3")
-                                                << QStringLiteral("Vincles_Fila") << QStringLiteral("Vincle = \"VINCLX 3\"") << QStringLiteral("Vincle = \"VINCLE 3\"");
+                                                << QStringLiteral("Vincles_Fila") << QStringLiteral("Vincle = \"VINCLX 3\"") << QStringLiteral("Vincle = \"VINCLE 3\"")
+                                                << QString();
         // The check numbers rows as its scan meets them: where rows were deleted before, or a
         // table gave keys of its own, that number is not the row's key.
         QTest::newRow("Grups of 300 rows, some deleted before, a row changed")
             << grups + QStringLiteral(";delete from Grups where rowid in (select rowid from Grups order by rowid limit 5)") << QStringLiteral("Grups")
             << QStringLiteral("GRUPS 15 ") << QStringLiteral("GRUPX 15 ") << QStringLiteral("Grups_Fila") << QStringLiteral("Grup = \"GRUPX 15 0")
-            << QStringLiteral("Grup = \"GRUPS 15 0");
+            << QStringLiteral("Grup = \"GRUPS 15 0") << QString();
         QTest::newRow("an added table of keys 2, 4, 6, a row changed")
             << QStringLiteral("create table Claus (K integer primary key, V text);create index Claus_V on Claus (V);"
                               "insert into Claus values (2, 'VALOR A'), (4, 'VALOR B'), (6, 'VALOR C')")
             << QStringLiteral("Claus") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("Claus_V")
-            << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"");
+            << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString();
+        // The same beside three rows of other tables rotated (each naming the next one's tree): the
+        // file is then copied row by row, and the row is named all the same.
+        for (const char *rotacio : {"Entrenador>Concurs;Concurs>PenEquip;PenEquip>Entrenador", "Entrenador>PenEquip;PenEquip>Concurs;Concurs>Entrenador"}) {
+            QTest::addRow("Grups of 300 rows, a row changed, %s", rotacio)
+                << grups << QStringLiteral("Grups") << QStringLiteral("GRUPS 15 ") << QStringLiteral("GRUPX 15 ") << QStringLiteral("Grups_Fila")
+                << QStringLiteral("Grup = \"GRUPX 15 0") << QStringLiteral("Grup = \"GRUPS 15 0") << QString::fromLatin1(rotacio);
+            QTest::addRow("Vincles, its index's entry changed, %s", rotacio)
+                << QString() << QStringLiteral("Vincles_Fila") << QStringLiteral("VINCLE 3") << QStringLiteral("VINCLX 3") << QStringLiteral("Vincles_Fila")
+                << QStringLiteral("Vincle = \"VINCLE 3\"") << QStringLiteral("Vincle = \"VINCLX 3\"") << QString::fromLatin1(rotacio);
+        }
     }
     void valueChangedInPlaceToldWithItsIndex()
     {
@@ -3421,6 +3434,7 @@ private slots:
         QFETCH(QString, index);
         QFETCH(QString, fila);
         QFETCH(QString, deLIndex);
+        QFETCH(QString, rotacio);
         const QString path = copaOberta(QStringLiteral("canviat"), 0, setup);
         QVERIFY(!path.isEmpty());
         const QString taula = store::Database::open(path).scalar(QStringLiteral("select tbl_name from sqlite_master where name = ?"), {objecte}).toString();
@@ -3440,7 +3454,14 @@ private slots:
             }
             QCOMPARE(fets, 1);
         }
-        const QString told = obrirReparat(path, false);
+        if (!rotacio.isEmpty()) {
+            const QHash<QString, qint64> arrel = arrels(path);
+            QStringList sql;
+            for (const QString &pas : rotacio.split(QLatin1Char(';')))
+                sql << QStringLiteral("update sqlite_master set rootpage = %1 where name = '%2'").arg(arrel.value(pas.section(QLatin1Char('>'), 1))).arg(pas.section(QLatin1Char('>'), 0, 0));
+            executar(path, sql.join(QLatin1Char(';')));
+        }
+        const QString told = obrirReparat(path, !rotacio.isEmpty());
         if (QTest::currentTestFailed())
             return;
         const QStringList linies = told.split(QLatin1Char('\n')).filter(QStringLiteral("%1: its index %2 held other values for these rows").arg(taula, index));
