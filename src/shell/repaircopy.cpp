@@ -4017,7 +4017,13 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
                     }
                 lectura.definir(t, arrel);
                 const qint64 perIndex = filesPerIndex(src, lectura, t.nom, llegides, triatge.ambBessona.contains(clauNom(t.nom)));
-                if (danyat || perIndex > r.recuperades) {
+                // (Where no index of it counts its rows, while its own row names a page where no
+                // tree is read, its root scrambled whole, and such trees hold rows past its own:
+                // they may be the rest of its tree, and what it held cannot be told.)
+                const qint64 propia = arrelDe(src, t.nom);
+                const bool senseArrel = perIndex < 0 && propia > 1 && propia != arrel && !lectura.esArbreTaula(propia)
+                                        && llegides.size() > r.recuperades;
+                if (danyat || perIndex > r.recuperades || senseArrel) {
                     r.total = perIndex >= r.recuperades ? perIndex : -1;
                     Statement extrems(d, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(citar(t.nom)));
                     if (extrems.stmt && sqlite3_step(extrems.stmt) == SQLITE_ROW && sqlite3_column_type(extrems.stmt, 0) == SQLITE_INTEGER)
@@ -4082,6 +4088,15 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
                         && (i.mancances == 0 || i.rebutjos == 0))
                         return true;
                     if (triatge.arrels.value(clauNom(u.nom)) == p && lectura.referencies(u, p) > 0 && lectura.referencies(*t, p) <= 0)
+                        return true;
+                    // (And so is a tree of the shape of a table whose own row names a page where no
+                    // tree is read, its root scrambled whole, where the tree the matching gave that
+                    // table instead holds values other tables refer to in its columns and this
+                    // table's own tree none: the rest of that table's tree, whose root no longer
+                    // leads to it.)
+                    const qint64 q = arrelDe(src, u.nom), presa = triatge.arrels.value(clauNom(u.nom));
+                    if (q > 1 && !lectura.esArbreTaula(q) && presa > 1 && presa != q && orfes.contains(presa) && lectura.referencies(u, presa) > 0
+                        && lectura.referencies(u, e.rootpage) <= 0)
                         return true;
                 }
             return false;

@@ -2858,6 +2858,47 @@ private slots:
         reparacioSenseLlavor(path);
     }
 
+    // A table's root page scrambled whole beside tables of its shape: it is named with what it
+    // lost, and a table of its shape that lost nothing is not put in doubt for it. A table added
+    // by the user of a width none of the program's has (or of one of theirs), of a few rows or of
+    // many pages: its rows are its own or told by their page, none given to another table.
+    void wipedRootPages_data()
+    {
+        columnesArbres();
+        const auto ampla = [](int columnes, int files) {
+            QStringList cols, valors;
+            for (int c = 0; c < columnes; ++c) {
+                cols << QStringLiteral("C%1 TEXT").arg(c);
+                valors << (c == 0 ? QStringLiteral("'AMPLA ' || i || ' ' || hex(zeroblob(40))") : QStringLiteral("'A%1-' || i").arg(c));
+            }
+            return QStringLiteral("create table Ampla (%1);with recursive n(i) as (select 1 union all select i + 1 from n where i < %2) "
+                                  "insert into Ampla select %3 from n")
+                .arg(cols.join(QStringLiteral(", ")))
+                .arg(files)
+                .arg(valors.join(QStringLiteral(", ")));
+        };
+        for (const int columnes : {24, 67})
+            for (const int files : {6, 300})
+                QTest::addRow("wipe:Ampla, %d columns, %d rows", columnes, files) << QStringLiteral("wipe:Ampla") << ampla(columnes, files);
+        // Grups of many pages in a file without the indexes over its rows, its root page scrambled
+        // whole: the tree the matching gives it instead is one of its leaves (the groups the
+        // gymnasts refer to are there), how many it held cannot be told, and the others are told
+        // by their page as its rows or of a table whose definition is lost; Vincles, whose own tree
+        // holds none of those groups, is not in doubt. Beside an added table of its shape, and
+        // beside a partial index of Grups' (of some of its rows, or of none).
+        const QString grupsGran = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                                 "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+        for (const char *extra : {"", ";create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2')", ";copy:Vincles",
+                                  ";create index GrupsP on Grups (Grup) where Grup > 'GRUP 4'", ";create index GrupsP on Grups (Grup) where Grup = 'CAP GRUP'"})
+            QTest::addRow("v20;wipe:Grups, many pages%s", extra) << QStringLiteral("v20;wipe:Grups;clear:Vincles") << grupsGran + QLatin1String(extra);
+        // The same in a file with those indexes, of a few rows or of many pages.
+        for (const char *extra : {"", ";create index GrupsP on Grups (Grup) where Grup > 'GRUP 4'"})
+            for (const bool gran : {false, true})
+                QTest::addRow("wipe:Grups%s%s", gran ? ", many pages" : "", extra)
+                    << QStringLiteral("wipe:Grups;clear:Vincles") << (gran ? grupsGran : QStringLiteral("select 1")) + QLatin1String(extra);
+    }
+    void wipedRootPages() { arbresDanyats(); }
+
     // A table's line where its damage leaves in doubt what it held: an empty table whose tree an
     // indexed added table's row names (their rows naming each other's trees), or whose tree another
     // table's row names too, lost nothing and has no line; a table of many pages whose root page was
