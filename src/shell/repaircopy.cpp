@@ -4038,6 +4038,11 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         // file says it held no row: none was lost.
         if (arrel == 0 && !confosa && r.total < 0 && r.recuperades == 0 && !r.definicioPerduda && senseFilesPerIndex(src, lectura, t.nom))
             r.total = 0;
+        // No tree of its own found (its root page scrambled whole), while an index of it over every
+        // row, read whole, counts what it held: that many rows are lost, said so instead of nothing.
+        if (arrel == 0 && !confosa && r.total < 0 && r.recuperades == 0)
+            if (const qint64 perIndex = filesPerIndex(src, lectura, t.nom, {}); perIndex > 0)
+                r.total = perIndex;
         *taules << r;
     }
     return sensePropi;

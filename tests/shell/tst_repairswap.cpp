@@ -3004,6 +3004,31 @@ private slots:
             << QString();
     }
     void countsToldBesideATableOfItsShape() { liniaDeLaTaula(); }
+    // A table whose root page was scrambled whole: of three levels (its root leading to interior
+    // pages), indexed over every row or not; of one page, beside an added table of its shape whose
+    // row is gone. What it got back and what it held are told where they can be.
+    void wipedRootsToldPerTable_data()
+    {
+        columnesArbres();
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<QString>("linia");  // the table's line, after its name ("" none)
+        // Rows of some 3,600 bytes, one a leaf: some 600 leaves need more than one interior page.
+        const auto alta = [](bool indexada) {
+            return QStringLiteral("create table Alfa (A TEXT, B INTEGER);with recursive n(i) as (select 1 union all select i + 1 from n "
+                                  "where i < 600) insert into Alfa select 'ALFA ' || i || ' ' || hex(zeroblob(1800)), i from n%1")
+                .arg(indexada ? QStringLiteral(";create index AlfaB on Alfa (B)") : QString());
+        };
+        QTest::newRow("three levels, indexed") << QStringLiteral("wipe:Alfa;keeps:Alfa") << alta(true) << QStringLiteral("Alfa") << QString();
+        QTest::newRow("three levels, indexed, a leaf of rows gone")
+            << QStringLiteral("wipe:Alfa;zero:Alfa") << alta(true) << QStringLiteral("Alfa") << QStringLiteral("recovered 599 of 600 rows");
+        // (Not indexed: its loose subtrees are told by their page, none given it.)
+        QTest::newRow("three levels, not indexed") << QStringLiteral("wipe:Alfa") << alta(false) << QStringLiteral("Alfa")
+                                                   << QStringLiteral("none of its rows could be read; all are lost");
+        QTest::newRow("one page, beside an added table whose row is gone")
+            << QStringLiteral("wipe:Grups;del:Beta") << QStringLiteral("create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")
+            << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
+    }
+    void wipedRootsToldPerTable() { liniaDeLaTaula(); }
     void lossesToldPerTable()
     {
         liniaDeLaTaula();
