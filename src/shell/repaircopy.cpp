@@ -2640,9 +2640,13 @@ bool senseFilesPerIndex(sqlite3 *src, const LecturaPerArrel &lectura, const QStr
 // every row of it (no condition), its tree read whole, holding the entry of each row read of the
 // table (llegides, by rowid): one that lacks any lost entries, and counts less than the table held;
 // -1 where none tells it, or two count apart. exacte: the indexes of the table named nom exactly
-// (beside a table named as it but for case, whose indexes count that one's rows).
-qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QSet<qint64> &llegides, bool exacte = false)
+// (beside a table named as it but for case, whose indexes count that one's rows). *senseEntrada
+// (where given): whether one of them, read whole, lacks the entry of a row read.
+qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QSet<qint64> &llegides, bool exacte = false,
+                     bool *senseEntrada = nullptr)
 {
+    if (senseEntrada)
+        *senseEntrada = false;
     Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master m WHERE type = 'index' AND tbl_name = ?1 %1 "
                                     "AND rootpage > 1 AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %2) = 1 "
                                     "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_')")
@@ -2663,9 +2667,13 @@ qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom,
         int valors = -1;
         QSet<QByteArray> claus;
         QSet<qint64> rowids;
-        if (!lectura.entrades(sqlite3_column_int64(q.stmt, 1), &valors, &claus, &rowids)
-            || std::any_of(llegides.cbegin(), llegides.cend(), [&](qint64 r) { return !rowids.contains(r); }))
+        if (!lectura.entrades(sqlite3_column_int64(q.stmt, 1), &valors, &claus, &rowids))
             return -1;
+        if (std::any_of(llegides.cbegin(), llegides.cend(), [&](qint64 r) { return !rowids.contains(r); })) {
+            if (senseEntrada)
+                *senseEntrada = true;
+            return -1;
+        }
         if (n >= 0 && n != entrades)
             return -1;
         n = entrades;
@@ -4008,6 +4016,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
                         darrera = qMax(darrera, rowid);
                     }
                 }
+                const QSet<qint64> propies = llegides;
                 for (const qint64 p : orfes)
                     if (p != arrel && lectura.deForma(t, p)) {
                         Statement rowids(lectura.handle(), QStringLiteral("SELECT rowid FROM %1").arg(citar(t.nom)));
@@ -4023,7 +4032,12 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
                 const qint64 propia = arrelDe(src, t.nom);
                 const bool senseArrel = perIndex < 0 && propia > 1 && propia != arrel && !lectura.esArbreTaula(propia)
                                         && llegides.size() > r.recuperades;
-                if (danyat || perIndex > r.recuperades || senseArrel) {
+                // An index that lacks the entry of a row of the tree itself lost entries: what it
+                // holds counts short, and the others' rows past the tree's may still be the table's.
+                bool perduda = false;
+                if (llegides.size() > propies.size())
+                    filesPerIndex(src, lectura, t.nom, propies, triatge.ambBessona.contains(clauNom(t.nom)), &perduda);
+                if (danyat || perIndex > r.recuperades || senseArrel || perduda) {
                     r.total = perIndex >= r.recuperades ? perIndex : -1;
                     Statement extrems(d, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(citar(t.nom)));
                     if (extrems.stmt && sqlite3_step(extrems.stmt) == SQLITE_ROW && sqlite3_column_type(extrems.stmt, 0) == SQLITE_INTEGER)

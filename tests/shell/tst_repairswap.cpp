@@ -3415,8 +3415,9 @@ private slots:
     // some of its rows, or of most, or of more than the engine's check tells: the index, read
     // entry by entry where the check stops, still tells Grups' tree its own (it holds the others'
     // entries). So it does of each leaf of that tree whose damaged root page no longer leads to it,
-    // of whose rows it holds some only: the leaf goes back to Grups. Beside a table of the user's
-    // of Grups' very columns too, named otherwise or as Grups but for case.
+    // of whose rows it holds some only: the leaf goes back to Grups, its root page scrambled or
+    // wiped whole (no count is then given that the index, short of entries, would tell). Beside a
+    // table of the user's of Grups' very columns too, named otherwise or as Grups but for case.
     void treeItsIndexTellsInPart_data()
     {
         columnesArbres();
@@ -3430,6 +3431,8 @@ private slots:
             "del:Grups;page:Grups;part:Grups_Fila:rowid % 7 = 0;keeps:Grups",
             "del:Grups;page:Grups;part:Grups_Fila:rowid % 3 <> 0;keeps:Grups",
             "del:Grups;page:Grups;part:Grups_Fila:rowid between 100 and 104;keeps:Grups",
+            "del:Grups;wipe:Grups;part:Grups_Fila:rowid % 7 = 0;keeps:Grups",
+            "del:Grups;wipe:Grups;part:Grups_Fila:rowid % 3 <> 0;keeps:Grups",
         };
         for (const char *dany : casos) {
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << grups;
