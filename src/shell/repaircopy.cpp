@@ -3147,7 +3147,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         }
         for (auto it = mogudes.cbegin(); it != mogudes.cend(); ++it)
             lectura.reservar(it.key());
-        for (const qint64 p : std::as_const(deixats))
+        for (const qint64 p : ordenades(deixats))
             if (!mogudes.contains(p)) {
                 dAfegides.remove(p);
                 lectura.afegirCandidata(p);

@@ -2818,7 +2818,9 @@ private slots:
     // shape whose indexes' pages are damaged (with their rows and Jutges' rotated too, or their
     // indexes emptied instead): the three are named together, in one order. Two pairs of tables
     // of the program's of one shape each, their indexes holding no entry and no value other tables
-    // refer to in their rows: the trees are told by their pages, in the order of the pages.
+    // refer to in their rows: the trees are told by their pages, in the order of the pages. Two
+    // added tables whose rows name the trees of two others whose rows are gone, their own indexes
+    // telling their own trees: the two trees they leave are told by their pages, in that order.
     void sameRepairWhateverTheHashOrder_data()
     {
         columnesArbres();
@@ -2829,6 +2831,11 @@ private slots:
                 .arg(QLatin1String(nom), QLatin1String(tag));
         };
         const QString dues = jutges("Afegida", "AFEGIDA") + QLatin1Char(';') + jutges("Afegida2", "SEGONA");
+        const auto text = [](const char *nom, const char *tag) {
+            return QStringLiteral("create table %1 (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                  "insert into %1 select '%2 ' || i from n;create index %1A on %1 (A);")
+                .arg(QLatin1String(nom), QLatin1String(tag));
+        };
         const char *tres = ";doubt:Afegida;doubt:Afegida2;doubt:Jutges;seeds";
         for (const char *s : {"page:AfegidaA;page:Afegida2A", "Afegida>Jutges;Jutges>Afegida2;Afegida2>Afegida;page:AfegidaA;page:Afegida2A",
                               "empty:AfegidaA;empty:Afegida2A;Afegida>Jutges;Jutges>Afegida"})
@@ -2836,6 +2843,9 @@ private slots:
         QTest::newRow("Grups and Vincles, Concurs and PenEquip, their indexes emptied")
             << QStringLiteral("empty:Grups_Fila;empty:Vincles_Fila;empty:Concurs_Fila;empty:PenEquip_Fila;seeds")
             << QStringLiteral("update gim set Grup = null;update Rot set Grup = null;update Concurs set Categoria = 'Sense', Control = null");
+        QTest::newRow("two added naming the trees of two whose rows are gone")
+            << QStringLiteral("Afegida>Afegida3;del:Afegida3;Afegida2>Afegida4;del:Afegida4;keeps:Afegida;keeps:Afegida2;seeds")
+            << (text("Afegida", "AFEGIDA") + text("Afegida2", "SEGONA") + text("Afegida3", "TERCERA") + text("Afegida4", "QUARTA")).chopped(1);
     }
     void sameRepairWhateverTheHashOrder() { arbresDanyats(); }
     // Grups and Vincles, of one shape, of many pages each, their root pages scrambled whole: the
