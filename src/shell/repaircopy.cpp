@@ -1201,6 +1201,66 @@ private:
         return out;
     }
 
+    // The bytes of the file as the engine lays its pages out, for the walks of a tree's pages by
+    // hand; none (!ok()) where its header gives no page size or usable size the engine writes.
+    struct Pagines {
+        const unsigned char *b = nullptr;
+        qint64 mida = 0, util = 0, pagines = 0;
+        bool ok() const { return b; }
+        qint64 u16(qint64 x) const { return qint64((b[x] << 8) | b[x + 1]); }
+        qint64 u32(qint64 x) const { return (qint64(b[x]) << 24) | (qint64(b[x + 1]) << 16) | (qint64(b[x + 2]) << 8) | qint64(b[x + 3]); }
+        // A varint of the record format at x, read no further than fi: its length (0 when it runs
+        // past fi).
+        int varint(qint64 x, qint64 fi, quint64 *v) const
+        {
+            *v = 0;
+            for (int k = 0; k < 9 && x + k < fi; ++k) {
+                if (k == 8) {
+                    *v = (*v << 8) | b[x + k];
+                    return 9;
+                }
+                *v = (*v << 7) | (b[x + k] & 0x7f);
+                if (!(b[x + k] & 0x80))
+                    return k + 1;
+            }
+            return 0;
+        }
+        int varint(qint64 x, qint64 fi, qint64 *v) const
+        {
+            quint64 u = 0;
+            const int n = varint(x, fi, &u);
+            *v = qint64(u);
+            return n;
+        }
+        // The bytes of a record of v bytes a leaf of a table's tree holds in the page of its cell
+        // (the rest runs on to other pages).
+        qint64 local(quint64 v) const
+        {
+            const quint64 maxim = quint64(util - 35), minim = quint64((util - 12) * 32 / 255 - 23);
+            if (v <= maxim)
+                return qint64(v);
+            const quint64 k = minim + (v - minim) % quint64(util - 4);
+            return qint64(k <= maxim ? k : minim);
+        }
+    };
+    Pagines pagines() const
+    {
+        Pagines out;
+        sqlite3_int64 size = 0;
+        const unsigned char *b = m_db ? sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY) : nullptr;
+        if (!b || size < 100)
+            return out;
+        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
+        const qint64 util = mida - b[20];
+        if (mida < 512 || util < 480)
+            return out;
+        out.b = b;
+        out.mida = mida;
+        out.util = util;
+        out.pagines = size / mida;
+        return out;
+    }
+
     // The rowids of the rows held by the leaves of the table's tree at page arrel that read whole:
     // reached from the root through inner pages that read whole, each cell within the page and over
     // no other, the rowids rising within the bounds the keys above give, each record's header
@@ -1224,31 +1284,14 @@ private:
                     nomenades.insert(it.next().captured(1).toLongLong());
             }
         }
-        sqlite3_int64 size = 0;
-        const unsigned char *b = sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY);
-        if (!b || size < 100)
+        const Pagines f = pagines();
+        if (!f.ok())
             return out;
-        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
-        const qint64 util = mida - b[20];
-        if (mida < 512 || util < 480)
-            return out;
-        const qint64 pagines = size / mida;
-        const auto u16 = [b](qint64 x) { return qint64((b[x] << 8) | b[x + 1]); };
-        const auto u32 = [b](qint64 x) { return (qint64(b[x]) << 24) | (qint64(b[x + 1]) << 16) | (qint64(b[x + 2]) << 8) | qint64(b[x + 3]); };
-        // A varint at x, read no further than fi: its length (0 when it runs past fi).
-        const auto varint = [b](qint64 x, qint64 fi, quint64 *v) {
-            *v = 0;
-            for (int k = 0; k < 9 && x + k < fi; ++k) {
-                if (k == 8) {
-                    *v = (*v << 8) | b[x + k];
-                    return 9;
-                }
-                *v = (*v << 7) | (b[x + k] & 0x7f);
-                if (!(b[x + k] & 0x80))
-                    return k + 1;
-            }
-            return 0;
-        };
+        const unsigned char *b = f.b;
+        const qint64 mida = f.mida, util = f.util, pagines = f.pagines;
+        const auto u16 = [&f](qint64 x) { return f.u16(x); };
+        const auto u32 = [&f](qint64 x) { return f.u32(x); };
+        const auto varint = [&f](qint64 x, qint64 fi, quint64 *v) { return f.varint(x, fi, v); };
         struct Pendent {
             qint64 p;
             bool cami;        // the pages above read whole
@@ -1301,12 +1344,7 @@ private:
                 }
                 rowids << qint64(rowid);
                 // The part of the record the page holds, as the engine lays it out.
-                const quint64 maxim = quint64(util - 35), minim = quint64((util - 12) * 32 / 255 - 23);
-                quint64 local = v;
-                if (v > maxim) {
-                    const quint64 k = minim + (v - minim) % quint64(util - 4);
-                    local = k <= maxim ? k : minim;
-                }
+                const quint64 local = quint64(f.local(v));
                 const qint64 inici = c + l + lr;
                 const qint64 fi = inici + qint64(local) + (local < v ? 4 : 0);
                 if (fi > util) {
@@ -1381,35 +1419,13 @@ private:
     // far the tree can be read and which row comes first.
     bool capValorForaDeTipus(const DefinicioTaula &t, qint64 p, const QVector<Tipus> &proves)
     {
-        sqlite3_int64 size = 0;
-        const unsigned char *b = m_db ? sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY) : nullptr;
-        if (!b || size < 100)
+        const Pagines f = pagines();
+        if (!f.ok())
             return false;
-        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
-        const qint64 util = mida - b[20];
-        if (mida < 512 || util < 480)
-            return false;
-        const qint64 pagines = size / mida;
+        const unsigned char *b = f.b;
+        const qint64 mida = f.mida, util = f.util, pagines = f.pagines;
         const bool utf8 = b[56] == 0 && b[57] == 0 && b[58] == 0 && b[59] == 1;
-        // A varint of the record format at b[o], within [o, fi): its value and its length (0: none).
-        const auto varint = [&](qint64 o, qint64 fi, qint64 *valor) -> int {
-            quint64 v = 0;
-            for (int n = 0; n < 9; ++n) {
-                if (o + n >= fi)
-                    return 0;
-                if (n == 8) {
-                    v = (v << 8) | b[o + n];
-                    *valor = qint64(v);
-                    return 9;
-                }
-                v = (v << 7) | (b[o + n] & 0x7f);
-                if (!(b[o + n] & 0x80)) {
-                    *valor = qint64(v);
-                    return n + 1;
-                }
-            }
-            return 0;
-        };
+        const auto varint = [&f](qint64 o, qint64 fi, qint64 *valor) { return f.varint(o, fi, valor); };
         // The bytes a value of serial type s takes.
         const auto llargada = [](qint64 s) -> qint64 {
             static constexpr qint64 fixes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
@@ -1419,7 +1435,6 @@ private:
         std::map<QString, std::unique_ptr<Statement>> numerals;
         QSet<qint64> vistes;
         QVector<qint64> pendents{p};
-        const qint64 maxLocal = util - 35, minLocal = (util - 12) * 32 / 255 - 23;
         while (!pendents.isEmpty()) {
             const qint64 pagina = pendents.takeLast();
             if (pagina <= 1 || pagina > pagines || vistes.contains(pagina))
@@ -1432,12 +1447,12 @@ private:
             if ((tipus != 0x05 && tipus != 0x0d) || punters + 2 * nCeles > fiPagina)
                 return false;
             if (tipus == 0x05) {
-                pendents << ((qint64(b[o + 8]) << 24) | (qint64(b[o + 9]) << 16) | (qint64(b[o + 10]) << 8) | qint64(b[o + 11]));
+                pendents << f.u32(o + 8);
                 for (qint64 c = 0; c < nCeles; ++c) {
                     const qint64 cel = o + (b[punters + 2 * c] << 8 | b[punters + 2 * c + 1]);
                     if (cel < punters + 2 * nCeles || cel + 4 > fiPagina)
                         return false;
-                    pendents << ((qint64(b[cel]) << 24) | (qint64(b[cel + 1]) << 16) | (qint64(b[cel + 2]) << 8) | qint64(b[cel + 3]));
+                    pendents << f.u32(cel);
                 }
                 continue;
             }
@@ -1453,13 +1468,7 @@ private:
                 if (!(n = varint(cel, fiPagina, &rowid)))
                     return false;
                 cel += n;
-                // The part of the record held in the page (the rest runs on to other pages).
-                qint64 local = carrega;
-                if (carrega > maxLocal) {
-                    const qint64 k = minLocal + (carrega - minLocal) % (util - 4);
-                    local = k <= maxLocal ? k : minLocal;
-                }
-                const qint64 fi = cel + local;
+                const qint64 fi = cel + f.local(quint64(carrega));
                 qint64 capcalera = 0;
                 if (fi > fiPagina || !(n = varint(cel, fi, &capcalera)) || capcalera < n || cel + capcalera > fi)
                     return false;
