@@ -3865,6 +3865,105 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             break;
         }
     }
+    // Where Dades could be told from no other table of the program's, only its trees apart (its
+    // schema row, garbled, naming a tree another table's row names too, while a tree of its shape
+    // no row names is left), its own row tells: it keeps the tree that row names, holding one
+    // row of its shape, and the table added to the file whose row names that tree too takes the
+    // one other tree of its shape left.
+    for (int i = 0; i < n; ++i) {
+        const DefinicioTaula &dades = definicions.at(i);
+        if (dades.nom != QLatin1String("Dades") || dades.anterior || !out.confoses.contains(taula.at(i))
+            || !out.confoses.value(taula.at(i)).isEmpty())
+            continue;
+        const QVector<qint64> arbres = out.arbresConfosos.value(taula.at(i));
+        qint64 propi = 0;
+        {
+            Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'Dades'"));
+            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                propi = sqlite3_column_int64(q.stmt, 0);
+            if (q.stmt && sqlite3_step(q.stmt) != SQLITE_DONE)
+                propi = 0;
+        }
+        if (propi <= 1 || !arbres.contains(propi) || lectura.files(propi) != 1 || !lectura.deForma(dades, propi))
+            break;
+        QVector<qint64> altres = arbres;
+        altres.removeAll(propi);
+        QStringList deP;
+        {
+            Statement t(src, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage = ?1 AND name <> 'Dades' ORDER BY rowid"));
+            if (t.stmt)
+                sqlite3_bind_int64(t.stmt, 1, propi);
+            while (t.stmt && sqlite3_step(t.stmt) == SQLITE_ROW)
+                deP << text(t.stmt, 0);
+        }
+        const auto a = deP.size() == 1 ? afegides.constFind(clauNom(deP.first())) : afegides.cend();
+        if (a == afegides.cend() || altres.size() != 1 || !lectura.deForma(*a, altres.first()))
+            break;
+        out.confoses.remove(taula.at(i));
+        out.arbresConfosos.remove(taula.at(i));
+        out.arrels.insert(taula.at(i), propi);
+        lectura.prendre(dades, propi);
+        out.afegidesMogudes.insert(clauNom(a->nom), altres.first());
+        out.canvis = true;
+        break;
+    }
+    // Dades, the competition's settings, always holds one row: a tree its schema row names that
+    // holds none, or more than one, or rows wider than it, is not its own. Where one other tree
+    // alone holds one row of its shape (that another table's row names, or none), that tree is
+    // Dades'; the other table, whose row names it, takes the tree Dades' row names where it fits
+    // it (the two rows swapped).
+    for (int i = 0; i < n; ++i) {
+        const DefinicioTaula &dades = definicions.at(i);
+        const qint64 r = nomenat.at(i);
+        if (dades.nom != QLatin1String("Dades") || dades.anterior || r <= 1 || out.confoses.contains(taula.at(i))
+            || out.arbresEnDubte.contains(taula.at(i)) || (out.arrels.value(taula.at(i), r) != r && out.arrels.value(taula.at(i)) != 0)
+            || (lectura.files(r) == 1 && lectura.deForma(dades, r)))
+            continue;
+        QVector<qint64> arbres = lectura.arbresOrfes();
+        {
+            Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND rootpage > 1 ORDER BY rootpage"));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                if (!arbres.contains(sqlite3_column_int64(q.stmt, 0)))
+                    arbres << sqlite3_column_int64(q.stmt, 0);
+        }
+        QVector<qint64> seus;
+        for (const qint64 q : std::as_const(arbres))
+            if (q != r && lectura.files(q) == 1 && lectura.deForma(dades, q))
+                seus << q;
+        if (seus.size() != 1)
+            break;
+        const qint64 q = seus.first();
+        // The tables whose row names that tree: each takes the tree Dades' row names, where it fits.
+        QStringList deQ;
+        {
+            Statement t(src, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage = ?1 ORDER BY rowid"));
+            if (t.stmt)
+                sqlite3_bind_int64(t.stmt, 1, q);
+            while (t.stmt && sqlite3_step(t.stmt) == SQLITE_ROW)
+                deQ << text(t.stmt, 0);
+        }
+        if (deQ.size() > 1)
+            break;
+        out.arrels.insert(taula.at(i), q);
+        lectura.prendre(dades, q);
+        out.canvis = true;
+        for (const QString &b : std::as_const(deQ)) {
+            const int j = taula.indexOf(clauNom(b));
+            const auto a = afegides.constFind(clauNom(b));
+            const DefinicioTaula *def = j >= 0 ? &definicions.at(j) : a != afegides.cend() ? &*a : nullptr;
+            const bool cap = !def || (lectura.files(r) != 0 && !lectura.deForma(*def, r));
+            if (j >= 0) {
+                out.arrels.insert(taula.at(j), cap ? 0 : r);
+                if (!cap)
+                    lectura.prendre(*def, r);
+            } else if (a != afegides.cend()) {
+                out.afegidesMogudes.insert(clauNom(b), cap ? -1 : r);
+                if (!cap)
+                    lectura.reservar(r);
+            }
+        }
+        break;
+    }
     return out;
 }
 

@@ -868,11 +868,14 @@ private:
                 continue;
             }
             // A row of de that a table in doubt holds.
+            // (Dades, whose one row the open rewrites, holds it under its rowid.)
             const auto delsDubtosos = [&](const QVariantList &r, const QString &de) {
                 for (const QString &u : enDubte)
                     if (u != de && after.value(u).contains(r))
                         return true;
-                return false;
+                const Files dades = after.value(QStringLiteral("Dades"));
+                return de != QLatin1String("Dades") && enDubte.contains(QStringLiteral("Dades")) && dades.size() == 1
+                       && dades.first().value(0) == r.value(0);
             };
             // (A table in doubt may hold another's rows, and a row the open makes in its stead.)
             QString minim;
@@ -3014,6 +3017,42 @@ private slots:
             << QString();
     }
     void countsToldBesideATableOfItsShape() { liniaDeLaTaula(); }
+    // The competition's settings (Dades: one row, no index) beside a table of the user's of its very
+    // columns (its row under another rowid, with a title of its own), their schema rows damaged;
+    // or the two rows naming each other's trees, the user's table of no rows, of one column, or
+    // wider than Dades. Each keeps its own row, or the two are named together.
+    void settingsBesideAddedTables_data()
+    {
+        columnesArbres();
+        const QString copia = QStringLiteral("copy:Dades;update Afegida set Titol = 'AFEGIDA'");
+        const QString igual = QStringLiteral("copy:Dades;update Afegida set rowid = (select rowid from Dades)");
+        const std::pair<const char *, QString> casos[] = {
+            {"del:Dades;keeps:Afegida", copia},
+            {"garble:Dades;keeps:Afegida", copia},
+            {"null:Dades;keeps:Afegida", copia},
+            // Dades' row gone, the user's naming Dades' tree: nothing tells whose each tree is.
+            {"Afegida>Dades;del:Dades;doubt:Dades;doubt:Afegida", copia},
+            // Dades' row garbled or without its text, naming its own tree with the user's row.
+            {"Afegida>Dades;garble:Dades;keeps:Afegida", copia},
+            {"Afegida>Dades;null:Dades;keeps:Afegida", copia},
+            {"first:Afegida;del:Dades;keeps:Afegida", copia},
+            // Dades whole beside it, another table's row gone: each keeps its own.
+            {"del:Vincles;keeps:Afegida", copia},
+            {"del:Dades", igual},
+            {"Afegida>Dades;del:Dades;doubt:Dades;doubt:Afegida", igual},
+            // Swapped: the user's table of no rows, of one column or of Dades' columns; wider than
+            // Dades, of its row or of none.
+            {"Afegida>Dades;Dades>Afegida", QStringLiteral("create table Afegida (A TEXT)")},
+            {"Afegida>Dades;Dades>Afegida", QStringLiteral("create table Afegida (A TEXT);layout:20")},
+            {"Afegida>Dades;Dades>Afegida", QStringLiteral("copy:Dades;delete from Afegida")},
+            {"Afegida>Dades;Dades>Afegida;keeps:Afegida", QStringLiteral("create table Afegida as select *, 'AFEGIDA' as Extra from Dades")},
+            {"Afegida>Dades;Dades>Afegida", QStringLiteral("create table Afegida as select *, 'AFEGIDA' as Extra from Dades where 0")},
+            {"Afegida>Dades;Dades>Afegida;keeps:Afegida", QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2')")},
+        };
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%s, %s", dany, qPrintable(setup.left(60))) << QString::fromLatin1(dany) << setup;
+    }
+    void settingsBesideAddedTables() { arbresDanyats(); }
     // A table whose root page was scrambled whole: of three levels (its root leading to interior
     // pages), indexed over every row or not; of one page, beside an added table of its shape whose
     // row is gone. What it got back and what it held are told where they can be.
