@@ -152,6 +152,30 @@ void danyarPagina(const QString &path, qint64 p, bool sencera = false)
     f.write(QByteArray(sencera ? mida : mida / 2, '\x5a'));
 }
 
+// Scrambles the first n cells of page p (not the file's first): each cell's first eight bytes (an
+// inner page's child and key, a leaf's lengths and its row's first bytes), its header and its cell
+// pointers kept.
+void danyarCelles(const QString &path, qint64 p, int n)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const int mida = midaPagina(f);
+    QVERIFY(mida > 0 && p > 1);
+    f.seek((p - 1) * mida);
+    const QByteArray pagina = f.read(mida);
+    QVERIFY(pagina.size() == mida);
+    const bool interior = uchar(pagina.at(0)) == 0x05 || uchar(pagina.at(0)) == 0x02;
+    const int celles = uchar(pagina.at(3)) << 8 | uchar(pagina.at(4));
+    QVERIFY(celles >= n);
+    for (int i = 0; i < n; ++i) {
+        const int o = (interior ? 12 : 8) + 2 * i;
+        const int cella = uchar(pagina.at(o)) << 8 | uchar(pagina.at(o + 1));
+        QVERIFY(cella + 4 <= mida);
+        f.seek((p - 1) * mida + cella);
+        f.write(QByteArray(qMin(8, mida - cella), '\x5a'));
+    }
+}
+
 // The last page the root page arrel of a table's tree leads to (its right-most child), read from
 // the file's bytes; arrel itself when it is a leaf.
 qint64 ultimaFulla(const QString &path, qint64 arrel)
@@ -674,6 +698,8 @@ private:
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "leaf:X"  the same of the last page X's root page leads to (X a table of more than one page)
     //   "wipe:X"  all of X's root page scrambled, its header too
+    //   "cells:X:N" the first N cells of X's root page scrambled (their child's page or their row's
+    //             first bytes), its header and cell pointers kept
     //   "zero:X"  every byte of the fifth leaf page of table X zeroed
     //   "empty:X" every entry of index X taken out (before the schema rows are damaged)
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
@@ -758,6 +784,7 @@ private:
             sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
                 if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("leaf:")) || pas.startsWith(QLatin1String("wipe:"))
+                    || pas.startsWith(QLatin1String("cells:"))
                     || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
                     || pas.startsWith(QLatin1String("clear:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
@@ -822,6 +849,8 @@ private:
                     danyarPagina(path, ultimaFulla(path, arrel.value(pas.mid(5))));
                 else if (pas.startsWith(QLatin1String("wipe:")))
                     danyarPagina(path, arrel.value(pas.mid(5)), true);
+                else if (pas.startsWith(QLatin1String("cells:")))
+                    danyarCelles(path, arrel.value(pas.section(QLatin1Char(':'), 1, 1)), pas.section(QLatin1Char(':'), 2).toInt());
             for (auto it = fulles.cbegin(); it != fulles.cend(); ++it)
                 esborrarPagina(path, it.value());
 
@@ -3073,6 +3102,12 @@ private slots:
         // (Not indexed: its loose subtrees are told by their page, none given it.)
         QTest::newRow("three levels, not indexed") << QStringLiteral("wipe:Alfa") << alta(false) << QStringLiteral("Alfa")
                                                    << QStringLiteral("none of its rows could be read; all are lost");
+        // A cell of its root scrambled (the page of an inner page it led to): the subtree left
+        // loose comes back to it, by its whole index, or as rows of its one shape.
+        QTest::newRow("three levels, indexed, a cell of its root") << QStringLiteral("cells:Alfa:1;keeps:Alfa") << alta(true) << QStringLiteral("Alfa") << QString();
+        QTest::newRow("three levels, not indexed, a cell of its root")
+            << QStringLiteral("cells:Alfa:1") << alta(false) << QStringLiteral("Alfa")
+            << QStringLiteral("recovered 600 rows; how many it held could not be told, so some may be lost");
         QTest::newRow("one page, beside an added table whose row is gone")
             << QStringLiteral("wipe:Grups;del:Beta") << QStringLiteral("create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")
             << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
