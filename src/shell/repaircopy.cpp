@@ -380,6 +380,22 @@ public:
         }
     }
 
+    // The row of rowid r: 1 found (in *f), 0 none, -1 unreadable.
+    int una(qint64 r, Fila *f)
+    {
+        sqlite3_stmt *st = m_una.stmt;
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, r);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(st);
+            return rc == SQLITE_DONE ? 0 : -1;
+        }
+        *f = Fila(st);
+        sqlite3_reset(st);
+        return 1;
+    }
+
     // The first row at or after s and before hi: 1 found (in *f), 0 none, -1 unreadable.
     int primera(qint64 s, qint64 hi, Fila *f)
     {
@@ -461,6 +477,18 @@ Recollida recollirPerRowid(LectorTaula &lector, sqlite3_stmt *write)
             out.perdudesEstimades += qint64(span(a, b) - 1);
     };
 
+    // The ranges read below hold the rowids strictly between their ends: a row at either end of
+    // every rowid there can be is read by its own.
+    for (const qint64 extrem : {RowidMin, RowidMax}) {
+        Fila f;
+        const int trobada = lector.una(extrem, &f);
+        if (trobada == 1)
+            take(f);
+        else if (trobada < 0) {
+            out.errors = true;
+            out.perduesSenseLimit = true;
+        }
+    }
     QVector<QPair<qint64, qint64>> pendents{{RowidMin, RowidMax}};
     while (!pendents.isEmpty()) {
         const auto [lo, hi] = pendents.takeLast();

@@ -3529,6 +3529,19 @@ private slots:
     }
     void treeItsIndexTellsInPart() { arbresDanyats(); }
 
+    // A table of the user's whose rows hold keys of their own, at the very ends of the keys a row
+    // can have, or just inside them, copied row by row (another table's page damaged): every row is
+    // copied, those at the ends too.
+    void rowsAtTheEndsOfTheKeys_data()
+    {
+        columnesArbres();
+        for (const char *clau : {"9223372036854775807", "-9223372036854775808", "9223372036854775806", "-9223372036854775807"})
+            QTest::addRow("a row under key %s, another table's page damaged", clau)
+                << QStringLiteral("page:Concurs;keeps:Extrems")
+                << QStringLiteral("create table Extrems (A TEXT);insert into Extrems (rowid, A) values (%1, 'EXTREM 1'), (3, 'EXTREM 2'), (-7, 'EXTREM 3')").arg(QLatin1String(clau));
+    }
+    void rowsAtTheEndsOfTheKeys() { arbresDanyats(); }
+
     // A value changed in place (its bytes replaced by as many others, on a page that still reads
     // whole), in a table or in its index, the schema sound: the index holds another value under
     // that row's key than the table. Which one is right cannot be told: the repair keeps the row
