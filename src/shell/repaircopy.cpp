@@ -6293,75 +6293,33 @@ QList<SchemaEntry> referIndexos(store::Database &db)
     return trets;
 }
 
-// The rows of the copy (made by compaction, its indexes as the damaged file held them) that the
-// engine's check finds missing from an index while that index holds an entry under their rowid
-// with other values (problems: the check's lines): a value changed in place, in the table or in the
-// index, which nothing tells apart. The table's value is kept (the index is made again from the
-// rows); the user is told each such row, as both held it. An index that only lacks a row's entry
-// holds no other value for it: its rows are kept without a word.
+// The rows of the copy (made by compaction, its indexes as the damaged file held them) for which an
+// index the engine's check finds at fault (problems: the check's lines) holds an entry under their
+// rowid with other values: a value changed in place, in the table or in the index, which nothing
+// tells apart. The table's value is kept (the index is made again from the rows); the user is told
+// each such row, as both held it. An index that only lacks a row's entry holds no other value for
+// it: its rows are kept without a word. The check stops telling after its hundredth line: then
+// every index of the copy is read, those its lines did not reach too.
 QVector<TaulaRecuperada> filesDiscordants(store::Database &db, const QStringList &problems)
 {
-    static const QRegularExpression mancant(QStringLiteral("^row (\\d+) missing from index (.+)$"));
+    static const QRegularExpression dIndex(QStringLiteral("(?:missing from index|entries in index|entry in index) (.+)$"));
+    QStringList indexos;
+    if (problems.size() >= 100) {
+        for (const QVariantList &r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name")))
+            indexos << r.value(0).toString();
+    } else {
+        for (const QString &linia : problems)
+            if (const QRegularExpressionMatch m = dIndex.match(linia); m.hasMatch() && !indexos.contains(m.captured(1)))
+                indexos << m.captured(1);
+    }
     QVector<TaulaRecuperada> out;
-    QHash<QString, qsizetype> perIndex;
-    for (const QString &linia : problems) {
-        const QRegularExpressionMatch m = mancant.match(linia);
-        if (!m.hasMatch())
-            continue;
-        const QString index = m.captured(2);
+    for (const QString &index : std::as_const(indexos)) {
         try {
             const QString taula = db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index}).toString();
-            QStringList columnes;
-            for (const QVariantList &c : db.rows(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index}))
-                if (!c.value(0).isNull())
-                    columnes << c.value(0).toString();
-            if (taula.isEmpty() || columnes.isEmpty())
+            if (taula.isEmpty())
                 continue;
-            QStringList citades;
-            for (const QString &c : columnes)
-                citades << citar(c);
-            // The check numbers a table's rows as its scan meets them (not by their rowid, which a
-            // table whose rows were deleted, or that gave keys of its own, holds apart from it).
-            qint64 rowid = 0;
-            {
-                Statement q(db.handle(), QStringLiteral("SELECT rowid FROM %1 NOT INDEXED LIMIT 1 OFFSET ?1").arg(citar(taula)));
-                if (!q.stmt)
-                    continue;
-                sqlite3_bind_int64(q.stmt, 1, m.captured(1).toLongLong() - 1);
-                if (sqlite3_step(q.stmt) != SQLITE_ROW)
-                    continue;
-                rowid = sqlite3_column_int64(q.stmt, 0);
-            }
-            // Read through the index alone (it holds every column asked for), as it holds them,
-            // and from the table alone.
-            const QString llista = citades.join(QStringLiteral(", "));
-            const auto llegir = [&](const QString &per) {
-                QList<QVariantList> out;
-                Statement q(db.handle(), QStringLiteral("SELECT %1 FROM %2 %3 WHERE rowid = ?1").arg(llista, citar(taula), per));
-                if (!q.stmt)
-                    return out;
-                sqlite3_bind_int64(q.stmt, 1, rowid);
-                while (sqlite3_step(q.stmt) == SQLITE_ROW)
-                    out << valorsFila(q.stmt);
-                return out;
-            };
-            const QList<QVariantList> deLIndex = llegir(QStringLiteral("INDEXED BY ") + citar(index));
-            const QList<QVariantList> deLaTaula = llegir(QStringLiteral("NOT INDEXED"));
-            // (An entry of the same values the check could not find: the index's order is broken
-            // by another entry's change.)
-            if (deLIndex.size() != 1 || deLaTaula.size() != 1 || deLIndex.at(0) == deLaTaula.at(0))
-                continue;
-            auto it = perIndex.constFind(index);
-            if (it == perIndex.cend()) {
-                // (Its rows are counted by the copy's own entry: this one loses none.)
-                TaulaRecuperada t;
-                t.taula = taula;
-                t.total = 0;
-                t.indexDiscordant = index;
-                it = perIndex.insert(index, out.size());
+            if (TaulaRecuperada t = discordantsDelFitxer(db.handle(), db.handle(), taula, index); !t.taula.isEmpty())
                 out << t;
-            }
-            out[*it].filesDiscordants << std::make_pair(filaMostrada(columnes, deLaTaula.at(0)), filaMostrada(columnes, deLIndex.at(0)));
         } catch (const store::StoreError &) {
             // Nothing to tell by.
         }

@@ -3582,6 +3582,11 @@ private slots:
                               "insert into Claus values (2, 'VALOR A'), (4, 'VALOR B'), (6, 'VALOR C')")
             << QStringLiteral("Claus") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("Claus_V")
             << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString();
+        // Past the hundredth line of the engine's check (the index lacking the entries of 150 other
+        // rows): the row is named all the same.
+        QTest::newRow("Grups of 300 rows, a row changed, its index lacking 150 other entries")
+            << grups << QStringLiteral("Grups") << QStringLiteral("GRUPS 250 ") << QStringLiteral("GRUPX 250 ") << QStringLiteral("Grups_Fila")
+            << QStringLiteral("Grup = \"GRUPX 250 0") << QStringLiteral("Grup = \"GRUPS 250 0") << QStringLiteral("part:Grups_Fila:rowid < 160");
         // The same beside three rows of other tables rotated (each naming the next one's tree): the
         // file is then copied row by row, and the row is named all the same.
         for (const char *rotacio : {"Entrenador>Concurs;Concurs>PenEquip;PenEquip>Entrenador", "Entrenador>PenEquip;PenEquip>Concurs;Concurs>Entrenador"}) {
@@ -3605,6 +3610,11 @@ private slots:
         QFETCH(QString, rotacio);
         const QString path = copaOberta(QStringLiteral("canviat"), 0, setup);
         QVERIFY(!path.isEmpty());
+        // (part:Index:condition takes the entries of the rows that meet it out of the index, before
+        // the value is changed.)
+        for (const QString &pas : rotacio.split(QLatin1Char(';')))
+            if (pas.startsWith(QLatin1String("part:")))
+                testsupport::treureEntradesIndex(path, pas.section(QLatin1Char(':'), 1, 1), pas.section(QLatin1Char(':'), 2));
         const QString taula = store::Database::open(path).scalar(QStringLiteral("select tbl_name from sqlite_master where name = ?"), {objecte}).toString();
         const Files pagines = filesCru(path, QStringLiteral("select pageno from dbstat where name = '%1'").arg(objecte));
         {
@@ -3622,14 +3632,18 @@ private slots:
             }
             QCOMPARE(fets, 1);
         }
+        bool rotada = false;
         if (!rotacio.isEmpty()) {
             const QHash<QString, qint64> arrel = arrels(path);
             QStringList sql;
             for (const QString &pas : rotacio.split(QLatin1Char(';')))
-                sql << QStringLiteral("update sqlite_master set rootpage = %1 where name = '%2'").arg(arrel.value(pas.section(QLatin1Char('>'), 1))).arg(pas.section(QLatin1Char('>'), 0, 0));
-            executar(path, sql.join(QLatin1Char(';')));
+                if (!pas.startsWith(QLatin1String("part:")))
+                    sql << QStringLiteral("update sqlite_master set rootpage = %1 where name = '%2'").arg(arrel.value(pas.section(QLatin1Char('>'), 1))).arg(pas.section(QLatin1Char('>'), 0, 0));
+            rotada = !sql.isEmpty();
+            if (rotada)
+                executar(path, sql.join(QLatin1Char(';')));
         }
-        const QString told = obrirReparat(path, !rotacio.isEmpty());
+        const QString told = obrirReparat(path, rotada);
         if (QTest::currentTestFailed())
             return;
         const QStringList linies = told.split(QLatin1Char('\n')).filter(QStringLiteral("%1: its index %2 held other values for these rows").arg(taula, index));
