@@ -44,6 +44,14 @@ bool reparable(const QString &path);
 // True when the file lacks Dades (its schema row gone) while its pages hold rows no schema row
 // names, where Dades's own may be: the repair can make it again, so the file is offered one.
 bool dadesPerRefer(const QString &path);
+// True when another tree of the file (that another table's schema row names, or none) holds one row
+// of Dades' shape: Dades' row and another table's name each other's trees, so that Dades reads no
+// row or another table's rows. The repair gives Dades its own tree back, so the file is offered one.
+bool dadesEnUnAltreArbre(const QString &path);
+// True when Dades' one row, on the tree its schema row names, holds more values than Dades has
+// columns: that tree is not Dades' own (read from that page's bytes alone, a check cheap enough
+// for every open).
+bool dadesMesAmplaQueLaTaula(const QString &path);
 
 // What the copy holds of one table.
 struct TaulaRecuperada {

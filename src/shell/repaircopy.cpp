@@ -6436,6 +6436,105 @@ bool dadesPerRefer(const QString &path)
     return LecturaPerArrel::ambArbresSenseTaula(src);
 }
 
+// Whether Dades' own tree, as its schema row names it, does not hold its one row (it holds none,
+// more than one, or rows wider than Dades), while another tree of a table (that another schema row
+// names, or none) holds one row of Dades' shape: the two rows name each other's trees.
+static bool dadesEnUnAltreArbre(sqlite3 *src)
+{
+    DefinicioTaula dades;
+    for (const DefinicioTaula &t : definicionsDe(src))
+        if (t.nom == QLatin1String("Dades"))
+            dades = t;
+    const qint64 propi = arrelDe(src, QStringLiteral("Dades"), true);
+    if (dades.columnes.isEmpty() || propi <= 1)
+        return false;
+    LecturaPerArrel lectura(src);
+    if (!lectura.handle() || (lectura.files(propi) == 1 && lectura.deForma(dades, propi)))
+        return false;
+    // Every other tree of a table: those other rows of the schema name, and those none names.
+    QVector<qint64> arbres = lectura.arbresOrfes();
+    {
+        Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND rootpage > 1 ORDER BY rootpage"));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            arbres << sqlite3_column_int64(q.stmt, 0);
+    }
+    for (const qint64 p : std::as_const(arbres))
+        if (p != propi && lectura.files(p) == 1 && lectura.deForma(dades, p))
+            return true;
+    return false;
+}
+
+bool dadesEnUnAltreArbre(const QString &path)
+{
+    if (!reparable(path))
+        return false;
+    sqlite3 *src = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(src, sqlite3_close_v2);
+    if (opened != SQLITE_OK)
+        return false;
+    store::temporalsEnMemoria(src);
+    sqlite3_db_config(src, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    return dadesEnUnAltreArbre(src);
+}
+
+bool dadesMesAmplaQueLaTaula(const QString &path)
+{
+    if (!reparable(path))
+        return false;
+    qint64 arrel = 0, columnes = 0;
+    {
+        sqlite3 *src = nullptr;
+        const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(src, sqlite3_close_v2);
+        if (opened != SQLITE_OK)
+            return false;
+        Statement q(src, QStringLiteral("SELECT rootpage, (SELECT count(*) FROM pragma_table_info('Dades')) FROM sqlite_master "
+                                        "WHERE type = 'table' AND name = 'Dades'"));
+        if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
+            return false;
+        arrel = sqlite3_column_int64(q.stmt, 0);
+        columnes = sqlite3_column_int64(q.stmt, 1);
+    }
+    QFile f(path);
+    if (arrel <= 1 || columnes <= 0 || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray capcalera = f.read(100);
+    if (capcalera.size() < 100)
+        return false;
+    qint64 mida = (uchar(capcalera.at(16)) << 8) | uchar(capcalera.at(17));
+    if (mida == 1)
+        mida = 65536;
+    if (mida < 512 || !f.seek((arrel - 1) * mida))
+        return false;
+    const QByteArray pagina = f.read(mida);
+    const auto b = [&](qint64 o) { return o < pagina.size() ? qint64(uchar(pagina.at(o))) : -1; };
+    // A leaf of a table's rows holding one cell: its record's header, value by value.
+    if (pagina.size() != mida || b(0) != 0x0d || (b(3) << 8 | b(4)) != 1)
+        return false;
+    qint64 o = b(8) << 8 | b(9);
+    const auto varint = [&]() {
+        qint64 v = 0;
+        for (int i = 0; i < 9 && o < mida; ++i) {
+            const qint64 c = b(o++);
+            if (i == 8)
+                return (v << 8) | c;
+            v = (v << 7) | (c & 0x7f);
+            if (!(c & 0x80))
+                return v;
+        }
+        return qint64(-1);
+    };
+    varint();  // its payload's length
+    varint();  // its rowid
+    const qint64 inici = o;
+    const qint64 fi = inici + varint();
+    qint64 valors = 0;
+    while (o < fi && o < mida && varint() >= 0)
+        ++valors;
+    return o == fi && valors > columnes;
+}
+
 QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
 {
     QVector<TaulaRecuperada> out;
@@ -6561,7 +6660,9 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     }
     // It was read damaged before it was held: another computer (or run) may have repaired or
     // replaced it since. A file that opens is not repaired.
-    if (retingut->sa()) {
+    // (Nor one whose Dades reads another table's tree while its own is under that table's row: the
+    // engine's check finds nothing wrong with two rows naming each other's trees.)
+    if (retingut->sa() && !dadesEnUnAltreArbre(retingut->handle())) {
         r.sa = true;
         return r;
     }

@@ -190,13 +190,25 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
     avisarRecuperacio(recuperarReparacio(path));
     for (;;) {
         try {
-            // The whole check of a large file takes a moment.
-            const common::CursorEspera espera;
-            return llegirDades(path);
-        } catch (const store::FitxerDanyat &e) {
-            // No repair gives a file its version, its missing columns or its one row back.
-            missatgeError(title, textFitxerDanyat(e));
-            return std::nullopt;
+            try {
+                // The whole check of a large file takes a moment.
+                const common::CursorEspera espera;
+                // Dades reading another table's tree of one row wider than it, while its own is
+                // under that table's row, is a file the engine's check finds nothing wrong with:
+                // the repair gives Dades its tree back (asked before the open writes anything).
+                if (dadesMesAmplaQueLaTaula(path) && dadesEnUnAltreArbre(path))
+                    throw store::StoreError(store::jet::Damaged, store::jetDescription(store::jet::Damaged, path));
+                return llegirDades(path);
+            } catch (const store::FitxerDanyat &e) {
+                // No repair gives a file its version, its missing columns or its one row back; but
+                // a Dades that reads another tree than its own, while its own one row is under
+                // another table's schema row, gets it back from the repair: the file is offered one.
+                if (e.causa() != store::FitxerDanyat::Causa::Files || e.taula() != QLatin1String("Dades") || !dadesEnUnAltreArbre(path)) {
+                    missatgeError(title, textFitxerDanyat(e));
+                    return std::nullopt;
+                }
+                throw store::StoreError(store::jet::Damaged, textFitxerDanyat(e));
+            }
         } catch (const store::StoreError &e) {
             const int n = e.number();
             if (n == store::jet::FileNotFound || n == store::jet::InvalidPath) {
