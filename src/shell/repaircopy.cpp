@@ -4201,14 +4201,22 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
 }
 
 // A table whose schema row is whole and names a tree of rows it holds, while another tree of its
-// shape that no row names (its row gone) is left, and no index in the file tells the two apart (the
+// shape that no row names (its row gone), or that a table of the program's was given in the stead of
+// the one its row names, is left, and no index in the file tells the two apart (the
 // table has none, nor has a table whose row is gone): where its rows went stands as the schema says,
 // but which tree is its own could not be told. It is named, so that its user looks.
 void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QList<SchemaEntry> &schema,
                        const Triatge &triatge, const QVector<DefinicioTaula> &definicions)
 {
     const QVector<qint64> orfes = lectura.arbresOrfes();
-    if (orfes.isEmpty())
+    // The trees left that may be a table's own: those no row names, and those the matching gave a
+    // table of the program's whose own row names another (a tree another row names, which that
+    // row's table did not take: three rows rotated leave one so).
+    QVector<qint64> deixats = orfes;
+    for (const DefinicioTaula &u : definicions)
+        if (const qint64 p = triatge.arrels.value(clauNom(u.nom), 0); p > 1 && !u.anterior && p != arrelDe(src, u.nom) && !deixats.contains(p))
+            deixats << p;
+    if (deixats.isEmpty())
         return;
     QSet<QString> ambTaula;
     for (const SchemaEntry &e : schema)
@@ -4258,8 +4266,9 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
                 }
             return false;
         };
-        for (const qint64 p : orfes)
-            if (p != e.rootpage && lectura.deForma(*t, p) && !dAltra(p)) {
+        // (Not the tree it was given itself, where its row names another.)
+        for (const qint64 p : deixats)
+            if (p != e.rootpage && p != triatge.arrels.value(clauNom(e.name), 0) && lectura.deForma(*t, p) && !dAltra(p)) {
                 TaulaRecuperada r;
                 r.taula = e.name;
                 r.arbreDubtos = true;
@@ -5909,8 +5918,36 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         // Its row and a table of the program's naming each other's trees: its rows are on the one
         // that table's row names and it did not take.
-        if (const auto [def, arbre] = arbreIntercanviat(src, lectura, e, definicions, triatge);
-            arbre > 0 && !e.disputada && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+        const auto [def, arbre] = arbreIntercanviat(src, lectura, e, definicions, triatge);
+        // (Where another table of the program's, given the tree its own row names, fits that tree
+        // as well, and this table's shape fits the one that table took, while no index of either in
+        // the file tells (three rows rotated, not two swapped), the two trees are not told apart:
+        // that table is named together with this one, which is not made, its rows left in the
+        // damaged file.)
+        if (arbre > 0 && !e.disputada) {
+            QString confosa;
+            for (const DefinicioTaula &c : definicions) {
+                const qint64 seva = arrelDe(src, c.nom);
+                if (c.anterior || seva <= 1 || seva == arbre || seva == e.rootpage || triatge.arrels.value(clauNom(c.nom), seva) != seva
+                    || !lectura.esArbreTaula(seva) || !lectura.deForma(c, arbre)
+                    || !lectura.deForma(def, seva))
+                    continue;
+                const LecturaPerArrel::Indicis perSeus = lectura.indicis(c, arbre), perAquests = lectura.indicis(def, seva);
+                if (perSeus.acords + perSeus.desacords + perSeus.buits == 0 && perAquests.acords + perAquests.desacords + perAquests.buits == 0) {
+                    confosa = c.nom;
+                    break;
+                }
+            }
+            if (!confosa.isEmpty()) {
+                TaulaRecuperada r;
+                r.taula = confosa;
+                r.arbreDubtos = true;
+                r.confosaAmb << e.name;
+                *taules << r << noRefet(e);
+                continue;
+            }
+        }
+        if (arbre > 0 && !e.disputada && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(clauNom(e.name));
             TaulaRecuperada r;
             r.taula = e.name;

@@ -544,6 +544,12 @@ class TestRepairSwap : public QObject {
                     db.execute(QStringLiteral("update Afegida set rowid = rowid + 1000"));
                     continue;
                 }
+                if (sql.startsWith(QLatin1String("noindex:"))) {
+                    for (const QVariantList &r : db.rows(QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = ? and sql is not null"),
+                                                         {sql.mid(8)}))
+                        db.execute(QStringLiteral("drop index [%1]").arg(r.value(0).toString()));
+                    continue;
+                }
                 if (sql.startsWith(QLatin1String("layout:"))) {
                     for (const QString &index : store::indexosDeFila(false))
                         db.execute(QStringLiteral("drop index if exists [%1]").arg(index));
@@ -724,10 +730,13 @@ private:
     //   "own:X:N" (no damage) X holds no row not its own (in doubt too), and N of its own at least
     //   "seeds"   (no damage) the repair gives the same copy and tells the same whatever the seed of
     //             the hashes (reparacioSenseLlavor)
+
+    //   "untold:T" (no damage) no line of the losses question holds the text T
     // setup: ';'-separated SQL run on the clean file before anything is read (emptied tables, NULL
     //   columns; a '§' stands for a ';' within one statement, a trigger's body), or
     //   "layout:N" (see copaOberta), or "copy:T": table Afegida made by T's own text and indexes
-    //   (named as T's with Afegida for T), holding T's rows under other rowids.
+    //   (named as T's with Afegida for T), holding T's rows under other rowids, or "noindex:T":
+    //   every index of table T dropped.
     static void columnesArbres()
     {
         QTest::addColumn<QString>("damage");
@@ -790,7 +799,7 @@ private:
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
                     || pas == QLatin1String("seeds")
                     || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:")) || pas == QLatin1String("v20")
-                    || pas.startsWith(QLatin1String("zero:")))
+                    || pas.startsWith(QLatin1String("zero:")) || pas.startsWith(QLatin1String("untold:")))
                     continue;
                 if (pas.startsWith(QLatin1String("dup:"))) {
                     const QString sql = QStringLiteral("insert into sqlite_master select * from sqlite_master where name = '%1'").arg(pas.mid(4));
@@ -1041,7 +1050,9 @@ private:
         // A table named among the rows that could not be told apart (nothing tells its tree from
         // another of its shape): the user knows to look.
         for (const QString &pas : damage.split(QLatin1Char(';')))
-            if (pas.startsWith(QLatin1String("clear:")) && enDubte.contains(pas.mid(6)))
+            if (pas.startsWith(QLatin1String("untold:")) && told.contains(pas.mid(7)))
+                faults << QStringLiteral("told \"%1\"").arg(pas.mid(7));
+            else if (pas.startsWith(QLatin1String("clear:")) && enDubte.contains(pas.mid(6)))
                 faults << QStringLiteral("%1 named among the rows that could not be told apart").arg(pas.mid(6));
             else if (pas.startsWith(QLatin1String("doubt:"))) {
                 if (!enDubte.contains(pas.mid(6)))
@@ -2940,6 +2951,34 @@ private slots:
                     << QStringLiteral("wipe:Grups;clear:Vincles") << (gran ? grupsGran : QStringLiteral("select 1")) + QLatin1String(extra);
     }
     void wipedRootPages() { arbresDanyats(); }
+
+    // Three rows of one shape rotated (each naming the next one's tree), two of the program's and a
+    // copy of one of them added by the user (with its indexes, named as the program's but for the
+    // table, or none), both ways round: each keeps its own rows, or is named with the other table
+    // its tree cannot be told from; none takes another's rows without a word. So too in a file of
+    // the earlier layout (no index over the rows of the two, brought back after the first open),
+    // beside Entrenador whose own index tells its tree, the copy of PenEquip's without an index
+    // (PenEquip, given the tree left over, is not told as holding the rows of the tree its row names).
+    void rotatedWithAnAddedTableOfTheirShape_data()
+    {
+        columnesArbres();
+        const auto rotacions = [](const QString &x, const QString &y) {
+            const QString z = QStringLiteral("Afegida");
+            return QStringList{QStringLiteral("%1>%2;%2>%3;%3>%1").arg(x, y, z), QStringLiteral("%1>%3;%3>%2;%2>%1").arg(x, y, z)};
+        };
+        const std::pair<const char *, const char *> taules[] = {{"Grups", "Vincles"}, {"Entrenador", "PenEquip"}};
+        for (const auto &[a, b] : taules)
+            for (const char *de : {a, b})
+                for (const bool indexada : {true, false})
+                    for (const QString &rotacio : rotacions(QLatin1String(a), QLatin1String(b)))
+                        QTest::addRow("%s, a copy of %s%s", qPrintable(rotacio), de, indexada ? "" : ", not indexed")
+                            << rotacio << QStringLiteral("copy:%1%2").arg(QLatin1String(de), indexada ? QString() : QStringLiteral(";noindex:Afegida"));
+        for (const QString &rotacio : rotacions(QStringLiteral("Entrenador"), QStringLiteral("PenEquip")))
+            QTest::addRow("%s, a copy of PenEquip, not indexed, version 20", qPrintable(rotacio))
+                << QStringLiteral("v20;%1;untold:Rows of PenEquip or a table whose definition is lost").arg(rotacio)
+                << QStringLiteral("copy:PenEquip;noindex:Afegida");
+    }
+    void rotatedWithAnAddedTableOfTheirShape() { arbresDanyats(); }
 
     // A table's line where its damage leaves in doubt what it held: an empty table whose tree an
     // indexed added table's row names (their rows naming each other's trees), or whose tree another
