@@ -5843,7 +5843,9 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         // naming it, none able to keep it), that of those whose rows name a tree of their own
         // shape only one fits, whose tree theirs fit: that one is read over it (the others stay
         // named with the tree they name).
-        QMultiHash<qint64, DefinicioTaula> perArbre;
+        // (By page: a table two such trees fit takes the same one whatever the hashes' seed,
+        // though nothing tells which is its own.)
+        QMultiMap<qint64, DefinicioTaula> perArbre;
         for (const SchemaEntry &e : std::as_const(schema)) {
             if (e.type != QLatin1String("table") || !e.disputada || e.ambLlista || known.contains(clauNom(e.name))
                 || clauNom(e.name).startsWith(QLatin1String("sqlite_")) || fetes.contains(clauNom(e.name)) || !lectura.esArbreTaula(e.rootpage)

@@ -2864,6 +2864,9 @@ private slots:
     // refer to in their rows: the trees are told by their pages, in the order of the pages. Two
     // added tables whose rows name the trees of two others whose rows are gone, their own indexes
     // telling their own trees: the two trees they leave are told by their pages, in that order.
+    // Two trees of rows of two values, each named by two added tables of one column, and a table
+    // of two columns that fits both, whose row names a tree of rows of one value: it takes one
+    // of the two, the same whatever the seed.
     void sameRepairWhateverTheHashOrder_data()
     {
         columnesArbres();
@@ -2886,6 +2889,13 @@ private slots:
         QTest::newRow("Grups and Vincles, Concurs and PenEquip, their indexes emptied")
             << QStringLiteral("empty:Grups_Fila;empty:Vincles_Fila;empty:Concurs_Fila;empty:PenEquip_Fila;seeds")
             << QStringLiteral("update gim set Grup = null;update Rot set Grup = null;update Concurs set Categoria = 'Sense', Control = null");
+        QString amples;
+        for (const char *t : {"Una", "Dues", "Tres", "Quatre"})
+            amples += QStringLiteral("create table %1 (A TEXT);insert into %1 values ('%1 1'), ('%1 2');").arg(QLatin1String(t));
+        for (const char *t : {"Ampla", "Altra"})
+            amples += QStringLiteral("create table %1 (A TEXT, B TEXT);insert into %1 values ('%1 1', 'B'), ('%1 2', 'B');").arg(QLatin1String(t));
+        QTest::newRow("two trees of wider rows, each named by two narrower tables")
+            << QStringLiteral("Una>Ampla;Dues>Ampla;Ampla>Una;Tres>Altra;Quatre>Altra;del:Altra;seeds") << amples.chopped(1);
         QTest::newRow("two added naming the trees of two whose rows are gone")
             << QStringLiteral("Afegida>Afegida3;del:Afegida3;Afegida2>Afegida4;del:Afegida4;keeps:Afegida;keeps:Afegida2;seeds")
             << (text("Afegida", "AFEGIDA") + text("Afegida2", "SEGONA") + text("Afegida3", "TERCERA") + text("Afegida4", "QUARTA")).chopped(1);
