@@ -3075,8 +3075,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // damaged, or its row moved there), unless one of that table's indexes agrees with them too.
     QHash<qint64, QString> confirmadesPerAfegides;
     // (compartidesAmbAfegides: every tree an added table's row names together with another row,
-    // with that table.)
-    QHash<qint64, QString> compartidesAmbAfegides;
+    // with that table; by page, as the tables in doubt over them are named.)
+    QMap<qint64, QString> compartidesAmbAfegides;
     {
         Statement q(src, QStringLiteral("SELECT name, rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 "
                                         "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %1) > 1")

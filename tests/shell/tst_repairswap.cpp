@@ -2866,7 +2866,8 @@ private slots:
     // telling their own trees: the two trees they leave are told by their pages, in that order.
     // Two trees of rows of two values, each named by two added tables of one column, and a table
     // of two columns that fits both, whose row names a tree of rows of one value: it takes one
-    // of the two, the same whatever the seed.
+    // of the two, the same whatever the seed. Two added tables of one column whose rows name the
+    // trees of Grups and Vincles, whose indexes hold no entry: each pair is named, in one order.
     void sameRepairWhateverTheHashOrder_data()
     {
         columnesArbres();
@@ -2896,6 +2897,11 @@ private slots:
             amples += QStringLiteral("create table %1 (A TEXT, B TEXT);insert into %1 values ('%1 1', 'B'), ('%1 2', 'B');").arg(QLatin1String(t));
         QTest::newRow("two trees of wider rows, each named by two narrower tables")
             << QStringLiteral("Una>Ampla;Dues>Ampla;Ampla>Una;Tres>Altra;Quatre>Altra;del:Altra;seeds") << amples.chopped(1);
+        QTest::newRow("two added naming the trees of Grups and Vincles")
+            << QStringLiteral("Afegida>Grups;Afegida2>Vincles;empty:Grups_Fila;empty:Vincles_Fila;doubt:Afegida;doubt:Grups;doubt:Afegida2;"
+                              "doubt:Vincles;seeds")
+            << QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2');"
+                              "create table Afegida2 (A TEXT);insert into Afegida2 values ('SEGONA 1'), ('SEGONA 2')");
         QTest::newRow("two added naming the trees of two whose rows are gone")
             << QStringLiteral("Afegida>Afegida3;del:Afegida3;Afegida2>Afegida4;del:Afegida4;keeps:Afegida;keeps:Afegida2;seeds")
             << (text("Afegida", "AFEGIDA") + text("Afegida2", "SEGONA") + text("Afegida3", "TERCERA") + text("Afegida4", "QUARTA")).chopped(1);
