@@ -5416,7 +5416,8 @@ QString filaMostrada(const QStringList &columnes, const QVariantList &r)
 }
 
 // The rows of table taula that the copy d holds as src's tree of that table held them, for which
-// src's index holds an entry under their rowid with other values: a value changed in place, in the
+// src's index holds an entry under their key (their rowid, or their primary key in a table without
+// one) with other values: a value changed in place, in the
 // table or in the index, which nothing tells apart. A copy made row by row builds its indexes from
 // the rows, so the engine's check of the copy never sees it: src's index is read whole here (its
 // entries alone, as it holds them), the row kept as the table holds it, and the user told each such
@@ -5425,12 +5426,12 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
 {
     TaulaRecuperada out;
     QStringList columnes;
+    const QByteArray nomIndex = index.toUtf8(), nomTaula = taula.toUtf8();
     {
         Statement c(src, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
-        const QByteArray n = index.toUtf8();
         if (!c.stmt)
             return out;
-        sqlite3_bind_text(c.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(c.stmt, 1, nomIndex.constData(), nomIndex.size(), SQLITE_TRANSIENT);
         while (sqlite3_step(c.stmt) == SQLITE_ROW) {
             // (An index over an expression holds no column's value to show.)
             if (sqlite3_column_type(c.stmt, 0) == SQLITE_NULL)
@@ -5440,17 +5441,48 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
     }
     if (columnes.isEmpty())
         return out;
-    QStringList citades;
+    // The key a row is found by: its rowid, or the columns of its primary key in a table without
+    // one (each index entry holds them).
+    QStringList claus;
+    if (Statement r(src, QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(citar(taula))); r.stmt) {
+        claus << QStringLiteral("rowid");
+    } else {
+        Statement pk(src, QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"));
+        if (!pk.stmt)
+            return out;
+        sqlite3_bind_text(pk.stmt, 1, nomTaula.constData(), nomTaula.size(), SQLITE_TRANSIENT);
+        while (sqlite3_step(pk.stmt) == SQLITE_ROW)
+            claus << citar(text(pk.stmt, 0));
+        if (claus.isEmpty())
+            return out;
+    }
+    // A partial index is read over the rows its condition takes, as it holds them.
+    QString condicio;
+    {
+        Statement q(src, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+        if (q.stmt) {
+            sqlite3_bind_text(q.stmt, 1, nomIndex.constData(), nomIndex.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_type(q.stmt, 0) != SQLITE_NULL)
+                condicio = condicioIndex(text(q.stmt, 0));
+        }
+    }
+    QStringList citades, perClau;
     for (const QString &c : columnes)
         citades << citar(c);
+    for (qsizetype i = 0; i < claus.size(); ++i)
+        perClau << QStringLiteral("%1 = ?%2").arg(claus.at(i)).arg(i + 1);
     const QString llista = citades.join(QStringLiteral(", "));
-    Statement entrades(src, QStringLiteral("SELECT rowid, %1 FROM %2 INDEXED BY %3").arg(llista, citar(taula), citar(index)));
-    Statement fila(d, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(llista, citar(taula)));
+    Statement entrades(src, QStringLiteral("SELECT %1, %2 FROM %3 INDEXED BY %4%5")
+                                .arg(claus.join(QStringLiteral(", ")), llista, citar(taula), citar(index),
+                                     condicio.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(condicio)));
+    Statement fila(d, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(llista, citar(taula), perClau.join(QStringLiteral(" AND "))));
     if (!entrades.stmt || !fila.stmt)
         return out;
+    const int n = int(claus.size());
     while (sqlite3_step(entrades.stmt) == SQLITE_ROW) {
-        const QVariantList deLIndex = valorsFila(entrades.stmt, 1);
-        sqlite3_bind_int64(fila.stmt, 1, sqlite3_column_int64(entrades.stmt, 0));
+        const QVariantList deLIndex = valorsFila(entrades.stmt, n);
+        for (int i = 0; i < n; ++i)
+            sqlite3_bind_value(fila.stmt, i + 1, sqlite3_column_value(entrades.stmt, i));
         if (sqlite3_step(fila.stmt) == SQLITE_ROW)
             if (const QVariantList deLaTaula = valorsFila(fila.stmt); deLaTaula != deLIndex)
                 out.filesDiscordants << std::make_pair(filaMostrada(columnes, deLaTaula), filaMostrada(columnes, deLIndex));
@@ -6005,18 +6037,19 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         darArbresSolts(src, d, taules, lectura, definicions, definicionsDe(src), triatge, buits, sensePropi, disputades);
     const QSet<QString> ditsPerIndexos =
         lectura.handle() ? tornarPerIndexos(d, taules, lectura, definicions, definicionsDe(src), triatge) : QSet<QString>();
-    // A table whose count could not be told that holds every row an index of it over every row,
-    // read whole, has an entry for, and as many: it lost none.
+    // A table whose count could not be told (its tree damaged) that holds only rows an index of it
+    // over every row, read whole, has an entry for: what it held is as many as that index's
+    // entries (none lost where it holds as many).
     for (TaulaRecuperada &t : *taules) {
-        if (!lectura.handle() || t.taula.startsWith(QLatin1Char('#')) || t.total >= 0 || t.senseFaltes || t.recuperades <= 0
+        if (!lectura.handle() || t.taula.startsWith(QLatin1Char('#')) || t.total >= 0 || t.recuperades <= 0
             || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap)
             continue;
         QSet<qint64> llegides;
         Statement rowids(d, QStringLiteral("SELECT rowid FROM %1").arg(citar(t.taula)));
         while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
             llegides.insert(sqlite3_column_int64(rowids.stmt, 0));
-        if (llegides.size() == t.recuperades && filesPerIndex(src, lectura, t.taula, llegides) == t.recuperades)
-            t.total = t.recuperades;
+        if (const qint64 perIndex = filesPerIndex(src, lectura, t.taula, llegides); llegides.size() == t.recuperades && perIndex >= t.recuperades)
+            t.total = perIndex;
     }
     if (lectura.handle())
         dirArbresDubtosos(src, taules, lectura, schema, triatge, definicions);

@@ -3637,6 +3637,18 @@ private slots:
                               "insert into Claus values (2, 'VALOR A'), (4, 'VALOR B'), (6, 'VALOR C')")
             << QStringLiteral("Claus") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("Claus_V")
             << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString();
+        // A table without rowid (its rows found by their primary key), and a partial index whose
+        // entry stays under a row its condition no longer takes.
+        QTest::newRow("an added table without rowid, a row changed")
+            << QStringLiteral("create table Arx (K text primary key, V text) without rowid;create index Arx_V on Arx (V);"
+                              "insert into Arx values ('K2', 'VALOR A'), ('K4', 'VALOR B'), ('K6', 'VALOR C')")
+            << QStringLiteral("Arx") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("Arx_V")
+            << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString();
+        QTest::newRow("an added table's partial index, a row changed out of its condition")
+            << QStringLiteral("create table Parc (V text);create index Parc_V on Parc (V) where V < 'VALOR C';"
+                              "insert into Parc values ('VALOR A'), ('VALOR B'), ('VALOR C')")
+            << QStringLiteral("Parc") << QStringLiteral("VALOR B") << QStringLiteral("VALOR Z") << QStringLiteral("Parc_V")
+            << QStringLiteral("V = \"VALOR Z\"") << QStringLiteral("V = \"VALOR B\"") << QString();
         // Past the hundredth line of the engine's check (the index lacking the entries of 150 other
         // rows): the row is named all the same.
         QTest::newRow("Grups of 300 rows, a row changed, its index lacking 150 other entries")
