@@ -6663,17 +6663,60 @@ bool buidarCopia(const QString &copy, int *error)
     return false;
 }
 
+// The name of the table a CREATE TABLE text defines, as the engine takes it from the text (empty
+// when the text defines no table).
+QString taulaDeLaCreacio(const QString &sql)
+{
+    const QVector<store::PecaSql> p = store::pecesSql(sql);
+    const auto paraula = [&](qsizetype i, const char *w) {
+        return i < p.size() && p.at(i).tipus == store::PecaSql::Paraula && clauNom(p.at(i).text) == QLatin1String(w);
+    };
+    qsizetype k = 0;
+    if (!paraula(k++, "create"))
+        return {};
+    if (paraula(k, "temp") || paraula(k, "temporary"))
+        ++k;
+    if (!paraula(k++, "table"))
+        return {};
+    if (paraula(k, "if") && paraula(k + 1, "not") && paraula(k + 2, "exists"))
+        k += 3;
+    if (k + 1 < p.size() && p.at(k + 1).tipus == store::PecaSql::Signe && p.at(k + 1).text == QLatin1String("."))
+        k += 2;  // its schema's name first
+    return k < p.size() && p.at(k).tipus != store::PecaSql::Signe ? p.at(k).text : QString();
+}
+
 // Where the damaged file's schema holds a row twice over (one type, name, table, page and text,
-// which is one definition), a connection onto its bytes in memory without the second row, and
-// *bytes those it then holds; otherwise none, and *bytes as they were.
+// which is one definition), or a table's row whose text defines another table, a connection onto
+// its bytes in memory without the second row and without that text, and *bytes those it then
+// holds; otherwise none, and *bytes as they were.
 Connexio senseFilesDoblades(sqlite3 *src, QByteArray *bytes)
 {
     Connexio cap(nullptr, sqlite3_close_v2);
+    bool dobles = false;
     {
         Statement q(src, QStringLiteral("SELECT 1 FROM sqlite_master GROUP BY type, name, tbl_name, rootpage, sql HAVING count(*) > 1 LIMIT 1"));
-        if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW || bytes->isEmpty())
+        if (!q.stmt)
             return cap;
+        dobles = sqlite3_step(q.stmt) == SQLITE_ROW;
     }
+    // A table's row whose text defines a table of another name: the engine makes that other table
+    // of it, over this row's tree, and then refuses that table's own row. It is a garbled
+    // definition of the table its name names, read as a row without its text.
+    QVector<QPair<QByteArray, QByteArray>> textosDAltri;
+    {
+        Statement q(src, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL ORDER BY rowid"));
+        const auto bytesDe = [&](int c) {
+            return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, c)), sqlite3_column_bytes(q.stmt, c));
+        };
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+            const QByteArray nom = bytesDe(0), sql = bytesDe(1);
+            const QString creada = taulaDeLaCreacio(QString::fromUtf8(sql));
+            if (!creada.isEmpty() && !store::mateixNom(creada, QString::fromUtf8(nom)))
+                textosDAltri << qMakePair(nom, sql);
+        }
+    }
+    if ((!dobles && textosDAltri.isEmpty()) || bytes->isEmpty())
+        return cap;
     sqlite3 *m = nullptr;
     if (sqlite3_open_v2(":memory:", &m, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(m);
@@ -6698,9 +6741,19 @@ Connexio senseFilesDoblades(sqlite3 *src, QByteArray *bytes)
             return cap;
         versio = sqlite3_column_int64(v.stmt, 0);
     }
-    if (!exec(m, QStringLiteral("DELETE FROM sqlite_master WHERE rowid NOT IN "
-                                "(SELECT min(rowid) FROM sqlite_master GROUP BY type, name, tbl_name, rootpage, sql)"))
-        || !exec(m, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1)))
+    if (dobles && !exec(m, QStringLiteral("DELETE FROM sqlite_master WHERE rowid NOT IN "
+                                          "(SELECT min(rowid) FROM sqlite_master GROUP BY type, name, tbl_name, rootpage, sql)")))
+        return cap;
+    for (const auto &[nom, sql] : std::as_const(textosDAltri)) {
+        Statement u(m, QStringLiteral("UPDATE sqlite_master SET sql = NULL WHERE type = 'table' AND name = ?1 AND sql = ?2"));
+        if (!u.stmt)
+            return cap;
+        sqlite3_bind_text(u.stmt, 1, nom.constData(), int(nom.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(u.stmt, 2, sql.constData(), int(sql.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(u.stmt) != SQLITE_DONE)
+            return cap;
+    }
+    if (!exec(m, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1)))
         return cap;
     sqlite3_int64 n = 0;
     unsigned char *llegits = sqlite3_serialize(m, "main", &n, 0);

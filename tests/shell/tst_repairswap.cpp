@@ -715,6 +715,7 @@ private:
     //             program's but for case, beside that one's own row): X is told under y
     //   "first:X" X's schema rows moved before every other row (the engine reads them first)
     //   "dup:X"   X's schema row written twice (an exact second row)
+    //   "sql:S"   statement S run on the file, its schema writable (a schema row changed at will)
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
     //   "doubt:X" (no damage) nothing tells X's tree from another of its shape: X must be named
     //             among the rows that could not be told apart
@@ -730,7 +731,6 @@ private:
     //   "own:X:N" (no damage) X holds no row not its own (in doubt too), and N of its own at least
     //   "seeds"   (no damage) the repair gives the same copy and tells the same whatever the seed of
     //             the hashes (reparacioSenseLlavor)
-
     //   "untold:T" (no damage) no line of the losses question holds the text T
     // setup: ';'-separated SQL run on the clean file before anything is read (emptied tables, NULL
     //   columns; a '§' stands for a ';' within one statement, a trigger's body), or
@@ -802,6 +802,15 @@ private:
                     || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:")) || pas == QLatin1String("v20")
                     || pas.startsWith(QLatin1String("zero:")) || pas.startsWith(QLatin1String("untold:")))
                     continue;
+                if (pas.startsWith(QLatin1String("sql:"))) {
+                    char *e = nullptr;
+                    const int rc = sqlite3_exec(h, pas.mid(4).toUtf8().constData(), nullptr, nullptr, &e);
+                    const QString why = QString::fromUtf8(e ? e : "");
+                    sqlite3_free(e);
+                    QVERIFY2(rc == SQLITE_OK, qPrintable(pas + QStringLiteral(": ") + why));
+                    QVERIFY2(sqlite3_changes(h) >= 1, qPrintable(pas));
+                    continue;
+                }
                 if (pas.startsWith(QLatin1String("dup:"))) {
                     const QString sql = QStringLiteral("insert into sqlite_master select * from sqlite_master where name = '%1'").arg(pas.mid(4));
                     QCOMPARE(sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
@@ -3597,6 +3606,25 @@ private slots:
                 << QStringLiteral("create table Extrems (A TEXT);insert into Extrems (rowid, A) values (%1, 'EXTREM 1'), (3, 'EXTREM 2'), (-7, 'EXTREM 3')").arg(QLatin1String(clau));
     }
     void rowsAtTheEndsOfTheKeys() { arbresDanyats(); }
+
+    // A schema row naming another object: a table's row whose text defines another table (the
+    // engine would make that table of it, over this row's tree) is a garbled definition of the
+    // table its name names, never a second one of the other, which keeps its own rows.
+    void schemaRowsNamingAnotherObject_data()
+    {
+        columnesArbres();
+        const auto text = [](const char *de, const char *a) {
+            return QStringLiteral("sql:update sqlite_master set sql = (select sql from sqlite_master where name = '%1') where name = '%2'")
+                .arg(QLatin1String(de), QLatin1String(a));
+        };
+        QTest::newRow("Grups' text Vincles'") << text("Vincles", "Grups") + QStringLiteral(";keeps:Vincles") << QString();
+        QTest::newRow("Grups' text Entrenador's") << text("Entrenador", "Grups") + QStringLiteral(";keeps:Entrenador") << QString();
+        QTest::newRow("an added table's text Vincles'")
+            << QStringLiteral("sql:update sqlite_master set sql = replace(sql, 'Afegida', 'Vincles') where name = 'Afegida';keeps:Vincles;"
+                              "untold:none of its rows could be read")
+            << QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2')");
+    }
+    void schemaRowsNamingAnotherObject() { arbresDanyats(); }
 
     // A value changed in place (its bytes replaced by as many others, on a page that still reads
     // whole), in a table or in its index, the schema sound: the index holds another value under
