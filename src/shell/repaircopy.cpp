@@ -2566,9 +2566,15 @@ private:
         const qint64 pagines = size / mida;
         QSet<qint64> nomenades;
         {
-            Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE %1").arg(nomenaArbre(QStringLiteral("sqlite_master"))));
-            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-                nomenades.insert(sqlite3_column_int64(q.stmt, 0));
+            // (An index's row naming a page of a table's tree names no tree of its own there: that
+            // tree is a table's whose row is gone or names another, which it may take back.)
+            Statement q(src, QStringLiteral("SELECT rootpage, type = 'index' FROM sqlite_master WHERE %1").arg(nomenaArbre(QStringLiteral("sqlite_master"))));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                const qint64 p = sqlite3_column_int64(q.stmt, 0);
+                const int tipus = p > 1 && p <= pagines ? b[(p - 1) * mida] : -1;
+                if (!sqlite3_column_int(q.stmt, 1) || (tipus != 0x05 && tipus != 0x0d))
+                    nomenades.insert(p);
+            }
         }
         for (qint64 tronc = u32(32), passos = 0; tronc > 1 && tronc <= pagines && passos < pagines; ++passos) {
             const qint64 o = (tronc - 1) * mida;
@@ -5056,6 +5062,12 @@ QVector<QPair<qint64, qint64>> entradesSoltes(sqlite3 *src, LecturaPerArrel &lec
         }
         QVector<qint64> fills;
         const int tipus = lectura.tipusPagina(e.arrel, &fills);
+        // A table's tree read whole that its row names (another table's): no damaged root of its
+        // own, a tree read whole that holds none of its entries.
+        if ((tipus == 0x0d || tipus == 0x05) && lectura.sencer(e.arrel)) {
+            estat[i] = 1;
+            continue;
+        }
         if (tipus == 0x0a)
             estat[i] = -1;
         else {

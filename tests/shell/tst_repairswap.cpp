@@ -3609,7 +3609,10 @@ private slots:
 
     // A schema row naming another object: a table's row whose text defines another table (the
     // engine would make that table of it, over this row's tree) is a garbled definition of the
-    // table its name names, never a second one of the other, which keeps its own rows.
+    // table its name names, never a second one of the other, which keeps its own rows; an index's
+    // row naming a table's tree names no tree of its own: that index's own tree is not told as a
+    // loss where the index the copy makes holds its entries, and a table whose tree only such a
+    // row names takes it back.
     void schemaRowsNamingAnotherObject_data()
     {
         columnesArbres();
@@ -3623,6 +3626,10 @@ private slots:
             << QStringLiteral("sql:update sqlite_master set sql = replace(sql, 'Afegida', 'Vincles') where name = 'Afegida';keeps:Vincles;"
                               "untold:none of its rows could be read")
             << QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2')");
+        QTest::newRow("Grups_Fila>Vincles") << QStringLiteral("Grups_Fila>Vincles;keeps:Grups;keeps:Vincles") << QString();
+        QTest::newRow("Grups_Fila>Vincles, another index lacking entries") << QStringLiteral("Grups_Fila>Vincles;part:gim_Licencia:Dorsal % 2 = 0") << QString();
+        QTest::newRow("Vincles>Vincles_Fila;Vincles_Fila>Vincles")
+            << QStringLiteral("Vincles>Vincles_Fila;Vincles_Fila>Vincles;keeps:Vincles;untold:none of its rows could be read") << QString();
     }
     void schemaRowsNamingAnotherObject() { arbresDanyats(); }
 
