@@ -3628,6 +3628,7 @@ private slots:
             << QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2')");
         QTest::newRow("Grups_Fila>Vincles") << QStringLiteral("Grups_Fila>Vincles;keeps:Grups;keeps:Vincles") << QString();
         QTest::newRow("Grups_Fila>Vincles, another index lacking entries") << QStringLiteral("Grups_Fila>Vincles;part:gim_Licencia:Dorsal % 2 = 0") << QString();
+        QTest::newRow("Grups_Fila>Grups") << QStringLiteral("Grups_Fila>Grups;keeps:Grups") << QString();
         QTest::newRow("Vincles>Vincles_Fila;Vincles_Fila>Vincles")
             << QStringLiteral("Vincles>Vincles_Fila;Vincles_Fila>Vincles;keeps:Vincles;untold:none of its rows could be read") << QString();
     }
