@@ -3217,6 +3217,10 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // indexes (read whole and holding entries, they agree with its rows and refuse those of the
     // tree that table's own row names, which is left over): the table may read the tree left over
     // as its own, and is matched with the other over both (girats).
+    // The tree that other table's own row names may be one that cannot be read whole (a damaged
+    // page): its indexes then cannot refuse it, but agreeing with the other tree they still tell
+    // the two rows swapped; and the tree left over, whose rows cannot all be weighed, is read by
+    // the table as over the tree its own row names.
     // But where another table of the program's of that shape, whose indexes in the file refuse
     // its rows only by holding no entry, names a tree read whole of that shape, its row tells its
     // tree no more than the rows rotated do: each of the two may read either tree, neither kept on
@@ -3232,10 +3236,10 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         QSet<qint64> deixats = deixatsPerAfegides, presosPerPropis;
         for (int k = 0; k < n; ++k) {
             const qint64 r = nomenat.at(k);
-            if (definicions.at(k).anterior || aliena.at(k) || r <= 1 || lectura.files(r) <= 0)
+            if (definicions.at(k).anterior || aliena.at(k) || r <= 1 || lectura.files(r) == 0)
                 continue;
             const LecturaPerArrel::Indicis propis = lectura.indicis(definicions.at(k), r);
-            if (!propis.llegits || propis.desacords <= propis.buits)
+            if (propis.llegits ? propis.desacords <= propis.buits : lectura.sencer(r))
                 continue;
             QVector<qint64> seus;
             for (int i = 0; i < n; ++i)
@@ -3363,7 +3367,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 apte = p == nomenat.at(i) || lectura.dAltresLlargades(t, p) || indicisDe(i, p).acords > 0;
                 ambMenys.insert(clau);
             }
-            apte = apte || (!aliena.at(i) && p == nomenat.at(i) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p) && !indicisDe(i, p).valors
+            // The tree its own row names fits it by the laxer shape; so does one that cannot be read
+            // whole that two rows swapped left it (girats): neither's rows can all be weighed.
+            apte = apte || (!aliena.at(i) && (p == nomenat.at(i) || (girats.contains(clau) && !lectura.sencer(p))) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p) && !indicisDe(i, p).valors
                             && !lectura.ambMenysValors(t, p, valorsDeSempre(t)));
             // A table whose schema row names a sound tree of no rows held none: another tree of
             // rows is another table's (one added to the file whose row was lost, or one whose row

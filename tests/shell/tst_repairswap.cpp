@@ -1425,6 +1425,36 @@ private slots:
         for (const char *s : {"Entrenador>Concurs;page:Concurs", "Entrenador>Concurs;page:Entrenador", "Grups>Vincles;page:Vincles",
                               "Baixes>gim;page:gim_Licencia", "Entrenador>Concurs;page:Entrenador_Licencia"})
             QTest::addRow("page, %s", s) << QString::fromLatin1(s) << QString();
+        // Two rows swapped (or three rotated), the tree one of them names damaged: the table whose
+        // indexes agree with the other tree takes it back, the damaged tree is its own table's,
+        // whose losses there are told under it (its root, of a few rows, in this layout and earlier
+        // ones; a leaf or a page of a table of many pages, or of either of two; rows deleted before).
+        const QString grups300 = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
+                                                "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+        const QString vincles292 = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 292) "
+                                                  "insert into Vincles (Vincle) select 'VINCLES ' || i || ' ' || hex(zeroblob(100)) from n");
+        const std::tuple<const char *, const char *, QString> danyats[] = {
+            {"Grups>Vincles;Vincles>Grups;page:Vincles", "a few rows", QString()},
+            {"Grups>Vincles;Vincles>Grups;page:Grups", "a few rows", QString()},
+            {"Entrenador>Concurs;Concurs>Entrenador;page:Concurs", "a few rows", QString()},
+            {"gim>Baixes;Baixes>gim;page:Baixes", "a few rows", QString()},
+            {"Entrenador>NotesEnCurs;NotesEnCurs>Concurs;Concurs>Entrenador;page:Concurs", "a few rows", QString()},
+            {"Grups>Vincles;Vincles>Grups;page:Vincles", "an added table of their shape",
+             QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1');create index AfegidaA on Afegida (A)")},
+            {"Grups>Vincles;Vincles>Grups;page:Vincles", "the previous layout", QStringLiteral("layout:22")},
+            {"Concurs>PenEquip;PenEquip>Concurs;page:Concurs", "version 20", QStringLiteral("layout:20")},
+            {"Horari>Correccions;Correccions>Horari;page:Correccions", "a few rows", QString()},
+            {"Horari>Correccions;Correccions>Horari;page:Horari", "a few rows", QString()},
+            {"Entrenador>Concurs;Concurs>PenEquip;PenEquip>Entrenador;page:PenEquip", "a few rows", QString()},
+            {"Grups>Vincles;Vincles>Grups;zero:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
+            {"Grups>Vincles;Vincles>Grups;zero:Grups", "many pages", grups300},
+            {"Grups>Vincles;Vincles>Grups;leaf:Grups", "many pages", grups300},
+            {"Grups>Vincles;Vincles>Grups;leaf:Grups", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
+            {"Grups>Vincles;Vincles>Grups;page:Vincles", "many pages", grups300},
+            {"Grups>Vincles;Vincles>Grups;page:Vincles", "many pages, rows deleted before", grups300 + QStringLiteral(";delete from Grups where rowid % 3 = 0")},
+        };
+        for (const auto &[s, fitxer, setup] : danyats)
+            QTest::addRow("damaged, %s, %s", s, fitxer) << QString::fromLatin1(s) << setup;
         // A table whose schema row is gone and whose one index lost every entry (the index alone
         // cannot tell its tree): its rows copied, or told as what they are, once.
         for (const char *s : {"del:Grups;empty:Grups_Fila", "del:Horari;empty:Horari_Fila"})
