@@ -4732,7 +4732,9 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
 // came back to them: the rows one of them holds that its whole index lacks, all of which the whole
 // index of one other table of the group holds (and no other's), beside the rows that one holds
 // that its index holds, are that table's (their two rows swapped: the rows still read over a
-// damaged tree are the other's). They go to it. Returns the groups (their first table, by
+// damaged tree are the other's). They go to it, and so do the pages no parent leads to any more
+// that were told by themselves, whose rows its index holds under rowids it leaves free (before and
+// after the rows go). Returns the groups (their first table, by
 // clauNom) of which rows went so and after which each table holds only rows its index holds:
 // nothing is left in doubt of them.
 QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions,
@@ -4755,7 +4757,73 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
         return nullptr;
     };
     const QString prova = QStringLiteral("torvel$dubte");
+    // A page no parent leads to any more, told by itself, its rows read whole: where an index of
+    // table t of a group, read whole with them, holds every row's entry (by its values and rowid),
+    // while t's copy (rec) holds none of their rowids, they are t's and come back to it. (Their
+    // rowids were weighed against the ranges of the tree t's row names, which may be another's.)
+    const auto tornarPagines = [&](const DefinicioTaula &t, TaulaRecuperada *rec) {
+        QVector<qsizetype> tornades;
+        for (qsizetype k = 0; k < taules->size(); ++k) {
+            const TaulaRecuperada &u = taules->at(k);
+            const qint64 p = u.taula.startsWith(QLatin1Char('#')) ? u.taula.mid(1).toLongLong() : 0;
+            // (Rows of t's one page told as deleted from it are weighed so too: where its tree lay
+            // is where the other's did.)
+            const bool esborrades = u.esborrades && u.pagines == QVector<qint64>{p} && u.confosaAmb == QStringList{t.nom};
+            if (p <= 1 || u.total <= 0 || lectura.files(p) < u.total || (u.esborrades && !esborrades)
+                || (!u.esborrades && (!u.pagines.isEmpty() || lectura.files(p) != u.total || (!u.confosaAmb.isEmpty() && !u.confosaAmb.contains(t.nom))))
+                || !lectura.deForma(t, p))
+                continue;
+            const LecturaPerArrel::Indicis i = lectura.indicis(t, p);
+            if (!i.llegits || i.mancances > 0 || i.buits > 0 || i.valors || i.acords + i.desacords == 0 || !lectura.definir(t, p))
+                continue;
+            QStringList names, marks;
+            for (const QString &c : t.columnes) {
+                names << citar(c);
+                marks << QStringLiteral("?");
+            }
+            Statement read(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)));
+            // A rowid t holds already must hold that very row: the page's rows not free are those.
+            Statement seva(d, QStringLiteral("SELECT rowid,%1 FROM main.%2 WHERE rowid = ?").arg(names.join(QLatin1Char(',')), citar(rec->taula)));
+            std::vector<Fila> lliures;
+            bool iguals = read.stmt && seva.stmt;
+            while (iguals && sqlite3_step(read.stmt) == SQLITE_ROW) {
+                Fila f(read.stmt);
+                sqlite3_reset(seva.stmt);
+                sqlite3_bind_int64(seva.stmt, 1, f.rowid());
+                if (sqlite3_step(seva.stmt) == SQLITE_ROW)
+                    iguals = f.equals(seva.stmt);
+                else
+                    lliures.push_back(std::move(f));
+            }
+            Statement write(d, QStringLiteral("INSERT INTO main.%1 (rowid,%2) VALUES (?,%3)")
+                                   .arg(citar(rec->taula), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            if (!iguals || qint64(lliures.size()) != u.total || !write.stmt || !exec(d, QStringLiteral("SAVEPOINT torvel$pagina")))
+                continue;
+            bool escrites = true;
+            for (const Fila &f : lliures) {
+                for (int c = 0; c < f.size() && escrites; ++c)
+                    sqlite3_bind_value(write.stmt, c + 1, f.value(c));
+                escrites = escrites && escriure(write.stmt);
+            }
+            if (!escrites) {
+                exec(d, QStringLiteral("ROLLBACK TO torvel$pagina"));
+                exec(d, QStringLiteral("RELEASE torvel$pagina"));
+                continue;
+            }
+            exec(d, QStringLiteral("RELEASE torvel$pagina"));
+            rec->recuperades += qint64(lliures.size());
+            if (rec->total >= 0 && rec->total < rec->recuperades)
+                rec->total = rec->recuperades;
+            tornades << k;
+        }
+        // (Taken out last: rec points into taules.)
+        for (qsizetype k = tornades.size() - 1; k >= 0; --k)
+            taules->removeAt(tornades.at(k));
+    };
     for (const QStringList &grup : triatge.enDubte) {
+        for (const QString &nom : grup)
+            if (const DefinicioTaula *t = definicio(nom); t && taulaDe(nom))
+                tornarPagines(*t, taulaDe(nom));
         // Each table of the group, with the rows its index lacks.
         QVector<const DefinicioTaula *> defs;
         QVector<TaulaRecuperada *> recs;
@@ -4858,6 +4926,10 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
                 resolt = false;
             exec(d, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(citar(moure)));
         }
+        // (Again once the rows went to their own: the rowids they held are free.)
+        for (const QString &nom : grup)
+            if (const DefinicioTaula *t = definicio(nom); t && taulaDe(nom))
+                tornarPagines(*t, taulaDe(nom));
         // What rows each was given back where its tree could not be read was weighed against the
         // ranges of the other's tree: whether some of its own were lost there is not known.
         for (int m = 0; m < grup.size() && resolt; ++m)

@@ -3623,6 +3623,30 @@ private slots:
         }
     }
     void treeItsIndexTellsInPart() { arbresDanyats(); }
+    // Two tables of one shape of many pages, each indexed, their rows naming each other's trees,
+    // both trees' root pages damaged, their rowids apart, in part the same, the same, or between
+    // each other's (beside Grups too): the rows still read over the tree a row names go to the
+    // table whose index holds them, and so do the pages no parent leads to any more, under the
+    // rowids the rows that went left free. Each keeps all its rows.
+    void swappedTreesPagesComeBack_data()
+    {
+        columnesArbres();
+        const auto gran = [](const char *nom, const char *rowid) {
+            return QStringLiteral("create table %1 (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                  "insert into %1 (rowid, A) select %2, '%1 ' || i || ' ' || hex(zeroblob(100)) from n;create index %1A on %1 (A)")
+                .arg(QLatin1String(nom), QLatin1String(rowid));
+        };
+        const QString dany = QStringLiteral("Alfa>Beta;Beta>Alfa;page:Alfa;page:Beta;clear:Alfa;clear:Beta;keeps:Alfa;keeps:Beta");
+        QTest::newRow("rowids apart") << dany << gran("Alfa", "i") + QLatin1Char(';') + gran("Beta", "i + 1000");
+        QTest::newRow("rowids half the same") << dany << gran("Alfa", "i") + QLatin1Char(';') + gran("Beta", "i + 150");
+        QTest::newRow("rowids the same") << dany << gran("Alfa", "i") + QLatin1Char(';') + gran("Beta", "i");
+        QTest::newRow("rowids between each other's") << dany << gran("Alfa", "2 * i - 1") + QLatin1Char(';') + gran("Beta", "2 * i");
+        QTest::newRow("beside Grups, rowids between each other's")
+            << QStringLiteral("Alfa>Grups;Grups>Alfa;page:Alfa;page:Grups;clear:Alfa;clear:Grups;keeps:Alfa;keeps:Grups")
+            << gran("Alfa", "2 * i + 1000") + QStringLiteral(";with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                                              "insert into Grups (rowid, Grup) select 2 * i + 1001, 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+    }
+    void swappedTreesPagesComeBack() { arbresDanyats(); }
 
     // A table of the user's whose rows hold keys of their own, at the very ends of the keys a row
     // can have, or just inside them, copied row by row (another table's page damaged): every row is
