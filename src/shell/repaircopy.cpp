@@ -561,12 +561,10 @@ Recollida recollirEnOrdre(sqlite3 *src, const QString &select, sqlite3_stmt *wri
     return out;
 }
 
-// The rows the damaged file holds in a table, as its own count says (-1 when it cannot count them):
-// counted over the table's tree, not through an index of it, which the engine would rather read
-// where it is smaller and which may have lost entries or hold others.
+// The rows the damaged file holds in a table, as its own count says (-1 when it cannot count them).
 qint64 comptar(sqlite3 *src, const QString &table)
 {
-    Statement q(src, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(citar(table)));
+    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + citar(table));
     if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
         return -1;
     return sqlite3_column_int64(q.stmt, 0);

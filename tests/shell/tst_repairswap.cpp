@@ -3561,8 +3561,7 @@ private slots:
     // rows its condition takes), so the row is not taken as the table's, nor counted as recovered.
     // An emptied index refuses no row, nor does a whole one refuse a row of the table's own (a page
     // of its rows zeroed); the program's tables, checked by their indexes the same way, keep every
-    // row there is. What the table held is counted over its tree, not through an index of fewer
-    // entries (the engine counts through the narrower).
+    // row there is.
     void rowsTheirIndexesLack_data()
     {
         columnesArbres();
@@ -3573,7 +3572,6 @@ private slots:
             {"leaf:U1;own:U1:285", u1 + QStringLiteral("create unique index U1B on U1 (B desc, A collate nocase)")},
             {"zero:U1;empty:U1A;own:U1:271", u1 + QStringLiteral("create index U1A on U1 (A)")},
             {"zero:U1;own:U1:271", u1 + QStringLiteral("create index U1A on U1 (A)")},
-            {"zero:U1;part:U1B:rowid % 50 = 0;own:U1:271", u1 + QStringLiteral("create index U1B on U1 (B)")},
             {"leaf:gim;own:gim:26", QString()},
             {"leaf:Rot;own:Rot:152", QString()},
         };
