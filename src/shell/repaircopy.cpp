@@ -5613,8 +5613,10 @@ std::pair<DefinicioTaula, qint64> arbreIntercanviat(sqlite3 *src, LecturaPerArre
         if (q <= 1 || q == e.rootpage || !noPreses.contains(q))
             continue;
         // (A table of no rows given an empty tree nobody named kept its own: e's is then e's.)
+        // (Nor where that table took a third tree while another table of the program's took e's:
+        // the rows of three tables rotated, the tree b's row names is e's as well.)
         const qint64 seu = triatge.arrels.value(clauNom(b.nom), -1);
-        const bool presa = seu == e.rootpage;
+        const bool presa = seu == e.rootpage || (seu > 1 && triatge.afegidesPreses.contains(clauNom(e.name)));
         const bool buida = (seu == 0 || presa) && lectura.esArbreTaula(e.rootpage) && lectura.files(e.rootpage) == 0
                            && senseFilesPerIndex(src, lectura, b.nom);
         if (!presa && !buida)

@@ -2761,6 +2761,13 @@ private slots:
         // than the engine's check tells at once.
         QTest::newRow("Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida, many pages")
             << QStringLiteral("Grups>Afegida;del:AfegidaA;page:Grups;byPage:AfegidaA;keeps:Afegida") << gran("Afegida", "AFEGIDA");
+        // Three rotated, the added table without an index: the program tables' own indexes tell
+        // their trees, and the one left over, which one of their rows names, is the added table's
+        // (of a few rows, and beside Grups of many pages).
+        const QString senseIndex = QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2'), ('AFEGIDA 3')");
+        for (const auto &[files, setup] : {std::pair{"a few rows", senseIndex}, std::pair{"Grups of many pages", grupsGran + j + senseIndex}})
+            QTest::addRow("Grups>Afegida;Afegida>Vincles;Vincles>Grups, not indexed, %s", files)
+                << QStringLiteral("Grups>Afegida;Afegida>Vincles;Vincles>Grups;keeps:Afegida;keeps:Grups;keeps:Vincles") << setup;
         // Grups of many pages beside it: its root page scrambled whole, the leaves its whole index
         // holds the rows of come back to it; where that index lacks the entries of some rows, a
         // leaf it holds the rows of in part is still Grups', the added table not named for it. In
