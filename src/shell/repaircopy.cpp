@@ -3069,7 +3069,18 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             const auto trobada = afegides.constFind(clauNom(nom));
             const auto bessona = deBessones.constFind(nom);
             const DefinicioTaula *a = trobada != afegides.cend() ? &*trobada : bessona != deBessones.cend() ? &*bessona : nullptr;
-            if (!a || (!senseRowid(src, a->nom, a->sql) && lectura.formaLaxa(*a, p) != 0))
+            // (Nor one whose rows fit a table of the program's whose own row names a tree of rows
+            // wider than that table's columns, which fit this one: the two rows swapped, each tree
+            // is the other's; no index need tell it, the wider rows fit one table only.)
+            const auto cruats = [&] {
+                for (int i = 0; i < n; ++i)
+                    if (const qint64 q = nomenat.at(i); q > 1 && q != p && !definicions.at(i).anterior && !aliena.at(i)
+                                                        && lectura.formaLaxa(definicions.at(i), q) == 0 && lectura.deForma(*a, q)
+                                                        && lectura.deForma(definicions.at(i), p))
+                        return true;
+                return false;
+            };
+            if (!a || (!senseRowid(src, a->nom, a->sql) && lectura.formaLaxa(*a, p) != 0 && !cruats()))
                 dAfegides.insert(p, nom);
         }
     }
