@@ -5829,8 +5829,11 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             const qint64 seu = triatge.arrels.value(clauNom(altres.first()), 0);
             const bool perValors = d.acords + d.desacords == 0 && seu > 0 && lectura.referencies(*propia, e.rootpage) < 0
                                    && lectura.referencies(*propia, seu) > 0;
+            // Nor need one tell where the page's rows hold more values than that table's columns:
+            // they cannot be its own, whether it found its own tree or not.
+            const bool mesAmples = lectura.formaLaxa(*propia, e.rootpage) == 0;
             if ((d.llegits && d.desacords > d.buits) || (d.acords == 0 && !seva->indexos.isEmpty() && lectura.confirmen(*seva, e.rootpage))
-                || triatge.arbresEnDubte.value(clauNom(e.name)) == e.rootpage || perValors) {
+                || triatge.arbresEnDubte.value(clauNom(e.name)) == e.rootpage || perValors || mesAmples) {
                 e.disputada = false;
                 lectura.assignar(e.rootpage);
             }

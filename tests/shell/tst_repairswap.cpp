@@ -3462,8 +3462,8 @@ private slots:
         QTest::newRow("two naming a wider table's tree, one of them its own") << QStringLiteral("Estreta>Ampla;Ampla>Estreta;Estreta2>Ampla;page:Concurs;keeps:Ampla")
                                                                               << amplaGran + estretaGran + estreta2;
         // A table of the user's wider than any of the program's beside Jutges (which has no index
-        // to tell its rows), their rows naming each other's trees: rows wider than Jutges' columns
-        // fit the wide table only, Jutges' rows are its own.
+        // to tell its rows), their rows naming each other's trees, or Jutges' naming the wide
+        // one's: rows wider than Jutges' columns fit the wide table only, Jutges' rows are its own.
         QString moltAmpla = QStringLiteral("create table Ampla (");
         for (int c = 1; c <= 40; ++c)
             moltAmpla += QStringLiteral("c%1 TEXT%2").arg(c).arg(c < 40 ? QStringLiteral(", ") : QStringLiteral(")"));
@@ -3471,6 +3471,8 @@ private slots:
                                     "select 'AMPLA ' || i, hex(zeroblob(50)), 'FI ' || i from n");
         QTest::newRow("a table of the program's naming it, it naming that one's")
             << QStringLiteral("Ampla>Jutges;Jutges>Ampla;keeps:Ampla;keeps:Jutges") << moltAmpla;
+        QTest::newRow("a table of the program's naming it") << QStringLiteral("Jutges>Ampla;keeps:Ampla;keeps:Jutges") << moltAmpla;
+        QTest::newRow("a table of the program's naming it, its own tree lost") << QStringLiteral("Jutges>Ampla;wipe:Jutges;keeps:Ampla") << moltAmpla;
     }
     void rowsWiderThanTheirTable() { arbresDanyats(); }
 
