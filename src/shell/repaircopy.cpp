@@ -3360,7 +3360,19 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // The trees a table of the program's fits only by rows that lack the columns added to it in
     // place.
     QSet<QPair<int, qint64>> ambMenys;
-    const auto puntsDe = [&](int i, qint64 p) {
+    std::function<int(int, qint64)> puntsDe;
+    // Whether table i fits a tree read whole besides the one at p (of those no row names alone,
+    // or that a row names).
+    const auto altreSencer = [&](int i, qint64 p) {
+        QVector<qint64> altres = lectura.lliures();
+        altres << nomenat << dAfegides.keys() << perAfegides.keys();
+        std::sort(altres.begin(), altres.end());
+        for (const qint64 q : std::as_const(altres))
+            if (q > 1 && q != p && lectura.esArbreTaula(q) && lectura.files(q) > 0 && lectura.sencer(q) && puntsDe(i, q) != Cap)
+                return true;
+        return false;
+    };
+    puntsDe = [&](int i, qint64 p) {
         const auto clau = qMakePair(i, p);
         auto it = punts.constFind(clau);
         if (it == punts.cend()) {
@@ -3380,6 +3392,15 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // whole that two rows swapped left it (girats): neither's rows can all be weighed.
             apte = apte || (!aliena.at(i) && (p == nomenat.at(i) || (girats.contains(clau) && !lectura.sencer(p))) && !t.anterior && lectura.formaLaxa(t, p) != 0 && !altraForma(i, p) && !indicisDe(i, p).valors
                             && !lectura.ambMenysValors(t, p, valorsDeSempre(t)));
+            // A table whose row names no tree alone (gone, or naming a tree another row names too)
+            // that fits no tree read whole may be read over a tree that cannot be read whole, when
+            // every row of it that can be read has its shape: its rows there that can be read are
+            // its own, what was lost is told under it (the matching weighs it against the other
+            // tables that fit). One that fits trees read whole (the leaves its damaged root no
+            // longer leads to) takes them, as its whole index tells.
+            apte = apte || (!aliena.at(i) && nomenat.at(i) == 0 && !t.anterior && !lectura.sencer(p) && lectura.llegiblesDeForma(t, p)
+                            && !lectura.algunaMesAmple(t, p) && !altraForma(i, p) && !indicisDe(i, p).valors
+                            && !lectura.ambMenysValors(t, p, valorsDeSempre(t)) && !altreSencer(i, p));
             // A table whose schema row names a sound tree of no rows held none: another tree of
             // rows is another table's (one added to the file whose row was lost, or one whose row
             // names it and whose rows it holds), unless one of the table's indexes in the file

@@ -732,6 +732,7 @@ private:
     //   "seeds"   (no damage) the repair gives the same copy and tells the same whatever the seed of
     //             the hashes (reparacioSenseLlavor)
     //   "untold:T" (no damage) no line of the losses question holds the text T
+    //   "told:T"   (no damage) a line of the losses question holds the text T
     // setup: ';'-separated SQL run on the clean file before anything is read (emptied tables, NULL
     //   columns; a '§' stands for a ';' within one statement, a trigger's body), or
     //   "layout:N" (see copaOberta), or "copy:T": table Afegida made by T's own text and indexes
@@ -800,7 +801,8 @@ private:
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
                     || pas == QLatin1String("seeds")
                     || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:")) || pas == QLatin1String("v20")
-                    || pas.startsWith(QLatin1String("zero:")) || pas.startsWith(QLatin1String("untold:")))
+                    || pas.startsWith(QLatin1String("zero:")) || pas.startsWith(QLatin1String("told:"))
+                    || pas.startsWith(QLatin1String("untold:")))
                     continue;
                 if (pas.startsWith(QLatin1String("sql:"))) {
                     char *e = nullptr;
@@ -1192,6 +1194,10 @@ private:
         // Opened again: no repair is offered.
         if (const QString n = obrirDeNou(path); !n.isEmpty())
             faults << QStringLiteral("opened again: %1").arg(n);
+        // "told:TEXT": the losses question holds TEXT.
+        for (const QString &pas : damage.split(QLatin1Char(';')))
+            if (pas.startsWith(QLatin1String("told:")) && !told.contains(pas.mid(5)))
+                faults << QStringLiteral("not told: %1").arg(pas.mid(5));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
     // A table of the user's added to the file, of the width and value types of a table of the
@@ -3704,6 +3710,33 @@ private slots:
             << QStringLiteral("Vincles>Vincles_Fila;Vincles_Fila>Vincles;keeps:Vincles;untold:none of its rows could be read") << QString();
     }
     void schemaRowsNamingAnotherObject() { arbresDanyats(); }
+
+    // A tree of many pages that cannot be read whole (a page zeroed, a leaf scrambled), of a
+    // table whose schema row names no tree alone: another table's row names the same tree, or the
+    // table's row is gone (and another's names its tree, or none does). Its rows that can be read,
+    // every one of its shape, go back to it and its losses are told under it with their count, not
+    // as rows of no table nor as a table none of whose rows could be read; the other table keeps
+    // its own tree.
+    void damagedTreesOfTablesNamingNoTreeAlone_data()
+    {
+        columnesArbres();
+        const QString grups = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
+                                             "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+        const QString vincles = grups + QStringLiteral(";with recursive n(i) as (select 1 union all select i + 1 from n where i < 292) "
+                                                       "insert into Vincles (Vincle) select 'VINCLES ' || i || ' ' || hex(zeroblob(100)) from n");
+        const std::pair<const char *, QString> casos[] = {
+            {"Vincles>Grups;zero:Grups;untold:none of its rows could be read;untold:could not be counted", grups},
+            {"Vincles>Grups;leaf:Grups;untold:none of its rows could be read", grups},
+            {"Vincles>Grups;zero:Vincles;untold:none of its rows could be read;untold:could not be counted", vincles},
+            {"Grups>Vincles;del:Vincles;leaf:Vincles;untold:none of its rows were found", vincles},
+            {"del:Grups;zero:Grups;untold:could not be counted", grups},
+            {"del:Grups;leaf:Grups;untold:could not be counted", grups},
+            {"del:Grups;del:Vincles;zero:Grups;untold:could not be counted", vincles},
+        };
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%s, %s", dany, setup == grups ? "Grups of 300 rows" : "Grups and Vincles of 300 rows") << QString::fromLatin1(dany) << setup;
+    }
+    void damagedTreesOfTablesNamingNoTreeAlone() { arbresDanyats(); }
 
     // A value changed in place (its bytes replaced by as many others, on a page that still reads
     // whole), in a table or in its index, the schema sound: the index holds another value under
