@@ -2436,13 +2436,13 @@ private:
     // read as t, a row shows no value of its own there, however few values it holds.
     static bool aliesALaMarca(const DefinicioTaula &t) { return !t.alies.isEmpty() && t.columnes.at(t.marca()) == t.alies; }
     // condicio(t), also where that column stands for the rowid: over prova() then, where it reads
-    // the value the row holds for it (the engine stores a null there).
+    // the value the row holds for it (the engine stores a null there: a row holding another value
+    // there is not t's, whose copy would lose it for the rowid).
     static QString condicioExacta(const DefinicioTaula &t)
     {
         if (!aliesALaMarca(t))
             return condicio(t);
-        return store::quoteName(t.alies) + QStringLiteral(" IS NOT ") + QLatin1String(Absent) + QStringLiteral(" AND ") + sobrant()
-               + QStringLiteral(" IS ") + QLatin1String(Absent);
+        return store::quoteName(t.alies) + QStringLiteral(" IS NULL AND ") + sobrant() + QStringLiteral(" IS ") + QLatin1String(Absent);
     }
 
     // The bytes of the database's own pages among llegits (a file may hold bytes past its last page).
@@ -4258,6 +4258,14 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
     for (const DefinicioTaula &u : definicions)
         if (const qint64 p = triatge.arrels.value(clauNom(u.nom), 0); p > 1 && !u.anterior && p != arrelDe(src, u.nom) && !deixats.contains(p))
             deixats << p;
+    // (And a tree a table of the program's row names that no table took, that table taking another.)
+    for (const auto &[p, n] : lectura.noPreses())
+        if (!deixats.contains(p)
+            && std::any_of(definicions.cbegin(), definicions.cend(), [&](const DefinicioTaula &u) {
+                   const qint64 seva = triatge.arrels.value(clauNom(u.nom), 0);
+                   return !u.anterior && arrelDe(src, u.nom) == p && seva > 1 && seva != p;
+               }))
+            deixats << p;
     if (deixats.isEmpty())
         return;
     QSet<QString> ambTaula;
@@ -4279,6 +4287,9 @@ void dirArbresDubtosos(sqlite3 *src, QVector<TaulaRecuperada> *taules, LecturaPe
             continue;
         const auto t = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return clauNom(u.nom) == clauNom(e.name); });
         if (t == seves.cend() || !lectura.deForma(*t, e.rootpage))
+            continue;
+        // (One already named so, with the table its tree cannot be told from, is named once.)
+        if (std::any_of(taules->cbegin(), taules->cend(), [&](const TaulaRecuperada &v) { return v.arbreDubtos && clauNom(v.taula) == clauNom(e.name); }))
             continue;
         // (A tree each of whose rows another table's indexes in the file hold an entry for is told
         // from it: that table's, a part of its tree its damaged pages no longer lead to. So is a

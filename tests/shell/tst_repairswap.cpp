@@ -3026,8 +3026,9 @@ private slots:
     // table, or none), both ways round: each keeps its own rows, or is named with the other table
     // its tree cannot be told from; none takes another's rows without a word. So too in a file of
     // the earlier layout (no index over the rows of the two, brought back after the first open),
-    // beside Entrenador whose own index tells its tree, the copy of PenEquip's without an index
-    // (PenEquip, given the tree left over, is not told as holding the rows of the tree its row names).
+    // beside Entrenador whose own index tells its tree, the copy without an index (PenEquip, given
+    // the tree left over, is not told as holding the rows of the tree its row names; nor is it given
+    // a tree whose rows hold a value in its column that stands for the rowid, which it would lose).
     void rotatedWithAnAddedTableOfTheirShape_data()
     {
         columnesArbres();
@@ -3042,10 +3043,11 @@ private slots:
                     for (const QString &rotacio : rotacions(QLatin1String(a), QLatin1String(b)))
                         QTest::addRow("%s, a copy of %s%s", qPrintable(rotacio), de, indexada ? "" : ", not indexed")
                             << rotacio << QStringLiteral("copy:%1%2").arg(QLatin1String(de), indexada ? QString() : QStringLiteral(";noindex:Afegida"));
-        for (const QString &rotacio : rotacions(QStringLiteral("Entrenador"), QStringLiteral("PenEquip")))
-            QTest::addRow("%s, a copy of PenEquip, not indexed, version 20", qPrintable(rotacio))
-                << QStringLiteral("v20;%1;untold:Rows of PenEquip or a table whose definition is lost").arg(rotacio)
-                << QStringLiteral("copy:PenEquip;noindex:Afegida");
+        for (const char *de : {"Entrenador", "PenEquip"})
+            for (const QString &rotacio : rotacions(QStringLiteral("Entrenador"), QStringLiteral("PenEquip")))
+                QTest::addRow("%s, a copy of %s, not indexed, version 20", qPrintable(rotacio), de)
+                    << QStringLiteral("v20;%1;untold:Rows of PenEquip or a table whose definition is lost").arg(rotacio)
+                    << QStringLiteral("copy:%1;noindex:Afegida").arg(QLatin1String(de));
     }
     void rotatedWithAnAddedTableOfTheirShape() { arbresDanyats(); }
 
