@@ -6173,19 +6173,18 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         darArbresSolts(src, d, taules, lectura, definicions, definicionsDe(src), triatge, buits, sensePropi, disputades);
     const QSet<QString> ditsPerIndexos =
         lectura.handle() ? tornarPerIndexos(d, taules, lectura, definicions, definicionsDe(src), triatge) : QSet<QString>();
-    // A table whose count could not be told (its tree damaged) that holds only rows an index of it
-    // over every row, read whole, has an entry for: what it held is as many as that index's
-    // entries (none lost where it holds as many).
+    // A table whose count could not be told that holds every row an index of it over every row,
+    // read whole, has an entry for, and as many: it lost none.
     for (TaulaRecuperada &t : *taules) {
-        if (!lectura.handle() || t.taula.startsWith(QLatin1Char('#')) || t.total >= 0 || t.recuperades <= 0
+        if (!lectura.handle() || t.taula.startsWith(QLatin1Char('#')) || t.total >= 0 || t.senseFaltes || t.recuperades <= 0
             || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap)
             continue;
         QSet<qint64> llegides;
         Statement rowids(d, QStringLiteral("SELECT rowid FROM %1").arg(citar(t.taula)));
         while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
             llegides.insert(sqlite3_column_int64(rowids.stmt, 0));
-        if (const qint64 perIndex = filesPerIndex(src, lectura, t.taula, llegides); llegides.size() == t.recuperades && perIndex >= t.recuperades)
-            t.total = perIndex;
+        if (llegides.size() == t.recuperades && filesPerIndex(src, lectura, t.taula, llegides) == t.recuperades)
+            t.total = t.recuperades;
     }
     if (lectura.handle())
         dirArbresDubtosos(src, taules, lectura, schema, triatge, definicions);
@@ -6623,18 +6622,28 @@ bool reparable(const QString &path)
     return QFileInfo(path).isFile() && store::isSqliteFile(path) && !store::isAccessFile(path);
 }
 
+// The damaged file at path opened to be read only, its schema as it stands, also rows that no
+// longer parse (null where it cannot be opened).
+static Connexio obrirDanyat(const QString &path)
+{
+    sqlite3 *src = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+    Connexio c(src, sqlite3_close_v2);
+    if (opened != SQLITE_OK)
+        return Connexio(nullptr, sqlite3_close_v2);
+    store::temporalsEnMemoria(src);
+    sqlite3_db_config(src, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    return c;
+}
+
 bool dadesPerRefer(const QString &path)
 {
     if (!reparable(path))
         return false;
-    sqlite3 *src = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(src, sqlite3_close_v2);
-    if (opened != SQLITE_OK)
+    const Connexio c = obrirDanyat(path);
+    sqlite3 *src = c.get();
+    if (!src)
         return false;
-    store::temporalsEnMemoria(src);
-    // Its schema is read as it stands, also rows that no longer parse.
-    sqlite3_db_config(src, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
     // (Not a table of the user's named so but for case, without the column Model.)
     Statement q(src, QStringLiteral("SELECT count(*) FROM sqlite_master m WHERE type = 'table' AND name = 'Dades' COLLATE NOCASE "
                                     "AND sql IS NOT NULL AND (name = 'Dades' OR EXISTS (SELECT 1 FROM pragma_table_info(m.name) "
@@ -6676,14 +6685,8 @@ bool dadesEnUnAltreArbre(const QString &path)
 {
     if (!reparable(path))
         return false;
-    sqlite3 *src = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(src, sqlite3_close_v2);
-    if (opened != SQLITE_OK)
-        return false;
-    store::temporalsEnMemoria(src);
-    sqlite3_db_config(src, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-    return dadesEnUnAltreArbre(src);
+    const Connexio c = obrirDanyat(path);
+    return c && dadesEnUnAltreArbre(c.get());
 }
 
 bool dadesMesAmplaQueLaTaula(const QString &path)
