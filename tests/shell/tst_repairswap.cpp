@@ -3614,6 +3614,13 @@ private slots:
                                  "del:Grups;page:Grups;zero:Grups;part:Grups_Fila:rowid % 5 = 0;own:Grups:282",
                                  "del:Grups;page:Grups;part:Grups_Fila:rowid % 3 <> 0;keeps:Grups"})
             QTest::addRow("%s, Grups of 300 rows", dany) << QString::fromLatin1(dany) << grups;
+        // Its row gone and its tree whole, the only tree of its shape no row names, while its index
+        // lacks the entries of more rows than the engine's check tells (the last hundred, the
+        // first 150, all but one past them): the index holds the others', so the tree is Grups'
+        // and keeps every row.
+        for (const char *dany : {"del:Grups;part:Grups_Fila:rowid > 200;keeps:Grups", "del:Grups;part:Grups_Fila:rowid > 100;keeps:Grups",
+                                 "del:Grups;part:Grups_Fila:rowid <= 150;keeps:Grups", "del:Grups;part:Grups_Fila:rowid <> 290;keeps:Grups"})
+            QTest::addRow("%s, Grups of 300 rows", dany) << QString::fromLatin1(dany) << grups;
     }
     void rowsTheirIndexesLack() { arbresDanyats(); }
 
