@@ -2986,6 +2986,20 @@ bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql)
     return store::definicioComparable(sql).contains(QLatin1String("\"without\" \"rowid\""));
 }
 
+// The tables whose schema rows name page as their tree, in the schema's order (but the one named
+// except, where given).
+QStringList taulesDeLArrel(sqlite3 *src, qint64 page, const QString &except = QString())
+{
+    QStringList out;
+    Statement t(src, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage = ?1 ORDER BY rowid"));
+    if (t.stmt)
+        sqlite3_bind_int64(t.stmt, 1, page);
+    while (t.stmt && sqlite3_step(t.stmt) == SQLITE_ROW)
+        if (const QString nom = text(t.stmt, 0); nom != except)
+            out << nom;
+    return out;
+}
+
 // Where the rows of the tables are that the damaged file's schema cannot be taken at its word for:
 // a table whose schema row names no tree alone (deleted, without its text, naming a page another
 // row names too, or an index's); one whose tree holds rows not of its shape, or rows its indexes
@@ -3958,14 +3972,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             break;
         QVector<qint64> altres = arbres;
         altres.removeAll(propi);
-        QStringList deP;
-        {
-            Statement t(src, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage = ?1 AND name <> 'Dades' ORDER BY rowid"));
-            if (t.stmt)
-                sqlite3_bind_int64(t.stmt, 1, propi);
-            while (t.stmt && sqlite3_step(t.stmt) == SQLITE_ROW)
-                deP << text(t.stmt, 0);
-        }
+        const QStringList deP = taulesDeLArrel(src, propi, QStringLiteral("Dades"));
         const auto a = deP.size() == 1 ? afegides.constFind(clauNom(deP.first())) : afegides.cend();
         if (a == afegides.cend() || altres.size() != 1 || !lectura.deForma(*a, altres.first()))
             break;
@@ -4004,14 +4011,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             break;
         const qint64 q = seus.first();
         // The tables whose row names that tree: each takes the tree Dades' row names, where it fits.
-        QStringList deQ;
-        {
-            Statement t(src, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage = ?1 ORDER BY rowid"));
-            if (t.stmt)
-                sqlite3_bind_int64(t.stmt, 1, q);
-            while (t.stmt && sqlite3_step(t.stmt) == SQLITE_ROW)
-                deQ << text(t.stmt, 0);
-        }
+        const QStringList deQ = taulesDeLArrel(src, q);
         if (deQ.size() > 1)
             break;
         out.arrels.insert(taula.at(i), q);
