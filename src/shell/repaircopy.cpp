@@ -451,6 +451,7 @@ struct Recollida {
     bool perduesSenseLimit = false;  // an unreadable range reaches the first or the last row
     bool errors = false;
     Buits buits;  // the unreadable ranges (rows read by rowid only)
+    qint64 refusades = 0;  // rows read whole that the table refused (a value its definition forbids)
 };
 
 // Copies the readable rows of one table into write (an INSERT with the rowid and every column).
@@ -466,6 +467,8 @@ Recollida recollirPerRowid(LectorTaula &lector, sqlite3_stmt *write)
         if (escriure(write)) {
             escrites.insert(f.rowid());
             ++out.escrites;
+        } else {
+            ++out.refusades;
         }
     };
     auto perduda = [&](qint64 a, qint64 b) {
@@ -4057,8 +4060,10 @@ qint64 treureSenseEntrada(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioT
 
 // Copies into d the rows of table t read over page arrel of the damaged file (those of t's shape,
 // by rowid, each read twice); r tells what it recovered of what that tree held.
+// The tree is t's by its rows' shape only: a row t's definition refuses (a null where it allows
+// none) is not t's: it is told in *taules by its page.
 void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &t, qint64 arrel, TaulaRecuperada &r,
-                    QHash<QString, Buits> &buits)
+                    QHash<QString, Buits> &buits, QVector<TaulaRecuperada> *taules)
 {
     if (arrel <= 0 || !lectura.definir(t, arrel))
         return;
@@ -4081,6 +4086,13 @@ void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &
         r.recuperades = c.escrites - (c.errors ? treureSenseEntrada(lectura, d, t, t.nom, arrel) : 0);
         if (r.total < c.escrites)
             r.total = !c.errors ? c.escrites : (!c.perduesSenseLimit ? c.escrites + c.perdudesEstimades : -1);
+        if (c.refusades > 0) {
+            TaulaRecuperada perPagina;
+            perPagina.taula = QStringLiteral("#%1").arg(arrel);
+            perPagina.recuperades = 0;
+            perPagina.total = c.refusades;
+            *taules << perPagina;
+        }
     }
 }
 
@@ -4159,7 +4171,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
             continue;
         }
         fetes.insert(clauNom(t.nom));
-        copiarPerArrel(lectura, d, t, arrel, r, buits);
+        copiarPerArrel(lectura, d, t, arrel, r, buits, taules);
         // Beside a table of the user's named as it but for case, its tree, read alone, cannot be
         // counted where it is damaged: what it held is what its own indexes in the file, read
         // whole, count (as the engine counts it through them).
@@ -6047,7 +6059,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             r.taula = e.name;
             r.total = 0;
             lectura.assignar(c->second);
-            copiarPerArrel(lectura, d, c->first, c->second, r, buits);
+            copiarPerArrel(lectura, d, c->first, c->second, r, buits, taules);
             *taules << r;
             continue;
         }
@@ -6061,7 +6073,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                 TaulaRecuperada r;
                 r.taula = e.name;
                 r.total = triatge.afegidesMogudes.value(clauNom(e.name)) < 0 ? -1 : 0;
-                copiarPerArrel(lectura, d, *t, triatge.afegidesMogudes.value(clauNom(e.name)), r, buits);
+                copiarPerArrel(lectura, d, *t, triatge.afegidesMogudes.value(clauNom(e.name)), r, buits, taules);
                 *taules << r;
                 continue;
             }
@@ -6081,7 +6093,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                 r.taula = e.name;
                 r.total = 0;
                 lectura.assignar(deForma.first());
-                copiarPerArrel(lectura, d, *def, deForma.first(), r, buits);
+                copiarPerArrel(lectura, d, *def, deForma.first(), r, buits, taules);
                 *taules << r;
                 continue;
             }
@@ -6123,7 +6135,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             r.taula = e.name;
             r.total = 0;
             lectura.assignar(arbre);
-            copiarPerArrel(lectura, d, def, arbre, r, buits);
+            copiarPerArrel(lectura, d, def, arbre, r, buits, taules);
             *taules << r;
             continue;
         }

@@ -1364,6 +1364,16 @@ private slots:
                               "Horari>Correccions;del:Correccions", "Jutges>Entrenador;del:Entrenador", "Entrenador>Concurs;garble:Concurs",
                               "Entrenador>Concurs;Concurs>PenEquip", "PenEquip>Concurs;Concurs>Entrenador", "Vincles>Grups;Grups>Jutges"})
             QTest::addRow("other %s", s) << QString::fromLatin1(s) << QString();
+        // Two tables added of a program table's shape, whose rows name those tables' trees, the
+        // program tables' own rows gone: the rows of each tree are its table's, or told.
+        QTest::addRow("added tables, Afegida>Jutges;del:Jutges;Afegida2>Baixes;del:Baixes")
+            << QStringLiteral("Afegida>Jutges;del:Jutges;Afegida2>Baixes;del:Baixes")
+            << QStringLiteral("create table Afegida (A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0);"
+                              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) insert into Afegida select "
+                              "'AFEGIDA ' || i, null, null, null, 0, 'X-' || i, null, 0 from n;create table Afegida2 as select * from Baixes where 0;"
+                              "insert into Baixes (Cognoms) select 'BAIXA ' || i from (select 1 i union select 2 union select 3 union select 4);"
+                              "insert into Afegida2 (Cognoms) select 'AFEGIDA2 ' || i from (select 1 i union select 2 union select 3 union "
+                              "select 4 union select 5 union select 6)");
         // The list of the last keys given naming a table's tree (the list read over its own tree):
         // the table keeps its rows.
         for (const char *s : {"sqlite_sequence>Grups;keeps:Grups", "sqlite_sequence>Entrenador;keeps:Entrenador"})
