@@ -4040,6 +4040,17 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     return out;
 }
 
+// A table's columns quoted, and as many parameter marks: its rows read and written whole.
+std::pair<QStringList, QStringList> columnesIMarques(const QStringList &columnes)
+{
+    QStringList names, marks;
+    for (const QString &c : columnes) {
+        names << citar(c);
+        marks << QStringLiteral("?");
+    }
+    return {names, marks};
+}
+
 // Takes out of the copy's table nom (in d), whose rows were read from the damaged tree of table t
 // at page arrel, those an index of t in the file says t never held
 // (LecturaPerArrel::filesSenseEntrada); returns how many.
@@ -4067,11 +4078,7 @@ void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &
 {
     if (arrel <= 0 || !lectura.definir(t, arrel))
         return;
-    QStringList names, marks;
-    for (const QString &c : t.columnes) {
-        names << citar(c);
-        marks << QStringLiteral("?");
-    }
+    const auto [names, marks] = columnesIMarques(t.columnes);
     Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
                            .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     LectorTaula lector(lectura.handle(),
@@ -4703,11 +4710,7 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                 continue;
             }
         }
-        QStringList names, marks;
-        for (const QString &c : t.columnes) {
-            names << citar(c);
-            marks << QStringLiteral("?");
-        }
+        const auto [names, marks] = columnesIMarques(t.columnes);
         Statement read(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)));
         Statement write(d, QStringLiteral("INSERT OR IGNORE INTO %1 (rowid,%2) VALUES (?,%3)")
                                .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
@@ -4829,11 +4832,7 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
             const LecturaPerArrel::Indicis i = lectura.indicis(t, p);
             if (!i.llegits || i.mancances > 0 || i.buits > 0 || i.valors || i.acords + i.desacords == 0 || !lectura.definir(t, p))
                 continue;
-            QStringList names, marks;
-            for (const QString &c : t.columnes) {
-                names << citar(c);
-                marks << QStringLiteral("?");
-            }
+            const auto [names, marks] = columnesIMarques(t.columnes);
             Statement read(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)));
             // A rowid t holds already must hold that very row: the page's rows not free are those.
             Statement seva(d, QStringLiteral("SELECT rowid,%1 FROM main.%2 WHERE rowid = ?").arg(names.join(QLatin1Char(',')), citar(rec->taula)));
