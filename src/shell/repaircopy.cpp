@@ -1788,6 +1788,82 @@ public:
         return i.llegits && i.plens > 0 && i.desacords == i.buits;
     }
 
+    // What t's indexes in the file say of the rows of the tree at page p that can be read, where
+    // the tree cannot be read whole (indicis() then reads nothing of it): each row read from either
+    // end, as far as the tree lets it be read, looked up by its values and rowid among the entries
+    // of each index of t read whole that holds entries. 1 where every index holds the entry of
+    // every such row (one at least); -1 where one of them lacks the entry of every such row; 0 where
+    // nothing can be told (no row read, no index to read, or some rows in it and others not).
+    int llegiblesPerIndexos(const DefinicioTaula &t, qint64 p)
+    {
+        const QString clau = clauIndicis(t, p);
+        if (const auto ja = m_llegiblesPerIndexos.constFind(clau); ja != m_llegiblesPerIndexos.cend())
+            return *ja;
+        const int out = llegirLlegiblesPerIndexos(t, p);
+        m_llegiblesPerIndexos.insert(clau, out);
+        return out;
+    }
+
+    // Whether one of t's indexes in the file holds entries.
+    bool indexAmbEntrades(const DefinicioTaula &t) const
+    {
+        return std::any_of(t.indexos.cbegin(), t.indexos.cend(), [&](const DefinicioIndex &i) {
+            const QString clau = clauIndex(t.nom, i.nom);
+            return m_indexos.value(clau) > 1 && !m_indexosBuits.contains(clau);
+        });
+    }
+
+private:
+    int llegirLlegiblesPerIndexos(const DefinicioTaula &t, qint64 p)
+    {
+        QString rowid;
+        for (const char *alies : {"rowid", "_rowid_", "oid"})
+            if (rowid.isEmpty() && !conteNom(t.columnes, QLatin1String(alies)))
+                rowid = QLatin1String(alies);
+        if (!m_db || rowid.isEmpty())
+            return 0;
+        QVector<std::pair<DefinicioIndex, qint64>> indexos;
+        for (const DefinicioIndex &i : t.indexos) {
+            const QString clau = clauIndex(t.nom, i.nom);
+            if (const qint64 arrel = m_indexos.value(clau); arrel > 1 && !m_indexosBuits.contains(clau) && !i.noms.isEmpty()
+                                                           && i.noms.size() == i.columnes.size() && !i.noms.contains(t.alies))
+                indexos.push_back(std::make_pair(i, arrel));
+        }
+        if (indexos.isEmpty())
+            return 0;
+        bool totes = true, algunaLlegida = false;
+        for (const auto &[i, arrel] : std::as_const(indexos)) {
+            int valors = -1;
+            QSet<QByteArray> claus;
+            if (!entrades(arrel, &valors, &claus) || !definirProva(t, p))
+                return 0;
+            QStringList cols;
+            for (const QString &c : i.noms)
+                cols << citar(c);
+            QSet<qint64> llegides;
+            qint64 trobades = 0, mancants = 0;
+            for (const char *ordre : {"ASC", "DESC"}) {
+                Statement q(m_db, QStringLiteral("SELECT %1, %2 FROM %3 NOT INDEXED%4 ORDER BY %2 %5")
+                                      .arg(cols.join(QStringLiteral(", ")), rowid, citar(prova()),
+                                           i.on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.on, QLatin1String(ordre)));
+                while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                    const qint64 r = sqlite3_column_int64(q.stmt, int(cols.size()));
+                    if (llegides.contains(r))
+                        continue;
+                    llegides.insert(r);
+                    (claus.contains(filaComparable(q.stmt, 0, int(cols.size()) + 1)) ? trobades : mancants) += 1;
+                }
+            }
+            if (trobades == 0 && mancants > 0)
+                return -1;
+            totes = totes && mancants == 0;
+            algunaLlegida = algunaLlegida || trobades > 0;
+        }
+        return totes && algunaLlegida ? 1 : 0;
+    }
+
+public:
+
     // The rows of the copy's table nom (in d), read from the damaged tree of table t at page arrel,
     // whose entry an index of t in the file lacks (by the index's columns and the rowid; of a
     // partial index, the rows its condition takes): values t never held, read from scrambled
@@ -2626,6 +2702,7 @@ private:
     QHash<QString, qint64> m_indexos;  // "table/index" -> its tree
     QSet<QString> m_indexosBuits;      // those of m_indexos whose tree holds no entry
     QHash<QString, Indicis> m_indicis; // what indicis() read, by clauIndicis()
+    QHash<QString, int> m_llegiblesPerIndexos;  // what llegiblesPerIndexos() read, by clauIndicis()
     QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
 };
 
@@ -3328,6 +3405,65 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         }
         for (auto it = desfets.begin(); it != desfets.end();)
             it = pretesos.value(it.value()) > 1 ? desfets.erase(it) : std::next(it);
+    }
+    // Two tables' rows swapped (or more rotated) where the trees cannot be read whole, so that no
+    // index of theirs reads a tree against its rows: each table's indexes in the file refuse the
+    // rows that can be read of the tree its row names and take those of the one tree another
+    // table's row names, round to the first. Each is read over the tree its indexes take (trees
+    // all read whole are weighed by the matching, each index reading its tree whole).
+    {
+        QHash<int, int> seva;  // a table, and the table whose row names the one tree it takes
+        for (int k = 0; k < n; ++k) {
+            const DefinicioTaula &t = definicions.at(k);
+            const qint64 r = nomenat.at(k);
+            if (t.anterior || aliena.at(k) || r <= 1 || desfets.contains(k))
+                continue;
+            const LecturaPerArrel::Indicis propis = lectura.indicis(t, r);
+            if ((propis.llegits ? propis.desacords <= propis.buits : lectura.sencer(r) || lectura.llegiblesPerIndexos(t, r) >= 0)
+                || lectura.files(r) == 0)
+                continue;
+            QVector<int> seus;
+            for (int j = 0; j < n; ++j) {
+                const qint64 q = nomenat.at(j);
+                if (j == k || q <= 1 || q == r || definicions.at(j).anterior || aliena.at(j) || desfets.contains(j) || lectura.files(q) == 0)
+                    continue;
+                if (lectura.sencer(q) ? lectura.deForma(t, q) && lectura.confirmen(t, q) && lectura.indicis(t, q).desacords == 0
+                                      : lectura.llegiblesDeForma(t, q) && lectura.llegiblesPerIndexos(t, q) > 0)
+                    seus << j;
+            }
+            if (seus.size() == 1)
+                seva.insert(k, seus.first());
+        }
+        // The tables whose trees another takes.
+        QSet<int> preses;
+        for (auto it = seva.cbegin(); it != seva.cend(); ++it)
+            preses.insert(it.value());
+        for (int k = 0; k < n; ++k) {
+            if (desfets.contains(k))
+                continue;
+            QVector<int> cicle;
+            int j = k;
+            while (j >= 0 && !cicle.contains(j)) {
+                cicle << j;
+                j = seva.value(j, -1);
+            }
+            // A table at the end whose indexes in the file hold no entry (none tells its rows)
+            // takes the tree left at the start, when it fits it: the one tree of its shape left.
+            const int darrera = cicle.last();
+            const qint64 deixat = nomenat.at(k);
+            const DefinicioTaula &u = definicions.at(darrera);
+            if (j < 0 && cicle.size() >= 2 && !preses.contains(k) && !u.anterior && !aliena.at(darrera)
+                && !lectura.indexAmbEntrades(u) && deixat > 1 && lectura.files(deixat) != 0
+                && (lectura.sencer(deixat) ? lectura.deForma(u, deixat) : lectura.llegiblesDeForma(u, deixat))) {
+                seva.insert(darrera, k);
+                j = k;
+            }
+            if (j != k || cicle.size() < 2
+                || std::all_of(cicle.cbegin(), cicle.cend(), [&](int m) { return lectura.sencer(nomenat.at(m)); }))
+                continue;
+            for (const int m : std::as_const(cicle))
+                desfets.insert(m, nomenat.at(seva.value(m)));
+        }
     }
     for (auto it = desfets.cbegin(); it != desfets.cend(); ++it) {
         nomenat[it.key()] = it.value();

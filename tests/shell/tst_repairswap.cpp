@@ -1445,6 +1445,9 @@ private slots:
         // indexes agree with the other tree takes it back, the damaged tree is its own table's,
         // whose losses there are told under it (its root, of a few rows, in this layout and earlier
         // ones; a leaf or a page of a table of many pages, or of either of two; rows deleted before).
+        // So too where both trees are damaged: the rows that can still be read of each tell whose
+        // it is by the indexes that hold their entries, or, one table's index holding none, by the
+        // other's refusing them.
         const QString grups300 = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
                                                 "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
         const QString vincles292 = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 292) "
@@ -1466,6 +1469,16 @@ private slots:
             {"Grups>Vincles;Vincles>Grups;zero:Grups", "many pages", grups300},
             {"Grups>Vincles;Vincles>Grups;leaf:Grups", "many pages", grups300},
             {"Grups>Vincles;Vincles>Grups;leaf:Grups", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
+            {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
+            {"Grups>Vincles;Vincles>Grups;leaf:Grups;leaf:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
+            {"Grups>Vincles;Vincles>Grups;zero:Grups;zero:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
+            {"Grups>Vincles;Vincles>Grups;page:Grups;leaf:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
+            {"Entrenador>Concurs;Concurs>Entrenador;page:Concurs;page:Entrenador", "a few rows", QString()},
+            // (Grups' index holding no entry, its first rows, the row of no group among them, moved
+            // to its last leaf: the pages its damaged root no longer leads to are told by their
+            // page, as nothing tells them Grups'.)
+            {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;empty:Grups_Fila", "both of many pages, index emptied",
+             grups300 + QLatin1Char(';') + vincles292 + QStringLiteral(";update Grups set rowid = rowid + 1000 where rowid < 20")},
             {"Grups>Vincles;Vincles>Grups;page:Vincles", "many pages", grups300},
             {"Grups>Vincles;Vincles>Grups;page:Vincles", "many pages, rows deleted before", grups300 + QStringLiteral(";delete from Grups where rowid % 3 = 0")},
         };
