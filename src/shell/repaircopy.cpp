@@ -1072,6 +1072,12 @@ public:
         if (!bytes)
             return;
         m_orfes = arrelsOrfes(src, bytes, size, &m_buides, &m_arbresTaula, &m_orfesEntrades);
+        {
+            Statement q(src, QStringLiteral("SELECT DISTINCT rootpage FROM sqlite_master WHERE type = 'index' AND rootpage > 1 ORDER BY rootpage"));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                if (m_arbresTaula.contains(sqlite3_column_int64(q.stmt, 0)))
+                    m_indexosSobreTaules << QString::number(sqlite3_column_int64(q.stmt, 0));
+        }
         m_disputades = arrelsDisputades(src);
         // Only the schema is written here, never a page of rows: the list of free pages, which
         // may be damaged and would stop every write, is left out (its pages are never read).
@@ -2174,6 +2180,15 @@ public:
     // empty leaf that nothing names (the root of a table that holds no row).
     bool esArbreTaula(qint64 p) const { return m_arbresTaula.contains(p); }
 
+    // Whether schema row r owns a tree, as nomenaArbre says, but for an index's row naming a page
+    // of a table's tree: the engine reads no index there, and the table whose row names that page
+    // too keeps it (not claimed twice).
+    QString nomena(const QString &r) const
+    {
+        return QStringLiteral("(%1 AND NOT (%2.type = 'index' AND %2.rootpage IN (%3)))")
+            .arg(nomenaArbre(r), r, m_indexosSobreTaules.join(QLatin1Char(',')));
+    }
+
     // The levels of the table's tree at page p, read down the right-most child of each inner page
     // (1: p is a leaf); 0 when that cannot be told (a page on the way that is no page of a table's
     // tree, or a way that does not end in a leaf).
@@ -2699,6 +2714,7 @@ private:
     sqlite3 *m_db = nullptr;
     QVector<qint64> m_orfes, m_disputades, m_buides, m_orfesEntrades;
     QSet<qint64> m_preses, m_arbresTaula, m_propis;
+    QStringList m_indexosSobreTaules;  // the pages of tables' trees that index rows name
     QHash<QString, qint64> m_indexos;  // "table/index" -> its tree
     QSet<QString> m_indexosBuits;      // those of m_indexos whose tree holds no entry
     QHash<QString, Indicis> m_indicis; // what indicis() read, by clauIndicis()
@@ -5881,15 +5897,19 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
              QString *error)
 {
     const QSet<QString> programa = objectesPrograma();
+    // Which tables' rows are on trees other than their schema rows name, or cannot be told.
+    LecturaPerArrel lectura(src);
     QList<SchemaEntry> schema;
     {
-        // (A trigger's or a view's row names no tree, whatever page a damaged one says.)
+        // (A trigger's or a view's row names no tree, whatever page a damaged one says; nor does an
+        // index's row naming a page of a table's tree.)
+        const QString nomena = lectura.nomena(QStringLiteral("o"));
         Statement q(src, QStringLiteral("SELECT type, name, tbl_name, sql, rootpage, (SELECT count(*) FROM sqlite_master o "
                                         "WHERE (o.rootpage = m.rootpage AND %1) "
                                         "OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)), "
                                         "(SELECT count(*) FROM sqlite_master o WHERE ((o.rootpage = m.rootpage AND %1) "
                                         "OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)) AND o.name <> 'sqlite_sequence') "
-                                        "FROM sqlite_master m ORDER BY rowid").arg(nomenaArbre(QStringLiteral("o"))));
+                                        "FROM sqlite_master m ORDER BY rowid").arg(nomena));
         if (!q.stmt) {
             *error = QString::fromUtf8(sqlite3_errmsg(src));
             return false;
@@ -5928,12 +5948,18 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
     }
 
-    // Which tables' rows are on trees other than their schema rows name, or cannot be told.
-    LecturaPerArrel lectura(src);
     bool consulta = false;
     int versio = 0;
     tipusFitxer(src, lectura, &consulta, &versio);
     const QSet<QString> known = knownTables(consulta);
+    // An added table whose page only index rows name too is copied over it by its own row: the
+    // page is its own, no other table's to take.
+    {
+        const QVector<qint64> lliures = lectura.lliures();
+        for (const SchemaEntry &e : std::as_const(schema))
+            if (e.type == QLatin1String("table") && !e.disputada && !known.contains(clauNom(e.name)) && lliures.contains(e.rootpage))
+                lectura.assignar(e.rootpage);
+    }
     int plantilla = 0;
     const QVector<DefinicioTaula> definicions = definicionsCopia(src, consulta, versio, &plantilla);
     // The list of the last keys given is found before the trees are matched: its tree, whose

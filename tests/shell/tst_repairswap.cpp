@@ -3720,8 +3720,9 @@ private slots:
     // engine would make that table of it, over this row's tree) is a garbled definition of the
     // table its name names, never a second one of the other, which keeps its own rows; an index's
     // row naming a table's tree names no tree of its own: that index's own tree is not told as a
-    // loss where the index the copy makes holds its entries, and a table whose tree only such a
-    // row names takes it back.
+    // loss where the index the copy makes holds its entries, a table whose tree only such a
+    // row names takes it back, and an added table whose own row names that tree too keeps it with
+    // every row (the tree is not named twice).
     void schemaRowsNamingAnotherObject_data()
     {
         columnesArbres();
@@ -3738,6 +3739,9 @@ private slots:
         QTest::newRow("Grups_Fila>Vincles") << QStringLiteral("Grups_Fila>Vincles;keeps:Grups;keeps:Vincles") << QString();
         QTest::newRow("Grups_Fila>Vincles, another index lacking entries") << QStringLiteral("Grups_Fila>Vincles;part:gim_Licencia:Dorsal % 2 = 0") << QString();
         QTest::newRow("Grups_Fila>Grups") << QStringLiteral("Grups_Fila>Grups;keeps:Grups") << QString();
+        QTest::newRow("Grups_Fila>Afegida")
+            << QStringLiteral("Grups_Fila>Afegida;keeps:Afegida;keeps:Grups")
+            << QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2')");
         QTest::newRow("Vincles>Vincles_Fila;Vincles_Fila>Vincles")
             << QStringLiteral("Vincles>Vincles_Fila;Vincles_Fila>Vincles;keeps:Vincles;untold:none of its rows could be read") << QString();
     }
