@@ -2820,6 +2820,16 @@ qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom,
     return n;
 }
 
+// The rows the damaged file's table nom held, counted over its own tree, never through an index
+// (-1 when that tree cannot be counted).
+qint64 comptarArbre(sqlite3 *src, const QString &nom)
+{
+    Statement q(src, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(citar(nom)));
+    if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int64(q.stmt, 0);
+}
+
 // Whether the table CREATE TABLE sql makes gives no key twice: its text holds the keyword
 // AUTOINCREMENT, read as the engine reads the text (the word inside a quoted name, a text or a
 // comment is not the keyword; unquoted, the engine takes it for nothing else).
@@ -5634,7 +5644,6 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
 {
     TaulaRecuperada t;
     t.taula = nom;
-    t.total = comptar(src, nom);
     QStringList names, marks;
     for (const QString &c : cols) {
         names << citar(c);
@@ -5671,6 +5680,21 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
         const auto def = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == nom; });
         if (def != seves.cend())
             t.recuperades -= treureSenseEntrada(lectura, d, *def, nom, arrelDe(src, nom, true));
+    }
+    // The file's own count. The engine answers it through the narrowest index over every row of
+    // the table, where there is one: one that lacks the entry of a row read (it lost entries while
+    // its tree still reads whole) would tell fewer rows than the table held; the table's own tree
+    // counts them then (where it cannot, what it held cannot be told).
+    if (senseRowid || rowid.isEmpty() || !lectura.handle()) {
+        t.total = comptar(src, nom);
+    } else {
+        QSet<qint64> llegides;
+        Statement q(d, QStringLiteral("SELECT %1 FROM %2").arg(rowid, citar(nom)));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            llegides.insert(sqlite3_column_int64(q.stmt, 0));
+        bool senseEntrada = false;
+        filesPerIndex(src, lectura, nom, llegides, true, &senseEntrada);
+        t.total = senseEntrada ? comptarArbre(src, nom) : comptar(src, nom);
     }
     // The file's own count, when it could count and its count is not below what was read;
     // otherwise what was read and the width of the unreadable ranges, when they are bounded.

@@ -3622,6 +3622,7 @@ private slots:
             {"leaf:U1;own:U1:285", u1 + QStringLiteral("create unique index U1B on U1 (B desc, A collate nocase)")},
             {"zero:U1;empty:U1A;own:U1:271", u1 + QStringLiteral("create index U1A on U1 (A)")},
             {"zero:U1;own:U1:271", u1 + QStringLiteral("create index U1A on U1 (A)")},
+            {"zero:U1;part:U1B:rowid % 50 = 0;own:U1:271;told:U1: recovered 271 of 300 rows", u1 + QStringLiteral("create index U1B on U1 (B)")},
             {"leaf:gim;own:gim:26", QString()},
             {"leaf:Rot;own:Rot:152", QString()},
         };
