@@ -333,9 +333,17 @@ public:
         , m_enrere(src, select + on(condicio) + QStringLiteral("%1 < ?1 ORDER BY %1 DESC").arg(rowid))
         , m_una(src, select + on(condicio) + QStringLiteral("%1 = ?1").arg(rowid))
         , m_desDe(src, select + on(condicio) + QStringLiteral("%1 >= ?1 ORDER BY %1 LIMIT 1").arg(rowid))
+        , m_endavantDeNou(src, select + on(condicio) + QStringLiteral("%1 > ?1 ORDER BY %1 LIMIT 1").arg(rowid))
+        , m_enrereDeNou(src, select + on(condicio) + QStringLiteral("%1 < ?1 ORDER BY %1 DESC LIMIT 1").arg(rowid))
     {
     }
     bool ok() const { return m_endavant.stmt && m_enrere.stmt && m_una.stmt && m_desDe.stmt; }
+
+    // The rowids the table's indexes in the file hold entries under: a row read in order that its
+    // rowid does not find (the keys of its page out of order, where cells before it were
+    // scrambled, so that the engine's search for it goes astray) is read twice from the row before
+    // it instead, and taken where they hold it (avalada: whether they hold rowid r).
+    void avalarAmb(std::function<bool(qint64)> avalada) { m_avalada = std::move(avalada); }
 
     // Reads the rows strictly between lo and hi, forward from lo or backward from hi, handing each
     // one to take; stops at hi (or lo) or at the first row that cannot be read or fails its check.
@@ -361,7 +369,7 @@ public:
             }
             Fila f(s);
             const qint64 r = f.rowid();
-            if (!verificada(f)) {
+            if (!verificada(f) && !llegidaDeNou(f, endavant, first ? (endavant ? lo : hi) : previous)) {
                 sqlite3_reset(s);
                 return false;
             }
@@ -435,8 +443,33 @@ private:
         sqlite3_reset(st);
         return same;
     }
+    // Row f, read in order after rowid desDe, that a search by its rowid finds no row under: read
+    // again as the first row after desDe, and held by the table's indexes.
+    bool llegidaDeNou(const Fila &f, bool endavant, qint64 desDe)
+    {
+        if (!m_avalada || !m_avalada(f.rowid()))
+            return false;
+        {
+            sqlite3_stmt *st = m_una.stmt;
+            sqlite3_reset(st);
+            sqlite3_bind_int64(st, 1, f.rowid());
+            const int rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            if (rc != SQLITE_DONE)
+                return false;
+        }
+        sqlite3_stmt *st = endavant ? m_endavantDeNou.stmt : m_enrereDeNou.stmt;
+        if (!st)
+            return false;
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, desDe);
+        const bool same = sqlite3_step(st) == SQLITE_ROW && f.equals(st);
+        sqlite3_reset(st);
+        return same;
+    }
 
-    Statement m_endavant, m_enrere, m_una, m_desDe;
+    Statement m_endavant, m_enrere, m_una, m_desDe, m_endavantDeNou, m_enrereDeNou;
+    std::function<bool(qint64)> m_avalada;
 };
 
 // What a table's copy took: the rows written, whether rows could not be read, and the rows known
@@ -2818,6 +2851,38 @@ qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom,
         n = entrades;
     }
     return n;
+}
+
+// The rowids every index over every row of table nom (named so to the letter) in the file holds an
+// entry under, each index's tree read whole (none where there is no such index, or one of them
+// cannot be read whole).
+QSet<qint64> rowidsIndexats(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom)
+{
+    Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master m WHERE type = 'index' AND tbl_name = ?1 "
+                                    "AND rootpage > 1 AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %1) = 1 "
+                                    "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_') ORDER BY rowid")
+                         .arg(nomenaArbre(QStringLiteral("o"))));
+    if (!q.stmt || !lectura.handle())
+        return {};
+    const QByteArray utf8 = nom.toUtf8();
+    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    std::optional<QSet<qint64>> out;
+    while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const QString sql = text(q.stmt, 0);
+        int inici = -1;
+        if (!sql.isEmpty() && (fiColumnesIndex(sql, &inici) < 0 || !condicioIndex(sql).isEmpty()))
+            continue;
+        int valors = -1;
+        QSet<QByteArray> claus;
+        QSet<qint64> rowids;
+        if (!lectura.entrades(sqlite3_column_int64(q.stmt, 1), &valors, &claus, &rowids))
+            return {};
+        if (out)
+            out->intersect(rowids);
+        else
+            out = rowids;
+    }
+    return out.value_or(QSet<qint64>());
 }
 
 // The rows the damaged file's table nom held, counted over its own tree, never through an index
@@ -5667,6 +5732,12 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
                                .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), rowid));
         LectorTaula lector(src, QStringLiteral("SELECT %3,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(nom), rowid), QString(),
                            rowid);
+        std::optional<QSet<qint64>> indexats;
+        lector.avalarAmb([&](qint64 r) {
+            if (!indexats)
+                indexats = rowidsIndexats(src, lectura, nom);
+            return indexats->contains(r);
+        });
         if (write.stmt && lector.ok()) {
             r = recollirPerRowid(lector, write.stmt);
             buits.insert(clauNom(nom), r.buits);

@@ -176,6 +176,26 @@ void danyarCelles(const QString &path, qint64 p, int n)
     }
 }
 
+// Gives cell n (from 0) of page p, a leaf of a table's tree, the rowid k (below 128), its record
+// kept: the page's keys no longer in order, a row under a key it never had (its payload's length
+// and its rowid each one byte, as a small row's are).
+void cambiarClau(const QString &path, qint64 p, int n, int k)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const int mida = midaPagina(f);
+    QVERIFY(mida > 0 && p > 1 && k >= 0 && k < 128);
+    f.seek((p - 1) * mida);
+    const QByteArray pagina = f.read(mida);
+    QVERIFY(pagina.size() == mida && uchar(pagina.at(0)) == 0x0d);
+    const int celles = uchar(pagina.at(3)) << 8 | uchar(pagina.at(4));
+    QVERIFY(n < celles);
+    const int cella = uchar(pagina.at(8 + 2 * n)) << 8 | uchar(pagina.at(9 + 2 * n));
+    QVERIFY(cella + 2 <= mida && uchar(pagina.at(cella)) < 0x80 && uchar(pagina.at(cella + 1)) < 0x80);
+    f.seek((p - 1) * mida + cella + 1);
+    f.write(QByteArray(1, char(k)));
+}
+
 // The last page the root page arrel of a table's tree leads to (its right-most child), read from
 // the file's bytes; arrel itself when it is a leaf.
 qint64 ultimaFulla(const QString &path, qint64 arrel)
@@ -706,6 +726,8 @@ private:
     //   "wipe:X"  all of X's root page scrambled, its header too
     //   "cells:X:N" the first N cells of X's root page scrambled (their child's page or their row's
     //             first bytes), its header and cell pointers kept
+    //   "key:X:N:K" cell N (from 0) of X's root page, a leaf of small rows, given rowid K (< 128), its
+    //             record kept
     //   "zero:X"  every byte of the fifth leaf page of table X zeroed
     //   "empty:X" every entry of index X taken out (before the schema rows are damaged)
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
@@ -795,7 +817,7 @@ private:
             sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
                 if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("leaf:")) || pas.startsWith(QLatin1String("wipe:"))
-                    || pas.startsWith(QLatin1String("cells:"))
+                    || pas.startsWith(QLatin1String("cells:")) || pas.startsWith(QLatin1String("key:"))
                     || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
                     || pas.startsWith(QLatin1String("clear:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
@@ -872,6 +894,9 @@ private:
                     danyarPagina(path, arrel.value(pas.mid(5)), true);
                 else if (pas.startsWith(QLatin1String("cells:")))
                     danyarCelles(path, arrel.value(pas.section(QLatin1Char(':'), 1, 1)), pas.section(QLatin1Char(':'), 2).toInt());
+                else if (pas.startsWith(QLatin1String("key:")))
+                    cambiarClau(path, arrel.value(pas.section(QLatin1Char(':'), 1, 1)), pas.section(QLatin1Char(':'), 2, 2).toInt(),
+                                pas.section(QLatin1Char(':'), 3).toInt());
             for (auto it = fulles.cbegin(); it != fulles.cend(); ++it)
                 esborrarPagina(path, it.value());
 
@@ -3217,7 +3242,8 @@ private slots:
     void settingsBesideAddedTables() { arbresDanyats(); }
     // A table whose root page was scrambled whole: of three levels (its root leading to interior
     // pages), indexed over every row or not; of one page, beside an added table of its shape whose
-    // row is gone. What it got back and what it held are told where they can be.
+    // row is gone; of one page whose first cells were scrambled, or a row of which was given a key
+    // past the next rows'. What it got back and what it held are told where they can be.
     void wipedRootsToldPerTable_data()
     {
         columnesArbres();
@@ -3241,6 +3267,24 @@ private slots:
         QTest::newRow("three levels, not indexed, a cell of its root")
             << QStringLiteral("cells:Alfa:1") << alta(false) << QStringLiteral("Alfa")
             << QStringLiteral("recovered 600 rows; how many it held could not be told, so some may be lost");
+        // A table of one page whose first cells are scrambled (rows no longer in the order of their
+        // keys there, so that the engine's search by rowid goes astray on the page): every row past
+        // them is read, by its whole index, and none is told lost but those. (Its first row, which
+        // the open makes again where it is lost, moved past them.)
+        QTest::newRow("one page, three cells scrambled")
+            << QStringLiteral("cells:Grups:3") << QStringLiteral("update Grups set rowid = 100 where rowid = 1") << QStringLiteral("Grups")
+            << QStringLiteral("recovered 6 of 9 rows");
+        // A row of one page under a key it never had, past the next rows' (the page's keys out of
+        // order): the rows past it that the engine's search by rowid misses are read again from
+        // the row before them and taken where the table's whole index holds them; that row, which
+        // no index holds under its key, is not taken, nor is any such row of a table without one.
+        QTest::newRow("one page, a row under another key") << QStringLiteral("key:Grups:2:120") << QString() << QStringLiteral("Grups")
+                                                            << QStringLiteral("recovered 8 of 9 rows");
+        QTest::newRow("one page, not indexed, a row under another key")
+            << QStringLiteral("key:Afegida:2:120")
+            << QStringLiteral("create table Afegida (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 9) "
+                              "insert into Afegida select 'AFEGIDA ' || i from n")
+            << QStringLiteral("Afegida") << QStringLiteral("recovered 7 of 9 rows");
         QTest::newRow("one page, beside an added table whose row is gone")
             << QStringLiteral("wipe:Grups;del:Beta") << QStringLiteral("create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")
             << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
