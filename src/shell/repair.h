@@ -103,6 +103,10 @@ struct TaulaRecuperada {
     // is then not told).
     QString altra;
     qint64 filesAltra = -1;
+    // Made again without rows: the trees at pagines, of rows its shape fits alike, are told by
+    // their page as its or a table's whose definition is lost (one of them is its own, nothing
+    // tells which).
+    bool empatada = false;
     // Told by its page ("#page", total of them, -1: not counted): a tree of the index kind that no
     // row of the schema names, whose entries no index nor table of the copy holds: the rows of a
     // table without rowid, or the entries of an index, whose definition is gone (a tree alone

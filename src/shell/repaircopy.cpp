@@ -6241,6 +6241,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // other table only fitting the wider rows so), the two rows were swapped: each is read over the
     // other's tree.
     QHash<QString, std::pair<DefinicioTaula, qint64>> creuades;
+    QHash<QString, QVector<qint64>> empatades;
     if (lectura.handle()) {
         const QVector<DefinicioTaula> defs = definicionsDe(src);
         QVector<std::pair<DefinicioTaula, qint64>> seves;
@@ -6278,9 +6279,9 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         // A tree whose rows hold more values than every table whose rows name it (more than one
         // naming it, none able to keep it), that of those whose rows name a tree of their own
         // shape only one fits, whose tree theirs fit: that one is read over it (the others stay
-        // named with the tree they name).
-        // (By page: a table two such trees fit takes the same one whatever the hashes' seed,
-        // though nothing tells which is its own.)
+        // named with the tree they name). A table that two or more such trees fit so takes none
+        // (the one of the lower page is not its own for that): nothing tells which of them is its
+        // own, and it is named in doubt over them (empatades, by their pages).
         QMultiMap<qint64, DefinicioTaula> perArbre;
         for (const SchemaEntry &e : std::as_const(schema)) {
             if (e.type != QLatin1String("table") || !e.disputada || e.ambLlista || known.contains(clauNom(e.name))
@@ -6290,6 +6291,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             const auto def = std::find_if(defs.cbegin(), defs.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
             perArbre.insert(e.rootpage, def != defs.cend() ? *def : DefinicioTaula());
         }
+        // (Each table with the trees it fits so, in the order of their pages.)
+        QMap<QString, QVector<std::pair<DefinicioTaula, qint64>>> perApta;
         for (const qint64 p : perArbre.uniqueKeys()) {
             const QList<DefinicioTaula> seus = perArbre.values(p);
             if (seus.size() < 2 || std::any_of(seus.cbegin(), seus.cend(), [&](const DefinicioTaula &a) { return a.nom.isEmpty() || !mesAmple(a, p); }))
@@ -6300,8 +6303,19 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                     && std::all_of(seus.cbegin(), seus.cend(), [&, q = q](const DefinicioTaula &a) { return cap(a, q); }))
                     aptes.append({b, q});
             if (aptes.size() == 1 && !creuades.contains(clauNom(aptes.first().first.nom)))
-                creuades.insert(clauNom(aptes.first().first.nom), {aptes.first().first, p});
+                perApta[clauNom(aptes.first().first.nom)] << std::pair{aptes.first().first, p};
         }
+        for (auto it = perApta.cbegin(); it != perApta.cend(); ++it)
+            if (it.value().size() == 1 && !empatades.contains(it.key())) {
+                creuades.insert(it.key(), it.value().first());
+            } else {
+                QVector<qint64> &pagines = empatades[it.key()];
+                for (const auto &[b, p] : it.value())
+                    if (!pagines.contains(p))
+                        pagines << p;
+            }
+        for (QVector<qint64> &pagines : empatades)
+            std::sort(pagines.begin(), pagines.end());
     }
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || clauNom(e.name).startsWith(QLatin1String("sqlite_"))
@@ -6317,6 +6331,22 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             lectura.assignar(c->second);
             copiarPerArrel(lectura, d, c->first, c->second, r, buits, taules);
             *taules << r;
+            continue;
+        }
+        // One that several such trees fit alike is made again without rows (not over the tree its
+        // row names either, another's): the rows of those trees, one of them its own, are told by
+        // their pages as its or a table's whose definition is lost.
+        if (const auto c = empatades.constFind(clauNom(e.name)); c != empatades.cend() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+            fetes.insert(clauNom(e.name));
+            TaulaRecuperada r;
+            r.taula = e.name;
+            r.empatada = true;
+            r.pagines = *c;
+            *taules << r;
+            for (const qint64 p : *c) {
+                lectura.reservar(p);
+                *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, lectura.files(p), false, {e.name}, {}, -1, {}, {}, false, {}, false};
+            }
             continue;
         }
         // One whose own indexes tell its rows are on another tree is read over that tree (over

@@ -2966,9 +2966,12 @@ private slots:
     // added tables whose rows name the trees of two others whose rows are gone, their own indexes
     // telling their own trees: the two trees they leave are told by their pages, in that order.
     // Two trees of rows of two values, each named by two added tables of one column, and a table
-    // of two columns that fits both, whose row names a tree of rows of one value: it takes one
-    // of the two, the same whatever the seed. Two added tables of one column whose rows name the
-    // trees of Grups and Vincles, whose indexes hold no entry: each pair is named, in one order.
+    // of two columns that fits both, whose row names a tree of rows of one value, made before the
+    // other table of two columns (whose row is gone) or after it: it takes neither (nothing tells
+    // which is its own, and the one of the lower page is not its own for that), and is named in
+    // doubt over both, whose rows are told by their page. Two added tables of one column whose
+    // rows name the trees of Grups and Vincles, whose indexes hold no entry: each pair is named, in
+    // one order.
     void sameRepairWhateverTheHashOrder_data()
     {
         columnesArbres();
@@ -2991,13 +2994,32 @@ private slots:
         QTest::newRow("Grups and Vincles, Concurs and PenEquip, their indexes emptied")
             << QStringLiteral("empty:Grups_Fila;empty:Vincles_Fila;empty:Concurs_Fila;empty:PenEquip_Fila;seeds")
             << QStringLiteral("update gim set Grup = null;update Rot set Grup = null;update Concurs set Categoria = 'Sense', Control = null");
+        // (The wider table made before the other, or after it: the two trees' pages change places.)
+        const QString empat = QStringLiteral("Una>Ampla;Dues>Ampla;Ampla>Una;Tres>Altra;Quatre>Altra;del:Altra;doubt:Ampla;own:Ampla:0;"
+                                             "told:Rows of Ampla or a table whose definition is lost (which one could not be told): the trees "
+                                             "on pages 71, 72 hold rows of its shape that fit it alike, and nothing tells which of them is its own;"
+                                             "told:Page 71: %1 rows of Ampla or a table whose definition is lost (which one could not be told);"
+                                             "told:Page 72: %1 rows of Ampla or a table whose definition is lost (which one could not be told);seeds");
         QString amples;
         for (const char *t : {"Una", "Dues", "Tres", "Quatre"})
             amples += QStringLiteral("create table %1 (A TEXT);insert into %1 values ('%1 1'), ('%1 2');").arg(QLatin1String(t));
         for (const char *t : {"Ampla", "Altra"})
             amples += QStringLiteral("create table %1 (A TEXT, B TEXT);insert into %1 values ('%1 1', 'B'), ('%1 2', 'B');").arg(QLatin1String(t));
-        QTest::newRow("two trees of wider rows, each named by two narrower tables")
-            << QStringLiteral("Una>Ampla;Dues>Ampla;Ampla>Una;Tres>Altra;Quatre>Altra;del:Altra;seeds") << amples.chopped(1);
+        QTest::newRow("two trees of wider rows, each named by two narrower tables") << empat.arg(2) << amples.chopped(1);
+        // Tables of one column (A) then of two (A, B), made in that order, of six rows each.
+        const auto sisFiles = [](const QStringList &estretes, const QStringList &amples) {
+            QStringList sql;
+            for (const QString &t : estretes)
+                sql << QStringLiteral("create table %1 (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                      "insert into %1 select '%1 ' || i from n").arg(t);
+            for (const QString &t : amples)
+                sql << QStringLiteral("create table %1 (A TEXT, B TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                      "insert into %1 select '%1 ' || i, 'B' || i from n").arg(t);
+            return sql.join(QLatin1Char(';'));
+        };
+        QTest::newRow("two trees of wider rows, each named by two narrower tables, the other wider table made first")
+            << empat.arg(6) << sisFiles({QStringLiteral("Una"), QStringLiteral("Dues"), QStringLiteral("Tres"), QStringLiteral("Quatre")},
+                                        {QStringLiteral("Altra"), QStringLiteral("Ampla")});
         QTest::newRow("two added naming the trees of Grups and Vincles")
             << QStringLiteral("Afegida>Grups;Afegida2>Vincles;empty:Grups_Fila;empty:Vincles_Fila;doubt:Afegida;doubt:Grups;doubt:Afegida2;"
                               "doubt:Vincles;seeds")

@@ -142,6 +142,12 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "Rows of %1 (which one could not be told): it holds the rows of the tree its definition names, but the file holds another tree of its shape that nothing tells from it; check them, the damaged file keeps them",
                            "Linhas de %1 (não se pôde saber de que tabela): tem as linhas da árvore que a sua definição indica, mas o ficheiro tem outra árvore da sua forma que nada distingue dela; verifique-as, o ficheiro danificado guarda-as")
                          .arg(unaOAltra(QStringList{t.taula} + t.confosaAmb));
+        else if (t.empatada)
+            // Several trees of its shape fit it alike, none told its own: their rows are told below
+            // by their page.
+            lines << text(1480).arg(unaOAltra({t.taula}),
+                                    dePagines(t.pagines, {"de la pàgina %1", "de la página %1", "on page %1", "da página %1"},
+                                              {"de les pàgines %1", "de las páginas %1", "on pages %1", "das páginas %1"}));
         else if (!t.confosaAmb.isEmpty() && !t.pagines.isEmpty() && !t.taula.startsWith(QLatin1Char('#'))) {
             // Its rows and another table's fit the same trees alike: they stay where they are.
             // One page is told as one page.
