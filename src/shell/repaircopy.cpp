@@ -6264,6 +6264,12 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             const int laxa = lectura.formaLaxa(t, p);
             return laxa == 1 ? lectura.deForma(t, p) : laxa < 0 && lectura.llegiblesDeForma(t, p);
         };
+        // A table that two or more such tables fit so, each alone, is swapped with none of them (the
+        // one first in the schema is not the one for that): nothing tells which, and it is named in
+        // doubt over their trees (empatades); they are read as without it.
+        // (Each pair with the other table's tree; each table with the trees of those it fits so.)
+        QVector<std::tuple<DefinicioTaula, qint64, DefinicioTaula, qint64>> parells;
+        QMap<QString, QVector<qint64>> parellesDe;
         for (const auto &[a, p] : std::as_const(seves)) {
             if (!mesAmple(a, p))
                 continue;
@@ -6271,11 +6277,19 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             for (const auto &[b, q] : std::as_const(seves))
                 if (q != p && cap(b, p) && cap(a, q))
                     parelles.append({b, q});
-            if (parelles.size() == 1 && !creuades.contains(clauNom(a.nom)) && !creuades.contains(clauNom(parelles.first().first.nom))) {
-                creuades.insert(clauNom(a.nom), {a, parelles.first().second});
-                creuades.insert(clauNom(parelles.first().first.nom), {parelles.first().first, p});
+            if (parelles.size() == 1) {
+                parells.append({a, p, parelles.first().first, parelles.first().second});
+                parellesDe[clauNom(parelles.first().first.nom)] << p;
             }
         }
+        for (const auto &[a, p, b, q] : std::as_const(parells))
+            if (parellesDe.value(clauNom(b.nom)).size() == 1 && !creuades.contains(clauNom(a.nom)) && !creuades.contains(clauNom(b.nom))) {
+                creuades.insert(clauNom(a.nom), {a, q});
+                creuades.insert(clauNom(b.nom), {b, p});
+            }
+        for (auto it = parellesDe.cbegin(); it != parellesDe.cend(); ++it)
+            if (it.value().size() > 1 && !creuades.contains(it.key()))
+                empatades.insert(it.key(), it.value());
         // A tree whose rows hold more values than every table whose rows name it (more than one
         // naming it, none able to keep it), that of those whose rows name a tree of their own
         // shape only one fits, whose tree theirs fit: that one is read over it (the others stay

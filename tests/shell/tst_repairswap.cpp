@@ -2969,9 +2969,11 @@ private slots:
     // of two columns that fits both, whose row names a tree of rows of one value, made before the
     // other table of two columns (whose row is gone) or after it: it takes neither (nothing tells
     // which is its own, and the one of the lower page is not its own for that), and is named in
-    // doubt over both, whose rows are told by their page. Two added tables of one column whose
-    // rows name the trees of Grups and Vincles, whose indexes hold no entry: each pair is named, in
-    // one order.
+    // doubt over both, whose rows are told by their page. So is such a table that the wider rows
+    // of the trees two added tables of one column name both fit, whose row names the tree of the
+    // first of them in the schema or of the second: it is swapped with neither. Two added tables of
+    // one column whose rows name the trees of Grups and Vincles, whose indexes hold no entry: each
+    // pair is named, in one order.
     void sameRepairWhateverTheHashOrder_data()
     {
         columnesArbres();
@@ -3020,6 +3022,20 @@ private slots:
         QTest::newRow("two trees of wider rows, each named by two narrower tables, the other wider table made first")
             << empat.arg(6) << sisFiles({QStringLiteral("Una"), QStringLiteral("Dues"), QStringLiteral("Tres"), QStringLiteral("Quatre")},
                                         {QStringLiteral("Altra"), QStringLiteral("Ampla")});
+        // Two tables of one column whose rows name the trees of two of two columns, one of which
+        // (whose row is gone) is of no table then, and the other's row names the tree of one of
+        // them, the first in the schema or the second: nothing tells which of the two it was swapped
+        // with.
+        const QString parella = QStringLiteral("del:Altra;doubt:Ampla;own:Ampla:0;own:Una:0;own:Dues:0;"
+                                               "told:Rows of Ampla or a table whose definition is lost (which one could not be told): the trees "
+                                               "on pages 69, 70 hold rows of its shape that fit it alike, and nothing tells which of them is its own;"
+                                               "told:Page 69: 6 rows of Ampla or a table whose definition is lost (which one could not be told);"
+                                               "told:Page 70: 6 rows of Ampla or a table whose definition is lost (which one could not be told);seeds");
+        const QString unaIDues = sisFiles({QStringLiteral("Una"), QStringLiteral("Dues")}, {QStringLiteral("Altra"), QStringLiteral("Ampla")});
+        QTest::newRow("two narrower tables naming trees of wider rows, the wider table's naming the second's tree")
+            << QStringLiteral("Una>Altra;Dues>Ampla;Ampla>Dues;") + parella << unaIDues;
+        QTest::newRow("two narrower tables naming trees of wider rows, the wider table's naming the first's tree")
+            << QStringLiteral("Una>Ampla;Dues>Altra;Ampla>Una;") + parella << unaIDues;
         QTest::newRow("two added naming the trees of Grups and Vincles")
             << QStringLiteral("Afegida>Grups;Afegida2>Vincles;empty:Grups_Fila;empty:Vincles_Fila;doubt:Afegida;doubt:Grups;doubt:Afegida2;"
                               "doubt:Vincles;seeds")
