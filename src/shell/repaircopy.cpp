@@ -3497,11 +3497,11 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         for (auto it = desfets.begin(); it != desfets.end();)
             it = pretesos.value(it.value()) > 1 ? desfets.erase(it) : std::next(it);
     }
-    // Two tables' rows swapped (or more rotated) where the trees cannot be read whole, so that no
-    // index of theirs reads a tree against its rows: each table's indexes in the file refuse the
-    // rows that can be read of the tree its row names and take those of the one tree another
-    // table's row names, round to the first. Each is read over the tree its indexes take (trees
-    // all read whole are weighed by the matching, each index reading its tree whole).
+    // Two tables' rows swapped (or more rotated), also where the trees cannot be read whole, so
+    // that no index of theirs reads a tree against its rows: each table's indexes in the file
+    // refuse the rows (those that can be read) of the tree its row names and take those of the
+    // one tree another table's row names, round to the first. Each is read over the tree its
+    // indexes take.
     {
         QHash<int, int> seva;  // a table, and the table whose row names the one tree it takes
         for (int k = 0; k < n; ++k) {
@@ -3518,8 +3518,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 const qint64 q = nomenat.at(j);
                 if (j == k || q <= 1 || q == r || definicions.at(j).anterior || aliena.at(j) || desfets.contains(j) || lectura.files(q) == 0)
                     continue;
-                if (lectura.sencer(q) ? lectura.deForma(t, q) && lectura.confirmen(t, q) && lectura.indicis(t, q).desacords == 0
-                                      : lectura.llegiblesDeForma(t, q) && lectura.llegiblesPerIndexos(t, q) > 0)
+                if (lectura.deForma(t, q) ? lectura.confirmen(t, q) && lectura.indicis(t, q).desacords == 0
+                                          : lectura.llegiblesDeForma(t, q) && !lectura.sencer(q) && lectura.llegiblesPerIndexos(t, q) > 0)
                     seus << j;
             }
             if (seus.size() == 1)
@@ -3549,8 +3549,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 seva.insert(darrera, k);
                 j = k;
             }
-            if (j != k || cicle.size() < 2
-                || std::all_of(cicle.cbegin(), cicle.cend(), [&](int m) { return lectura.sencer(nomenat.at(m)); }))
+            if (j != k || cicle.size() < 2)
                 continue;
             for (const int m : std::as_const(cicle))
                 desfets.insert(m, nomenat.at(seva.value(m)));

@@ -1499,10 +1499,11 @@ private slots:
             {"Grups>Vincles;Vincles>Grups;zero:Grups;zero:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
             {"Grups>Vincles;Vincles>Grups;page:Grups;leaf:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
             {"Entrenador>Concurs;Concurs>Entrenador;page:Concurs;page:Entrenador", "a few rows", QString()},
-            // (Grups' index holding no entry, its first rows, the row of no group among them, moved
-            // to its last leaf: the pages its damaged root no longer leads to are told by their
-            // page, as nothing tells them Grups'.)
-            {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;empty:Grups_Fila", "both of many pages, index emptied",
+            // (Grups' index holding no entry: its first rows, the row of no group among them, are
+            // moved to the last leaf, which its damaged root still leads to; the leaves it no longer
+            // leads to are told by their page, as nothing tells them Grups', and the open would
+            // make that row anew.)
+            {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;empty:Grups_Fila;seeds", "both of many pages, index emptied",
              grups300 + QLatin1Char(';') + vincles292 + QStringLiteral(";update Grups set rowid = rowid + 1000 where rowid < 20")},
             {"Grups>Vincles;Vincles>Grups;page:Vincles", "many pages", grups300},
             {"Grups>Vincles;Vincles>Grups;page:Vincles", "many pages, rows deleted before", grups300 + QStringLiteral(";delete from Grups where rowid % 3 = 0")},
