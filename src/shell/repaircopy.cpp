@@ -572,9 +572,12 @@ struct SchemaEntry {
 sqlite3_stmt *definicioSola(sqlite3 *d, const QString &sql, const QString &tipus);
 bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const QString &nom, const QString &taula);
 
+bool sobreArbresPropis(sqlite3 *src, const QString &select);
+
 // The rows of a table that has no rowid, in order until the first one that cannot be read.
 Recollida recollirEnOrdre(sqlite3 *src, const QString &select, sqlite3_stmt *write)
 {
+    Q_ASSERT(sobreArbresPropis(src, select));
     Recollida out;
     Statement read(src, select);
     if (!read.stmt) {
@@ -597,10 +600,55 @@ Recollida recollirEnOrdre(sqlite3 *src, const QString &select, sqlite3_stmt *wri
     return out;
 }
 
+// The name a table's rowid is read and written by: the first of its three names that no column of
+// the table takes (a column named so hides the rowid under that name); empty when they take all.
+QString aliesRowid(const QStringList &columnes)
+{
+    for (const char *alies : {"rowid", "_rowid_", "oid"})
+        if (!conteNom(columnes, QLatin1String(alies)))
+            return QLatin1String(alies);
+    return QString();
+}
+
+bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql);
+QString text(sqlite3_stmt *stmt, int column);
+
+// Table nom of src as a read of its rows names it so that the engine reads the table's own tree:
+// the planner would scan an index holding the columns read instead (for a count too), whose entries
+// may be lost or hold other values than the rows. The tree of a table without rowid is the index of
+// its primary key.
+QString arbrePropi(sqlite3 *src, const QString &nom)
+{
+    if (senseRowid(src, nom, QString())) {
+        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
+        const QByteArray n = nom.toUtf8();
+        if (q.stmt)
+            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            return QStringLiteral("%1 INDEXED BY %2").arg(citar(nom), citar(text(q.stmt, 0)));
+        return citar(nom);
+    }
+    return citar(nom) + QStringLiteral(" NOT INDEXED");
+}
+
+// Whether the engine's plan for select reads no index in place of a table's tree (checked where a
+// read must see the rows as the table's own tree holds them).
+bool sobreArbresPropis(sqlite3 *src, const QString &select)
+{
+    Statement q(src, QStringLiteral("EXPLAIN QUERY PLAN ") + select);
+    if (!q.stmt)
+        return true;
+    while (sqlite3_step(q.stmt) == SQLITE_ROW)
+        if (text(q.stmt, 3).contains(QLatin1String(" INDEX ")))
+            return false;
+    return true;
+}
+
 // The rows the damaged file holds in a table, as its own count says (-1 when it cannot count them).
 qint64 comptar(sqlite3 *src, const QString &table)
 {
-    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + citar(table));
+    Q_ASSERT(sobreArbresPropis(src, QStringLiteral("SELECT count(*) FROM ") + arbrePropi(src, table)));
+    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + arbrePropi(src, table));
     if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
         return -1;
     return sqlite3_column_int64(q.stmt, 0);
@@ -1760,10 +1808,7 @@ private:
                            const QHash<QString, std::pair<DefinicioIndex, qint64>> &perNom, QSet<QString> *desacords,
                            QSet<QString> *mancants, QHash<QString, qint64> *sense)
     {
-        QString rowid;
-        for (const char *alies : {"rowid", "_rowid_", "oid"})
-            if (rowid.isEmpty() && !conteNom(t.columnes, QLatin1String(alies)))
-                rowid = QLatin1String(alies);
+        const QString rowid = aliesRowid(t.columnes);
         if (rowid.isEmpty())
             return false;
         for (const QString &index : indexos)
@@ -1923,10 +1968,7 @@ public:
             if (const qint64 arrel = m_indexos.value(clau); arrel > 1 && !m_indexosBuits.contains(clau))
                 indexos << qMakePair(i, arrel);
         }
-        QString rowid;
-        for (const char *alies : {"rowid", "_rowid_", "oid"})
-            if (rowid.isEmpty() && !conteNom(t.columnes, QLatin1String(alies)))
-                rowid = QLatin1String(alies);
+        const QString rowid = aliesRowid(t.columnes);
         if (!m_db || indexos.isEmpty() || rowid.isEmpty())
             return out;
         const QString taula = QStringLiteral("torvel$files"), index = QStringLiteral("torvel$index");
@@ -1962,9 +2004,9 @@ public:
         store::temporalsEnMemoria(h);
         if (!exec(h, QStringLiteral("CREATE TABLE %1 (%2)").arg(citar(taula), defs.join(QStringLiteral(", ")))))
             return out;
-        Statement ins(h, QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?, %3)").arg(citar(taula), cols.join(QLatin1Char(',')),
-                                                                                       marks.join(QLatin1Char(','))));
-        Statement treure(h, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(citar(taula)));
+        Statement ins(h, QStringLiteral("INSERT INTO %1 (%4, %2) VALUES (?, %3)").arg(citar(taula), cols.join(QLatin1Char(',')),
+                                                                                    marks.join(QLatin1Char(',')), rowid));
+        Statement treure(h, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(citar(taula), rowid));
         if (!ins.stmt || !treure.stmt)
             return out;
         const auto omplir = [&] {
@@ -2014,7 +2056,7 @@ public:
                 // The check names a row by its place in the table's order.
                 QVector<qint64> ordre;
                 {
-                    Statement q(h, QStringLiteral("SELECT rowid FROM %1 NOT INDEXED ORDER BY rowid").arg(citar(taula)));
+                    Statement q(h, QStringLiteral("SELECT %2 FROM %1 NOT INDEXED ORDER BY %2").arg(citar(taula), rowid));
                     while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
                         ordre << sqlite3_column_int64(q.stmt, 0);
                 }
@@ -2136,6 +2178,14 @@ public:
         return sqlite3_column_int64(q.stmt, 1) == 0 ? 1 : 0;
     }
 
+    // The order of t's rows by their rowid, as ordre (ASC or DESC) asks; none when t's columns take
+    // every name of the rowid (its rows are then read from the start only).
+    static QString perRowid(const DefinicioTaula &t, const char *ordre)
+    {
+        const QString rowid = aliesRowid(t.columnes);
+        return rowid.isEmpty() ? QString() : QStringLiteral(" ORDER BY %1 %2").arg(rowid, QLatin1String(ordre));
+    }
+
     // Whether a row of the tree at page p that can be read (from either end, as far as the tree
     // lets it be read) holds more values than t's columns: of a damaged tree, formaLaxa tells nothing.
     bool algunaMesAmple(const DefinicioTaula &t, qint64 p)
@@ -2143,8 +2193,8 @@ public:
         if (!definir(t, p))
             return false;
         for (const char *ordre : {"ASC", "DESC"}) {
-            Statement q(m_db, QStringLiteral("SELECT %1 IS NOT %2 FROM %3 ORDER BY rowid %4")
-                                  .arg(sobrant(), QLatin1String(Absent), citar(t.nom), QLatin1String(ordre)));
+            Statement q(m_db, QStringLiteral("SELECT %1 IS NOT %2 FROM %3%4")
+                                  .arg(sobrant(), QLatin1String(Absent), citar(t.nom), perRowid(t, ordre)));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
                 if (sqlite3_column_int(q.stmt, 0))
                     return true;
@@ -2160,7 +2210,7 @@ public:
             return false;
         bool alguna = false;
         for (const char *ordre : {"ASC", "DESC"}) {
-            Statement q(m_db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid %3").arg(condicio(t), citar(t.nom), QLatin1String(ordre)));
+            Statement q(m_db, QStringLiteral("SELECT %1 FROM %2%3").arg(condicio(t), citar(t.nom), perRowid(t, ordre)));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
                 if (!sqlite3_column_int(q.stmt, 0))
                     return false;
@@ -2957,7 +3007,10 @@ QHash<QString, qint64> clausDonades(sqlite3 *src, LecturaPerArrel &lectura, cons
             // (The table's own tree: one no other schema row names.)
             if ((!delFitxer && !propiCompartit) || arrelsCompartides.contains(it.key()))
                 continue;
-            Statement maxim(src, QStringLiteral("SELECT max(rowid) FROM %1").arg(citar(t.first())));
+            const QString rowid = aliesRowid(columnes(src, t.first()));
+            if (rowid.isEmpty())
+                return false;
+            Statement maxim(src, QStringLiteral("SELECT max(%2) FROM %1").arg(citar(t.first()), rowid));
             if (maxim.stmt && sqlite3_step(maxim.stmt) == SQLITE_ROW && sqlite3_column_type(maxim.stmt, 0) == SQLITE_INTEGER
                 && sqlite3_column_int64(maxim.stmt, 0) > it.value())
                 return false;
@@ -4283,7 +4336,7 @@ std::pair<QStringList, QStringList> columnesIMarques(const QStringList &columnes
 qint64 treureSenseEntrada(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &t, const QString &nom, qint64 arrel)
 {
     const QSet<qint64> alienes = lectura.filesSenseEntrada(t, d, nom, arrel);
-    Statement treure(d, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(citar(nom)));
+    Statement treure(d, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(citar(nom), aliesRowid(t.columnes)));
     qint64 out = 0;
     for (const qint64 r : alienes) {
         if (!treure.stmt)
@@ -4305,11 +4358,27 @@ void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &
     if (arrel <= 0 || !lectura.definir(t, arrel))
         return;
     const auto [names, marks] = columnesIMarques(t.columnes);
-    Statement write(d, QStringLiteral("INSERT INTO %1 (rowid,%2) VALUES (?,%3)")
-                           .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    const QString rowid = aliesRowid(t.columnes);
+    if (rowid.isEmpty()) {
+        // Its columns take every name of the rowid: its rows are read in order, as far as they can be.
+        Statement write(d, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        if (!write.stmt)
+            return;
+        const Recollida c = recollirEnOrdre(lectura.handle(), QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                                                 .arg(names.join(QLatin1Char(',')), citar(t.nom), LecturaPerArrel::condicio(t)),
+                                            write.stmt);
+        r.total = comptar(lectura.handle(), t.nom);
+        r.recuperades = c.escrites;
+        if (r.total < c.escrites)
+            r.total = c.errors ? -1 : c.escrites;
+        return;
+    }
+    Statement write(d, QStringLiteral("INSERT INTO %1 (%4,%2) VALUES (?,%3)")
+                           .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), rowid));
     LectorTaula lector(lectura.handle(),
-                       QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)),
-                       LecturaPerArrel::condicio(t));
+                       QStringLiteral("SELECT %3,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom), rowid),
+                       LecturaPerArrel::condicio(t), rowid);
     if (write.stmt && lector.ok()) {
         const Recollida c = recollirPerRowid(lector, write.stmt);
         buits.insert(clauNom(t.nom), c.buits);
@@ -4405,12 +4474,13 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         }
         fetes.insert(clauNom(t.nom));
         copiarPerArrel(lectura, d, t, arrel, r, buits, taules);
+        const QString nomRowid = aliesRowid(t.columnes);
         // Beside a table of the user's named as it but for case, its tree, read alone, cannot be
         // counted where it is damaged: what it held is what its own indexes in the file, read
         // whole, count (as the engine counts it through them).
-        if (arrel > 0 && r.total < 0 && !triatge.decideix(t.nom) && triatge.ambBessona.contains(clauNom(t.nom))) {
+        if (arrel > 0 && r.total < 0 && !triatge.decideix(t.nom) && triatge.ambBessona.contains(clauNom(t.nom)) && !nomRowid.isEmpty()) {
             QSet<qint64> llegides;
-            Statement rowids(d, QStringLiteral("SELECT rowid FROM %1").arg(citar(t.nom)));
+            Statement rowids(d, QStringLiteral("SELECT %2 FROM %1").arg(citar(t.nom), nomRowid));
             while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
                 llegides.insert(sqlite3_column_int64(rowids.stmt, 0));
             if (const qint64 perIndex = filesPerIndex(src, lectura, t.nom, llegides, true); perIndex >= r.recuperades)
@@ -4424,7 +4494,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         // entries of the rows of the others of its shape past its first and last rows, counting
         // more than it holds: they are the leaves of one tree whose root page was scrambled whole
         // (no tree is read there), and they come back to it.
-        if (arrel > 0 && triatge.decideix(t.nom) && r.total >= 0 && lectura.arbresOrfes().contains(arrel)) {
+        if (arrel > 0 && triatge.decideix(t.nom) && r.total >= 0 && lectura.arbresOrfes().contains(arrel) && !nomRowid.isEmpty()) {
             const QVector<qint64> orfes = lectura.arbresOrfes();
             const bool danyat = std::any_of(orfes.cbegin(), orfes.cend(), [&](qint64 p) { return p != arrel && lectura.files(p) < 0; });
             if (danyat || orfes.size() > 1) {
@@ -4433,7 +4503,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
                 QSet<qint64> llegides;
                 qint64 primera = RowidMax, darrera = RowidMin;
                 {
-                    Statement rowids(d, QStringLiteral("SELECT rowid FROM %1").arg(citar(t.nom)));
+                    Statement rowids(d, QStringLiteral("SELECT %2 FROM %1").arg(citar(t.nom), nomRowid));
                     while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW) {
                         const qint64 rowid = sqlite3_column_int64(rowids.stmt, 0);
                         llegides.insert(rowid);
@@ -4444,7 +4514,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
                 const QSet<qint64> propies = llegides;
                 for (const qint64 p : orfes)
                     if (p != arrel && lectura.deForma(t, p)) {
-                        Statement rowids(lectura.handle(), QStringLiteral("SELECT rowid FROM %1").arg(citar(t.nom)));
+                        Statement rowids(lectura.handle(), QStringLiteral("SELECT %2 FROM %1").arg(citar(t.nom), nomRowid));
                         while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
                             if (const qint64 rowid = sqlite3_column_int64(rowids.stmt, 0); rowid < primera || rowid > darrera)
                                 llegides.insert(rowid);
@@ -4464,7 +4534,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
                     filesPerIndex(src, lectura, t.nom, propies, triatge.ambBessona.contains(clauNom(t.nom)), &perduda);
                 if (danyat || perIndex > r.recuperades || senseArrel || perduda) {
                     r.total = perIndex >= r.recuperades ? perIndex : -1;
-                    Statement extrems(d, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(citar(t.nom)));
+                    Statement extrems(d, QStringLiteral("SELECT min(%2), max(%2) FROM %1").arg(citar(t.nom), nomRowid));
                     if (extrems.stmt && sqlite3_step(extrems.stmt) == SQLITE_ROW && sqlite3_column_type(extrems.stmt, 0) == SQLITE_INTEGER)
                         buits.insert(clauNom(t.nom), Buits{{RowidMin, sqlite3_column_int64(extrems.stmt, 0)},
                                                            {sqlite3_column_int64(extrems.stmt, 1), RowidMax}});
@@ -4656,7 +4726,7 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
     for (const DefinicioTaula &t : definicionsDe(d))
         for (const TaulaRecuperada &r : std::as_const(*taules))
             if (clauNom(r.taula) == clauNom(t.nom) && r.perdudes() != 0 && r.confosaAmb.isEmpty()
-                && !sensePropi.contains(clauNom(t.nom))) {
+                && !sensePropi.contains(clauNom(t.nom)) && !aliesRowid(t.columnes).isEmpty()) {
                 copiades << t;
                 break;
             }
@@ -4716,7 +4786,7 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
             QHash<qint64, QPair<qint64, qint64>> seves;
             for (const auto &[p, files] : soltes)
                 if (lectura.nivells(p) < seus && !indicisDe(t, p).llegits && lectura.deForma(t, p)) {
-                    Statement q(lectura.handle(), QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(citar(t.nom)));
+                    Statement q(lectura.handle(), QStringLiteral("SELECT min(%2), max(%2) FROM %1").arg(citar(t.nom), aliesRowid(t.columnes)));
                     if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_type(q.stmt, 0) != SQLITE_NULL)
                         seves.insert(p, qMakePair(sqlite3_column_int64(q.stmt, 0), sqlite3_column_int64(q.stmt, 1)));
                 }
@@ -4770,8 +4840,9 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                     || !exec(d, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(citar(llegides), cols.join(QLatin1Char(',')))))
                     continue;
                 {
-                    LectorTaula lector(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)),
-                                       LecturaPerArrel::condicio(t));
+                    LectorTaula lector(lectura.handle(),
+                                       QStringLiteral("SELECT %3,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom), aliesRowid(t.columnes)),
+                                       LecturaPerArrel::condicio(t), aliesRowid(t.columnes));
                     Statement write(d, QStringLiteral("INSERT INTO temp.%1 (rowid,%2) VALUES (?%3)")
                                            .arg(citar(llegides), cols.join(QLatin1Char(',')), QStringLiteral(",?").repeated(cols.size())));
                     if (lector.ok() && write.stmt)
@@ -4780,8 +4851,8 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                 qint64 seves = 0;
                 bool alienes = false;
                 {
-                    Statement rowids(d, QStringLiteral("SELECT l.rowid, EXISTS (SELECT 1 FROM main.%1 t WHERE t.rowid = l.rowid) FROM temp.%2 l")
-                                            .arg(citar(t.nom), citar(llegides)));
+                    Statement rowids(d, QStringLiteral("SELECT l.rowid, EXISTS (SELECT 1 FROM main.%1 t WHERE t.%3 = l.rowid) FROM temp.%2 l")
+                                            .arg(citar(t.nom), citar(llegides), aliesRowid(t.columnes)));
                     while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW) {
                         ++seves;
                         alienes = alienes || sqlite3_column_int(rowids.stmt, 1) != 0 || !perduda(t.nom, sqlite3_column_int64(rowids.stmt, 0));
@@ -4803,9 +4874,11 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                     names << citar(c);
                 bool dit = false;
                 *totes = false;
-                if (exec(d, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(citar(provades), names.join(QLatin1Char(','))))
-                    && exec(d, QStringLiteral("INSERT INTO temp.%1 (rowid,%2) SELECT rowid, * FROM temp.%3")
-                                   .arg(citar(provades), names.join(QLatin1Char(',')), citar(QStringLiteral("torvel$llegides$%1").arg(i))))) {
+                if (!aliesRowid(u.columnes).isEmpty()
+                    && exec(d, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(citar(provades), names.join(QLatin1Char(','))))
+                    && exec(d, QStringLiteral("INSERT INTO temp.%1 (%4,%2) SELECT rowid, * FROM temp.%3")
+                                   .arg(citar(provades), names.join(QLatin1Char(',')), citar(QStringLiteral("torvel$llegides$%1").arg(i)),
+                                        aliesRowid(u.columnes)))) {
                     const bool cap = lectura.filesSenseEntrada(u, d, provades, 0, &dit).isEmpty();
                     *totes = cap && dit;
                 }
@@ -4852,8 +4925,8 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                     names << citar(c);
                 const QString llegides = QStringLiteral("torvel$llegides$%1").arg(de);
                 qint64 preses = -1;
-                if (exec(d, QStringLiteral("INSERT INTO main.%1 (rowid,%2) SELECT rowid, * FROM temp.%3")
-                                .arg(citar(t.nom), names.join(QLatin1Char(',')), citar(llegides)))) {
+                if (exec(d, QStringLiteral("INSERT INTO main.%1 (%4,%2) SELECT rowid, * FROM temp.%3")
+                                .arg(citar(t.nom), names.join(QLatin1Char(',')), citar(llegides), aliesRowid(t.columnes)))) {
                     preses = sqlite3_changes(d);
                     tornat = true;
                 }
@@ -4884,7 +4957,7 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                 const DefinicioTaula &t = copiades.at(i);
                 if (!lectura.definir(t, pagina))
                     return true;
-                Statement rowids(lectura.handle(), QStringLiteral("SELECT rowid FROM %1").arg(citar(t.nom)));
+                Statement rowids(lectura.handle(), QStringLiteral("SELECT %2 FROM %1").arg(citar(t.nom), aliesRowid(t.columnes)));
                 while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
                     if (perduda(t.nom, sqlite3_column_int64(rowids.stmt, 0)))
                         return false;
@@ -4937,9 +5010,10 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
             }
         }
         const auto [names, marks] = columnesIMarques(t.columnes);
-        Statement read(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)));
-        Statement write(d, QStringLiteral("INSERT OR IGNORE INTO %1 (rowid,%2) VALUES (?,%3)")
-                               .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        Statement read(lectura.handle(),
+                       QStringLiteral("SELECT %3,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom), aliesRowid(t.columnes)));
+        Statement write(d, QStringLiteral("INSERT OR IGNORE INTO %1 (%4,%2) VALUES (?,%3)")
+                               .arg(citar(t.nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), aliesRowid(t.columnes)));
         // Only where the table's own tree could not be read: a row its tree, read whole there,
         // does not hold was deleted from it (a page of rows deleted is left as it was, and the
         // damage may have lost what told it free).
@@ -5059,9 +5133,12 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
             if (!i.llegits || i.mancances > 0 || i.buits > 0 || i.valors || i.acords + i.desacords == 0 || !lectura.definir(t, p))
                 continue;
             const auto [names, marks] = columnesIMarques(t.columnes);
-            Statement read(lectura.handle(), QStringLiteral("SELECT rowid,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom)));
+            const QString rowid = aliesRowid(t.columnes);
+            if (rowid.isEmpty())
+                continue;
+            Statement read(lectura.handle(), QStringLiteral("SELECT %3,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(t.nom), rowid));
             // A rowid t holds already must hold that very row: the page's rows not free are those.
-            Statement seva(d, QStringLiteral("SELECT rowid,%1 FROM main.%2 WHERE rowid = ?").arg(names.join(QLatin1Char(',')), citar(rec->taula)));
+            Statement seva(d, QStringLiteral("SELECT %3,%1 FROM main.%2 WHERE %3 = ?").arg(names.join(QLatin1Char(',')), citar(rec->taula), rowid));
             std::vector<Fila> lliures;
             bool iguals = read.stmt && seva.stmt;
             while (iguals && sqlite3_step(read.stmt) == SQLITE_ROW) {
@@ -5073,8 +5150,8 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
                 else
                     lliures.push_back(std::move(f));
             }
-            Statement write(d, QStringLiteral("INSERT INTO main.%1 (rowid,%2) VALUES (?,%3)")
-                                   .arg(citar(rec->taula), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            Statement write(d, QStringLiteral("INSERT INTO main.%1 (%4,%2) VALUES (?,%3)")
+                                   .arg(citar(rec->taula), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), rowid));
             if (!iguals || qint64(lliures.size()) != u.total || !write.stmt || !exec(d, QStringLiteral("SAVEPOINT torvel$pagina")))
                 continue;
             bool escrites = true;
@@ -5145,12 +5222,14 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
                 for (const qint64 r : alienes.at(m))
                     dins << QString::number(r);
                 bool seves = exec(d, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(citar(prova), colsU.join(QLatin1Char(','))))
-                             && exec(d, QStringLiteral("INSERT INTO temp.%1 (rowid,%2) SELECT rowid,%2 FROM main.%3 WHERE rowid NOT IN (%4)")
-                                            .arg(citar(prova), colsU.join(QLatin1Char(',')), citar(recs.at(u)->taula), fora.join(QLatin1Char(','))))
+                             && exec(d, QStringLiteral("INSERT INTO temp.%1 (%5,%2) SELECT %5,%2 FROM main.%3 WHERE %5 NOT IN (%4)")
+                                            .arg(citar(prova), colsU.join(QLatin1Char(',')), citar(recs.at(u)->taula), fora.join(QLatin1Char(',')),
+                                                 aliesRowid(defs.at(u)->columnes)))
                              // (A rowid that table already holds is not free for them.)
-                             && exec(d, QStringLiteral("INSERT INTO temp.%1 (rowid,%2) SELECT rowid,%3 FROM main.%4 WHERE rowid IN (%5)")
+                             && exec(d, QStringLiteral("INSERT INTO temp.%1 (%6,%2) SELECT %7,%3 FROM main.%4 WHERE %7 IN (%5)")
                                             .arg(citar(prova), colsU.join(QLatin1Char(',')), colsM.join(QLatin1Char(',')),
-                                                 citar(recs.at(m)->taula), dins.join(QLatin1Char(','))));
+                                                 citar(recs.at(m)->taula), dins.join(QLatin1Char(',')), aliesRowid(defs.at(u)->columnes),
+                                                 aliesRowid(defs.at(m)->columnes)));
                 if (seves) {
                     bool diu = false;
                     const QSet<qint64> manquen = lectura.filesSenseEntrada(*defs.at(u), d, prova, 0, &diu);
@@ -5178,9 +5257,10 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
             for (const qint64 r : alienes.at(m))
                 dins << QString::number(r);
             const QString moure = QStringLiteral("torvel$moure$%1").arg(m);
-            if (exec(d, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT rowid AS torvel$rowid,%2 FROM main.%3 WHERE rowid IN (%4)")
-                            .arg(citar(moure), cols.join(QLatin1Char(',')), citar(recs.at(m)->taula), dins.join(QLatin1Char(','))))
-                && exec(d, QStringLiteral("DELETE FROM main.%1 WHERE rowid IN (%2)").arg(citar(recs.at(m)->taula), dins.join(QLatin1Char(','))))) {
+            const QString rowid = aliesRowid(defs.at(m)->columnes);
+            if (exec(d, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT %5 AS torvel$rowid,%2 FROM main.%3 WHERE %5 IN (%4)")
+                            .arg(citar(moure), cols.join(QLatin1Char(',')), citar(recs.at(m)->taula), dins.join(QLatin1Char(',')), rowid))
+                && exec(d, QStringLiteral("DELETE FROM main.%1 WHERE %3 IN (%2)").arg(citar(recs.at(m)->taula), dins.join(QLatin1Char(',')), rowid))) {
                 recs.at(m)->recuperades -= sqlite3_changes(d);
                 fetes[m] = true;
             } else {
@@ -5197,8 +5277,9 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
             for (const QString &c : defs.at(m)->columnes)
                 cols << citar(c);
             const QString moure = QStringLiteral("torvel$moure$%1").arg(m);
-            if (exec(d, QStringLiteral("INSERT INTO main.%1 (rowid,%2) SELECT torvel$rowid,%3 FROM temp.%4")
-                            .arg(citar(recs.at(u)->taula), colsU.join(QLatin1Char(',')), cols.join(QLatin1Char(',')), citar(moure))))
+            if (exec(d, QStringLiteral("INSERT INTO main.%1 (%5,%2) SELECT torvel$rowid,%3 FROM temp.%4")
+                            .arg(citar(recs.at(u)->taula), colsU.join(QLatin1Char(',')), cols.join(QLatin1Char(',')), citar(moure),
+                                 aliesRowid(defs.at(u)->columnes))))
                 recs.at(u)->recuperades += sqlite3_changes(d);
             else
                 resolt = false;
@@ -5298,13 +5379,7 @@ QVector<EntradesEsperades> entradesEsperades(sqlite3 *dades, sqlite3 *src, const
             if (clauNom(de) == clauNom(taula))
                 exec(m, sql);
         // The name its rowid is read by: one no column takes.
-        QString rowid;
-        const QStringList cols = columnes(m, taula);
-        for (const char *n : {"rowid", "_rowid_", "oid"})
-            if (!cols.contains(QLatin1String(n), Qt::CaseInsensitive)) {
-                rowid = QLatin1String(n);
-                break;
-            }
+        const QString rowid = aliesRowid(columnes(m, taula));
         Statement l(m, QStringLiteral("SELECT name, partial FROM pragma_index_list(?1)"));
         const QByteArray t = taula.toUtf8();
         if (l.stmt)
@@ -5715,21 +5790,18 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
     }
     // The name the rowid is read and written by: one no column takes (rows of a table whose
     // columns take all three are copied in order).
-    QString rowid;
-    for (const char *alies : {"rowid", "_rowid_", "oid"})
-        if (rowid.isEmpty() && !conteNom(cols, QLatin1String(alies)))
-            rowid = QLatin1String(alies);
+    const QString rowid = aliesRowid(cols);
     Recollida r;
     if (senseRowid || rowid.isEmpty()) {
         Statement write(d, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         if (write.stmt)
-            r = recollirEnOrdre(src, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), citar(nom)),
+            r = recollirEnOrdre(src, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), arbrePropi(src, nom)),
                                 write.stmt);
     } else {
         Statement write(d, QStringLiteral("INSERT INTO %1 (%4,%2) VALUES (?,%3)")
                                .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), rowid));
-        LectorTaula lector(src, QStringLiteral("SELECT %3,%1 FROM %2").arg(names.join(QLatin1Char(',')), citar(nom), rowid), QString(),
+        LectorTaula lector(src, QStringLiteral("SELECT %3,%1 FROM %2").arg(names.join(QLatin1Char(',')), arbrePropi(src, nom), rowid), QString(),
                            rowid);
         std::optional<QSet<qint64>> indexats;
         lector.avalarAmb([&](qint64 r) {
@@ -5831,9 +5903,15 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
         return out;
     // The key a row is found by: its rowid, or the columns of its primary key in a table without
     // one (each index entry holds them).
+    // (The rowid by a name no column takes: a column named so is no key. Where the columns take
+    // every name of it, nothing names a row's entry: rows and entries are paired by their values.)
     QStringList claus;
-    if (Statement r(src, QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(citar(taula))); r.stmt) {
-        claus << QStringLiteral("rowid");
+    bool senseClau = false;
+    if (!senseRowid(src, taula, QString())) {
+        const QString rowid = aliesRowid(::shell::columnes(src, taula));
+        senseClau = rowid.isEmpty();
+        if (!senseClau)
+            claus << rowid;
     } else {
         Statement pk(src, QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"));
         if (!pk.stmt)
@@ -5860,6 +5938,43 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
     for (qsizetype i = 0; i < claus.size(); ++i)
         perClau << QStringLiteral("%1 = ?%2").arg(claus.at(i)).arg(i + 1);
     const QString llista = citades.join(QStringLiteral(", "));
+    if (senseClau) {
+        // The rows whose values no entry holds, and the entries no row holds (as many times as
+        // each holds them), each in its own order: named together, as nothing tells which entry
+        // was which row's.
+        const QString on = condicio.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(condicio);
+        Statement entrades(src, QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3%4").arg(llista, citar(taula), citar(index), on));
+        Statement files(d, QStringLiteral("SELECT %1 FROM %2 NOT INDEXED%3").arg(llista, citar(taula), on));
+        if (!entrades.stmt || !files.stmt)
+            return out;
+        const int n = int(columnes.size());
+        QMap<QByteArray, qint64> perEntrada;
+        std::vector<std::pair<QByteArray, QVariantList>> deLIndex;
+        while (sqlite3_step(entrades.stmt) == SQLITE_ROW) {
+            deLIndex.emplace_back(filaComparable(entrades.stmt, 0, n), valorsFila(entrades.stmt));
+            ++perEntrada[deLIndex.back().first];
+        }
+        QStringList soles, seves;
+        while (sqlite3_step(files.stmt) == SQLITE_ROW) {
+            const QByteArray clau = filaComparable(files.stmt, 0, n);
+            if (perEntrada.value(clau) > 0)
+                --perEntrada[clau];
+            else
+                soles << filaMostrada(columnes, valorsFila(files.stmt));
+        }
+        for (const auto &[clau, valors] : deLIndex)
+            if (perEntrada.value(clau) > 0) {
+                --perEntrada[clau];
+                seves << filaMostrada(columnes, valors);
+            }
+        if (!soles.isEmpty() && !seves.isEmpty()) {
+            out.filesDiscordants << std::make_pair(soles.join(QStringLiteral("; ")), seves.join(QStringLiteral("; ")));
+            out.taula = taula;
+            out.total = 0;
+            out.indexDiscordant = index;
+        }
+        return out;
+    }
     Statement entrades(src, QStringLiteral("SELECT %1, %2 FROM %3 INDEXED BY %4%5")
                                 .arg(claus.join(QStringLiteral(", ")), llista, citar(taula), citar(index),
                                      condicio.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(condicio)));
@@ -6490,8 +6605,11 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         if (!lectura.handle() || t.taula.startsWith(QLatin1Char('#')) || t.total >= 0 || t.senseFaltes || t.recuperades <= 0
             || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap)
             continue;
+        const QString rowid = aliesRowid(columnes(d, t.taula));
+        if (rowid.isEmpty())
+            continue;
         QSet<qint64> llegides;
-        Statement rowids(d, QStringLiteral("SELECT rowid FROM %1").arg(citar(t.taula)));
+        Statement rowids(d, QStringLiteral("SELECT %2 FROM %1").arg(citar(t.taula), rowid));
         while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
             llegides.insert(sqlite3_column_int64(rowids.stmt, 0));
         if (llegides.size() == t.recuperades && filesPerIndex(src, lectura, t.taula, llegides) == t.recuperades)

@@ -2958,6 +2958,31 @@ private slots:
             QTest::addRow("doubled row, %s", dany) << QString::fromLatin1(dany) << setup;
     }
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
+    // Tables of the user's read by their own keys from their own trees: one without rowid whose
+    // index holds every column of it (a page or a leaf of that index scrambled, the table's tree
+    // whole), and one with a column named as the rowid, its rows found by another name of their
+    // rowid (two such tables swapped, one swapped with Grups or rotated with Grups and Vincles).
+    // Checked as every family of damaged schema rows (arbresDanyats).
+    void addedTablesReadByTheirOwnKeys_data()
+    {
+        columnesArbres();
+        const QString arx = QStringLiteral("create table Arx (K text primary key, V text) without rowid;");
+        const QString rc = QStringLiteral("create table RC%1 (rowid TEXT, V TEXT);insert into RC%1 values %2;create index RC%1V on RC%1 (V)");
+        const QString rg = QStringLiteral("create table RG (rowid TEXT);insert into RG values ('RG 1'), ('RG 2');create index RGA on RG (rowid)");
+        const std::pair<const char *, QString> casos[] = {
+            {"page:ArxV;keeps:Arx", arx + QStringLiteral("insert into Arx values ('K2', 'VALOR A'), ('K4', 'VALOR B'), ('K6', 'VALOR C');create index ArxV on Arx (V)")},
+            {"leaf:ArxV;page:Concurs;keeps:Arx",
+             arx + QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                  "insert into Arx select 'K' || i, 'ARX ' || i || hex(zeroblob(60)) from n;create index ArxV on Arx (V)")},
+            {"RC1>RC2;RC2>RC1;keeps:RC1;keeps:RC2",
+             rc.arg(1).arg(QStringLiteral("('X', 'RCU 1'), ('X', 'RCU 2')")) + QLatin1Char(';') + rc.arg(2).arg(QStringLiteral("('X', 'RCD 1'), ('X', 'RCD 2'), ('X', 'RCD 3')"))},
+            {"RG>Grups;Grups>RG;keeps:RG;keeps:Grups", rg},
+            {"RG>Grups;Grups>Vincles;Vincles>RG;keeps:RG;keeps:Grups;keeps:Vincles", rg},
+        };
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%s", dany) << QString::fromLatin1(dany) << setup;
+    }
+    void addedTablesReadByTheirOwnKeys() { arbresDanyats(); }
     // Tables whose trees tie, nothing telling them apart: the repair gives the same copy and tells
     // the same whatever the order its hashes walk them in ("seeds"). Two added tables of Jutges'
     // shape whose indexes' pages are damaged (with their rows and Jutges' rotated too, or their
@@ -3910,6 +3935,24 @@ private slots:
                               "insert into Parc values ('VALOR A'), ('VALOR B'), ('VALOR C')")
             << QStringLiteral("Parc") << QStringLiteral("VALOR B") << QStringLiteral("VALOR Z") << QStringLiteral("Parc_V")
             << QStringLiteral("V = \"VALOR Z\"") << QStringLiteral("V = \"VALOR B\"") << QString();
+        // A table of the user's with a column named as the rowid (its values all alike, or null):
+        // its rows are found by another name of their rowid; with a column under each of its names,
+        // by their values. (The swap of two other tables' rows has the file copied row by row.)
+        QTest::newRow("an added table with a column named rowid, a row changed")
+            << QStringLiteral("create table RC (rowid TEXT, V TEXT);create index RC_V on RC (V);"
+                              "insert into RC values ('X', 'VALOR A'), ('X', 'VALOR B'), ('X', 'VALOR C')")
+            << QStringLiteral("RC") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("RC_V")
+            << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString();
+        QTest::newRow("an added table with a column named rowid left null, a row changed, two rows swapped")
+            << QStringLiteral("create table RN (rowid TEXT, V TEXT);create index RN_V on RN (V);"
+                              "insert into RN (V) values ('VALOR A'), ('VALOR B'), ('VALOR C')")
+            << QStringLiteral("RN") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("RN_V")
+            << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QStringLiteral("Entrenador>Concurs;Concurs>Entrenador");
+        QTest::newRow("an added table with columns rowid, _rowid_ and oid, a row changed")
+            << QStringLiteral("create table R3 (rowid TEXT, _rowid_ TEXT, oid TEXT, V TEXT);create index R3_V on R3 (V);"
+                              "insert into R3 values ('a', 'b', 'c', 'VALOR A'), ('a', 'b', 'c', 'VALOR B'), ('a', 'b', 'c', 'VALOR C')")
+            << QStringLiteral("R3") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("R3_V")
+            << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString();
         // Past the hundredth line of the engine's check (the index lacking the entries of 150 other
         // rows): the row is named all the same.
         QTest::newRow("Grups of 300 rows, a row changed, its index lacking 150 other entries")
@@ -3921,6 +3964,12 @@ private slots:
             QTest::addRow("Grups of 300 rows, a row changed, %s", rotacio)
                 << grups << QStringLiteral("Grups") << QStringLiteral("GRUPS 15 ") << QStringLiteral("GRUPX 15 ") << QStringLiteral("Grups_Fila")
                 << QStringLiteral("Grup = \"GRUPX 15 0") << QStringLiteral("Grup = \"GRUPS 15 0") << QString::fromLatin1(rotacio);
+            // (A table without rowid read so from its own tree, not through its index of every column.)
+            QTest::addRow("an added table without rowid, a row changed, %s", rotacio)
+                << QStringLiteral("create table Arx (K text primary key, V text) without rowid;create index Arx_V on Arx (V);"
+                                  "insert into Arx values ('K2', 'VALOR A'), ('K4', 'VALOR B'), ('K6', 'VALOR C')")
+                << QStringLiteral("Arx") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("Arx_V")
+                << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString::fromLatin1(rotacio);
             QTest::addRow("Vincles, its index's entry changed, %s", rotacio)
                 << QString() << QStringLiteral("Vincles_Fila") << QStringLiteral("VINCLE 3") << QStringLiteral("VINCLX 3") << QStringLiteral("Vincles_Fila")
                 << QStringLiteral("Vincle = \"VINCLE 3\"") << QStringLiteral("Vincle = \"VINCLX 3\"") << QString::fromLatin1(rotacio);
