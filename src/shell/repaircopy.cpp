@@ -639,7 +639,7 @@ bool sobreArbresPropis(sqlite3 *src, const QString &select)
     if (!q.stmt)
         return true;
     while (sqlite3_step(q.stmt) == SQLITE_ROW)
-        if (text(q.stmt, 3).contains(QLatin1String(" INDEX ")))
+        if (text(q.stmt, 3).contains(QLatin1String(" USING INDEX ")) || text(q.stmt, 3).contains(QLatin1String(" USING COVERING INDEX ")))
             return false;
     return true;
 }
