@@ -2961,7 +2961,8 @@ private slots:
     // Tables of the user's read by their own keys from their own trees: one without rowid whose
     // index holds every column of it (a page or a leaf of that index scrambled, the table's tree
     // whole), and one with a column named as the rowid, its rows found by another name of their
-    // rowid (two such tables swapped, one swapped with Grups or rotated with Grups and Vincles).
+    // rowid (two such tables swapped, one swapped with Grups or rotated with Grups and Vincles), or
+    // read in order where its columns take every name of it.
     // Checked as every family of damaged schema rows (arbresDanyats).
     void addedTablesReadByTheirOwnKeys_data()
     {
@@ -2969,6 +2970,8 @@ private slots:
         const QString arx = QStringLiteral("create table Arx (K text primary key, V text) without rowid;");
         const QString rc = QStringLiteral("create table RC%1 (rowid TEXT, V TEXT);insert into RC%1 values %2;create index RC%1V on RC%1 (V)");
         const QString rg = QStringLiteral("create table RG (rowid TEXT);insert into RG values ('RG 1'), ('RG 2');create index RGA on RG (rowid)");
+        const QString r3 = QStringLiteral("create table R3%1 (rowid TEXT, _rowid_ TEXT, oid TEXT, V TEXT);insert into R3%1 values ('a', 'b', 'c', %2);"
+                                          "create index R3%1V on R3%1 (V)");
         const std::pair<const char *, QString> casos[] = {
             {"page:ArxV;keeps:Arx", arx + QStringLiteral("insert into Arx values ('K2', 'VALOR A'), ('K4', 'VALOR B'), ('K6', 'VALOR C');create index ArxV on Arx (V)")},
             {"leaf:ArxV;page:Concurs;keeps:Arx",
@@ -2978,6 +2981,10 @@ private slots:
              rc.arg(1).arg(QStringLiteral("('X', 'RCU 1'), ('X', 'RCU 2')")) + QLatin1Char(';') + rc.arg(2).arg(QStringLiteral("('X', 'RCD 1'), ('X', 'RCD 2'), ('X', 'RCD 3')"))},
             {"RG>Grups;Grups>RG;keeps:RG;keeps:Grups", rg},
             {"RG>Grups;Grups>Vincles;Vincles>RG;keeps:RG;keeps:Grups;keeps:Vincles", rg},
+            {"R31>R32;R32>R31;keeps:R31;keeps:R32", r3.arg(1).arg(QStringLiteral("'RU 1'), ('a', 'b', 'c', 'RU 2'")) + QLatin1Char(';')
+                                                        + r3.arg(2).arg(QStringLiteral("'RD 1'), ('a', 'b', 'c', 'RD 2'), ('a', 'b', 'c', 'RD 3'"))},
+            {"R31>Grups;Grups>R31;keeps:Grups", r3.arg(1).arg(QStringLiteral("'RG 1'), ('a', 'b', 'c', 'RG 2'"))},
+            {"R31>Grups;Grups>Vincles;Vincles>R31;keeps:Grups;keeps:Vincles", r3.arg(1).arg(QStringLiteral("'RG 1'), ('a', 'b', 'c', 'RG 2'"))},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << setup;
