@@ -2006,7 +2006,7 @@ public:
             return out;
         Statement ins(h, QStringLiteral("INSERT INTO %1 (%4, %2) VALUES (?, %3)").arg(citar(taula), cols.join(QLatin1Char(',')),
                                                                                     marks.join(QLatin1Char(',')), rowid));
-        Statement treure(h, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(citar(taula), rowid));
+        Statement treure(h, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(citar(taula), aliesRowid(t.columnes)));
         if (!ins.stmt || !treure.stmt)
             return out;
         const auto omplir = [&] {
@@ -5260,7 +5260,8 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
             const QString rowid = aliesRowid(defs.at(m)->columnes);
             if (exec(d, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT %5 AS torvel$rowid,%2 FROM main.%3 WHERE %5 IN (%4)")
                             .arg(citar(moure), cols.join(QLatin1Char(',')), citar(recs.at(m)->taula), dins.join(QLatin1Char(',')), rowid))
-                && exec(d, QStringLiteral("DELETE FROM main.%1 WHERE %3 IN (%2)").arg(citar(recs.at(m)->taula), dins.join(QLatin1Char(',')), rowid))) {
+                && exec(d, QStringLiteral("DELETE FROM main.%1 WHERE %3 IN (%2)")
+                               .arg(citar(recs.at(m)->taula), dins.join(QLatin1Char(',')), aliesRowid(defs.at(m)->columnes)))) {
                 recs.at(m)->recuperades -= sqlite3_changes(d);
                 fetes[m] = true;
             } else {

@@ -5,7 +5,8 @@
 //
 // What counts as such a write, in a C++ statement (comments and preprocessor lines left out):
 // a string literal that starts an UPDATE, DELETE FROM, INSERT OR REPLACE or REPLACE INTO, where any
-// literal of the statement names rowid, _rowid_, oid or IdAuto, or that updates or deletes gim rows
+// literal of the statement names rowid, _rowid_, oid or IdAuto (or its code the name no column of
+// a table takes of those three, aliesRowid), or that updates or deletes gim rows
 // where their Dorsal (gim's row id) is compared, or phone routes where their Id (theirs) is; a call of store::escriureCanvis
 // whose condition names one of them or is no literal; a recordset's positional edit() or
 // deleteRecord().
@@ -75,6 +76,7 @@ QList<Escriptura> escanejarText(const QString &t)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression perId(QStringLiteral("\\b(rowid|_rowid_|oid|idauto)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression perAlies(QStringLiteral("\\baliesRowid\\s*\\("));
     // Tables whose row id has a name of its own (an INTEGER PRIMARY KEY column): gim's is its bib,
     // the phone routes' their Id. A write on one of them by that column is one by row id.
     struct Alias {
@@ -114,7 +116,7 @@ QList<Escriptura> escanejarText(const QString &t)
     // One statement (or block header) ends: its writes by row id.
     const auto analitzar = [&]() {
         const QString tots = literals.join(QLatin1Char(' '));
-        const bool id = perId.match(tots).hasMatch();
+        const bool id = perId.match(tots).hasMatch() || perAlies.match(codi).hasMatch();
         QList<int> linies;
         for (int i = 0; i < literals.size(); ++i) {
             bool perAlias = false;
@@ -301,6 +303,8 @@ private slots:
             << f("    auto g = [&] {\n        db.execute(QStringLiteral(\"UPDATE %1 SET a = ? \"\n"
                  "                                  \"WHERE rowid = ?\").arg(t), {a});\n    };")
             << una;
+        QTest::newRow("delete by the rowid's name no column takes")
+            << f("    db.execute(QStringLiteral(\"delete from %1 where %2 = ?\").arg(t, aliesRowid(columnes)), {id});") << una;
         QTest::newRow("sql in a variable") << f("    const QString s = QStringLiteral(\"delete from T where oid = ?\");\n    db.execute(s);")
                                            << una;
         QTest::newRow("insert or replace") << f("    db.execute(QStringLiteral(\"insert or replace into T (rowid, a) values (?, ?)\"));")
