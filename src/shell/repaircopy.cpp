@@ -6047,6 +6047,170 @@ std::pair<DefinicioTaula, qint64> arbreIntercanviat(sqlite3 *src, LecturaPerArre
     return {*a, trobat};
 }
 
+// What the engine's own check tells of the tables of src (taules: each with the tree its schema row
+// names) added to the file without rowid, or with an index over an expression, whose schema rows
+// name each other's trees: the matching of trees weighs neither (the trees of the first are of
+// the index kind; the second's indexes hold values no column holds). In a copy of the file, each
+// one's schema row is made to name the tree of each other in turn, and its indexes are checked
+// against that tree's rows. One whose indexes refuse its own tree and agree with one other tree
+// only, the tables so moved closing a ring (each one's indexes agreeing with one other tree only:
+// two rows swapped, or several rotated), is read over that tree (arrels; copia's schema row of it
+// names it). Where the indexes agree with more than one other tree, or the ring does not close,
+// which tree is whose is not known: each table whose indexes refuse its own tree and agree with
+// another's, or whose tree another's agree with, is named with those others (enDubte).
+struct ArbresPerIndexos {
+    QHash<QString, qint64> arrels;        // table (by clauNom) -> the tree it is read over
+    QHash<QString, QStringList> enDubte;  // table (by clauNom) -> the tables it could not be told from
+    Connexio copia{nullptr, sqlite3_close_v2};
+    bool canvis() const { return !arrels.isEmpty() || !enDubte.isEmpty(); }
+};
+
+ArbresPerIndexos arbresPerIndexos(sqlite3 *src, const QVector<QPair<QString, qint64>> &taules)
+{
+    ArbresPerIndexos out;
+    const auto ambExpressio = [&](const QString &nom) {
+        Statement x(src, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) l, pragma_index_xinfo(l.name) x "
+                                        "WHERE x.key = 1 AND x.cid = -2"));
+        const QByteArray n = nom.toUtf8();
+        if (x.stmt)
+            sqlite3_bind_text(x.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        return x.stmt && sqlite3_step(x.stmt) == SQLITE_ROW && sqlite3_column_int64(x.stmt, 0) > 0;
+    };
+    // (Of an index of its own: the key of a table without rowid is its tree, not an index over it.)
+    const auto ambIndex = [&](const QString &nom) {
+        Statement x(src, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) WHERE origin <> 'pk'"));
+        const QByteArray n = nom.toUtf8();
+        if (x.stmt)
+            sqlite3_bind_text(x.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        return x.stmt && sqlite3_step(x.stmt) == SQLITE_ROW && sqlite3_column_int64(x.stmt, 0) > 0;
+    };
+    QVector<QPair<QString, qint64>> cands;
+    for (const auto &[nom, arrel] : taules)
+        if (!clauNom(nom).startsWith(QLatin1String("sqlite_")) && arrel > 1 && ambIndex(nom) && (senseRowid(src, nom, QString()) || ambExpressio(nom)))
+            cands.append({nom, arrel});
+    if (cands.size() > 1) {
+        sqlite3_int64 mida = 0;
+        unsigned char *bytes = sqlite3_serialize(src, "main", &mida, 0);
+        out.copia = enMemoria();
+        if (!bytes || !out.copia
+            || sqlite3_deserialize(out.copia.get(), "main", bytes, mida, mida, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+                   != SQLITE_OK) {
+            // (Freed by the failed call, when it was made.)
+            if (bytes && !out.copia)
+                sqlite3_free(bytes);
+            out.copia.reset();
+        }
+    }
+    sqlite3 *h = out.copia.get();
+    if (h)
+        sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    // Table nom's schema row in the copy made to name page p, the copy reading its schema again.
+    const auto nomenar = [&](const QString &nom, qint64 p) {
+        Statement u(h, QStringLiteral("UPDATE sqlite_master SET rootpage = ?2 WHERE type = 'table' AND name = ?1"));
+        const QByteArray n = nom.toUtf8();
+        if (!u.stmt)
+            return false;
+        sqlite3_bind_text(u.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(u.stmt, 2, p);
+        if (sqlite3_step(u.stmt) != SQLITE_DONE)
+            return false;
+        Statement v(h, QStringLiteral("PRAGMA schema_version"));
+        return v.stmt && sqlite3_step(v.stmt) == SQLITE_ROW
+               && exec(h, QStringLiteral("PRAGMA schema_version = %1").arg(sqlite3_column_int64(v.stmt, 0) + 1));
+    };
+    // Whether the engine's check of table nom over page p and of its indexes finds nothing.
+    const auto acorden = [&](const QString &nom, qint64 p) {
+        if (!nomenar(nom, p))
+            return false;
+        Statement c(h, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(nom)));
+        const bool ok = c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW && text(c.stmt, 0) == QLatin1String("ok")
+                        && sqlite3_step(c.stmt) == SQLITE_DONE;
+        return ok;
+    };
+    const int m = h ? int(cands.size()) : 0;
+    QVector<QVector<bool>> acord(m, QVector<bool>(m, false));
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < m; ++j)
+            acord[i][j] = acorden(cands.at(i).first, cands.at(j).second);
+        nomenar(cands.at(i).first, cands.at(i).second);
+    }
+    // Each table whose indexes refuse its own tree, with the other trees they agree with.
+    QVector<QVector<int>> seus(m);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j)
+            if (!acord[i][i] && j != i && cands.at(j).second != cands.at(i).second && acord[i][j])
+                seus[i] << j;
+    // The one other tree each table's indexes agree with (-1: none, or more than one).
+    QVector<int> unic(m, -1);
+    for (int i = 0; i < m; ++i)
+        unic[i] = seus.at(i).size() == 1 ? seus.at(i).first() : -1;
+    // A table whose indexes refuse its own tree and agree with no other (a tree of the ring
+    // damaged, which the check then refuses too), at the end of a chain of tables each of which
+    // one other only agrees with the tree of the next: it takes the tree of the chain's first
+    // table, which no table's indexes agree with, the one the ring leaves it.
+    for (int i = 0; i < m; ++i) {
+        if (acord[i][i] || !seus.at(i).isEmpty())
+            continue;
+        int primera = i;
+        for (int pas = 0; pas < m; ++pas) {
+            QVector<int> qui;
+            for (int k = 0; k < m; ++k)
+                if (seus.at(k).contains(primera))
+                    qui << k;
+            if (qui.isEmpty())
+                break;
+            if (qui.size() > 1 || unic.at(qui.first()) != primera) {
+                primera = i;
+                break;
+            }
+            primera = qui.first();
+        }
+        if (primera != i && !acord[primera][primera])
+            unic[i] = primera;
+    }
+    QVector<int> desti(m, -1);
+    for (int i = 0; i < m; ++i) {
+        // (Its ring: the one tree each table's indexes agree with, followed back to its own.)
+        int k = i;
+        for (int pas = 0; pas < m && k >= 0; ++pas) {
+            k = unic.at(k);
+            if (k == i)
+                break;
+        }
+        if (k == i)
+            desti[i] = unic.at(i);
+    }
+    for (int i = 0; i < m; ++i)
+        if (desti.at(i) >= 0) {
+            out.arrels.insert(clauNom(cands.at(i).first), cands.at(desti.at(i)).second);
+            nomenar(cands.at(i).first, cands.at(desti.at(i)).second);
+        }
+    for (int i = 0; i < m; ++i) {
+        if (desti.at(i) >= 0 || acord[i][i])
+            continue;
+        QStringList amb;
+        for (int j = 0; j < m; ++j)
+            if (j != i && (seus.at(i).contains(j) || seus.at(j).contains(i)) && !amb.contains(cands.at(j).first))
+                amb << cands.at(j).first;
+        if (!amb.isEmpty())
+            out.enDubte.insert(clauNom(cands.at(i).first), amb);
+    }
+    return out;
+}
+
+// Whether a compaction would copy a table added to the file (one without rowid, or with an index
+// over an expression) over a tree that is not its own, or that the engine's check cannot tell.
+bool arbresDAltriPerIndexos(sqlite3 *src)
+{
+    QVector<QPair<QString, qint64>> taules;
+    Statement q(src, QStringLiteral("SELECT name, rootpage FROM sqlite_master m WHERE type = 'table' AND rootpage > 1 "
+                                    "AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %1) = 1 ORDER BY rowid")
+                         .arg(nomenaArbre(QStringLiteral("o"))));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+        taules.append({text(q.stmt, 0), sqlite3_column_int64(q.stmt, 1)});
+    return arbresPerIndexos(src, taules).canvis();
+}
+
 // The table a trigger's definition (sql) is on, as the engine takes it from the text: the name
 // after the first ON past the trigger's own name (empty when the text names none).
 QString taulaDelDisparador(const QString &sql)
@@ -6446,6 +6610,19 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         for (QVector<qint64> &pagines : empatades)
             std::sort(pagines.begin(), pagines.end());
     }
+    // Tables added to the file without rowid, or with an index over an expression, whose schema
+    // rows name each other's trees (the matching above weighs neither): each read over the tree
+    // its indexes tell (perIndexos.copia names it), or named with the others.
+    ArbresPerIndexos perIndexos;
+    {
+        QVector<QPair<QString, qint64>> seves;
+        for (const SchemaEntry &e : std::as_const(schema))
+            if (e.type == QLatin1String("table") && !known.contains(clauNom(e.name)) && !fetes.contains(clauNom(e.name)) && !e.disputada
+                && !e.ambLlista && !triatge.afegidesPreses.contains(clauNom(e.name)) && !triatge.afegidesMogudes.contains(clauNom(e.name))
+                && !creuades.contains(clauNom(e.name)))
+                seves.append({e.name, e.rootpage});
+        perIndexos = arbresPerIndexos(src, seves);
+    }
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || clauNom(e.name).startsWith(QLatin1String("sqlite_"))
             || fetes.contains(clauNom(e.name)))
@@ -6476,6 +6653,13 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                 lectura.reservar(p);
                 *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, lectura.files(p), false, {e.name}, {}, -1, {}, {}, false, {}, false};
             }
+            continue;
+        }
+        if (perIndexos.arrels.contains(clauNom(e.name)) && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+            fetes.insert(clauNom(e.name));
+            // (Its tree, one of rows a table without rowid's row named, is not told by its page.)
+            lectura.assignar(perIndexos.arrels.value(clauNom(e.name)));
+            *taules << copiarFiles(perIndexos.copia.get(), d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
             continue;
         }
         // One whose own indexes tell its rows are on another tree is read over that tree (over
@@ -6570,6 +6754,10 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             fetes.insert(clauNom(e.name));
             perLaSevaFila << e.name;
             *taules << copiarFiles(src, d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
+            if (const auto amb = perIndexos.enDubte.constFind(clauNom(e.name)); amb != perIndexos.enDubte.cend()) {
+                taules->last().arbreDubtos = true;
+                taules->last().confosaAmb = *amb;
+            }
             continue;
         }
         TaulaRecuperada t = noRefet(e);
@@ -7397,7 +7585,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     // the row-by-row copy, which finds each table's own; so is a tree of entries no row names
     // that no index the copy makes would hold (a table's without rowid, or an index's, whose row
     // is gone), which that copy tells.
-    const bool perFiles = LecturaPerArrel::ambArbresSenseTaula(src, bytes) || arbresDAltri(src, bytes) || entradesSenseDefinicio(src, bytes);
+    const bool perFiles = LecturaPerArrel::ambArbresSenseTaula(src, bytes) || arbresDAltri(src, bytes) || entradesSenseDefinicio(src, bytes)
+                         || arbresDAltriPerIndexos(src);
     bytes.clear();
     if (!perFiles) {
         Statement vacuum(src, QStringLiteral("VACUUM INTO ?1"));

@@ -2578,7 +2578,11 @@ private slots:
     // emptied, the other telling its tree; an added table whose index tells its tree from that of a
     // table of the program's no index of its own tells; trees of many pages whose root page is
     // damaged beside a swap or a tree whose row is gone; two rows swapped whose trees nothing tells
-    // apart any more (a tree or the index that told it damaged, that index emptied). Checked as
+    // apart any more (a tree or the index that told it damaged, that index emptied); added tables
+    // without rowid (trees of the index kind), or told apart only by an index over an expression,
+    // whose rows name each other's trees, swapped or rotated (one tree damaged too: the one left
+    // over is the table's whose indexes agree with no tree), with one another or with each other,
+    // and two such tables whose trees a third's rows fit alike (named together). Checked as
     // every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
@@ -2956,6 +2960,33 @@ private slots:
         };
         for (const auto &[dany, setup] : doblades)
             QTest::addRow("doubled row, %s", dany) << QString::fromLatin1(dany) << setup;
+        const auto senseRowid = [](const char *nom, const char *tag) {
+            return QStringLiteral("create table %1 (K text primary key, V text) without rowid;insert into %1 values ('%2K1', '%2 1'), "
+                                  "('%2K2', '%2 2'), ('%2K3', '%2 3');create index %1V on %1 (V)")
+                .arg(QLatin1String(nom), QLatin1String(tag));
+        };
+        const auto perExpressio = [](const char *nom, const char *tag, int n) {
+            return QStringLiteral("create table %1 (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < %3) "
+                                  "insert into %1 select '%2 ' || i from n;create index %1A on %1 (lower(A))")
+                .arg(QLatin1String(nom), QLatin1String(tag))
+                .arg(n);
+        };
+        const QString w2 = senseRowid("W1", "WU") + QLatin1Char(';') + senseRowid("W2", "WD");
+        const QString w3 = w2 + QLatin1Char(';') + senseRowid("W3", "WT");
+        const QString x2 = perExpressio("X1", "XU", 2) + QLatin1Char(';') + perExpressio("X2", "XD", 3);
+        const std::pair<const char *, QString> perLaComprovacio[] = {
+            {"W1>W2;W2>W1;keeps:W1;keeps:W2", w2},
+            {"W1>W2;W2>W3;W3>W1;keeps:W1;keeps:W2;keeps:W3", w3},
+            {"W1>W2;W2>W1;page:W1;own:W1:0;own:W2:3;clear:W1;clear:W2", w2},
+            {"W1>W2;W2>W3;W3>W1;page:W2;own:W1:3;own:W2:0;own:W3:3;clear:W1;clear:W2;clear:W3", w3},
+            {"X1>X2;X2>X1;keeps:X1;keeps:X2", x2},
+            {"X1>X2;X2>X3;X3>X1;keeps:X1;keeps:X2;keeps:X3", x2 + QLatin1Char(';') + perExpressio("X3", "XT", 4)},
+            {"W1>X2;X2>W1;keeps:W1;keeps:X2", senseRowid("W1", "WU") + QLatin1Char(';') + perExpressio("X2", "XD", 3)},
+            // (X3's rows as X2's: X2's index agrees with both trees.)
+            {"X1>X2;X2>X1;doubt:X1;doubt:X2", x2 + QLatin1Char(';') + perExpressio("X3", "XD", 3)},
+        };
+        for (const auto &[dany, setup] : perLaComprovacio)
+            QTest::addRow("told by their indexes, %s", dany) << QString::fromLatin1(dany) << setup;
     }
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
     // Tables of the user's read by their own keys from their own trees: one without rowid whose
