@@ -1233,6 +1233,13 @@ public:
         return definirCom(t.nom, QStringLiteral("CREATE TABLE %1 (%2)").arg(citar(t.nom), defs.join(QStringLiteral(", "))), arrel);
     }
 
+    // t's index nom, as the text sql defines it, read over its own tree arrel, t defined over that
+    // same page (a scan of the index alone never reads t's rows); false when it cannot be.
+    bool definirIndex(const DefinicioTaula &t, const QString &nom, const QString &sql, qint64 arrel)
+    {
+        return definir(t, arrel) && inserirEsquema(QStringLiteral("index"), nom, t.nom, arrel, sql) && tornarALlegir();
+    }
+
     // Whether every row of the tree at page p (one at least) has t's shape; t is then read over it.
     bool deForma(const DefinicioTaula &t, qint64 p)
     {
@@ -5876,6 +5883,160 @@ QString filaMostrada(const QStringList &columnes, const QVariantList &r)
     return parts.join(QStringLiteral(", "));
 }
 
+// The terms of the CREATE INDEX text sql, a column's name or an expression each, as written (their
+// order, ASC or DESC, left out; a collation kept): empty when they cannot be read.
+QStringList termesIndex(const QString &sql)
+{
+    int inici = -1;
+    const int fi = fiColumnesIndex(sql, &inici);
+    QStringList out;
+    if (fi < 0)
+        return out;
+    int nivell = 0, desde = inici + 1;
+    for (int i = inici + 1; i <= fi; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('[') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('\'')) {
+            const int f = sql.indexOf(c == QLatin1Char('[') ? QLatin1Char(']') : c, i + 1);
+            if (f < 0)
+                return {};
+            i = f;
+        } else if (c == QLatin1Char('(')) {
+            ++nivell;
+        } else if (c == QLatin1Char(')') && i < fi) {
+            --nivell;
+        } else if ((c == QLatin1Char(',') && nivell == 0) || i == fi) {
+            static const QRegularExpression orde(QStringLiteral("\\s+(ASC|DESC)\\s*$"), QRegularExpression::CaseInsensitiveOption);
+            QString terme = sql.mid(desde, i - desde).trimmed();
+            terme.remove(orde);
+            if (terme.isEmpty())
+                return {};
+            out << terme;
+            desde = i + 1;
+        }
+    }
+    return out;
+}
+
+// The entries of the index whose tree is at page arrel in h, of n terms each, with the rowid each
+// ends with, as the index holds them: read over a copy of the file in memory whose schema names
+// that tree as an index of n plain columns (through its own definition the engine reads an
+// expression's value from the table, never from the index).
+bool entradesCrues(sqlite3 *h, qint64 arrel, int n, QVector<std::pair<qint64, QVariantList>> *out)
+{
+    sqlite3_int64 mida = 0;
+    unsigned char *bytes = sqlite3_serialize(h, "main", &mida, 0);
+    if (!bytes)
+        return false;
+    sqlite3 *m = nullptr;
+    if (sqlite3_open_v2(":memory:", &m, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_free(bytes);
+        sqlite3_close_v2(m);
+        return false;
+    }
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> tancar(m, sqlite3_close_v2);
+    if (sqlite3_deserialize(m, "main", bytes, mida, mida, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+        return false;
+    sqlite3_db_config(m, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    QStringList columnes;
+    for (int i = 0; i < n; ++i)
+        columnes << QStringLiteral("c%1").arg(i);
+    qint64 versio = 0;
+    {
+        Statement v(m, QStringLiteral("PRAGMA schema_version"));
+        if (!v.stmt || sqlite3_step(v.stmt) != SQLITE_ROW)
+            return false;
+        versio = sqlite3_column_int64(v.stmt, 0);
+    }
+    // (The table is never read: a scan of the index alone gives its entries.)
+    if (!exec(m, QStringLiteral("DELETE FROM sqlite_master"))
+        || !exec(m, QStringLiteral("INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('table', 't', 't', %1, 'CREATE TABLE t (%2)'), "
+                                   "('index', 'i', 't', %1, 'CREATE INDEX i ON t (%2)')")
+                        .arg(arrel)
+                        .arg(columnes.join(QStringLiteral(", "))))
+        || !exec(m, QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1)))
+        return false;
+    Statement q(m, QStringLiteral("SELECT rowid, %1 FROM t INDEXED BY i").arg(columnes.join(QStringLiteral(", "))));
+    if (!q.stmt)
+        return false;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW)
+        out->append({sqlite3_column_int64(q.stmt, 0), valorsFila(q.stmt, 1)});
+    return rc == SQLITE_DONE;
+}
+
+// discordantsDelFitxer() for an index of a rowid table over an expression (columnes: its terms'
+// names, "" an expression's): its entries read as it holds them, each against the values its terms
+// give over the copy's row of its rowid. A row told is named by the index's columns and those its
+// expressions read, as the table holds them, and by the index's terms as it held them.
+TaulaRecuperada discordantsPerExpressio(sqlite3 *src, sqlite3 *d, const QString &taula, const QString &index, const QStringList &columnes)
+{
+    TaulaRecuperada out;
+    const QByteArray nomIndex = index.toUtf8(), nomTaula = taula.toUtf8();
+    QStringList termes;
+    qint64 arrel = 0;
+    {
+        Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+        if (!q.stmt)
+            return out;
+        sqlite3_bind_text(q.stmt, 1, nomIndex.constData(), nomIndex.size(), SQLITE_TRANSIENT);
+        if (sqlite3_step(q.stmt) != SQLITE_ROW || sqlite3_column_type(q.stmt, 0) == SQLITE_NULL)
+            return out;
+        termes = termesIndex(text(q.stmt, 0));
+        arrel = sqlite3_column_int64(q.stmt, 1);
+    }
+    if (termes.size() != columnes.size() || arrel <= 1)
+        return out;
+    if (Statement r(d, QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(citar(taula))); !r.stmt)
+        return out;
+    // The table's columns each expression reads, shown with the index's own.
+    QStringList mostrades, perTerme;
+    {
+        Statement c(d, QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"));
+        if (!c.stmt)
+            return out;
+        sqlite3_bind_text(c.stmt, 1, nomTaula.constData(), nomTaula.size(), SQLITE_TRANSIENT);
+        QStringList totes;
+        while (sqlite3_step(c.stmt) == SQLITE_ROW)
+            totes << text(c.stmt, 0);
+        for (qsizetype i = 0; i < columnes.size(); ++i) {
+            perTerme << (columnes.at(i).isEmpty() ? termes.at(i) : columnes.at(i));
+            for (const QString &nom : std::as_const(totes)) {
+                const QRegularExpression esNom(QStringLiteral("(^|[^\\w$])[\\[\"`]?%1[\\]\"`]?($|[^\\w$])").arg(QRegularExpression::escape(nom)),
+                                               QRegularExpression::CaseInsensitiveOption);
+                const bool seva = columnes.at(i).isEmpty() ? termes.at(i).contains(esNom) : clauNom(columnes.at(i)) == clauNom(nom);
+                if (seva && !mostrades.contains(nom, Qt::CaseInsensitive))
+                    mostrades << nom;
+            }
+        }
+    }
+    QVector<std::pair<qint64, QVariantList>> entrades;
+    if (!entradesCrues(src, arrel, int(termes.size()), &entrades))
+        return out;
+    QStringList citades;
+    for (const QString &c : std::as_const(mostrades))
+        citades << citar(c);
+    Statement fila(d, QStringLiteral("SELECT %1, %2 FROM %3 WHERE rowid = ?1")
+                          .arg(termes.join(QStringLiteral(", ")), citades.join(QStringLiteral(", ")), citar(taula)));
+    if (!fila.stmt)
+        return out;
+    const int n = int(termes.size());
+    for (const auto &[rowid, deLIndex] : std::as_const(entrades)) {
+        sqlite3_bind_int64(fila.stmt, 1, rowid);
+        if (sqlite3_step(fila.stmt) == SQLITE_ROW) {
+            const QVariantList valors = valorsFila(fila.stmt);
+            if (valors.mid(0, n) != deLIndex)
+                out.filesDiscordants << std::make_pair(filaMostrada(mostrades, valors.mid(n)), filaMostrada(perTerme, deLIndex));
+        }
+        sqlite3_reset(fila.stmt);
+    }
+    if (!out.filesDiscordants.isEmpty()) {
+        out.taula = taula;
+        out.total = 0;
+        out.indexDiscordant = index;
+    }
+    return out;
+}
+
 // The rows of table taula that the copy d holds as src's tree of that table held them, for which
 // src's index holds an entry under their key (their rowid, or their primary key in a table without
 // one) with other values: a value changed in place, in the
@@ -5893,15 +6054,14 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
         if (!c.stmt)
             return out;
         sqlite3_bind_text(c.stmt, 1, nomIndex.constData(), nomIndex.size(), SQLITE_TRANSIENT);
-        while (sqlite3_step(c.stmt) == SQLITE_ROW) {
-            // (An index over an expression holds no column's value to show.)
-            if (sqlite3_column_type(c.stmt, 0) == SQLITE_NULL)
-                return out;
+        // (An expression's term has no name: "".)
+        while (sqlite3_step(c.stmt) == SQLITE_ROW)
             columnes << text(c.stmt, 0);
-        }
     }
     if (columnes.isEmpty())
         return out;
+    if (columnes.contains(QString()))
+        return discordantsPerExpressio(src, d, taula, index, columnes);
     // The key a row is found by: its rowid, or the columns of its primary key in a table without
     // one (each index entry holds them).
     // (The rowid by a name no column takes: a column named so is no key. Where the columns take
@@ -6437,8 +6597,6 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // is made again from it below.
     QStringList senseDefinicio;
     QSet<QString> fetes;
-    // The tables copied over the tree their own schema row names (in the schema's order).
-    QStringList perLaSevaFila;
     QHash<QString, Buits> buits;
     // A table of the user's named as one of the program's but for case, of other columns: the two
     // cannot be in one file. The program's is made as the program defines it (below, over its own
@@ -6495,7 +6653,6 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             continue;
         }
         fetes.insert(clauNom(e.name));
-        perLaSevaFila << e.name;
         *taules << copiarFiles(src, d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
     }
     const QSet<QString> sensePropi = recuperarSenseDefinicio(src, d, fetes, taules, lectura, definicions, plantilla, triatge, buits);
@@ -6752,7 +6909,6 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         if (!e.disputada && !presa && !mesAmples && !cols.isEmpty() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(clauNom(e.name));
-            perLaSevaFila << e.name;
             *taules << copiarFiles(src, d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
             if (const auto amb = perIndexos.enDubte.constFind(clauNom(e.name)); amb != perIndexos.enDubte.cend()) {
                 taules->last().arbreDubtos = true;
@@ -6862,6 +7018,18 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     }
     if (lectura.handle())
         dirArbresDeLaForma(taules, lectura, definicions, sensePropi);
+    // A table of no row found, whose count could not be told, held as many rows as an index of it
+    // over every row, read whole, holds entries (none: its tree's root scrambled while it was
+    // empty). (An index of no entry may have lost its entries with the rows: it tells nothing while
+    // rows are told by their page.)
+    const bool perPagina = std::any_of(taules->cbegin(), taules->cend(), [](const TaulaRecuperada &u) { return u.taula.startsWith(QLatin1Char('#')); });
+    for (TaulaRecuperada &t : *taules) {
+        if (!lectura.handle() || t.taula.startsWith(QLatin1Char('#')) || t.total >= 0 || t.senseFaltes || t.recuperades != 0
+            || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap || t.arbreDubtos)
+            continue;
+        if (const qint64 n = filesPerIndex(src, lectura, t.taula, {}); n > 0 || (n == 0 && !perPagina))
+            t.total = n;
+    }
     // The last key each table whose keys are never given again gave, rows deleted since included:
     // a new row of the copy takes none of them again (nor of its rows copied, by the engine's own rule).
     {
@@ -6916,10 +7084,25 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // engine's check of a compacted copy tells it (an index whose tree another row names too may
     // be another's, and tells nothing of these rows).
     for (const SchemaEntry &e : std::as_const(schema)) {
-        if (e.type != QLatin1String("index") || e.rootpage <= 1 || !perLaSevaFila.contains(e.table)
+        if (e.type != QLatin1String("index") || e.rootpage <= 1 || !fetes.contains(clauNom(e.table))
             || std::count_if(schema.cbegin(), schema.cend(), [&](const SchemaEntry &o) { return o.rootpage == e.rootpage; }) != 1)
             continue;
-        if (TaulaRecuperada t = discordantsDelFitxer(src, d, e.table, e.name); !t.taula.isEmpty())
+        // (Where the file's schema no longer defines the table, its row gone or garbled, its index
+        // is read over its tree as the copy defines the table.)
+        sqlite3 *font = src;
+        if (Statement q(src, QStringLiteral("SELECT 1 FROM pragma_index_list(?1) WHERE name = ?2")); q.stmt && lectura.handle()) {
+            const QByteArray taula = e.table.toUtf8(), index = e.name.toUtf8();
+            sqlite3_bind_text(q.stmt, 1, taula.constData(), taula.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(q.stmt, 2, index.constData(), index.size(), SQLITE_TRANSIENT);
+            if (sqlite3_step(q.stmt) != SQLITE_ROW) {
+                const QVector<DefinicioTaula> copiades = definicionsDe(d);
+                const auto t = std::find_if(copiades.cbegin(), copiades.cend(), [&](const DefinicioTaula &u) { return clauNom(u.nom) == clauNom(e.table); });
+                if (t == copiades.cend() || !lectura.definirIndex(*t, e.name, e.sql, e.rootpage))
+                    continue;
+                font = lectura.handle();
+            }
+        }
+        if (TaulaRecuperada t = discordantsDelFitxer(font, d, e.table, e.name); !t.taula.isEmpty())
             *taules << t;
     }
     // The indexes of the file's tables that the copy holds, by their own definitions: the

@@ -3360,9 +3360,10 @@ private slots:
         QTest::newRow("three levels, indexed") << QStringLiteral("wipe:Alfa;keeps:Alfa") << alta(true) << QStringLiteral("Alfa") << QString();
         QTest::newRow("three levels, indexed, a leaf of rows gone")
             << QStringLiteral("wipe:Alfa;zero:Alfa") << alta(true) << QStringLiteral("Alfa") << QStringLiteral("recovered 599 of 600 rows");
-        // (Not indexed: its loose subtrees are told by their page, none given it.)
+        // (Not indexed: its loose subtrees are told by their page, none given it; nothing tells how
+        // many rows it held.)
         QTest::newRow("three levels, not indexed") << QStringLiteral("wipe:Alfa") << alta(false) << QStringLiteral("Alfa")
-                                                   << QStringLiteral("none of its rows could be read; all are lost");
+                                                   << QStringLiteral("recovered 0 rows; how many it held could not be told, so some may be lost");
         // A cell of its root scrambled (the page of an inner page it led to): the subtree left
         // loose comes back to it, by its whole index, or as rows of its one shape.
         QTest::newRow("three levels, indexed, a cell of its root") << QStringLiteral("cells:Alfa:1;keeps:Alfa") << alta(true) << QStringLiteral("Alfa") << QString();
@@ -3390,6 +3391,21 @@ private slots:
         QTest::newRow("one page, beside an added table whose row is gone")
             << QStringLiteral("wipe:Grups;del:Beta") << QStringLiteral("create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")
             << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
+        // An empty table whose one page is scrambled: its whole index, of no entry, tells it held
+        // no row, and it is not named; without one, nothing tells whether it held any.
+        const auto vacua = [](bool buidada, bool indexada) {
+            return QStringLiteral("create table Vac (A TEXT);%1%2")
+                .arg(buidada ? QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) insert into Vac "
+                                              "select 'VAC ' || i || hex(zeroblob(60)) from n;")
+                             : QString(),
+                     indexada ? QStringLiteral("create index VacA on Vac (A);") : QString())
+                + (buidada ? QStringLiteral("delete from Vac") : QStringLiteral("select 1"));
+        };
+        QTest::newRow("empty, indexed") << QStringLiteral("wipe:Vac") << vacua(false, true) << QStringLiteral("Vac") << QString();
+        QTest::newRow("emptied of 300 rows, indexed") << QStringLiteral("wipe:Vac") << vacua(true, true) << QStringLiteral("Vac") << QString();
+        QTest::newRow("emptied of 300 rows, not indexed")
+            << QStringLiteral("wipe:Vac") << vacua(true, false) << QStringLiteral("Vac")
+            << QStringLiteral("recovered 0 rows; how many it held could not be told, so some may be lost");
     }
     void wipedRootsToldPerTable() { liniaDeLaTaula(); }
     void lossesToldPerTable()
@@ -3417,7 +3433,7 @@ private slots:
             << QStringLiteral("create table Afegida (A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0);"
                               "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) insert into Afegida "
                               "select 'AFEGIDA ' || i, null, null, null, 0, 'X-' || i, null, 0 from n;create index AfegidaA on Afegida (A)")
-            << QStringLiteral("Afegida") << QStringLiteral("none of its rows could be read; all are lost");
+            << QStringLiteral("Afegida") << QStringLiteral("recovered 0 of 6 rows");
     }
     void refusedTreeToldPerTable() { liniaDeLaTaula(); }
 
@@ -3881,7 +3897,7 @@ private slots:
         QTest::newRow("Grups' text Entrenador's") << text("Entrenador", "Grups") + QStringLiteral(";keeps:Entrenador") << QString();
         QTest::newRow("an added table's text Vincles'")
             << QStringLiteral("sql:update sqlite_master set sql = replace(sql, 'Afegida', 'Vincles') where name = 'Afegida';keeps:Vincles;"
-                              "untold:none of its rows could be read")
+                              "untold:recovered 0 rows")
             << QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2')");
         QTest::newRow("Grups_Fila>Vincles") << QStringLiteral("Grups_Fila>Vincles;keeps:Grups;keeps:Vincles") << QString();
         QTest::newRow("Grups_Fila>Vincles, another index lacking entries") << QStringLiteral("Grups_Fila>Vincles;part:gim_Licencia:Dorsal % 2 = 0") << QString();
@@ -3890,7 +3906,7 @@ private slots:
             << QStringLiteral("Grups_Fila>Afegida;keeps:Afegida;keeps:Grups")
             << QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2')");
         QTest::newRow("Vincles>Vincles_Fila;Vincles_Fila>Vincles")
-            << QStringLiteral("Vincles>Vincles_Fila;Vincles_Fila>Vincles;keeps:Vincles;untold:none of its rows could be read") << QString();
+            << QStringLiteral("Vincles>Vincles_Fila;Vincles_Fila>Vincles;keeps:Vincles;untold:recovered 0 rows") << QString();
     }
     void schemaRowsNamingAnotherObject() { arbresDanyats(); }
 
@@ -3908,9 +3924,9 @@ private slots:
         const QString vincles = grups + QStringLiteral(";with recursive n(i) as (select 1 union all select i + 1 from n where i < 292) "
                                                        "insert into Vincles (Vincle) select 'VINCLES ' || i || ' ' || hex(zeroblob(100)) from n");
         const std::pair<const char *, QString> casos[] = {
-            {"Vincles>Grups;zero:Grups;untold:none of its rows could be read;untold:could not be counted", grups},
-            {"Vincles>Grups;leaf:Grups;untold:none of its rows could be read", grups},
-            {"Vincles>Grups;zero:Vincles;untold:none of its rows could be read;untold:could not be counted", vincles},
+            {"Vincles>Grups;zero:Grups;untold:recovered 0 rows;untold:could not be counted", grups},
+            {"Vincles>Grups;leaf:Grups;untold:recovered 0 rows", grups},
+            {"Vincles>Grups;zero:Vincles;untold:recovered 0 rows;untold:could not be counted", vincles},
             {"Grups>Vincles;del:Vincles;leaf:Vincles;untold:none of its rows were found", vincles},
             {"del:Grups;zero:Grups;untold:could not be counted", grups},
             {"del:Grups;leaf:Grups;untold:could not be counted", grups},
@@ -3991,6 +4007,24 @@ private slots:
                               "insert into R3 values ('a', 'b', 'c', 'VALOR A'), ('a', 'b', 'c', 'VALOR B'), ('a', 'b', 'c', 'VALOR C')")
             << QStringLiteral("R3") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("R3_V")
             << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString();
+
+        // An index over an expression: the row is named by the columns the expression reads, and by
+        // the expression's value the index held (its entry changed: the index out of order too).
+        const QString expressio = QStringLiteral("create table Expr (K integer primary key, V text);create index Expr_V on Expr (lower(V));"
+                                                 "insert into Expr values (2, 'VALOR A'), (4, 'VALOR B'), (6, 'VALOR C')");
+        for (const char *rotacio : {"", "Entrenador>Concurs;Concurs>PenEquip;PenEquip>Entrenador"}) {
+            QTest::addRow("an added table's index over an expression, a row changed%s%s", *rotacio ? ", " : "", rotacio)
+                << expressio << QStringLiteral("Expr") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("Expr_V")
+                << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("lower(V) = \"valor b\"") << QString::fromLatin1(rotacio);
+            QTest::addRow("an added table's index over an expression, its entry changed%s%s", *rotacio ? ", " : "", rotacio)
+                << expressio << QStringLiteral("Expr_V") << QStringLiteral("valor b") << QStringLiteral("valor x") << QStringLiteral("Expr_V")
+                << QStringLiteral("V = \"VALOR B\"") << QStringLiteral("lower(V) = \"valor x\"") << QString::fromLatin1(rotacio);
+            QTest::addRow("an added table's index over a column and an expression, a row changed%s%s", *rotacio ? ", " : "", rotacio)
+                << QStringLiteral("create table EC (K integer primary key, V text);create index EC_V on EC (V, lower(V));"
+                                  "insert into EC values (2, 'VALOR A'), (4, 'VALOR B'), (6, 'VALOR C')")
+                << QStringLiteral("EC") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("EC_V")
+                << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString::fromLatin1(rotacio);
+        }
         // Past the hundredth line of the engine's check (the index lacking the entries of 150 other
         // rows): the row is named all the same.
         QTest::newRow("Grups of 300 rows, a row changed, its index lacking 150 other entries")
@@ -4012,6 +4046,20 @@ private slots:
                 << QString() << QStringLiteral("Vincles_Fila") << QStringLiteral("VINCLE 3") << QStringLiteral("VINCLX 3") << QStringLiteral("Vincles_Fila")
                 << QStringLiteral("Vincle = \"VINCLE 3\"") << QStringLiteral("Vincle = \"VINCLX 3\"") << QString::fromLatin1(rotacio);
         }
+        // The table's own schema row naming another's tree (two swapped, or one naming the other's
+        // only), or gone (the table made again as the program defines it): its rows are read over
+        // their tree all the same, and the row is named against the table's own index.
+        for (const char *rotacio : {"Grups>Vincles;Vincles>Grups", "Grups>Vincles", "del:Vincles"}) {
+            QTest::addRow("Vincles, a row changed, %s", rotacio)
+                << QString() << QStringLiteral("Vincles") << QStringLiteral("VINCLE 3") << QStringLiteral("VINCLX 3") << QStringLiteral("Vincles_Fila")
+                << QStringLiteral("Vincle = \"VINCLX 3\"") << QStringLiteral("Vincle = \"VINCLE 3\"") << QString::fromLatin1(rotacio);
+            QTest::addRow("Vincles, its index's entry changed, %s", rotacio)
+                << QString() << QStringLiteral("Vincles_Fila") << QStringLiteral("VINCLE 3") << QStringLiteral("VINCLX 3") << QStringLiteral("Vincles_Fila")
+                << QStringLiteral("Vincle = \"VINCLE 3\"") << QStringLiteral("Vincle = \"VINCLX 3\"") << QString::fromLatin1(rotacio);
+        }
+        QTest::newRow("Grups of 300 rows, a row changed, Grups>Vincles;Vincles>Grups")
+            << grups << QStringLiteral("Grups") << QStringLiteral("GRUPS 15 ") << QStringLiteral("GRUPX 15 ") << QStringLiteral("Grups_Fila")
+            << QStringLiteral("Grup = \"GRUPX 15 0") << QStringLiteral("Grup = \"GRUPS 15 0") << QStringLiteral("Grups>Vincles;Vincles>Grups");
     }
     void valueChangedInPlaceToldWithItsIndex()
     {
@@ -4052,7 +4100,9 @@ private slots:
             const QHash<QString, qint64> arrel = arrels(path);
             QStringList sql;
             for (const QString &pas : rotacio.split(QLatin1Char(';')))
-                if (!pas.startsWith(QLatin1String("part:")))
+                if (pas.startsWith(QLatin1String("del:")))
+                    sql << QStringLiteral("delete from sqlite_master where name = '%1'").arg(pas.mid(4));
+                else if (!pas.startsWith(QLatin1String("part:")))
                     sql << QStringLiteral("update sqlite_master set rootpage = %1 where name = '%2'").arg(arrel.value(pas.section(QLatin1Char('>'), 1))).arg(pas.section(QLatin1Char('>'), 0, 0));
             rotada = !sql.isEmpty();
             if (rotada)
@@ -4066,8 +4116,12 @@ private slots:
         QVERIFY2(linies.at(0).contains(fila) && linies.at(0).contains(QStringLiteral("(the index held ") + deLIndex), qPrintable(told));
         // Only that row is named, as the table holds it (its rows all kept).
         QCOMPARE(linies.at(0).count(QStringLiteral("(the index held ")), 1);
-        // The table lost nothing else: no other line names it.
-        QVERIFY2(told.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^%1: ").arg(taula))).size() == 1, qPrintable(told));
+        // The table lost nothing else: no other line names it (but the one that tells it was made
+        // again, where its schema row is gone).
+        const QStringList seves = told.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^%1: ").arg(taula)));
+        QVERIFY2(seves.size() == 1 + int(rotacio.contains(QStringLiteral("del:"))), qPrintable(told));
+        for (const QString &l : seves)
+            QVERIFY2(l == linies.at(0) || l.contains(QStringLiteral("made again")), qPrintable(told));
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
         const QString valor = fila.section(QStringLiteral(" = "), 1).remove(QLatin1Char('"'));

@@ -3445,7 +3445,7 @@ private slots:
         QTest::newRow("made again, some read") << true << qint64(4) << qint64(-1) << QStringLiteral("Jutges")
                                                << common::Missatge(1289, 3).arg(QStringLiteral("Jutges")).arg(4) << QStringList() << false;
         QTest::newRow("none read") << false << qint64(0) << qint64(-1) << QStringLiteral("gim")
-                                   << QStringLiteral("gim: none of its rows could be read; all are lost") << QStringList() << false;
+                                   << QStringLiteral("gim: recovered 0 rows; how many it held could not be told, so some may be lost") << QStringList() << false;
         QTest::newRow("some read") << false << qint64(7) << qint64(-1) << QStringLiteral("gim")
                                    << QStringLiteral("gim: recovered 7 rows; some were lost") << QStringList() << false;
         QTest::newRow("a page of nobody's") << false << qint64(0) << qint64(27) << QStringLiteral("#40")

@@ -256,17 +256,14 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
             lines << (t.total >= 0    ? text(1288).arg(t.taula, QString::number(t.recuperades), QString::number(t.total))
                       : t.senseFaltes ? text(1427).arg(t.taula, QString::number(t.recuperades))
                                       : text(1289).arg(t.taula, QString::number(t.recuperades)));
-        else if (t.total < 0 && t.recuperades == 0)
-            lines << triar("%1: no se n'ha pogut llegir cap fila; s'han perdut totes", "%1: no se ha podido leer ninguna fila; se han perdido todas",
-                           "%1: none of its rows could be read; all are lost", "%1: não se pôde ler nenhuma linha; perderam-se todas")
-                         .arg(t.taula);
         else if (t.total >= 0)
             lines << triar("%1: recuperades %2 de %3 files", "%1: recuperadas %2 de %3 filas", "%1: recovered %2 of %3 rows",
                            "%1: recuperadas %2 de %3 linhas")
                          .arg(t.taula, QString::number(t.recuperades), QString::number(t.total));
-        else if (t.senseFaltes)
+        else if (t.senseFaltes || t.recuperades == 0)
             // Every range its damaged pages kept from being read was given back whole, while how
-            // many it held past those cannot be told.
+            // many it held past those cannot be told (none read: nothing tells it held any, an
+            // empty table's scrambled root reads as one whose rows are lost).
             lines << text(1426).arg(t.taula, QString::number(t.recuperades));
         else
             lines << triar("%1: recuperades %2 files; se n'han perdut algunes",
