@@ -614,7 +614,7 @@ bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql);
 QString text(sqlite3_stmt *stmt, int column);
 
 // Table nom of src as a read of its rows names it so that the engine reads the table's own tree:
-// the planner would scan an index holding the columns read instead (for a count too), whose entries
+// the planner would scan an index holding the columns read instead, whose entries
 // may be lost or hold other values than the rows. The tree of a table without rowid is the index of
 // its primary key.
 QString arbrePropi(sqlite3 *src, const QString &nom)
@@ -645,10 +645,14 @@ bool sobreArbresPropis(sqlite3 *src, const QString &select)
 }
 
 // The rows the damaged file holds in a table, as its own count says (-1 when it cannot count them).
+// A table with a rowid is counted as the engine counts it, through an index of it where it has
+// one: a whole index counts the rows of a table whose own tree is damaged. A table without rowid is
+// counted over its own tree.
 qint64 comptar(sqlite3 *src, const QString &table)
 {
-    Q_ASSERT(sobreArbresPropis(src, QStringLiteral("SELECT count(*) FROM ") + arbrePropi(src, table)));
-    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + arbrePropi(src, table));
+    const QString de = senseRowid(src, table, QString()) ? arbrePropi(src, table) : citar(table);
+    Q_ASSERT(!senseRowid(src, table, QString()) || sobreArbresPropis(src, QStringLiteral("SELECT count(*) FROM ") + de));
+    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + de);
     if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
         return -1;
     return sqlite3_column_int64(q.stmt, 0);
