@@ -7086,9 +7086,10 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     }
     // A row whose index in the file held other values under its key than its tree: told as the
     // engine's check of a compacted copy tells it (an index whose tree another row names too may
-    // be another's, and tells nothing of these rows).
+    // be another's, and tells nothing of these rows; nor does one of a table of the user's named as
+    // one of the program's but for case, which the copy does not hold).
     for (const SchemaEntry &e : std::as_const(schema)) {
-        if (e.type != QLatin1String("index") || e.rootpage <= 1 || !fetes.contains(clauNom(e.table))
+        if (e.type != QLatin1String("index") || e.rootpage <= 1 || !fetes.contains(clauNom(e.table)) || delUsuariAmbNomPrograma.contains(e.table)
             || std::count_if(schema.cbegin(), schema.cend(), [&](const SchemaEntry &o) { return o.rootpage == e.rootpage; }) != 1)
             continue;
         // (Where the file's schema no longer defines the table, its row gone or garbled, its index
