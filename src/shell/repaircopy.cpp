@@ -1283,6 +1283,7 @@ public:
         int rebutjos = 0;  // indexes holding entries that lack that of every row of the tree they would hold
         bool llegits = false;  // the tree and its indexes were read whole
         int plens = 0;  // indexes that hold entries and agree with the rows
+        int majories = 0;  // indexes holding entries that lack those of more than half the rows they would hold (or uncounted)
     };
     Indicis indicis(const DefinicioTaula &t, qint64 p)
     {
@@ -1797,6 +1798,8 @@ private:
                     const QString on = condicions.value(index);
                     Statement c(m_db, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED%2").arg(citar(prova()), on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + on));
                     const qint64 seves = c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW ? sqlite3_column_int64(c.stmt, 0) : -1;
+                    if (capat || seves < 0 || 2 * sense.value(index) > seves)
+                        ++out.majories;
                     if (capat || seves < 0 || sense.value(index) >= seves)
                         ++out.rebutjos;
                 }
@@ -6202,7 +6205,11 @@ std::pair<DefinicioTaula, qint64> arbreIntercanviat(sqlite3 *src, LecturaPerArre
         if (!presa && !buida)
             continue;
         // (A tree whose damaged pages keep it from being read whole is read as far as it can be.)
-        if ((!lectura.deForma(*a, q) && lectura.sencer(q)) || lectura.indicis(*a, q).desacords > 0)
+        // A row whose value was changed in place lacks its entry in e's index, which holds the old
+        // value: the tree is still e's where no index of e's holding entries lacks those of more
+        // than half its rows. Another table's rows lack nearly all of them; an index that lost
+        // every entry tells nothing of whose they are.
+        if ((!lectura.deForma(*a, q) && lectura.sencer(q)) || lectura.indicis(*a, q).majories > 0)
             continue;
         if (trobat > 0 && trobat != q)
             return {};

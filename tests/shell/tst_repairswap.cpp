@@ -738,6 +738,10 @@ private:
     //   "first:X" X's schema rows moved before every other row (the engine reads them first)
     //   "dup:X"   X's schema row written twice (an exact second row)
     //   "sql:S"   statement S run on the file, its schema writable (a schema row changed at will)
+    //   "flip:X:F>T" the bytes of text F (found once) replaced by T, of as many bytes, on the pages
+    //             of table or index X, before the schema rows and the pages are damaged: a value
+    //             changed in place, which X's other tree (its index's entry, or its table's row)
+    //             holds as it was; the rows a table must keep are those of the changed file
     //   "keeps:X" (no damage) X must keep every row: nothing leaves its rows in doubt
     //   "doubt:X" (no damage) nothing tells X's tree from another of its shape: X must be named
     //             among the rows that could not be told apart
@@ -790,6 +794,32 @@ private:
                 testsupport::treureEntradesIndex(path, pas.mid(6), QStringLiteral("1"));
             else if (pas.startsWith(QLatin1String("part:")))
                 testsupport::treureEntradesIndex(path, pas.section(QLatin1Char(':'), 1, 1), pas.section(QLatin1Char(':'), 2));
+        bool canviat = false;
+        for (const QString &pas : damage.split(QLatin1Char(';')))
+            if (pas.startsWith(QLatin1String("flip:"))) {
+                const QString canvi = pas.section(QLatin1Char(':'), 2);
+                const QByteArray de = canvi.section(QLatin1Char('>'), 0, 0).toUtf8(), a = canvi.section(QLatin1Char('>'), 1).toUtf8();
+                QVERIFY2(!de.isEmpty() && de.size() == a.size(), qPrintable(pas));
+                const Files pagines = filesCru(path, QStringLiteral("select pageno from dbstat where name = '%1'").arg(pas.section(QLatin1Char(':'), 1, 1)));
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                const int mida = midaPagina(f);
+                int llocs = 0;
+                for (const QVariantList &p : pagines) {
+                    f.seek((p.value(0).toLongLong() - 1) * mida);
+                    QByteArray b = f.read(mida);
+                    for (qsizetype x = b.indexOf(de); x >= 0; x = b.indexOf(de, x + 1), ++llocs)
+                        b.replace(x, a.size(), a);
+                    f.seek((p.value(0).toLongLong() - 1) * mida);
+                    f.write(b);
+                }
+                QVERIFY2(llocs == 1, qPrintable(pas + QStringLiteral(": found %1 times").arg(llocs)));
+                canviat = true;
+            }
+        if (canviat) {
+            store::Database db = store::Database::open(path);
+            before = taules(db);
+        }
         const QHash<QString, qint64> arrel = arrels(path);
         // The pages told as a table's or an index's whose definition is lost, with what each holds.
         QHash<qint64, qint64> perPagina;
@@ -823,7 +853,7 @@ private:
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
                     || pas == QLatin1String("seeds")
                     || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:")) || pas == QLatin1String("v20")
-                    || pas.startsWith(QLatin1String("zero:")) || pas.startsWith(QLatin1String("told:"))
+                    || pas.startsWith(QLatin1String("zero:")) || pas.startsWith(QLatin1String("told:")) || pas.startsWith(QLatin1String("flip:"))
                     || pas.startsWith(QLatin1String("untold:")))
                     continue;
                 if (pas.startsWith(QLatin1String("sql:"))) {
@@ -2608,6 +2638,8 @@ private slots:
                                       + store::creacioTaulaPrograma(QStringLiteral("NotesPendents"))
                                       + QStringLiteral(";insert into NotesPendents (Competicio, Fallits) values ('P1', 1), ('P2', 2), ('P3', 3)");
         const QString dosIndexos = QStringLiteral(";create index AfegidaB on Afegida (A collate nocase)");
+        const QString dosFiles = QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2');"
+                                                "create index AfegidaA on Afegida (A)");
         const QString jutgesGran = QStringLiteral("create table Afegida (A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, "
                                                   "H BOOLEAN NOT NULL DEFAULT 0);with recursive n(i) as (select 1 union all select i + 1 "
                                                   "from n where i < 300) insert into Afegida select 'AFEGIDA ' || i || ' ' || hex(zeroblob(100)), "
@@ -2639,6 +2671,22 @@ private slots:
             // own index tells the added table's tree), or three rows rotated; a name beyond ASCII.
             {"Afegida>Grups;Grups>Afegida;del:Grups_Fila;keeps:Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Afegida>Grups;Grups>Vincles;Vincles>Afegida;keeps:Afegida;keeps:Grups;keeps:Vincles", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            // The same two naming each other's trees, values of the added table's rows changed in
+            // place (its index holding them as they were): a tree whose rows lack their entries
+            // but for half of them at most is still its own, those rows named; one where most lack
+            // them is another's, and the added table is not made.
+            {"flip:Afegida:AFEGIDA 2>AFEGIDX 2;Afegida>Grups;Grups>Afegida;keeps:Afegida;keeps:Grups;untold:could not be made again;"
+             "told:A = \"AFEGIDX 2\" (the index held A = \"AFEGIDA 2\")",
+             dosFiles},
+            {"flip:Afegida:AFEGIDA 1>AFEGIDX 1;flip:Afegida:AFEGIDA 2>AFEGIDX 2;Afegida>Grups;Grups>Afegida;keeps:Grups;"
+             "told:Afegida: a table added to the file",
+             dosFiles},
+            {"flip:Afegida:AFEGIDA 1>AFEGIDX 1;flip:Afegida:AFEGIDA 3>AFEGIDX 3;flip:Afegida:AFEGIDA 5>AFEGIDX 5;Afegida>Grups;Grups>Afegida;"
+             "keeps:Afegida;keeps:Grups;untold:could not be made again;told:AFEGIDX 1;told:AFEGIDX 3;told:AFEGIDX 5",
+             afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"flip:Afegida:AFEGIDA 1>AFEGIDX 1;flip:Afegida:AFEGIDA 3>AFEGIDX 3;flip:Afegida:AFEGIDA 5>AFEGIDX 5;flip:Afegida:AFEGIDA 6>AFEGIDX 6;"
+             "Afegida>Grups;Grups>Afegida;keeps:Grups;told:Afegida: a table added to the file",
+             afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"Àlbum>Grups;Grups>Àlbum;keeps:Àlbum;keeps:Grups", afegida("Àlbum", "A TEXT", "'MAJÚSCULA ' || i")},
             // The program table's row naming the added table's tree too, its own page damaged, the
             // added table's index row gone: the program table's index, read whole, refuses that tree,
@@ -2709,6 +2757,12 @@ private slots:
             {"empty:AfegidaA;Afegida>Afegida2;del:Afegida2", dues + dosIndexos},
             {"empty:AfegidaA;page:Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
             {"empty:AfegidaA;Afegida>Grups;Grups>Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
+            // Its only index emptied: it tells nothing of whose the tree is, the table takes it by its
+            // shape; with a value changed in place, the other index tells that row.
+            {"empty:AfegidaA;Afegida>Grups;Grups>Afegida;keeps:Afegida;keeps:Grups;untold:could not be made again", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            {"empty:AfegidaA;flip:Afegida:AFEGIDA 2>AFEGIDX 2;Afegida>Grups;Grups>Afegida;keeps:Afegida;keeps:Grups;untold:could not be made again;"
+             "told:AfegidaB held other values",
+             afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
             // The program table's only index emptied instead: the added table's own index tells
             // both trees (the program table's index lost its entries, a tree of no rows nothing
             // names beside them too); with that one emptied too, nothing tells them and both are
@@ -2799,6 +2853,9 @@ private slots:
             {"Afegida>Grups;Grups>Afegida;page:Afegida;keeps:Grups;keeps:Afegida",
              gran("Afegida", "AFEGIDA") + QStringLiteral(";with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
                                                          "insert into Grups (Grup) select 'GRUPGRAN ' || i || ' ' || hex(zeroblob(100)) from n")},
+            // One value of the added table's changed in place, of 300 rows.
+            {"flip:Afegida:AFEGIDA 150 >AFEGIDX 150 ;Afegida>Grups;Grups>Afegida;keeps:Afegida;keeps:Grups;untold:could not be made again;told:AFEGIDX 150 ",
+             gran("Afegida", "AFEGIDA")},
             // The same between Grups of many pages, its root page damaged, and an added table of
             // its shape without an index.
             {"Afegida>Grups;Grups>Afegida;page:Grups;doubt:Afegida;doubt:Grups", gran("Afegida", "AFEGIDA", false) + j + grupsGran},
@@ -3665,6 +3722,11 @@ private slots:
         QTest::newRow("a table of the program's naming it, it naming that one's")
             << QStringLiteral("Ampla>Jutges;Jutges>Ampla;keeps:Ampla;keeps:Jutges") << moltAmpla;
         QTest::newRow("a table of the program's naming it") << QStringLiteral("Jutges>Ampla;keeps:Ampla;keeps:Jutges") << moltAmpla;
+        // (Indexed, one value changed in place, which its index holds as it was: that row is named.)
+        QTest::newRow("a table of the program's naming it, it naming that one's, one value changed")
+            << QStringLiteral("flip:Ampla:FI 7>FX 7;Ampla>Jutges;Jutges>Ampla;keeps:Ampla;keeps:Jutges;untold:could not be made again;"
+                              "told:c40 = \"FX 7\" (the index held c40 = \"FI 7\")")
+            << moltAmpla + QStringLiteral(";create index AmplaFi on Ampla (c40)");
         QTest::newRow("a table of the program's naming it, its own tree lost") << QStringLiteral("Jutges>Ampla;wipe:Jutges;keeps:Ampla") << moltAmpla;
     }
     void rowsWiderThanTheirTable() { arbresDanyats(); }
