@@ -2681,6 +2681,9 @@ private slots:
             {"flip:Afegida:AFEGIDA 1>AFEGIDX 1;flip:Afegida:AFEGIDA 2>AFEGIDX 2;Afegida>Grups;Grups>Afegida;keeps:Grups;"
              "told:Afegida: a table added to the file",
              dosFiles},
+            {"flip:Afegida:AFEGIDA 2>AFEGIDX 2;Afegida>Grups;Grups>Vincles;Vincles>Afegida;keeps:Afegida;keeps:Grups;keeps:Vincles;"
+             "untold:could not be made again;told:AFEGIDX 2",
+             afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
             {"flip:Afegida:AFEGIDA 1>AFEGIDX 1;flip:Afegida:AFEGIDA 3>AFEGIDX 3;flip:Afegida:AFEGIDA 5>AFEGIDX 5;Afegida>Grups;Grups>Afegida;"
              "keeps:Afegida;keeps:Grups;untold:could not be made again;told:AFEGIDX 1;told:AFEGIDX 3;told:AFEGIDX 5",
              afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
