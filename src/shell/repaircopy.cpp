@@ -6369,6 +6369,102 @@ ArbresPerIndexos arbresPerIndexos(sqlite3 *src, const QVector<QPair<QString, qin
     return out;
 }
 
+// What the engine's own check tells of tables added to the file whose schema rows name one tree
+// (comuns: each such tree, with the tables whose rows name it), one row naming another table's tree
+// while its own tree is named by no row (orfes, trees of a table's kind): the tree is the one
+// table's whose indexes agree with its rows; each other is read over the one tree no row names
+// whose rows its indexes agree with, no other table of them agreeing with it too (as a table whose
+// definition is lost finds its tree). Where the indexes do not tell one table for the tree named
+// and one tree for every other, the tables are left named with their tree. arrels gives each
+// table so told its tree (copia's schema row of it names it).
+ArbresPerIndexos arbresComunsPerIndexos(sqlite3 *src, const QMap<qint64, QStringList> &comuns, const QVector<qint64> &orfes)
+{
+    ArbresPerIndexos out;
+    if (comuns.isEmpty() || orfes.isEmpty())
+        return out;
+    sqlite3_int64 mida = 0;
+    unsigned char *bytes = sqlite3_serialize(src, "main", &mida, 0);
+    out.copia = enMemoria();
+    if (!bytes || !out.copia
+        || sqlite3_deserialize(out.copia.get(), "main", bytes, mida, mida, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+               != SQLITE_OK) {
+        // (Freed by the failed call, when it was made.)
+        if (bytes && !out.copia)
+            sqlite3_free(bytes);
+        out.copia.reset();
+        return out;
+    }
+    sqlite3 *h = out.copia.get();
+    sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    const auto nomenar = [&](const QString &nom, qint64 p) {
+        Statement u(h, QStringLiteral("UPDATE sqlite_master SET rootpage = ?2 WHERE type = 'table' AND name = ?1"));
+        const QByteArray n = nom.toUtf8();
+        if (!u.stmt)
+            return false;
+        sqlite3_bind_text(u.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(u.stmt, 2, p);
+        if (sqlite3_step(u.stmt) != SQLITE_DONE)
+            return false;
+        Statement v(h, QStringLiteral("PRAGMA schema_version"));
+        return v.stmt && sqlite3_step(v.stmt) == SQLITE_ROW
+               && exec(h, QStringLiteral("PRAGMA schema_version = %1").arg(sqlite3_column_int64(v.stmt, 0) + 1));
+    };
+    const auto acorden = [&](const QString &nom, qint64 p) {
+        if (!nomenar(nom, p))
+            return false;
+        Statement c(h, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(nom)));
+        return c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW && text(c.stmt, 0) == QLatin1String("ok") && sqlite3_step(c.stmt) == SQLITE_DONE;
+    };
+    // (A table without an index of its own agrees with every tree of its shape: it tells nothing.)
+    const auto ambIndex = [&](const QString &nom) {
+        Statement x(src, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) WHERE origin <> 'pk'"));
+        const QByteArray n = nom.toUtf8();
+        if (x.stmt)
+            sqlite3_bind_text(x.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        return x.stmt && sqlite3_step(x.stmt) == SQLITE_ROW && sqlite3_column_int64(x.stmt, 0) > 0;
+    };
+    for (auto g = comuns.cbegin(); g != comuns.cend(); ++g) {
+        const qint64 p = g.key();
+        const QStringList &noms = g.value();
+        if (noms.size() < 2 || !std::all_of(noms.cbegin(), noms.cend(), ambIndex))
+            continue;
+        QHash<QString, qint64> arrels;
+        QStringList altres;
+        for (const QString &nom : noms) {
+            if (acorden(nom, p))
+                arrels.insert(nom, p);
+            else
+                altres << nom;
+        }
+        bool fet = arrels.size() == 1;
+        // (Each tree no row names, with the tables whose indexes agree with it.)
+        QMap<qint64, QStringList> perOrfe;
+        for (const QString &nom : std::as_const(altres)) {
+            QVector<qint64> seus;
+            for (const qint64 q : orfes)
+                if (acorden(nom, q)) {
+                    seus << q;
+                    perOrfe[q] << nom;
+                }
+            if (seus.size() == 1)
+                arrels.insert(nom, seus.first());
+            else
+                fet = false;
+        }
+        for (const QString &nom : std::as_const(altres))
+            if (perOrfe.value(arrels.value(nom)).size() != 1
+                || std::find(out.arrels.cbegin(), out.arrels.cend(), arrels.value(nom)) != out.arrels.cend())
+                fet = false;
+        // Every row of the copy names the tree its table was read over, or its own again.
+        for (const QString &nom : noms)
+            nomenar(nom, fet ? arrels.value(nom) : p);
+        if (fet)
+            for (auto a = arrels.cbegin(); a != arrels.cend(); ++a)
+                out.arrels.insert(clauNom(a.key()), a.value());
+    }
+    return out;
+}
+
 // Whether a compaction would copy a table added to the file (one without rowid, or with an index
 // over an expression) over a tree that is not its own, or that the engine's check cannot tell.
 bool arbresDAltriPerIndexos(sqlite3 *src)
@@ -6791,6 +6887,28 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                 seves.append({e.name, e.rootpage});
         perIndexos = arbresPerIndexos(src, seves);
     }
+    // Tables added to the file whose schema rows name one tree, one of them naming another's tree
+    // (its own named by no row): each read over the tree its indexes tell (perComuns.copia names
+    // it), or, where they do not tell, named with the tree as below.
+    ArbresPerIndexos perComuns;
+    if (lectura.handle()) {
+        QMap<qint64, QStringList> comuns;
+        for (const SchemaEntry &e : std::as_const(schema))
+            if (e.type == QLatin1String("table") && e.disputada && !e.ambLlista && !known.contains(clauNom(e.name))
+                && !clauNom(e.name).startsWith(QLatin1String("sqlite_")) && !fetes.contains(clauNom(e.name)))
+                comuns[e.rootpage] << e.name;
+        // (Only where every row naming the tree is such a table's.)
+        for (auto g = comuns.begin(); g != comuns.end();) {
+            Statement n(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE rootpage = ?1 AND %1").arg(nomenaArbre(QStringLiteral("sqlite_master"))));
+            if (n.stmt)
+                sqlite3_bind_int64(n.stmt, 1, g.key());
+            if (!n.stmt || sqlite3_step(n.stmt) != SQLITE_ROW || sqlite3_column_int64(n.stmt, 0) != g.value().size())
+                g = comuns.erase(g);
+            else
+                ++g;
+        }
+        perComuns = arbresComunsPerIndexos(src, comuns, lectura.arbresOrfes());
+    }
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || clauNom(e.name).startsWith(QLatin1String("sqlite_"))
             || fetes.contains(clauNom(e.name)))
@@ -6828,6 +6946,12 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             // (Its tree, one of rows a table without rowid's row named, is not told by its page.)
             lectura.assignar(perIndexos.arrels.value(clauNom(e.name)));
             *taules << copiarFiles(perIndexos.copia.get(), d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
+            continue;
+        }
+        if (perComuns.arrels.contains(clauNom(e.name)) && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
+            fetes.insert(clauNom(e.name));
+            lectura.assignar(perComuns.arrels.value(clauNom(e.name)));
+            *taules << copiarFiles(perComuns.copia.get(), d, lectura, e.name, cols, senseRowid(src, e.name, e.sql), buits);
             continue;
         }
         // One whose own indexes tell its rows are on another tree is read over that tree (over

@@ -2612,7 +2612,9 @@ private slots:
     // without rowid (trees of the index kind), or told apart only by an index over an expression,
     // whose rows name each other's trees, swapped or rotated (one tree damaged too: the one left
     // over is the table's whose indexes agree with no tree), with one another or with each other,
-    // and two such tables whose trees a third's rows fit alike (named together). Checked as
+    // and two such tables whose trees a third's rows fit alike (named together); added tables of
+    // one shape, one's row naming the other's tree, its own named by none (each tree is the
+    // table's whose indexes hold its rows). Checked as
     // every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
@@ -3031,6 +3033,12 @@ private slots:
                 .arg(QLatin1String(nom), QLatin1String(tag))
                 .arg(n);
         };
+        const auto ambIndex = [](const char *nom, const char *tag, int n) {
+            return QStringLiteral("create table %1 (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < %3) "
+                                  "insert into %1 select '%2 ' || i from n;create index %1A on %1 (A)")
+                .arg(QLatin1String(nom), QLatin1String(tag))
+                .arg(n);
+        };
         const QString w2 = senseRowid("W1", "WU") + QLatin1Char(';') + senseRowid("W2", "WD");
         const QString w3 = w2 + QLatin1Char(';') + senseRowid("W3", "WT");
         const QString x2 = perExpressio("X1", "XU", 2) + QLatin1Char(';') + perExpressio("X2", "XD", 3);
@@ -3044,6 +3052,14 @@ private slots:
             {"W1>X2;X2>W1;keeps:W1;keeps:X2", senseRowid("W1", "WU") + QLatin1Char(';') + perExpressio("X2", "XD", 3)},
             // (X3's rows as X2's: X2's index agrees with both trees.)
             {"X1>X2;X2>X1;doubt:X1;doubt:X2", x2 + QLatin1Char(';') + perExpressio("X3", "XD", 3)},
+            {"X1>X2;keeps:X1;keeps:X2", x2},
+            {"X2>X1;keeps:X1;keeps:X2", x2},
+            {"Y1>Y2;keeps:Y1;keeps:Y2", ambIndex("Y1", "YU", 2) + QLatin1Char(';') + ambIndex("Y2", "YD", 3)},
+            {"Y1>Y2;keeps:Y1;keeps:Y2;seeds", ambIndex("Y1", "YU", 2) + QLatin1Char(';') + ambIndex("Y2", "YD", 3)},
+            // (Without indexes nothing tells whose the tree is: both trees told by their page.)
+            {"Y1>Y2;told:2 rows of a table that could not be told are lost;told:3 rows of a table that could not be told are lost",
+             QStringLiteral("create table Y1 (A TEXT);insert into Y1 values ('YU 1'), ('YU 2');"
+                            "create table Y2 (A TEXT);insert into Y2 values ('YD 1'), ('YD 2'), ('YD 3')")},
         };
         for (const auto &[dany, setup] : perLaComprovacio)
             QTest::addRow("told by their indexes, %s", dany) << QString::fromLatin1(dany) << setup;
