@@ -6415,18 +6415,10 @@ ArbresPerIndexos arbresComunsPerIndexos(sqlite3 *src, const QMap<qint64, QString
         Statement c(h, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(nom)));
         return c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW && text(c.stmt, 0) == QLatin1String("ok") && sqlite3_step(c.stmt) == SQLITE_DONE;
     };
-    // (A table without an index of its own agrees with every tree of its shape: it tells nothing.)
-    const auto ambIndex = [&](const QString &nom) {
-        Statement x(src, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) WHERE origin <> 'pk'"));
-        const QByteArray n = nom.toUtf8();
-        if (x.stmt)
-            sqlite3_bind_text(x.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-        return x.stmt && sqlite3_step(x.stmt) == SQLITE_ROW && sqlite3_column_int64(x.stmt, 0) > 0;
-    };
     for (auto g = comuns.cbegin(); g != comuns.cend(); ++g) {
         const qint64 p = g.key();
         const QStringList &noms = g.value();
-        if (noms.size() < 2 || !std::all_of(noms.cbegin(), noms.cend(), ambIndex))
+        if (noms.size() < 2)
             continue;
         QHash<QString, qint64> arrels;
         QStringList altres;
@@ -6897,7 +6889,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (e.type == QLatin1String("table") && e.disputada && !e.ambLlista && !known.contains(clauNom(e.name))
                 && !clauNom(e.name).startsWith(QLatin1String("sqlite_")) && !fetes.contains(clauNom(e.name)))
                 comuns[e.rootpage] << e.name;
-        // (Only where every row naming the tree is such a table's.)
+        // The trees named by such tables' rows only.
         for (auto g = comuns.begin(); g != comuns.end();) {
             Statement n(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE rootpage = ?1 AND %1").arg(nomenaArbre(QStringLiteral("sqlite_master"))));
             if (n.stmt)

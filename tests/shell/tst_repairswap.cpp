@@ -3056,6 +3056,8 @@ private slots:
             {"X2>X1;keeps:X1;keeps:X2", x2},
             {"Y1>Y2;keeps:Y1;keeps:Y2", ambIndex("Y1", "YU", 2) + QLatin1Char(';') + ambIndex("Y2", "YD", 3)},
             {"Y1>Y2;keeps:Y1;keeps:Y2;seeds", ambIndex("Y1", "YU", 2) + QLatin1Char(';') + ambIndex("Y2", "YD", 3)},
+            // (Y2 without an index: Y1's indexes refusing the tree both rows name, it is Y2's.)
+            {"Y1>Y2;keeps:Y2;keeps:Y1", ambIndex("Y1", "YU", 2) + QStringLiteral(";create table Y2 (A TEXT);insert into Y2 values ('YD 1'), ('YD 2')")},
             // (Without indexes nothing tells whose the tree is: both trees told by their page.)
             {"Y1>Y2;told:2 rows of a table that could not be told are lost;told:3 rows of a table that could not be told are lost",
              QStringLiteral("create table Y1 (A TEXT);insert into Y1 values ('YU 1'), ('YU 2');"
