@@ -6889,16 +6889,6 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (e.type == QLatin1String("table") && e.disputada && !e.ambLlista && !known.contains(clauNom(e.name))
                 && !clauNom(e.name).startsWith(QLatin1String("sqlite_")) && !fetes.contains(clauNom(e.name)))
                 comuns[e.rootpage] << e.name;
-        // The trees named by such tables' rows only.
-        for (auto g = comuns.begin(); g != comuns.end();) {
-            Statement n(src, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE rootpage = ?1 AND %1").arg(nomenaArbre(QStringLiteral("sqlite_master"))));
-            if (n.stmt)
-                sqlite3_bind_int64(n.stmt, 1, g.key());
-            if (!n.stmt || sqlite3_step(n.stmt) != SQLITE_ROW || sqlite3_column_int64(n.stmt, 0) != g.value().size())
-                g = comuns.erase(g);
-            else
-                ++g;
-        }
         perComuns = arbresComunsPerIndexos(src, comuns, lectura.arbresOrfes());
     }
     for (const SchemaEntry &e : std::as_const(schema)) {
