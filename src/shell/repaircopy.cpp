@@ -6374,9 +6374,9 @@ ArbresPerIndexos arbresPerIndexos(sqlite3 *src, const QVector<QPair<QString, qin
 // while its own tree is named by no row (orfes, trees of a table's kind): the tree is the one
 // table's whose indexes agree with its rows; each other is read over the one tree no row names
 // whose rows its indexes agree with, no other table of them agreeing with it too (as a table whose
-// definition is lost finds its tree). Where the indexes do not tell one table for the tree named
-// and one tree for every other, the tables are left named with their tree. arrels gives each
-// table so told its tree (copia's schema row of it names it).
+// definition is lost finds its tree). Where the indexes do not tell one table for the tree named,
+// the tables are left named with their tree, as is each other one whose indexes do not tell it
+// one tree. arrels gives each table so told its tree (copia's schema row of it names it).
 ArbresPerIndexos arbresComunsPerIndexos(sqlite3 *src, const QMap<qint64, QStringList> &comuns, const QVector<qint64> &orfes)
 {
     ArbresPerIndexos out;
@@ -6428,28 +6428,28 @@ ArbresPerIndexos arbresComunsPerIndexos(sqlite3 *src, const QMap<qint64, QString
             else
                 altres << nom;
         }
-        bool fet = arrels.size() == 1;
+        const bool fet = arrels.size() == 1;
         // (Each tree no row names, with the tables whose indexes agree with it.)
         QMap<qint64, QStringList> perOrfe;
         for (const QString &nom : std::as_const(altres)) {
             QVector<qint64> seus;
             for (const qint64 q : orfes)
-                if (acorden(nom, q)) {
+                if (fet && acorden(nom, q)) {
                     seus << q;
                     perOrfe[q] << nom;
                 }
             if (seus.size() == 1)
                 arrels.insert(nom, seus.first());
-            else
-                fet = false;
         }
+        // One whose indexes agree with no such tree alone (its own damaged) is left named with
+        // the tree its row names; the others are still told.
         for (const QString &nom : std::as_const(altres))
             if (perOrfe.value(arrels.value(nom)).size() != 1
                 || std::find(out.arrels.cbegin(), out.arrels.cend(), arrels.value(nom)) != out.arrels.cend())
-                fet = false;
+                arrels.remove(nom);
         // Every row of the copy names the tree its table was read over, or its own again.
         for (const QString &nom : noms)
-            nomenar(nom, fet ? arrels.value(nom) : p);
+            nomenar(nom, fet ? arrels.value(nom, p) : p);
         if (fet)
             for (auto a = arrels.cbegin(); a != arrels.cend(); ++a)
                 out.arrels.insert(clauNom(a.key()), a.value());

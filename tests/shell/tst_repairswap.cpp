@@ -3055,6 +3055,8 @@ private slots:
             {"X1>X2;keeps:X1;keeps:X2", x2},
             {"X2>X1;keeps:X1;keeps:X2", x2},
             {"X1>X2;Grups>X2;keeps:X1;keeps:X2", x2},
+            // (X1's own tree damaged: X1 is named with its rows by their page, X2 still told.)
+            {"X1>X2;page:X1;keeps:X2", x2},
             {"Y1>Y2;keeps:Y1;keeps:Y2", ambIndex("Y1", "YU", 2) + QLatin1Char(';') + ambIndex("Y2", "YD", 3)},
             {"Y1>Y2;keeps:Y1;keeps:Y2;seeds", ambIndex("Y1", "YU", 2) + QLatin1Char(';') + ambIndex("Y2", "YD", 3)},
             // (Y2 without an index: Y1's indexes refusing the tree both rows name, it is Y2's.)
