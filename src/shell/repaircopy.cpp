@@ -6371,7 +6371,7 @@ ArbresPerIndexos arbresPerIndexos(sqlite3 *src, const QVector<QPair<QString, qin
 
 // What the engine's own check tells of tables added to the file whose schema rows name one tree
 // (comuns: each such tree, with the tables whose rows name it), one row naming another table's tree
-// while its own tree is named by no row (orfes, trees of a table's kind): the tree is the one
+// while its own tree is named by no row (orfes): the tree is the one
 // table's whose indexes agree with its rows; each other is read over the one tree no row names
 // whose rows its indexes agree with, no other table of them agreeing with it too (as a table whose
 // definition is lost finds its tree). Where the indexes do not tell one table for the tree named,
@@ -6889,7 +6889,8 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (e.type == QLatin1String("table") && e.disputada && !e.ambLlista && !known.contains(clauNom(e.name))
                 && !clauNom(e.name).startsWith(QLatin1String("sqlite_")) && !fetes.contains(clauNom(e.name)))
                 comuns[e.rootpage] << e.name;
-        perComuns = arbresComunsPerIndexos(src, comuns, lectura.arbresOrfes());
+        // (A table's without rowid is a tree of the index kind.)
+        perComuns = arbresComunsPerIndexos(src, comuns, lectura.arbresOrfes() + lectura.arbresEntradesOrfes());
     }
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || clauNom(e.name).startsWith(QLatin1String("sqlite_"))

@@ -3054,6 +3054,7 @@ private slots:
             {"X1>X2;X2>X1;doubt:X1;doubt:X2", x2 + QLatin1Char(';') + perExpressio("X3", "XD", 3)},
             {"X1>X2;keeps:X1;keeps:X2", x2},
             {"X2>X1;keeps:X1;keeps:X2", x2},
+            {"W1>W2;keeps:W1;keeps:W2", w2},
             {"X1>X2;Grups>X2;keeps:X1;keeps:X2", x2},
             // (X1's own tree damaged: X1 is named with its rows by their page, X2 still told.)
             {"X1>X2;page:X1;keeps:X2", x2},
