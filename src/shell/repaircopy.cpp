@@ -5863,6 +5863,12 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
         else
             t.total = -1;
     }
+    // Its tree damaged, none of its rows read: nothing proves that tree its own (two tables' rows
+    // that name each other's trees, both unreadable, read each the other's), and its count there
+    // may be another table's. What it held is what its own indexes over every row, read whole,
+    // count; else it cannot be told.
+    if (r.errors && r.escrites == 0 && t.total > 0 && !senseRowid && !rowid.isEmpty())
+        t.total = filesPerIndex(src, lectura, nom, {}, true);
     return t;
 }
 

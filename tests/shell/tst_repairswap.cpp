@@ -1529,6 +1529,10 @@ private slots:
             {"Grups>Vincles;Vincles>Grups;zero:Grups;zero:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
             {"Grups>Vincles;Vincles>Grups;page:Grups;leaf:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
             {"Entrenador>Concurs;Concurs>Entrenador;page:Concurs;page:Entrenador", "a few rows", QString()},
+            // (Each tree one leaf whose every row is scrambled: none can be read, each table keeps
+            // the other's tree, and what each held is told by its own indexes, or not at all.)
+            {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles", "a few rows", QString()},
+            {"Horari>Correccions;Correccions>Horari;page:Correccions;page:Horari", "a few rows", QString()},
             // (Grups' index holding no entry: its first rows, the row of no group among them, are
             // moved to the last leaf, which its damaged root still leads to; the leaves it no longer
             // leads to are told by their page, as nothing tells them Grups', and the open would
