@@ -4363,10 +4363,11 @@ qint64 treureSenseEntrada(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioT
 }
 
 // Copies into d the rows of table t read over page arrel of the damaged file (those of t's shape,
-// by rowid, each read twice); r tells what it recovered of what that tree held.
+// by rowid, each read twice); r tells what it recovered of what that tree held (src: the damaged
+// file, whose indexes count what t held where the tree cannot tell).
 // The tree is t's by its rows' shape only: a row t's definition refuses (a null where it allows
 // none) is not t's: it is told in *taules by its page.
-void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &t, qint64 arrel, TaulaRecuperada &r,
+void copiarPerArrel(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &t, qint64 arrel, TaulaRecuperada &r,
                     QHash<QString, Buits> &buits, QVector<TaulaRecuperada> *taules)
 {
     if (arrel <= 0 || !lectura.definir(t, arrel))
@@ -4402,6 +4403,14 @@ void copiarPerArrel(LecturaPerArrel &lectura, sqlite3 *d, const DefinicioTaula &
         r.recuperades = c.escrites - (c.errors ? treureSenseEntrada(lectura, d, t, t.nom, arrel) : 0);
         if (r.total < c.escrites)
             r.total = !c.errors ? c.escrites : (!c.perduesSenseLimit ? c.escrites + c.perdudesEstimades : -1);
+        // None of its rows read of a damaged tree: nothing proves the tree t's (two tables' rows
+        // naming each other's trees, both unreadable), and its count may be another table's.
+        // What t held is what its own indexes over every row, read whole, count, or not known.
+        // (An index holding no entry beside a tree of rows lost its entries: it counts nothing.)
+        if (c.errors && c.escrites == 0 && r.total > 0) {
+            const qint64 perIndex = filesPerIndex(src, lectura, t.nom, {}, true);
+            r.total = perIndex > 0 ? perIndex : -1;
+        }
         if (c.refusades > 0) {
             TaulaRecuperada perPagina;
             perPagina.taula = QStringLiteral("#%1").arg(arrel);
@@ -4487,7 +4496,7 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
             continue;
         }
         fetes.insert(clauNom(t.nom));
-        copiarPerArrel(lectura, d, t, arrel, r, buits, taules);
+        copiarPerArrel(src, lectura, d, t, arrel, r, buits, taules);
         const QString nomRowid = aliesRowid(t.columnes);
         // Beside a table of the user's named as it but for case, its tree, read alone, cannot be
         // counted where it is damaged: what it held is what its own indexes in the file, read
@@ -5867,8 +5876,11 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
     // that name each other's trees, both unreadable, read each the other's), and its count there
     // may be another table's. What it held is what its own indexes over every row, read whole,
     // count; else it cannot be told.
-    if (r.errors && r.escrites == 0 && t.total > 0 && !senseRowid && !rowid.isEmpty())
-        t.total = filesPerIndex(src, lectura, nom, {}, true);
+    // (An index holding no entry beside a tree of rows lost its entries: it counts nothing.)
+    if (r.errors && r.escrites == 0 && t.total > 0 && !senseRowid && !rowid.isEmpty()) {
+        const qint64 perIndex = filesPerIndex(src, lectura, nom, {}, true);
+        t.total = perIndex > 0 ? perIndex : -1;
+    }
     return t;
 }
 
@@ -6910,7 +6922,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             r.taula = e.name;
             r.total = 0;
             lectura.assignar(c->second);
-            copiarPerArrel(lectura, d, c->first, c->second, r, buits, taules);
+            copiarPerArrel(src, lectura, d, c->first, c->second, r, buits, taules);
             *taules << r;
             continue;
         }
@@ -6953,7 +6965,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                 TaulaRecuperada r;
                 r.taula = e.name;
                 r.total = triatge.afegidesMogudes.value(clauNom(e.name)) < 0 ? -1 : 0;
-                copiarPerArrel(lectura, d, *t, triatge.afegidesMogudes.value(clauNom(e.name)), r, buits, taules);
+                copiarPerArrel(src, lectura, d, *t, triatge.afegidesMogudes.value(clauNom(e.name)), r, buits, taules);
                 *taules << r;
                 continue;
             }
@@ -6973,7 +6985,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                 r.taula = e.name;
                 r.total = 0;
                 lectura.assignar(deForma.first());
-                copiarPerArrel(lectura, d, *def, deForma.first(), r, buits, taules);
+                copiarPerArrel(src, lectura, d, *def, deForma.first(), r, buits, taules);
                 *taules << r;
                 continue;
             }
@@ -7015,7 +7027,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             r.taula = e.name;
             r.total = 0;
             lectura.assignar(arbre);
-            copiarPerArrel(lectura, d, def, arbre, r, buits, taules);
+            copiarPerArrel(src, lectura, d, def, arbre, r, buits, taules);
             *taules << r;
             continue;
         }

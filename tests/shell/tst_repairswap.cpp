@@ -1530,9 +1530,14 @@ private slots:
             {"Grups>Vincles;Vincles>Grups;page:Grups;leaf:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
             {"Entrenador>Concurs;Concurs>Entrenador;page:Concurs;page:Entrenador", "a few rows", QString()},
             // (Each tree one leaf whose every row is scrambled: none can be read, each table keeps
-            // the other's tree, and what each held is told by its own indexes, or not at all.)
+            // the other's tree, and what each held is told by its own indexes, or not at all; so
+            // too where their schema rows are garbled or without their text.)
             {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles", "a few rows", QString()},
             {"Horari>Correccions;Correccions>Horari;page:Correccions;page:Horari", "a few rows", QString()},
+            {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;garble:Grups", "a few rows", QString()},
+            {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;null:Vincles", "a few rows", QString()},
+            {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;garble:Grups;garble:Vincles", "a few rows", QString()},
+            {"Horari>Correccions;Correccions>Horari;page:Correccions;page:Horari;garble:Horari", "a few rows", QString()},
             // (Grups' index holding no entry: its first rows, the row of no group among them, are
             // moved to the last leaf, which its damaged root still leads to; the leaves it no longer
             // leads to are told by their page, as nothing tells them Grups', and the open would
