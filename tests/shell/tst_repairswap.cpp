@@ -1534,6 +1534,7 @@ private slots:
             // too where their schema rows are garbled or without their text.)
             {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles", "a few rows", QString()},
             {"Horari>Correccions;Correccions>Horari;page:Correccions;page:Horari", "a few rows", QString()},
+            {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;empty:Grups_Fila", "a few rows", QString()},
             {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;garble:Grups", "a few rows", QString()},
             {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;null:Vincles", "a few rows", QString()},
             {"Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;garble:Grups;garble:Vincles", "a few rows", QString()},
