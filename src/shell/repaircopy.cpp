@@ -648,11 +648,21 @@ bool sobreArbresPropis(sqlite3 *src, const QString &select)
 // A table with a rowid is counted as the engine counts it, through an index of it where it has
 // one: a whole index counts the rows of a table whose own tree is damaged. A table without rowid is
 // counted over its own tree.
+// (Its rows are stepped through one by one: the engine answers count(*) through the narrowest
+// index of the table, whatever index the read names.)
 qint64 comptar(sqlite3 *src, const QString &table)
 {
-    const QString de = senseRowid(src, table, QString()) ? arbrePropi(src, table) : citar(table);
-    Q_ASSERT(!senseRowid(src, table, QString()) || sobreArbresPropis(src, QStringLiteral("SELECT count(*) FROM ") + de));
-    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + de);
+    if (senseRowid(src, table, QString())) {
+        const QString select = QStringLiteral("SELECT * FROM ") + arbrePropi(src, table);
+        Q_ASSERT(sobreArbresPropis(src, select));
+        Statement q(src, select);
+        qint64 n = 0;
+        int rc = SQLITE_ERROR;
+        while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW)
+            ++n;
+        return rc == SQLITE_DONE ? n : -1;
+    }
+    Statement q(src, QStringLiteral("SELECT count(*) FROM ") + citar(table));
     if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
         return -1;
     return sqlite3_column_int64(q.stmt, 0);
@@ -5799,6 +5809,117 @@ bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const 
     return ok;
 }
 
+// The columns of index idx of src as its entries hold them (key: only those the index sorts by;
+// otherwise the table's primary key after them too). Empty when an entry holds an expression.
+QStringList columnesIndex(sqlite3 *src, const QString &idx, bool key)
+{
+    Statement q(src, QStringLiteral("SELECT cid, name FROM pragma_index_xinfo(?1) WHERE %1 ORDER BY seqno")
+                         .arg(key ? QStringLiteral("key = 1") : QStringLiteral("cid <> -1")));
+    if (!q.stmt)
+        return {};
+    const QByteArray n = idx.toUtf8();
+    sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+    QStringList out;
+    while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+        if (sqlite3_column_int(q.stmt, 0) < 0)
+            return {};
+        out << text(q.stmt, 1);
+    }
+    return out;
+}
+
+// The rows of table nom of src (one without rowid) its own tree could not give: those of its
+// indexes whose entries hold every column of it (a row under a key the copy already holds keeps
+// the values its own tree gave). Each is written by write (an INSERT of the columns cols into d's
+// table nom); *escrites is what d holds of the table. Returns what the table held, as the first
+// index read whole that holds an entry of every row in d counts it (-1 where none can).
+qint64 completarSenseRowid(sqlite3 *src, sqlite3 *d, const QString &nom, const QStringList &cols, sqlite3_stmt *write, qint64 *escrites)
+{
+    QStringList names;
+    for (const QString &c : cols)
+        names << citar(c);
+    QString pk;
+    {
+        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
+        const QByteArray n = nom.toUtf8();
+        if (q.stmt)
+            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            pk = text(q.stmt, 0);
+    }
+    const QStringList clau = pk.isEmpty() ? QStringList() : columnesIndex(src, pk, true);
+    if (clau.isEmpty())
+        return -1;
+    // The rows in d under an index entry's key: looked up in d's table, whose key compares as the
+    // file's does.
+    QStringList on;
+    for (const QString &c : clau)
+        on << citar(c) + QStringLiteral(" IS ?");
+    Statement enCopia(d, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(citar(nom), on.join(QStringLiteral(" AND "))));
+    if (!enCopia.stmt)
+        return -1;
+    QStringList indexos;
+    {
+        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin <> 'pk' AND partial = 0 ORDER BY name"));
+        const QByteArray n = nom.toUtf8();
+        if (q.stmt)
+            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            indexos << text(q.stmt, 0);
+    }
+    qint64 total = -1;
+    for (const QString &idx : indexos) {
+        const QStringList te = columnesIndex(src, idx, false);
+        if (te.isEmpty())
+            continue;
+        const bool cobreix = std::all_of(cols.cbegin(), cols.cend(), [&](const QString &c) {
+            return std::any_of(te.cbegin(), te.cend(), [&](const QString &e) { return e.compare(c, Qt::CaseInsensitive) == 0; });
+        });
+        // The key's columns first, then (from an index that holds them all) the rest.
+        QStringList llegides;
+        for (const QString &c : clau)
+            llegides << citar(c);
+        if (cobreix)
+            llegides << names;
+        const QString select = QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3").arg(llegides.join(QLatin1Char(',')), citar(nom), citar(idx));
+        {
+            Statement plan(src, QStringLiteral("EXPLAIN QUERY PLAN ") + select);
+            bool cobert = false;
+            while (plan.stmt && sqlite3_step(plan.stmt) == SQLITE_ROW)
+                cobert = cobert || text(plan.stmt, 3).contains(QLatin1String(" USING COVERING INDEX "));
+            if (!cobert)
+                continue;
+        }
+        Statement read(src, select);
+        if (!read.stmt)
+            continue;
+        const qint64 abans = *escrites;
+        qint64 entrades = 0, teniem = 0;
+        int rc;
+        while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
+            ++entrades;
+            sqlite3_reset(enCopia.stmt);
+            for (int i = 0; i < clau.size(); ++i)
+                sqlite3_bind_value(enCopia.stmt, i + 1, sqlite3_column_value(read.stmt, i));
+            const bool hiEs = sqlite3_step(enCopia.stmt) == SQLITE_ROW;
+            sqlite3_reset(enCopia.stmt);
+            if (hiEs) {
+                ++teniem;
+                continue;
+            }
+            if (!cobreix)
+                continue;
+            for (int i = 0; i < cols.size(); ++i)
+                sqlite3_bind_value(write, i + 1, sqlite3_column_value(read.stmt, int(clau.size()) + i));
+            if (escriure(write))
+                ++*escrites;
+        }
+        if (rc == SQLITE_DONE && teniem == abans && total < 0)
+            total = entrades;
+    }
+    return total;
+}
+
 // Copies into d's table nom every row of the damaged file's table nom that can still be read, by
 // its columns cols: by rowid, each row read twice, or in order for a table without rowid. Says
 // what it recovered of what the table held.
@@ -5816,12 +5937,23 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
     // columns take all three are copied in order).
     const QString rowid = aliesRowid(cols);
     Recollida r;
+    qint64 totalSenseRowid = -1;
     if (senseRowid || rowid.isEmpty()) {
         Statement write(d, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         if (write.stmt)
             r = recollirEnOrdre(src, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), arbrePropi(src, nom)),
                                 write.stmt);
+        // One damaged page of a table without rowid stops its read in order: the rows it could not
+        // give are taken from an index that holds every column of it, and what it held is counted
+        // through a whole index, where one holds every row read.
+        if (write.stmt && senseRowid && r.errors) {
+            totalSenseRowid = completarSenseRowid(src, d, nom, cols, write.stmt, &r.escrites);
+            if (totalSenseRowid >= 0 && totalSenseRowid <= r.escrites) {
+                r.errors = false;
+                r.perduesSenseLimit = false;
+            }
+        }
     } else {
         Statement write(d, QStringLiteral("INSERT INTO %1 (%4,%2) VALUES (?,%3)")
                                .arg(citar(nom), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')), rowid));
@@ -5851,7 +5983,9 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
     // the table, where there is one: one that lacks the entry of a row read (it lost entries while
     // its tree still reads whole) would tell fewer rows than the table held; the table's own tree
     // counts them then (where it cannot, what it held cannot be told).
-    if (senseRowid || rowid.isEmpty() || !lectura.handle()) {
+    if (totalSenseRowid >= 0) {
+        t.total = totalSenseRowid;
+    } else if (senseRowid || rowid.isEmpty() || !lectura.handle()) {
         t.total = comptar(src, nom);
     } else {
         QSet<qint64> llegides;

@@ -3095,6 +3095,9 @@ private slots:
         const QString rg = QStringLiteral("create table RG (rowid TEXT);insert into RG values ('RG 1'), ('RG 2');create index RGA on RG (rowid)");
         const QString r3 = QStringLiteral("create table R3%1 (rowid TEXT, _rowid_ TEXT, oid TEXT, V TEXT);insert into R3%1 values ('a', 'b', 'c', %2);"
                                           "create index R3%1V on R3%1 (V)");
+        const QString w1 = QStringLiteral("create table W1 (K text primary key, V text) without rowid;"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                          "insert into W1 select 'WUK' || i, 'WU ' || i || ' ' || hex(zeroblob(60)) from n");
         const std::pair<const char *, QString> casos[] = {
             {"page:ArxV;keeps:Arx", arx + QStringLiteral("insert into Arx values ('K2', 'VALOR A'), ('K4', 'VALOR B'), ('K6', 'VALOR C');create index ArxV on Arx (V)")},
             {"leaf:ArxV;page:Concurs;keeps:Arx",
@@ -3108,6 +3111,13 @@ private slots:
                                                         + r3.arg(2).arg(QStringLiteral("'RD 1'), ('a', 'b', 'c', 'RD 2'), ('a', 'b', 'c', 'RD 3'"))},
             {"R31>Grups;Grups>R31;keeps:Grups", r3.arg(1).arg(QStringLiteral("'RG 1'), ('a', 'b', 'c', 'RG 2'"))},
             {"R31>Grups;Grups>Vincles;Vincles>R31;keeps:Grups;keeps:Vincles", r3.arg(1).arg(QStringLiteral("'RG 1'), ('a', 'b', 'c', 'RG 2'"))},
+            // A table without rowid whose own tree's root is half scrambled (its tree is of the index
+            // kind: "leaf:" damages its root): the rows its tree cannot give are taken from the index
+            // that holds every column of it.
+            {"leaf:W1;keeps:W1", w1 + QStringLiteral(";create index W1V on W1 (V)")},
+            {"leaf:W1;page:Concurs;keeps:W1", w1 + QStringLiteral(";create index W1V on W1 (V)")},
+            // (Counted over its own tree, though the engine counts through its narrower index.)
+            {"page:W1K;keeps:W1", w1 + QStringLiteral(";create index W1K on W1 (K)")},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << setup;
