@@ -124,6 +124,9 @@ struct TaulaRecuperada {
     QVector<std::pair<QString, QString>> filesDiscordants;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
+    // total was taken from its indexes while its damaged tree gave none of its rows: it stands only
+    // where rows of it are read in the end, each with its entry in a whole index that counts total.
+    bool totalSenseFiles = false;
 };
 
 struct ResultatReparacio {

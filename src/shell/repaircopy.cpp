@@ -4415,11 +4415,12 @@ void copiarPerArrel(sqlite3 *src, LecturaPerArrel &lectura, sqlite3 *d, const De
             r.total = !c.errors ? c.escrites : (!c.perduesSenseLimit ? c.escrites + c.perdudesEstimades : -1);
         // None of its rows read of a damaged tree: nothing proves the tree t's (two tables' rows
         // naming each other's trees, both unreadable), and its count may be another table's.
-        // What t held is what its own indexes over every row, read whole, count, or not known.
-        // (An index holding no entry beside a tree of rows lost its entries: it counts nothing.)
-        if (c.errors && c.escrites == 0 && r.total > 0) {
+        // What t held is what its own indexes over every row, read whole, count, where rows of it
+        // are read in the end (checked once all are given back), or not known.
+        if (c.errors && c.escrites == 0) {
             const qint64 perIndex = filesPerIndex(src, lectura, t.nom, {}, true);
             r.total = perIndex > 0 ? perIndex : -1;
+            r.totalSenseFiles = true;
         }
         if (c.refusades > 0) {
             TaulaRecuperada perPagina;
@@ -4511,7 +4512,9 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         // Beside a table of the user's named as it but for case, its tree, read alone, cannot be
         // counted where it is damaged: what it held is what its own indexes in the file, read
         // whole, count (as the engine counts it through them).
-        if (arrel > 0 && r.total < 0 && !triatge.decideix(t.nom) && triatge.ambBessona.contains(clauNom(t.nom)) && !nomRowid.isEmpty()) {
+        // (Where no row of it was read, an index that lost entries reads as whole as a whole one:
+        // none tells it.)
+        if (arrel > 0 && r.total < 0 && r.recuperades > 0 && !triatge.decideix(t.nom) && triatge.ambBessona.contains(clauNom(t.nom)) && !nomRowid.isEmpty()) {
             QSet<qint64> llegides;
             Statement rowids(d, QStringLiteral("SELECT %2 FROM %1").arg(citar(t.nom), nomRowid));
             while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
@@ -6009,11 +6012,11 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
     // Its tree damaged, none of its rows read: nothing proves that tree its own (two tables' rows
     // that name each other's trees, both unreadable, read each the other's), and its count there
     // may be another table's. What it held is what its own indexes over every row, read whole,
-    // count; else it cannot be told.
-    // (An index holding no entry beside a tree of rows lost its entries: it counts nothing.)
-    if (r.errors && r.escrites == 0 && t.total > 0 && !senseRowid && !rowid.isEmpty()) {
-        const qint64 perIndex = filesPerIndex(src, lectura, nom, {}, true);
+    // count, where rows of it are read in the end (checked once all are given back), or not known.
+    if (r.errors && r.escrites == 0) {
+        const qint64 perIndex = !senseRowid && !rowid.isEmpty() ? filesPerIndex(src, lectura, nom, {}, true) : -1;
         t.total = perIndex > 0 ? perIndex : -1;
+        t.totalSenseFiles = true;
     }
     return t;
 }
@@ -7230,6 +7233,23 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         if (llegides.size() == t.recuperades && filesPerIndex(src, lectura, t.taula, llegides) == t.recuperades)
             t.total = t.recuperades;
     }
+    // A count taken from its indexes while its damaged tree gave none of its rows stands only where
+    // rows of it were given back since, each with its entry in a whole index of it counting as
+    // many: where no row of it is read, an index that lost entries (some or all) reads as whole as
+    // a whole one, and none tells what it held.
+    for (TaulaRecuperada &t : *taules) {
+        if (!t.totalSenseFiles || t.total < 0)
+            continue;
+        const QString rowid = t.recuperades > 0 ? aliesRowid(columnes(d, t.taula)) : QString();
+        QSet<qint64> llegides;
+        if (!rowid.isEmpty()) {
+            Statement rowids(d, QStringLiteral("SELECT %2 FROM %1").arg(citar(t.taula), rowid));
+            while (rowids.stmt && sqlite3_step(rowids.stmt) == SQLITE_ROW)
+                llegides.insert(sqlite3_column_int64(rowids.stmt, 0));
+        }
+        if (rowid.isEmpty() || !lectura.handle() || filesPerIndex(src, lectura, t.taula, llegides, true) != t.total)
+            t.total = -1;
+    }
     if (lectura.handle())
         dirArbresDubtosos(src, taules, lectura, schema, triatge, definicions);
     // The tree a table's schema row names, read whole, every row of its shape, that the table did
@@ -7288,18 +7308,6 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     }
     if (lectura.handle())
         dirArbresDeLaForma(taules, lectura, definicions, sensePropi);
-    // A table of no row found, whose count could not be told, held as many rows as an index of it
-    // over every row, read whole, holds entries (none: its tree's root scrambled while it was
-    // empty). (An index of no entry may have lost its entries with the rows: it tells nothing while
-    // rows are told by their page.)
-    const bool perPagina = std::any_of(taules->cbegin(), taules->cend(), [](const TaulaRecuperada &u) { return u.taula.startsWith(QLatin1Char('#')); });
-    for (TaulaRecuperada &t : *taules) {
-        if (!lectura.handle() || t.taula.startsWith(QLatin1Char('#')) || t.total >= 0 || t.senseFaltes || t.recuperades != 0
-            || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap || t.arbreDubtos)
-            continue;
-        if (const qint64 n = filesPerIndex(src, lectura, t.taula, {}); n > 0 || (n == 0 && !perPagina))
-            t.total = n;
-    }
     // The last key each table whose keys are never given again gave, rows deleted since included:
     // a new row of the copy takes none of them again (nor of its rows copied, by the engine's own rule).
     {

@@ -3351,13 +3351,14 @@ private slots:
                               "insert into Afegida select 'AFEGIDA ' || i || ' ' || hex(zeroblob(100)) from n;create index AfegidaA on Afegida (A);")
                    + grups
             << QStringLiteral("Afegida") << totes;
-        // Of one page, that page damaged: none of its rows could be read, while its count could (the
-        // row of no group that the open makes after is none recovered); beside a table of the
-        // user's named as it but for case too.
-        QTest::newRow("one page, damaged") << QStringLiteral("page:Grups") << QString() << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
+        // Of one page, that page damaged: none of its rows could be read, and its whole index does
+        // not tell what it held (with no row read, one that lost entries reads as whole as it);
+        // beside a table of the user's named as it but for case too. (The row of no group that the
+        // open makes after is none recovered.)
+        QTest::newRow("one page, damaged") << QStringLiteral("page:Grups") << QString() << QStringLiteral("Grups") << QStringLiteral("recovered 0 rows; how many it held could not be told, so some may be lost");
         QTest::newRow("one page, damaged, a table of the user's named as it but for case")
             << QStringLiteral("page:Grups;name:Afegida>grups") << afegida.arg(QStringLiteral("Grup TEXT, A TEXT"), QStringLiteral("'AFEGIDA ' || i, 'B'"))
-            << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
+            << QStringLiteral("Grups") << QStringLiteral("recovered 0 rows; how many it held could not be told, so some may be lost");
         // gim's root page damaged beside a table of the user's named as it but for case (of its
         // columns and rows, or of others): what gim held is what its own whole indexes count.
         QTest::newRow("root damaged, a table of the user's of its columns named as it but for case")
@@ -3493,8 +3494,9 @@ private slots:
         QTest::newRow("one page, beside an added table whose row is gone")
             << QStringLiteral("wipe:Grups;del:Beta") << QStringLiteral("create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")
             << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
-        // An empty table whose one page is scrambled: its whole index, of no entry, tells it held
-        // no row, and it is not named; without one, nothing tells whether it held any.
+        // A table whose one page is scrambled, none of its rows read: no index of it tells what it
+        // held, as one that lost entries (some or all) reads as whole as a whole one. So too for an
+        // empty table, of a whole index or none: nothing tells whether it held any.
         const auto vacua = [](bool buidada, bool indexada) {
             return QStringLiteral("create table Vac (A TEXT);%1%2")
                 .arg(buidada ? QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) insert into Vac "
@@ -3503,11 +3505,22 @@ private slots:
                      indexada ? QStringLiteral("create index VacA on Vac (A);") : QString())
                 + (buidada ? QStringLiteral("delete from Vac") : QStringLiteral("select 1"));
         };
-        QTest::newRow("empty, indexed") << QStringLiteral("wipe:Vac") << vacua(false, true) << QStringLiteral("Vac") << QString();
-        QTest::newRow("emptied of 300 rows, indexed") << QStringLiteral("wipe:Vac") << vacua(true, true) << QStringLiteral("Vac") << QString();
-        QTest::newRow("emptied of 300 rows, not indexed")
-            << QStringLiteral("wipe:Vac") << vacua(true, false) << QStringLiteral("Vac")
-            << QStringLiteral("recovered 0 rows; how many it held could not be told, so some may be lost");
+        const QString sensePrueba = QStringLiteral("recovered 0 rows; how many it held could not be told, so some may be lost");
+        QTest::newRow("empty, indexed") << QStringLiteral("wipe:Vac") << vacua(false, true) << QStringLiteral("Vac") << sensePrueba;
+        QTest::newRow("emptied of 300 rows, indexed") << QStringLiteral("wipe:Vac") << vacua(true, true) << QStringLiteral("Vac") << sensePrueba;
+        QTest::newRow("emptied of 300 rows, not indexed") << QStringLiteral("wipe:Vac") << vacua(true, false) << QStringLiteral("Vac") << sensePrueba;
+        // Six rows, its index emptied or lacking some entries: its count is not the index's.
+        const QString sis = QStringLiteral("create table Vac (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) "
+                                           "insert into Vac select 'VAC ' || i from n;create index VacA on Vac (A)");
+        for (const char *index : {"empty:VacA", "part:VacA:rowid % 2 = 0", "part:VacA:rowid > 1"})
+            QTest::addRow("six rows, %s", index) << QString::fromLatin1(index) + QStringLiteral(";wipe:Vac") << sis << QStringLiteral("Vac") << sensePrueba;
+        const QString grups300 = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
+                                                "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+        QTest::newRow("300 rows, index lacking a third") << QStringLiteral("part:Grups_Fila:rowid <= 100;wipe:Grups") << grups300
+                                                         << QStringLiteral("Grups")
+                                                         << QStringLiteral("no tree of rows could be told to be its own; the repaired copy holds none of its rows; the rows "
+                                                                           "of its shape on pages 78, 80, 83, 85, 87, 89, 91, 92, 94, 96, 98, 100 (told below) "
+                                                                           "may be its own; the damaged file keeps them");
     }
     void wipedRootsToldPerTable() { liniaDeLaTaula(); }
     void lossesToldPerTable()
@@ -3535,7 +3548,7 @@ private slots:
             << QStringLiteral("create table Afegida (A TEXT, B TEXT, C TEXT, D TEXT, E INTEGER, F TEXT, G INTEGER, H BOOLEAN NOT NULL DEFAULT 0);"
                               "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6) insert into Afegida "
                               "select 'AFEGIDA ' || i, null, null, null, 0, 'X-' || i, null, 0 from n;create index AfegidaA on Afegida (A)")
-            << QStringLiteral("Afegida") << QStringLiteral("recovered 0 of 6 rows");
+            << QStringLiteral("Afegida") << QStringLiteral("recovered 0 rows; how many it held could not be told, so some may be lost");
     }
     void refusedTreeToldPerTable() { liniaDeLaTaula(); }
 
