@@ -3514,6 +3514,13 @@ private slots:
                                            "insert into Vac select 'VAC ' || i from n;create index VacA on Vac (A)");
         for (const char *index : {"empty:VacA", "part:VacA:rowid % 2 = 0", "part:VacA:rowid > 1"})
             QTest::addRow("six rows, %s", index) << QString::fromLatin1(index) + QStringLiteral(";wipe:Vac") << sis << QStringLiteral("Vac") << sensePrueba;
+        // Swapped with a table of another count, both trees damaged so that no row of either is
+        // read: the table whose root was wiped is told neither the other's count nor its own
+        // index's (whole here, but nothing read shows it so).
+        for (const char *taula : {"Grups", "Vincles"})
+            QTest::addRow("swapped, both damaged, %s's root wiped", taula)
+                << QStringLiteral("Grups>Vincles;Vincles>Grups;wipe:%1;page:%2").arg(QLatin1String(taula), QLatin1String(taula == QByteArray("Grups") ? "Vincles" : "Grups"))
+                << QStringLiteral("insert into Grups (Grup) values ('GX 1'), ('GX 2')") << QString::fromLatin1(taula) << sensePrueba;
         const QString grups300 = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
                                                 "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
         QTest::newRow("300 rows, index lacking a third") << QStringLiteral("part:Grups_Fila:rowid <= 100;wipe:Grups") << grups300
