@@ -6391,6 +6391,51 @@ struct ArbresPerIndexos {
     bool canvis() const { return !arrels.isEmpty() || !enDubte.isEmpty(); }
 };
 
+// A copy in memory of src whose schema rows can be written (null where it cannot be made).
+Connexio copiaEscrivible(sqlite3 *src)
+{
+    Connexio copia{nullptr, sqlite3_close_v2};
+    sqlite3_int64 mida = 0;
+    unsigned char *bytes = sqlite3_serialize(src, "main", &mida, 0);
+    copia = enMemoria();
+    if (!bytes || !copia
+        || sqlite3_deserialize(copia.get(), "main", bytes, mida, mida, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+               != SQLITE_OK) {
+        // (Freed by the failed call, when it was made.)
+        if (bytes && !copia)
+            sqlite3_free(bytes);
+        copia.reset();
+        return copia;
+    }
+    sqlite3_db_config(copia.get(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    return copia;
+}
+
+// Table nom's schema row in the copy h made to name page p, the copy reading its schema again.
+bool nomenarEnCopia(sqlite3 *h, const QString &nom, qint64 p)
+{
+    Statement u(h, QStringLiteral("UPDATE sqlite_master SET rootpage = ?2 WHERE type = 'table' AND name = ?1"));
+    const QByteArray n = nom.toUtf8();
+    if (!u.stmt)
+        return false;
+    sqlite3_bind_text(u.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(u.stmt, 2, p);
+    if (sqlite3_step(u.stmt) != SQLITE_DONE)
+        return false;
+    Statement v(h, QStringLiteral("PRAGMA schema_version"));
+    return v.stmt && sqlite3_step(v.stmt) == SQLITE_ROW
+           && exec(h, QStringLiteral("PRAGMA schema_version = %1").arg(sqlite3_column_int64(v.stmt, 0) + 1));
+}
+
+// Whether, in the copy h, the engine's check of table nom over page p and of its indexes finds nothing.
+bool acordenEnCopia(sqlite3 *h, const QString &nom, qint64 p)
+{
+    if (!nomenarEnCopia(h, nom, p))
+        return false;
+    Statement c(h, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(nom)));
+    return c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW && text(c.stmt, 0) == QLatin1String("ok") && sqlite3_step(c.stmt) == SQLITE_DONE;
+}
+
 ArbresPerIndexos arbresPerIndexos(sqlite3 *src, const QVector<QPair<QString, qint64>> &taules)
 {
     ArbresPerIndexos out;
@@ -6414,45 +6459,11 @@ ArbresPerIndexos arbresPerIndexos(sqlite3 *src, const QVector<QPair<QString, qin
     for (const auto &[nom, arrel] : taules)
         if (!clauNom(nom).startsWith(QLatin1String("sqlite_")) && arrel > 1 && ambIndex(nom) && (senseRowid(src, nom, QString()) || ambExpressio(nom)))
             cands.append({nom, arrel});
-    if (cands.size() > 1) {
-        sqlite3_int64 mida = 0;
-        unsigned char *bytes = sqlite3_serialize(src, "main", &mida, 0);
-        out.copia = enMemoria();
-        if (!bytes || !out.copia
-            || sqlite3_deserialize(out.copia.get(), "main", bytes, mida, mida, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
-                   != SQLITE_OK) {
-            // (Freed by the failed call, when it was made.)
-            if (bytes && !out.copia)
-                sqlite3_free(bytes);
-            out.copia.reset();
-        }
-    }
+    if (cands.size() > 1)
+        out.copia = copiaEscrivible(src);
     sqlite3 *h = out.copia.get();
-    if (h)
-        sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-    // Table nom's schema row in the copy made to name page p, the copy reading its schema again.
-    const auto nomenar = [&](const QString &nom, qint64 p) {
-        Statement u(h, QStringLiteral("UPDATE sqlite_master SET rootpage = ?2 WHERE type = 'table' AND name = ?1"));
-        const QByteArray n = nom.toUtf8();
-        if (!u.stmt)
-            return false;
-        sqlite3_bind_text(u.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(u.stmt, 2, p);
-        if (sqlite3_step(u.stmt) != SQLITE_DONE)
-            return false;
-        Statement v(h, QStringLiteral("PRAGMA schema_version"));
-        return v.stmt && sqlite3_step(v.stmt) == SQLITE_ROW
-               && exec(h, QStringLiteral("PRAGMA schema_version = %1").arg(sqlite3_column_int64(v.stmt, 0) + 1));
-    };
-    // Whether the engine's check of table nom over page p and of its indexes finds nothing.
-    const auto acorden = [&](const QString &nom, qint64 p) {
-        if (!nomenar(nom, p))
-            return false;
-        Statement c(h, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(nom)));
-        const bool ok = c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW && text(c.stmt, 0) == QLatin1String("ok")
-                        && sqlite3_step(c.stmt) == SQLITE_DONE;
-        return ok;
-    };
+    const auto nomenar = [&](const QString &nom, qint64 p) { return nomenarEnCopia(h, nom, p); };
+    const auto acorden = [&](const QString &nom, qint64 p) { return acordenEnCopia(h, nom, p); };
     const int m = h ? int(cands.size()) : 0;
     QVector<QVector<bool>> acord(m, QVector<bool>(m, false));
     for (int i = 0; i < m; ++i) {
@@ -6537,39 +6548,12 @@ ArbresPerIndexos arbresComunsPerIndexos(sqlite3 *src, const QMap<qint64, QString
     ArbresPerIndexos out;
     if (comuns.isEmpty() || orfes.isEmpty())
         return out;
-    sqlite3_int64 mida = 0;
-    unsigned char *bytes = sqlite3_serialize(src, "main", &mida, 0);
-    out.copia = enMemoria();
-    if (!bytes || !out.copia
-        || sqlite3_deserialize(out.copia.get(), "main", bytes, mida, mida, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
-               != SQLITE_OK) {
-        // (Freed by the failed call, when it was made.)
-        if (bytes && !out.copia)
-            sqlite3_free(bytes);
-        out.copia.reset();
+    out.copia = copiaEscrivible(src);
+    if (!out.copia)
         return out;
-    }
     sqlite3 *h = out.copia.get();
-    sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-    const auto nomenar = [&](const QString &nom, qint64 p) {
-        Statement u(h, QStringLiteral("UPDATE sqlite_master SET rootpage = ?2 WHERE type = 'table' AND name = ?1"));
-        const QByteArray n = nom.toUtf8();
-        if (!u.stmt)
-            return false;
-        sqlite3_bind_text(u.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(u.stmt, 2, p);
-        if (sqlite3_step(u.stmt) != SQLITE_DONE)
-            return false;
-        Statement v(h, QStringLiteral("PRAGMA schema_version"));
-        return v.stmt && sqlite3_step(v.stmt) == SQLITE_ROW
-               && exec(h, QStringLiteral("PRAGMA schema_version = %1").arg(sqlite3_column_int64(v.stmt, 0) + 1));
-    };
-    const auto acorden = [&](const QString &nom, qint64 p) {
-        if (!nomenar(nom, p))
-            return false;
-        Statement c(h, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(nom)));
-        return c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW && text(c.stmt, 0) == QLatin1String("ok") && sqlite3_step(c.stmt) == SQLITE_DONE;
-    };
+    const auto nomenar = [&](const QString &nom, qint64 p) { return nomenarEnCopia(h, nom, p); };
+    const auto acorden = [&](const QString &nom, qint64 p) { return acordenEnCopia(h, nom, p); };
     for (auto g = comuns.cbegin(); g != comuns.cend(); ++g) {
         const qint64 p = g.key();
         const QStringList &noms = g.value();
