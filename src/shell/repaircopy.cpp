@@ -1299,12 +1299,7 @@ public:
     {
         // Read once for each shape and tree: the matching asks of one pair more than once, and a
         // table's whole tree read against its indexes costs as much as a check of the table.
-        const QString clau = clauIndicis(t, p);
-        if (const auto ja = m_indicis.constFind(clau); ja != m_indicis.cend())
-            return *ja;
-        const Indicis out = llegirIndicis(t, p);
-        m_indicis.insert(clau, out);
-        return out;
+        return unCop(m_indicis, clauIndicis(t, p), [&] { return llegirIndicis(t, p); });
     }
 
 private:
@@ -1904,12 +1899,7 @@ public:
     // nothing can be told (no row read, no index to read, or some rows in it and others not).
     int llegiblesPerIndexos(const DefinicioTaula &t, qint64 p)
     {
-        const QString clau = clauIndicis(t, p);
-        if (const auto ja = m_llegiblesPerIndexos.constFind(clau); ja != m_llegiblesPerIndexos.cend())
-            return *ja;
-        const int out = llegirLlegiblesPerIndexos(t, p);
-        m_llegiblesPerIndexos.insert(clau, out);
-        return out;
+        return unCop(m_llegiblesPerIndexos, clauIndicis(t, p), [&] { return llegirLlegiblesPerIndexos(t, p); });
     }
 
     // Whether one of t's indexes in the file holds entries.
@@ -2824,6 +2814,16 @@ private:
     QStringList m_indexosSobreTaules;  // the pages of tables' trees that index rows name
     QHash<QString, qint64> m_indexos;  // "table/index" -> its tree
     QSet<QString> m_indexosBuits;      // those of m_indexos whose tree holds no entry
+    // What llegir() gives for key clau, read once and kept in cache.
+    template<typename V, typename F>
+    static V unCop(QHash<QString, V> &cache, const QString &clau, F llegir)
+    {
+        if (const auto ja = cache.constFind(clau); ja != cache.cend())
+            return *ja;
+        const V out = llegir();
+        cache.insert(clau, out);
+        return out;
+    }
     QHash<QString, Indicis> m_indicis; // what indicis() read, by clauIndicis()
     QHash<QString, int> m_llegiblesPerIndexos;  // what llegiblesPerIndexos() read, by clauIndicis()
     QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
