@@ -1891,6 +1891,16 @@ public:
         return i.llegits && i.plens > 0 && i.desacords == i.buits;
     }
 
+    // Whether t's indexes in the file let the tree at page p be t's own: none holding entries
+    // lacks those of more than half its rows (a value changed in place lacks its entry, the index
+    // holding the old value; another table's rows lack nearly all), or one of them, read whole,
+    // agrees with its rows entry for entry (the others lost theirs, or hold values changed since).
+    bool admeten(const DefinicioTaula &t, qint64 p)
+    {
+        const Indicis i = indicis(t, p);
+        return i.majories == 0 || (i.llegits && i.plens > 0);
+    }
+
     // What t's indexes in the file say of the rows of the tree at page p that can be read, where
     // the tree cannot be read whole (indicis() then reads nothing of it): each row read from either
     // end, as far as the tree lets it be read, looked up by its values and rowid among the entries
@@ -1958,6 +1968,67 @@ private:
             algunaLlegida = algunaLlegida || trobades > 0;
         }
         return totes && algunaLlegida ? 1 : 0;
+    }
+
+public:
+    // llegiblesPerIndexos() by the rule a tree read whole is weighed by (indicis().majories): rows
+    // read from a damaged leaf may be scrambled bytes, which no index holds, and a value changed in
+    // place lacks its entry too. -1 where an index of t in the file holding entries lacks the
+    // entries of more than half the rows of the tree at page p that can be read (another table's
+    // rows lack nearly all); 1 where each such index holds those of half of them at least (one
+    // index and one row at least); 0 where nothing can be told.
+    int llegiblesPerMajoria(const DefinicioTaula &t, qint64 p)
+    {
+        return unCop(m_llegiblesPerMajoria, clauIndicis(t, p), [&] { return llegirLlegiblesPerMajoria(t, p); });
+    }
+
+private:
+    int llegirLlegiblesPerMajoria(const DefinicioTaula &t, qint64 p)
+    {
+        QString rowid;
+        for (const char *alies : {"rowid", "_rowid_", "oid"})
+            if (rowid.isEmpty() && !conteNom(t.columnes, QLatin1String(alies)))
+                rowid = QLatin1String(alies);
+        if (!m_db || rowid.isEmpty())
+            return 0;
+        QVector<std::pair<DefinicioIndex, qint64>> indexos;
+        for (const DefinicioIndex &i : t.indexos) {
+            const QString clau = clauIndex(t.nom, i.nom);
+            if (const qint64 arrel = m_indexos.value(clau); arrel > 1 && !m_indexosBuits.contains(clau) && !i.noms.isEmpty()
+                                                           && i.noms.size() == i.columnes.size() && !i.noms.contains(t.alies))
+                indexos.push_back(std::make_pair(i, arrel));
+        }
+        if (indexos.isEmpty())
+            return 0;
+        bool totes = true;
+        for (const auto &[i, arrel] : std::as_const(indexos)) {
+            int valors = -1;
+            QSet<QByteArray> claus;
+            if (!entrades(arrel, &valors, &claus) || !definirProva(t, p))
+                return 0;
+            QStringList cols;
+            for (const QString &c : i.noms)
+                cols << citar(c);
+            QSet<qint64> llegides;
+            qint64 trobades = 0, mancants = 0;
+            for (const char *ordre : {"ASC", "DESC"}) {
+                Statement q(m_db, QStringLiteral("SELECT %1, %2 FROM %3 NOT INDEXED%4 ORDER BY %2 %5")
+                                      .arg(cols.join(QStringLiteral(", ")), rowid, citar(prova()),
+                                           i.on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.on, QLatin1String(ordre)));
+                while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                    const qint64 r = sqlite3_column_int64(q.stmt, int(cols.size()));
+                    if (llegides.contains(r))
+                        continue;
+                    llegides.insert(r);
+                    (claus.contains(filaComparable(q.stmt, 0, int(cols.size()) + 1)) ? trobades : mancants) += 1;
+                }
+            }
+            if (2 * mancants > trobades + mancants)
+                return -1;
+            // (A partial index whose condition takes none of the rows read tells nothing of them.)
+            totes = totes && trobades > 0;
+        }
+        return totes ? 1 : 0;
     }
 
 public:
@@ -2826,6 +2897,7 @@ private:
     }
     QHash<QString, Indicis> m_indicis; // what indicis() read, by clauIndicis()
     QHash<QString, int> m_llegiblesPerIndexos;  // what llegiblesPerIndexos() read, by clauIndicis()
+    QHash<QString, int> m_llegiblesPerMajoria;  // what llegiblesPerMajoria() read, by clauIndicis()
     QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
 };
 
@@ -3422,6 +3494,27 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 if (q != p && lectura.deForma(a, q))
                     if (lectura.confirmen(a, q))
                         seus << q;
+            // Where none does so, the trees are weighed as a tree whose values were changed in place
+            // is, or one of whose leaves was damaged (its scrambled bytes read as rows no index
+            // holds): an index of it holding entries refuses a tree only where it lacks those of
+            // more than half its rows (of a tree that cannot be read whole, of the rows that can be
+            // read), unless another of them agrees with its rows entry for entry. Refused so, its
+            // rows are on the one other tree of its shape one of whose indexes agrees so, or whose
+            // indexes holding entries each lack some of its rows, but those of half at most, and
+            // hold no entry beside them.
+            if (seus.isEmpty() && (propis.llegits ? !lectura.admeten(a, p) : !lectura.sencer(p) && lectura.llegiblesPerMajoria(a, p) < 0))
+                for (const qint64 q : std::as_const(altres)) {
+                    if (q == p)
+                        continue;
+                    if (lectura.sencer(q)) {
+                        const LecturaPerArrel::Indicis i = lectura.indicis(a, q);
+                        if (lectura.deForma(a, q) && i.llegits
+                            && (i.plens > 0 || (i.majories == 0 && i.desacords == i.mancances && i.mancances > i.buits)))
+                            seus << q;
+                    } else if (lectura.llegiblesDeForma(a, q) && lectura.llegiblesPerMajoria(a, q) > 0) {
+                        seus << q;
+                    }
+                }
             // (One of its indexes that holds no entry where those rows would have some: it held none,
             // when a tree of no rows is there that may be its own: one nothing names, or one the row
             // of a table that fits these rows names. Otherwise the index may have lost its entries.)
@@ -3444,7 +3537,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                     deSenseFiles.insert(p);
             }
         // An added table whose row names the tree another one takes takes the one that other leaves,
-        // when it fits it (two rows swapped, one table told by its indexes); otherwise it is named.
+        // when it fits it and its indexes do not refuse it as they would refuse another's rows
+        // (admeten: values changed in place lack their entries, but not most rows) (two rows
+        // swapped, one table told by its indexes); otherwise it is named.
         for (const auto &[nom, p, q] : std::as_const(trasllats)) {
             const QString b = perAfegides.value(q);
             if (q <= 0 || mogudes.value(q) != nom || b.isEmpty() || out.afegidesMogudes.contains(clauNom(b)))
@@ -3452,7 +3547,7 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             const auto t = afegides.constFind(clauNom(b));
             // (A tree whose damaged pages keep it from being read whole is read as far as it can be.)
             if (t != afegides.cend() && !mogudes.contains(p) && (lectura.deForma(*t, p) || lectura.files(p) < 0)
-                && lectura.indicis(*t, p).desacords == 0) {
+                && lectura.admeten(*t, p)) {
                 out.afegidesMogudes.insert(clauNom(b), p);
                 mogudes.insert(p, b);
             } else {
@@ -6362,9 +6457,10 @@ std::pair<DefinicioTaula, qint64> arbreIntercanviat(sqlite3 *src, LecturaPerArre
         // (A tree whose damaged pages keep it from being read whole is read as far as it can be.)
         // A row whose value was changed in place lacks its entry in e's index, which holds the old
         // value: the tree is still e's where no index of e's holding entries lacks those of more
-        // than half its rows. Another table's rows lack nearly all of them; an index that lost
-        // every entry tells nothing of whose they are.
-        if ((!lectura.deForma(*a, q) && lectura.sencer(q)) || lectura.indicis(*a, q).majories > 0)
+        // than half its rows, or where one of them agrees with its rows entry for entry (the
+        // others hold values changed since). Another table's rows lack nearly all of them; an
+        // index that lost every entry tells nothing of whose they are.
+        if ((!lectura.deForma(*a, q) && lectura.sencer(q)) || !lectura.admeten(*a, q))
             continue;
         if (trobat > 0 && trobat != q)
             return {};

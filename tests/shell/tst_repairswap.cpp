@@ -2606,9 +2606,10 @@ private slots:
 
     // Tables of the user's beside the program's, whose trees the repair matches by their indexes in
     // the file: two added tables whose rows name each other's trees (one of them indexed is enough;
-    // one of the trees damaged), or one naming another's whose row is gone (its own index tells its
-    // tree, also one of no entry); a table of the program's whose page is damaged beside an added
-    // table's tree whose row is gone (its index lacks those rows: they are not its own); and, where
+    // one of the trees damaged, or a leaf of each; values of one or both changed in place), or one
+    // naming another's whose row is gone (its own index tells its tree, also one of no entry); a
+    // table of the program's whose page is damaged beside an added table's tree whose row is gone
+    // (its index lacks those rows: they are not its own); and, where
     // no index tells such trees apart, the table whose row is whole named among the rows that could
     // not be told apart; a table of the user's under the name of a program table whose row is gone
     // but for case (the notes of texts to clean too, which are never told lost themselves): named
@@ -2675,6 +2676,27 @@ private slots:
             {"Afegida>Afegida2;Afegida2>Afegida", dues},
             {"Afegida>Afegida2;Afegida2>Afegida", dues + QStringLiteral(";drop index Afegida2A")},
             {"Afegida>Afegida2;Afegida2>Afegida;page:Afegida", dues},
+            // The same, values of one's rows or of both's changed in place (their indexes holding
+            // them as they were): a tree whose rows lack their entries but for half of them at most
+            // is still the table's, those rows named (also with a column named as the rowid); so
+            // is one where most lack them while another index of the table agrees with every row;
+            // where most lack them and no index agrees, it is another's, and the table is not made.
+            {"flip:Afegida:AFEGIDA 2>AFEGIDX 2;Afegida>Afegida2;Afegida2>Afegida;keeps:Afegida;keeps:Afegida2;clear:Afegida;"
+             "untold:could not be made again;told:A = \"AFEGIDX 2\" (the index held A = \"AFEGIDA 2\")",
+             dues},
+            {"flip:Afegida:AFEGIDA 3>AFEGIDX 3;Afegida>Afegida2;Afegida2>Afegida;keeps:Afegida;keeps:Afegida2;clear:Afegida;"
+             "untold:could not be made again;told:AFEGIDX 3",
+             afegida("Afegida", "rowid TEXT, A TEXT", "'X', 'AFEGIDA ' || i") + j + afegida("Afegida2", "rowid TEXT, A TEXT", "'X', 'SEGONA ' || i")},
+            {"flip:Afegida:AFEGIDA 2>AFEGIDX 2;flip:Afegida2:SEGONA 5>SEGONX 5;Afegida>Afegida2;Afegida2>Afegida;keeps:Afegida;keeps:Afegida2;"
+             "clear:Afegida;clear:Afegida2;untold:could not be made again;told:AFEGIDX 2;told:SEGONX 5",
+             dues},
+            {"flip:Afegida:AFEGIDA 1>AFEGIDX 1;flip:Afegida:AFEGIDA 3>AFEGIDX 3;flip:Afegida:AFEGIDA 5>AFEGIDX 5;flip:Afegida:AFEGIDA 6>AFEGIDX 6;"
+             "Afegida>Afegida2;Afegida2>Afegida;keeps:Afegida;keeps:Afegida2;clear:Afegida;untold:could not be made again;told:AFEGIDX 1;told:AFEGIDX 6",
+             afegida("Afegida", "A TEXT, B INTEGER", "'AFEGIDA ' || i, i") + QStringLiteral(";create index AfegidaB on Afegida (B);")
+                 + afegida("Afegida2", "A TEXT, B INTEGER", "'SEGONA ' || i, i")},
+            {"flip:Afegida:AFEGIDA 1>AFEGIDX 1;flip:Afegida:AFEGIDA 3>AFEGIDX 3;flip:Afegida:AFEGIDA 5>AFEGIDX 5;flip:Afegida:AFEGIDA 6>AFEGIDX 6;"
+             "Afegida>Afegida2;Afegida2>Afegida;keeps:Afegida2;told:Afegida: a table added to the file",
+             dues},
             {"Afegida>Afegida2;del:Afegida2", dues},
             {"Afegida>Afegida2;del:Afegida2", dues + QStringLiteral(";delete from Afegida")},
             {"Afegida>Jutges;del:Jutges", jutges},
@@ -2702,6 +2724,10 @@ private slots:
             {"flip:Afegida:AFEGIDA 1>AFEGIDX 1;flip:Afegida:AFEGIDA 3>AFEGIDX 3;flip:Afegida:AFEGIDA 5>AFEGIDX 5;flip:Afegida:AFEGIDA 6>AFEGIDX 6;"
              "Afegida>Grups;Grups>Afegida;keeps:Grups;told:Afegida: a table added to the file",
              afegida("Afegida", "A TEXT", "'AFEGIDA ' || i")},
+            // (Unless another index of it agrees with every row: the tree is its own, the values named.)
+            {"flip:Afegida:AFEGIDA 1>AFEGIDX 1;flip:Afegida:AFEGIDA 3>AFEGIDX 3;flip:Afegida:AFEGIDA 5>AFEGIDX 5;flip:Afegida:AFEGIDA 6>AFEGIDX 6;"
+             "Afegida>Grups;Grups>Afegida;keeps:Grups;keeps:Afegida;untold:could not be made again;told:AFEGIDX 1;told:AFEGIDX 6",
+             afegida("Afegida", "A TEXT, B INTEGER", "'AFEGIDA ' || i, i") + QStringLiteral(";create index AfegidaB on Afegida (B)")},
             {"Àlbum>Grups;Grups>Àlbum;keeps:Àlbum;keeps:Grups", afegida("Àlbum", "A TEXT", "'MAJÚSCULA ' || i")},
             // The program table's row naming the added table's tree too, its own page damaged, the
             // added table's index row gone: the program table's index, read whole, refuses that tree,
@@ -2843,6 +2869,9 @@ private slots:
             // gone (told by its page, with its count, whether an index tells it or not).
             {"Àlbum>àlbum;àlbum>Àlbum;page:àlbum;keeps:Àlbum;keeps:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
             {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;keeps:Àlbum;keeps:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
+            // (So too where the other has no index: the rows of the damaged tree that can be read are
+            // those the index holds, and the other table takes the tree left.)
+            {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;keeps:Àlbum;keeps:àlbum;clear:Àlbum;clear:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA", false)},
             {"page:Éssers;del:éssers;keeps:Éssers", gran("Éssers", "MAJÚSCULA") + j + gran("éssers", "MINÚSCULA")},
             {"page:Ésser;del:ésser;keeps:Ésser", gran("Ésser", "MAJÚSCULA", true, "2 * i - 1") + j + gran("ésser", "MINÚSCULA", true, "2 * i")},
             {"page:Éssers;del:éssers;keeps:Éssers", gran("Éssers", "MAJÚSCULA", false) + j + gran("éssers", "MINÚSCULA", false)},
@@ -2855,11 +2884,13 @@ private slots:
             {"Afegida>Jutges;Jutges>Afegida;page:Afegida;doubt:Afegida;doubt:Jutges", jutges},
             {"Afegida>Jutges;del:Jutges;page:Afegida;doubt:Afegida;doubt:Jutges", jutges},
             {"empty:AfegidaA;Afegida>Jutges;Jutges>Afegida;doubt:Afegida;doubt:Jutges", jutges},
-            {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;doubt:Àlbum;doubt:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA", false)},
             // Both trees damaged, each table's index whole: the rows still read over the tree a
             // row names, and the pages no parent leads to any longer, go to the table whose index
             // holds them; each keeps its own rows only (an added table beside Grups too).
             {"Àlbum>àlbum;àlbum>Àlbum;page:Àlbum;page:àlbum;clear:Àlbum;clear:àlbum;own:Àlbum:300;own:àlbum:300", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
+            // (A leaf of each damaged, its scrambled bytes read as rows no index holds: the rows
+            // that can be read, most of them with their entry, are still weighed by their indexes.)
+            {"Àlbum>àlbum;àlbum>Àlbum;leaf:Àlbum;leaf:àlbum;clear:Àlbum;clear:àlbum;own:Àlbum:280;own:àlbum:280", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
             {"Afegida>Grups;Grups>Afegida;page:Afegida;page:Grups;clear:Afegida;clear:Grups;own:Afegida:300;own:Grups:290", gran("Afegida", "AFEGIDA") + j + grupsGran},
             // An indexed added table of many pages and a table of the program's of many rows naming
             // each other's trees, the added table's root page damaged: the program's table is told
