@@ -4176,6 +4176,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // they are named together. So too one without an index whose row names a tree that cannot be
     // read whole (its damaged pages), which no index can read against any table, beside a table of
     // the program's that no index tells either while it did not keep the tree its own row names.
+    // (A tree that cannot be read whole whose rows that can be read its indexes holding entries
+    // each hold, but those of half of them at most (a damaged leaf's scrambled bytes), is its own:
+    // another table's rows lack nearly all.)
     // But where an index of the added table holding entries refuses the rows of that tree read
     // whole, they are not its own: they go to the one other table of the group, when it fits them
     // and its indexes do not refuse them, and the added table reads the tree that table's row
@@ -4194,7 +4197,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     for (const DefinicioTaula &a : std::as_const(afegides)) {
         const qint64 p = arrelDe(src, a.nom);
         if (p <= 0 || !lectura.esArbreTaula(p) || lectura.files(p) == 0 || out.afegidesMogudes.contains(clauNom(a.nom))
-            || out.afegidesPreses.contains(clauNom(a.nom)) || clauNom(dAfegides.value(p)) != clauNom(a.nom) || lectura.confirmen(a, p))
+            || out.afegidesPreses.contains(clauNom(a.nom)) || clauNom(dAfegides.value(p)) != clauNom(a.nom) || lectura.confirmen(a, p)
+            || (!lectura.sencer(p) && lectura.llegiblesPerMajoria(a, p) > 0))
             continue;
         // One without an index whose tree is read whole is named only beside a table of the
         // program's that keeps the tree its own row names as below (their rows may name each

@@ -2891,6 +2891,9 @@ private slots:
             // (A leaf of each damaged, its scrambled bytes read as rows no index holds: the rows
             // that can be read, most of them with their entry, are still weighed by their indexes.)
             {"Àlbum>àlbum;àlbum>Àlbum;leaf:Àlbum;leaf:àlbum;clear:Àlbum;clear:àlbum;own:Àlbum:280;own:àlbum:280", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
+            // (So too where nothing was swapped, beside a table of that shape with an index or without.)
+            {"leaf:Àlbum;leaf:àlbum;clear:Àlbum;clear:àlbum;own:Àlbum:280;own:àlbum:280", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA")},
+            {"leaf:Àlbum;clear:Àlbum;clear:àlbum;own:Àlbum:280;keeps:àlbum", gran("Àlbum", "MAJÚSCULA") + j + gran("àlbum", "MINÚSCULA", false)},
             {"Afegida>Grups;Grups>Afegida;page:Afegida;page:Grups;clear:Afegida;clear:Grups;own:Afegida:300;own:Grups:290", gran("Afegida", "AFEGIDA") + j + grupsGran},
             // An indexed added table of many pages and a table of the program's of many rows naming
             // each other's trees, the added table's root page damaged: the program's table is told
