@@ -2795,6 +2795,12 @@ private slots:
             {"Pàgina>PÀGINA;del:PÀGINA;del:Grups", pagines},
             // One of two indexes emptied: the other, holding entries, tells the table's tree.
             {"empty:AfegidaA;Afegida>Afegida2;Afegida2>Afegida", dues + dosIndexos},
+            // Three rotated, two of their only indexes emptied: the third's index tells its own tree,
+            // and nothing tells the other two apart: both are named, neither taking the other's
+            // rows without a word, nor left out of the copy.
+            {"empty:AfegidaA;empty:Afegida2A;Afegida>Afegida2;Afegida2>Afegida3;Afegida3>Afegida;doubt:Afegida;doubt:Afegida2;keeps:Afegida3;"
+             "untold:could not be made again",
+             dues + j + afegida("Afegida3", "A TEXT", "'TERCERA ' || i")},
             {"empty:AfegidaA;Afegida>Afegida2;del:Afegida2", dues + dosIndexos},
             {"empty:AfegidaA;page:Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
             {"empty:AfegidaA;Afegida>Grups;Grups>Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
