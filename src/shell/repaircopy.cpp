@@ -5629,9 +5629,10 @@ QVector<QPair<qint64, qint64>> entradesSoltes(sqlite3 *src, LecturaPerArrel &lec
         }
         QVector<qint64> fills;
         const int tipus = lectura.tipusPagina(e.arrel, &fills);
-        // A table's tree read whole that its row names (another table's): no damaged root of its
-        // own, a tree read whole that holds none of its entries.
-        if ((tipus == 0x0d || tipus == 0x05) && lectura.sencer(e.arrel)) {
+        // A table's tree that its row names (another table's, read whole or damaged): no root of
+        // its own there, a tree that holds none of its entries; its own tree is elsewhere, whole
+        // or in parts.
+        if (tipus == 0x0d || tipus == 0x05) {
             estat[i] = 1;
             continue;
         }

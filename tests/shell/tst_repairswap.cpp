@@ -4074,6 +4074,18 @@ private slots:
             << QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2')");
         QTest::newRow("Vincles>Vincles_Fila;Vincles_Fila>Vincles")
             << QStringLiteral("Vincles>Vincles_Fila;Vincles_Fila>Vincles;keeps:Vincles;untold:recovered 0 rows") << QString();
+        // The table's tree that the index's row names is damaged: still no root of the index's, whose
+        // own tree is not told lost (the copy's index holds its entries).
+        QTest::newRow("Grups_Fila>Afegida, a leaf of Afegida's damaged")
+            << QStringLiteral("Grups_Fila>Afegida;leaf:Afegida")
+            << QStringLiteral("create table Afegida (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                              "insert into Afegida select 'AFEGIDA ' || i || ' ' || hex(zeroblob(60)) from n;create index AfegidaA on Afegida (A)");
+        QTest::newRow("Grups_Fila>Afegida, Afegida's one page damaged")
+            << QStringLiteral("Grups_Fila>Afegida;page:Afegida") << QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2')");
+        QTest::newRow("Grups_Fila>Vincles, a leaf of Vincles' damaged")
+            << QStringLiteral("Grups_Fila>Vincles;leaf:Vincles")
+            << QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 292) "
+                              "insert into Vincles (Vincle) select 'VINCLES ' || i || ' ' || hex(zeroblob(100)) from n");
     }
     void schemaRowsNamingAnotherObject() { arbresDanyats(); }
 
