@@ -4678,15 +4678,18 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
                 }
             }
         }
-        // No tree of its own found (its schema row names another table's), while its index in the
-        // file says it held no row: none was lost.
-        if (arrel == 0 && !confosa && r.total < 0 && r.recuperades == 0 && !r.definicioPerduda && senseFilesPerIndex(src, lectura, t.nom))
-            r.total = 0;
-        // No tree of its own found (its root page scrambled whole), while an index of it over every
-        // row, read whole, counts what it held: that many rows are lost, said so instead of nothing.
-        if (arrel == 0 && !confosa && r.total < 0 && r.recuperades == 0)
-            if (const qint64 perIndex = filesPerIndex(src, lectura, t.nom, {}); perIndex > 0)
-                r.total = perIndex;
+        // (No tree of its own found, none of its rows read: no index of it tells what it held. One
+        // that lost entries, some or all, reads as whole as a whole one, and no row read shows
+        // which: its count, none included, would be told as the table's.)
+        // But where its row names a table's tree read whole that the matching did not give it (its
+        // row swapped with another's: no page of its own is known damaged), while its index in the
+        // file holds no entry, it held none. (Not where its row names a page that no longer reads whole: its
+        // own tree was damaged there, and its index may have lost its entries as well.)
+        if (arrel == 0 && !confosa && r.total < 0 && r.recuperades == 0 && !r.definicioPerduda && lectura.handle())
+            if (const qint64 nomenat = arrelDe(src, t.nom);
+                nomenat > 1 && lectura.esArbreTaula(nomenat) && lectura.sencer(nomenat)
+                && senseFilesPerIndex(src, lectura, t.nom))
+                r.total = 0;
         *taules << r;
     }
     return sensePropi;
@@ -4826,8 +4829,9 @@ void dirArbresDeLaForma(QVector<TaulaRecuperada> *taules, LecturaPerArrel &lectu
             if (!u.taula.startsWith(QLatin1Char('#')) || u.esborrades || !u.confosaAmb.isEmpty())
                 continue;
             const qint64 p = u.taula.mid(1).toLongLong();
+            // (Not a page whose every row an index of it holding entries lacks: they are another's.)
             for (const DefinicioTaula &t : definicions)
-                if (clauNom(t.nom) == clauNom(r.taula) && lectura.deForma(t, p)) {
+                if (clauNom(t.nom) == clauNom(r.taula) && lectura.deForma(t, p) && lectura.indicis(t, p).rebutjos == 0) {
                     r.pagines << p;
                     break;
                 }

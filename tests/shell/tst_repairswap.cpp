@@ -3531,9 +3531,14 @@ private slots:
             << QStringLiteral("create table Afegida (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 9) "
                               "insert into Afegida select 'AFEGIDA ' || i from n")
             << QStringLiteral("Afegida") << QStringLiteral("recovered 7 of 9 rows");
-        QTest::newRow("one page, beside an added table whose row is gone")
-            << QStringLiteral("wipe:Grups;del:Beta") << QStringLiteral("create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')")
-            << QStringLiteral("Grups") << QStringLiteral("recovered 0 of 9 rows");
+        // Of one page, beside an added table of its shape whose row is gone: none of its rows read,
+        // its index, whole or lacking some entries, does not tell what it held (nothing read shows
+        // which); that table's rows, which its index refuses, are not told as its own.
+        for (const char *index : {"", "part:Grups_Fila:rowid > 3;"})
+            QTest::addRow("one page, beside an added table whose row is gone%s", *index ? ", its index lacking entries" : "")
+                << QString::fromLatin1(index) + QStringLiteral("wipe:Grups;del:Beta")
+                << QStringLiteral("create table Beta (A TEXT);insert into Beta values ('BETA 1'), ('BETA 2'), ('BETA 3')") << QStringLiteral("Grups")
+                << QStringLiteral("recovered 0 rows; how many it held could not be told, so some may be lost");
         // A table whose one page is scrambled, none of its rows read: no index of it tells what it
         // held, as one that lost entries (some or all) reads as whole as a whole one. So too for an
         // empty table, of a whole index or none: nothing tells whether it held any.
@@ -3568,6 +3573,13 @@ private slots:
                                                          << QStringLiteral("no tree of rows could be told to be its own; the repaired copy holds none of its rows; the rows "
                                                                            "of its shape on pages 78, 80, 83, 85, 87, 89, 91, 92, 94, 96, 98, 100 (told below) "
                                                                            "may be its own; the damaged file keeps them");
+        // Its index emptied: that it held none is not told; it is named with its loose leaves,
+        // whose rows nothing but their shape tells its own (one of a table whose row is gone reads
+        // alike), told by their page.
+        QTest::newRow("300 rows, index emptied") << QStringLiteral("empty:Grups_Fila;wipe:Grups") << grups300 << QStringLiteral("Grups")
+                                                 << QStringLiteral("no tree of rows could be told to be its own; the repaired copy holds none of its rows; the rows "
+                                                                   "of its shape on pages 69, 70, 71, 73, 75, 78, 80, 83, 85, 87, 89, 91, 92, 94, 96, 98, 100 "
+                                                                   "(told below) may be its own; the damaged file keeps them");
     }
     void wipedRootsToldPerTable() { liniaDeLaTaula(); }
     void lossesToldPerTable()
