@@ -143,6 +143,7 @@ struct ResultatReparacio {
     bool discPle = false;  // it failed because the disk had no space left for the damaged file's backup
     int errorCopiaSeguretat = 0;  // the system's error (errno) that failed the backup otherwise (0: none did)
     int errorCopia = 0;  // the system's error (errno) that failed the making or the writing of the repaired copy (0: none did)
+    int errorSubstitucio = 0;  // the system's error (errno) that kept the repaired copy from taking the file's name (0: none did)
     // Nothing was made: held, the file opens as it is (another computer or run repaired or
     // replaced it since it was read), so the open goes on.
     bool sa = false;

@@ -596,7 +596,7 @@ void syncCarpeta(const QString &path)
 
 Substitucio posarCopiaAlLloc(const QString &path, const FitxerRetingut &retingut, const QByteArray &resumLlegit,
                              const QByteArray &resumDanyat, const QString &copy, const Identitat &copiaLlegida,
-                             const Identitat &feta)
+                             const Identitat &feta, int *error)
 {
     // The file held still at the name, its bytes as last read through the lock the damaged file's,
     // and the copy, as last read, holding the bytes made and still at its name.
@@ -604,8 +604,14 @@ Substitucio posarCopiaAlLloc(const QString &path, const FitxerRetingut &retingut
         return Substitucio::FitxerCanviat;
     if (!copiaLlegida.mateixosBytes(feta) || !identitatFitxer(copy, false).mateixLloc(copiaLlegida))
         return Substitucio::CopiaCanviada;
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
+    if (const int e = fallidaProvada("substitucio")) {
+        fallidaDe(error, e);
         return Substitucio::Error;
+    }
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0) {
+        fallidaDe(error);
+        return Substitucio::Error;
+    }
     syncCarpeta(path);
     return Substitucio::Feta;
 }
@@ -744,7 +750,8 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
     r.copiaSeguretat = backup;
     if (pas)
         pas("copiaSeguretat");
-    switch (posarCopiaAlLloc(path, *retingut, danyat.resum, danyat.resum, copy, copiaLlegida, feta)) {
+    int errorNom = 0;
+    switch (posarCopiaAlLloc(path, *retingut, danyat.resum, danyat.resum, copy, copiaLlegida, feta, &errorNom)) {
     case Substitucio::Feta:
         break;
     case Substitucio::FitxerCanviat:
@@ -755,7 +762,9 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
             return r;
         if (identitatFitxer(backup).resum == danyat.resum)
             QFile::remove(backup);
-        return fallida(path);
+        fallida(path);
+        r.errorSubstitucio = errorNom;
+        return r;
     }
     if (pas)
         pas("substituida");

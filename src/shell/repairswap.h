@@ -23,7 +23,7 @@ std::function<int()> &escripturaHook();
 // are copied, "commit" (the row-by-row copy's last write), "completar" (the shipped indexes and
 // triggers made), "posteriors" (the views and triggers added to the file made again), "verificar"
 // (its check, and its indexes made again), "index" (once its rows refused one of them made with
-// the others, each index made again alone).
+// the others, each index made again alone); and "substitucio", the copy taking the file's name.
 std::function<int(const char *)> &copiaReparadaHook();
 // Whether a write error (errno) is a full disk (or the user's quota).
 bool discPle(int error);
@@ -160,9 +160,10 @@ bool anomenarCopia(const QString &path, const QString &temp, const Identitat &fe
 enum class Substitucio { Feta, FitxerCanviat, CopiaCanviada, Error };
 // The copy takes path's name in one step, only while the file at path is still the one held, the
 // held bytes as last read through the lock (resumLlegit) those of the damaged file (resumDanyat),
-// and the copy as last read (copiaLlegida) the bytes made (feta). Nothing is moved otherwise.
+// and the copy as last read (copiaLlegida) the bytes made (feta). Nothing is moved otherwise. On
+// Error, *error (when given) is the system's error that kept the copy from the name.
 Substitucio posarCopiaAlLloc(const QString &path, const FitxerRetingut &retingut, const QByteArray &resumLlegit,
                              const QByteArray &resumDanyat, const QString &copy, const Identitat &copiaLlegida,
-                             const Identitat &feta);
+                             const Identitat &feta, int *error = nullptr);
 
 }  // namespace shell

@@ -1532,6 +1532,35 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
     }
 
+    // The repaired copy that cannot take the file's name (the file made read-only or immutable while
+    // the question was up) is told by its cause, in the user's language; the damaged file stays as
+    // it was, and neither the backup nor the copy is left beside it.
+    void swapFailureNamesTheCause_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("causa");  // the message of the cause
+        QTest::newRow("immutable file") << int(EPERM) << 1119;
+        QTest::newRow("read-only disk") << int(EROFS) << 1119;
+        QTest::newRow("file in use") << int(EBUSY) << 467;
+        QTest::newRow("input/output error") << int(EIO) << 1120;
+    }
+    void swapFailureNamesTheCause()
+    {
+        QFETCH(int, error);
+        QFETCH(int, causa);
+        const QString path = copaAmbIndexDanyat(QStringLiteral("substitucio"));
+        const QString dir = QFileInfo(path).absolutePath();
+        const QByteArray damaged = testsupport::contingut(path);
+        shell::copiaReparadaHook() = [error](const char *p) { return qstrcmp(p, "substitucio") == 0 ? error : 0; };
+        const auto treure = qScopeGuard([] { shell::copiaReparadaHook() = nullptr; });
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Res);
+        QCOMPARE(d().lastMessage().text, Missatge(44, st::Idioma) + QStringLiteral("\n\n")
+                                             + Missatge(1481, st::Idioma).arg(path, Missatge(causa, st::Idioma)));
+        QCOMPARE(testsupport::contingut(path), damaged);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
     // The repaired copy that cannot be written beside the file (its file not made, or not given
     // the name it waits under) is told by its cause and the folder, as the backup's is; nothing
     // moves, and nothing of the repair's is left beside the file.

@@ -288,6 +288,9 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                     why = text(44) + QStringLiteral("\n\n") + text(1388).arg(carpeta);
                 else if (causa != common::ReplaceFailure::None)
                     why = text(44) + QStringLiteral("\n\n") + text(1398).arg(carpeta, common::textFallidaEscriptura(causa));
+                else if (r.errorSubstitucio)
+                    why = text(44) + QStringLiteral("\n\n")
+                          + text(1481).arg(path, common::textFallidaEscriptura(common::writeFailureIn(carpeta, r.errorSubstitucio)));
                 if (r.canviat) {
                     why = text(1287).arg(path);
                     if (!r.copiaSeguretat.isEmpty())
