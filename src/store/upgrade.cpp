@@ -1545,22 +1545,34 @@ bool ActualitzarVersio(const OpcionsActualitzacio &o, std::exception_ptr *fallad
             // a damaged one is neither brought up to date nor written by this run.
             const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
             const QString format = common::Paths::programFile(QStringLiteral("format.mdb"));
-            QStringList danyats, trobats;
+            // One that cannot be checked at all (another program holds it, a file not its journal lies
+            // beside it) is left as it is, and the others are still checked: a damaged one among them
+            // must be refused by this run's later opens all the same.
+            QStringList danyats, trobats, noComprovats;
+            std::exception_ptr primeraFallada;
             for (const QString &f : {general, format, common::Paths::programFile(QStringLiteral("RScreen.mdb"))}) {
-                const QString trobat = comprovarFitxerPrograma(f, o.connect);
-                if (!trobat.isEmpty()) {
-                    danyats << f;
-                    trobats << trobat;
+                try {
+                    const QString trobat = comprovarFitxerPrograma(f, o.connect);
+                    if (!trobat.isEmpty()) {
+                        danyats << f;
+                        trobats << trobat;
+                    }
+                } catch (const StoreError &) {
+                    noComprovats << f;
+                    if (!primeraFallada)
+                        primeraFallada = std::current_exception();
                 }
             }
-            if (!danyats.contains(general)) {
+            if (!danyats.contains(general) && !noComprovats.contains(general)) {
                 ActualitzarVersioGeneral(general, common::Paths::programFile(QStringLiteral("NewGener.mdb")), o.connect);
-                if (!danyats.contains(format))
+                if (!danyats.contains(format) && !noComprovats.contains(format))
                     ActualitzarVersioFormat(format, common::Paths::programFile(QStringLiteral("NewFor%1.mdb").arg(o.idioma)),
                                             o.idioma, o.connect);
             }
             if (!danyats.isEmpty())
                 throw FitxerDanyat::pagines(danyats.first(), trobats.join(QLatin1Char('\n')));
+            if (primeraFallada)
+                std::rethrow_exception(primeraFallada);
         } else if (o.consulta) {
             ActualitzarVersioConsulta(o.fitxer, o.connectCompeticio);
         } else {

@@ -427,23 +427,35 @@ private slots:
     // pages, a schema row garbled, without its text or deleted, a page of a table's rows, an index
     // that lost entries or holds those of rows gone, one of the file's own tables' indexes included)
     // is told at once, by its name, is not
-    // written, and every later open of it this run is refused until a sound copy is put back.
+    // written, and every later open of it this run is refused until a sound copy is put back; also
+    // when another of them cannot be checked at all (a file that is not its journal lies beside it).
     void programFileDamagedAtStart_data()
     {
         QTest::addColumn<QString>("fitxer");
         QTest::addColumn<QString>("dany");
+        QTest::addColumn<QString>("estrany");  // the file beside which lies a file at its journal's name
         for (const char *fitxer : {"General.mdb", "format.mdb", "RScreen.mdb"})
             for (const char *dany : {"free pages", "schema row", "index", "schema row without text", "schema row deleted",
                                      "table page", "index holding rows gone", "unique index holding a value twice",
                                      "index of a table of its own"})
-                QTest::addRow("%s %s", fitxer, dany) << QString::fromLatin1(fitxer) << QString::fromLatin1(dany);
+                QTest::addRow("%s %s", fitxer, dany) << QString::fromLatin1(fitxer) << QString::fromLatin1(dany) << QString();
+        for (const auto &[fitxer, estrany] : {std::pair{"format.mdb", "General.mdb"}, std::pair{"RScreen.mdb", "General.mdb"},
+                                              std::pair{"RScreen.mdb", "format.mdb"}})
+            QTest::addRow("%s index, a foreign file at %s's journal", fitxer, estrany)
+                << QString::fromLatin1(fitxer) << QStringLiteral("index") << QString::fromLatin1(estrany);
     }
     void programFileDamagedAtStart()
     {
         QFETCH(QString, fitxer);
         QFETCH(QString, dany);
+        QFETCH(QString, estrany);
         Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
         const QString path = common::Paths::programFile(fitxer);
+        const QString diariEstrany = estrany.isEmpty() ? QString() : common::Paths::programFile(estrany) + QStringLiteral("-journal");
+        const auto treureEstrany = qScopeGuard([&] {
+            if (!diariEstrany.isEmpty())
+                QFile::remove(diariEstrany);
+        });
         const QString sa = env->path(QStringLiteral("sa.mdb"));
         QFile::remove(sa);
         QVERIFY(QFile::copy(path, sa));
@@ -518,8 +530,20 @@ private slots:
             testsupport::treureEntradesIndex(path, QStringLiteral("Danyable_Codi"), QStringLiteral("Codi % 3 = 0"));
         }
         const QByteArray danyat = testsupport::contingut(path);
+        QByteArray estranyAbans;
+        if (!estrany.isEmpty()) {
+            QFile j(diariEstrany);
+            QVERIFY(j.open(QIODevice::NewOnly));
+            j.write("the user's notes");
+            j.close();
+            estranyAbans = testsupport::contingut(common::Paths::programFile(estrany));
+        }
         MDIForm1 w;
         w.carregar();
+        if (!estrany.isEmpty()) {
+            QCOMPARE(testsupport::contingut(diariEstrany), QByteArray("the user's notes"));
+            QCOMPARE(testsupport::contingut(common::Paths::programFile(estrany)), estranyAbans);
+        }
         const auto messages = (*dialogs)->messages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().icon, QMessageBox::Critical);
