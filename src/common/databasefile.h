@@ -23,7 +23,9 @@ bool isDatabaseFile(const QString &path);
 // Whether the file at path, named as one of the files SQLite keeps beside a database
 // (databaseCompanions()), holds what SQLite writes there: a rollback journal with SQLite's header
 // (or a blank one), a write-ahead log with SQLite's header, shared memory of SQLite's make, or
-// nothing yet. A file of such a name that holds anything else is someone else's.
+// nothing yet. A file of such a name that holds anything else is someone else's, and so is a
+// journal whose saved first page tells a count of changes the database at its side cannot have
+// had (another database's journal).
 bool isDatabaseCompanion(const QString &path);
 
 }  // namespace common

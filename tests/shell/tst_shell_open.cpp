@@ -661,24 +661,46 @@ private slots:
 
     // A file of the user's named as the competition's journal or log, that SQLite did not write,
     // stops the open with its cause (opening would take it for the competition's and remove it):
-    // no repair is offered, and the competition and the file stay as they were.
+    // no repair is offered, and the competition and the file stay as they were. So does a journal
+    // SQLite wrote for another database (a crash left it, then another competition, or an older
+    // copy of this one, was put at the name): played back, it would write that database's pages
+    // into this one.
     void someoneElsesJournalStopsTheOpen_data()
     {
         QTest::addColumn<QString>("sufix");
-        QTest::newRow("journal") << QStringLiteral("-journal");
-        QTest::newRow("write-ahead log") << QStringLiteral("-wal");
+        QTest::addColumn<QString>("altre");  // whose journal: "" the user's notes
+        QTest::newRow("journal") << QStringLiteral("-journal") << QString();
+        QTest::newRow("write-ahead log") << QStringLiteral("-wal") << QString();
+        QTest::newRow("another competition's journal") << QStringLiteral("-journal") << QStringLiteral("altra");
+        QTest::newRow("the journal of a later state of the same competition") << QStringLiteral("-journal") << QStringLiteral("mateixa");
     }
     void someoneElsesJournalStopsTheOpen()
     {
         QFETCH(QString, sufix);
+        QFETCH(QString, altre);
         shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
         QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
         const QString copa = file(QStringLiteral("copa.mdb"));
         shelltest::makeCompetition(copa, QStringLiteral("Copa"));
-        {
+        QByteArray diari("the user's notes");
+        if (altre.isEmpty()) {
             QFile f(copa + sufix);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write("the user's notes");
+            f.write(diari);
+        } else {
+            // The other file: another competition, or this one worked on since this copy was taken.
+            const QString origen = file(QStringLiteral("origen.mdb"));
+            QFile::remove(origen);
+            if (altre == QLatin1String("altra"))
+                shelltest::makeCompetition(origen, QStringLiteral("Altra"));
+            else
+                QVERIFY(QFile::copy(copa, origen));
+            {
+                store::Database db = store::Database::open(origen);
+                db.execute(QStringLiteral("update Dades set Titol = 'Worked on'"));
+            }
+            QVERIFY(testsupport::journalAbandonat(origen, copa + sufix));
+            diari = testsupport::contingut(copa + sufix);
         }
         const QByteArray abans = testsupport::contingut(copa);
         d().clear();
@@ -688,10 +710,27 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("3051: ")) && text.contains(QStringLiteral("copa.mdb") + sufix), qPrintable(text));
         QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
         QCOMPARE(st::NomBaseDades, file(QStringLiteral("anterior.mdb")));
-        QCOMPARE(testsupport::contingut(copa + sufix), QByteArray("the user's notes"));
+        QCOMPARE(testsupport::contingut(copa + sufix), diari);
         QCOMPARE(testsupport::contingut(copa), abans);
         QVERIFY(QFile::remove(copa + sufix));
         QCOMPARE(openCommand(copa), Result::Obert);
+    }
+
+    // The competition's own journal, left by a run killed in the middle of a write, is played back:
+    // the open finds the competition as it was before that write, whole.
+    void ownJournalIsPlayedBack()
+    {
+        const QString copa = file(QStringLiteral("copa.mdb"));
+        shelltest::makeCompetition(copa, QStringLiteral("Copa"));
+        // The run adds a table of 100 rows, then is killed while it empties every table.
+        QVERIFY(testsupport::journalAbandonat(copa));
+        QCOMPARE(openCommand(copa), Result::Obert);
+        QCOMPARE(st::NomBaseDades, copa);
+        QVERIFY(!QFileInfo::exists(copa + QStringLiteral("-journal")));
+        store::Database db = store::Database::open(copa);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Abandonada")).toInt(), 100);
+        QCOMPARE(db.scalar(QStringLiteral("select Titol from Dades")).toString(), QStringLiteral("Copa"));
     }
 
     void databaseOfAnotherKindRefused()
