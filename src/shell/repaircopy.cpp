@@ -1164,6 +1164,22 @@ public:
         } else {
             bytes = sqlite3_serialize(src, "main", &size, 0);
         }
+        obrir(src, bytes, size);
+    }
+    // As above, llegits held in propis, memory of the engine's own (sqlite3_malloc64) handed over:
+    // it is written here (its schema), so that llegits is read no more by the caller.
+    LecturaPerArrel(sqlite3 *src, const QByteArray &llegits, unsigned char *propis)
+    {
+        obrir(src, propis, propis ? midaPagines(src, llegits) : 0);
+    }
+    ~LecturaPerArrel() { sqlite3_close_v2(m_db); }
+    LecturaPerArrel(const LecturaPerArrel &) = delete;
+    LecturaPerArrel &operator=(const LecturaPerArrel &) = delete;
+
+private:
+    // The in-memory database over bytes (size of them, the engine's memory, freed here).
+    void obrir(sqlite3 *src, unsigned char *bytes, sqlite3_int64 size)
+    {
         if (!bytes)
             return;
         m_orfes = arrelsOrfes(src, bytes, size, &m_buides, &m_arbresTaula, &m_orfesEntrades);
@@ -1222,10 +1238,8 @@ public:
         exec(m_db, QStringLiteral("DELETE FROM sqlite_master WHERE type IN ('trigger', 'view')"));
         tornarALlegir();
     }
-    ~LecturaPerArrel() { sqlite3_close_v2(m_db); }
-    LecturaPerArrel(const LecturaPerArrel &) = delete;
-    LecturaPerArrel &operator=(const LecturaPerArrel &) = delete;
 
+public:
     sqlite3 *handle() const { return m_db; }
 
     // Table t read over page arrel; false when it cannot be.
@@ -5442,9 +5456,14 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
 
 // Whether a compaction would copy a table over a tree that is not its own: the matching of trees
 // gives a table whose schema row names a tree alone another one, or cannot tell it.
-bool arbresDAltri(sqlite3 *src, const QByteArray &llegits)
+// *propis, when given and not null, holds llegits in the engine's memory: it is taken (set null),
+// llegits then read no more by the caller.
+bool arbresDAltri(sqlite3 *src, const QByteArray &llegits, unsigned char **propis = nullptr)
 {
-    LecturaPerArrel lectura(src, llegits);
+    const std::unique_ptr<LecturaPerArrel> llegida = propis && *propis
+                                                         ? std::make_unique<LecturaPerArrel>(src, llegits, std::exchange(*propis, nullptr))
+                                                         : std::make_unique<LecturaPerArrel>(src, llegits);
+    LecturaPerArrel &lectura = *llegida;
     if (!lectura.handle())
         return false;
     bool consulta = false;
@@ -8100,9 +8119,12 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         return r;
     }
     // Its bytes are read once: for what it is (the note, and the swap's checks), and for the trees
-    // of rows its pages hold below.
-    QByteArray bytes;
-    const Identitat danyat = retingut->identitat(&bytes);
+    // of rows its pages hold below, into memory the reading of those trees then takes as it is.
+    unsigned char *llegits = nullptr;
+    qint64 mida = 0;
+    const Identitat danyat = retingut->identitat(&llegits, &mida);
+    const auto alliberar = qScopeGuard([&] { sqlite3_free(llegits); });
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(llegits), mida);
     QString copy;
     Identitat lloc;
     // A copy whose file cannot be made, emptied or named is told by the system's cause.
@@ -8136,9 +8158,13 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     // the row-by-row copy, which finds each table's own; so is a tree of entries no row names
     // that no index the copy makes would hold (a table's without rowid, or an index's, whose row
     // is gone), which that copy tells.
-    const bool perFiles = LecturaPerArrel::ambArbresSenseTaula(src, bytes) || arbresDAltri(src, bytes) || entradesSenseDefinicio(src, bytes)
-                         || arbresDAltriPerIndexos(src);
+    // (The matching of trees takes the bytes it is given, writes them and frees them: it reads
+    // them last. It is given the memory read only while bytes still stands for it.)
+    const bool propis = !bytes.isEmpty() && bytes.constData() == reinterpret_cast<const char *>(llegits);
+    const bool perFiles = LecturaPerArrel::ambArbresSenseTaula(src, bytes) || entradesSenseDefinicio(src, bytes)
+                          || arbresDAltri(src, bytes, propis ? &llegits : nullptr) || arbresDAltriPerIndexos(src);
     bytes.clear();
+    sqlite3_free(std::exchange(llegits, nullptr));
     if (!perFiles) {
         Statement vacuum(src, QStringLiteral("VACUUM INTO ?1"));
         const QByteArray target = QFile::encodeName(copy);

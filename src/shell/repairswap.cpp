@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdio.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -287,6 +288,40 @@ Identitat FitxerRetingut::identitat(QByteArray *bytes) const
     }
     id.mida = mida;
     id.resum = h.resultHex();
+    return id;
+}
+
+Identitat FitxerRetingut::identitat(unsigned char **propis, qint64 *mida) const
+{
+    *propis = nullptr;
+    *mida = 0;
+    Identitat id = m_lloc;
+    Resum h;
+    // Room for the size the file had when it was taken, grown should it hold more by now.
+    qint64 capacitat = qMax<qint64>(m_lloc.mida, 1), n = 0;
+    auto *bytes = static_cast<unsigned char *>(sqlite3_malloc64(quint64(capacitat)));
+    if (!bytes)
+        return {};
+    if (!llegir([&](const char *data, int tros) {
+            h.addData(QByteArrayView(data, tros));
+            if (n + tros > capacitat) {
+                capacitat = qMax(2 * capacitat, n + tros);
+                auto *mes = static_cast<unsigned char *>(sqlite3_realloc64(bytes, quint64(capacitat)));
+                if (!mes)
+                    return false;
+                bytes = mes;
+            }
+            std::memcpy(bytes + n, data, size_t(tros));
+            n += tros;
+            return true;
+        })) {
+        sqlite3_free(bytes);
+        return {};
+    }
+    id.mida = n;
+    id.resum = h.resultHex();
+    *propis = bytes;
+    *mida = n;
     return id;
 }
 

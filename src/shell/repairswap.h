@@ -87,6 +87,11 @@ public:
     int errorEscriptura() const { return m_errorEscriptura; }
     // The file held: its place, and its bytes as they are now (a copy of them in *bytes, when given).
     Identitat identitat(QByteArray *bytes = nullptr) const;
+    // As identitat(bytes), its bytes read into memory of the engine's own (sqlite3_malloc64), *mida
+    // of them handed over in *propis (freed with sqlite3_free; null when they cannot be read): an
+    // in-memory database takes them as they are, where a copy would touch the whole file's size of
+    // memory once more.
+    Identitat identitat(unsigned char **propis, qint64 *mida) const;
     // Writes the held bytes to a file of a free name from the wanted one on (never over a file that
     // is there), synced, digesting them as they are written: the name is given only when they are
     // those of resumEsperat; *escollit is the name taken. False (nothing left behind) when it
