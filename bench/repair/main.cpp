@@ -25,9 +25,14 @@
 // schema row tells, are found only so): 19.5x at 20,000; 11x once each tree is read so once and
 // the types are tested value by value rather than by one statement of every column's test;
 // 11.6x at 20,000 (10.2x at 5,000) once the trees were matched further, then 8.4x (7.9x) once the
-// types are told from the rows' headers in the tree's pages. What is left above the target is
-// mostly the engine's check of each table's tree against its indexes in the damaged file, which
-// costs as much as the whole check of the copy.
+// types are told from the rows' headers in the tree's pages. Measured again on a busier machine
+// (best of 5, median of 3 runs): 6.5x at 20,000 (5.1x at 5,000); then 5.8x (4.9x) once the damaged
+// file's bytes are read once into the memory the matching of its trees takes, rather than copied
+// there again (fresh memory of the file's size, each page of it faulted in, cost about a tenth).
+// What is left above the target, at 20,000 (ms): the engine's check of each table's tree against
+// its indexes in the damaged file ~120 (Rot ~95, gim ~25), which costs as much as the whole check
+// of the copy; the trees' other readings there (their shape, their counts) ~60; the damaged file
+// held and checked ~20, read and digested ~55; the copy's digest ~20; the backup ~50.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,7 +113,7 @@ int main(int argc, char **argv)
         const double index = testsupport::bestOfMs(preparar, reparar, repeats);
         const bool bo = ok && lliures <= 3 * compactacio + comprovacio;
         // The last round's ratios of the repair through the compaction, for comparison.
-        const char *abans = gymnasts == 5000 ? "10.2x" : gymnasts == 20000 ? "11.6x" : "-";
+        const char *abans = gymnasts == 5000 ? "5.1x" : gymnasts == 20000 ? "6.5x" : "-";
         std::printf("  %6d gymnasts  %5.1f MB  compaction %7.1f   whole check of the copy %7.1f %5.2fx   repair, free pages "
                     "%7.1f %5.2fx%s (last round %s)   repair, index page %7.1f %5.2fx\n",
                     gymnasts, QFileInfo(model).size() / 1048576.0, compactacio, comprovacio, comprovacio / compactacio, lliures,
