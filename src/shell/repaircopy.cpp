@@ -2510,6 +2510,44 @@ public:
                    : -1;
     }
 
+    // Whether the tree of the index kind at page p reads whole as the rows of a table without rowid
+    // of the columns cols (in their order) whose key is clau, one row at least, each of as many
+    // values as cols and none of a number where textos (of cols) are of text affinity (which stores
+    // a number given it as its text): its rows are then read by SELECT cols FROM fullaSenseRowid().
+    // (Such a table stores its key's columns first, then the others in their order: so does the
+    // table defined here.)
+    bool senseRowidDeForma(qint64 p, const QStringList &cols, const QStringList &clau, const QStringList &textos)
+    {
+        if (!m_db || p <= 1 || cols.isEmpty() || clau.isEmpty())
+            return false;
+        QStringList defs, claus, condicions;
+        for (const QString &c : cols) {
+            defs << citar(c) + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
+            condicions << citar(c) + QStringLiteral(" IS NOT ") + QLatin1String(Absent);
+        }
+        for (const QString &c : textos)
+            condicions << QStringLiteral("typeof(%1) NOT IN ('integer', 'real')").arg(citar(c));
+        defs << sobrant() + QStringLiteral(" DEFAULT ") + QLatin1String(Absent);
+        condicions << sobrant() + QStringLiteral(" IS ") + QLatin1String(Absent);
+        for (const QString &c : clau)
+            claus << citar(c);
+        if (!definirCom(fullaSenseRowid(),
+                        QStringLiteral("CREATE TABLE %1 (%2, PRIMARY KEY (%3)) WITHOUT ROWID")
+                            .arg(citar(fullaSenseRowid()), defs.join(QStringLiteral(", ")), claus.join(QStringLiteral(", "))),
+                        p))
+            return false;
+        Statement q(m_db, QStringLiteral("SELECT %1 FROM %2").arg(condicions.join(QStringLiteral(" AND ")), citar(fullaSenseRowid())));
+        qint64 n = 0;
+        int rc = SQLITE_ERROR;
+        while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+            if (!sqlite3_column_int(q.stmt, 0))
+                return false;
+            ++n;
+        }
+        return rc == SQLITE_DONE && n > 0;
+    }
+    static QString fullaSenseRowid() { return QStringLiteral("torvel$fulla"); }
+
     // The trees of the index kind holding entries that neither a row of the schema, nor a page of
     // another tree, nor the list of free pages names (an index's, or a table's without rowid).
     QVector<qint64> arbresEntradesOrfes() const { return m_orfesEntrades; }
@@ -5720,8 +5758,9 @@ QVector<QPair<qint64, qint64>> entradesSoltes(sqlite3 *src, LecturaPerArrel &lec
         explicat[triat] = true;
         usades[i].unite(arbres.at(triat).entrades);
     }
-    // Then the parts of a tree: only where they can be the index's own. Under a damaged inner root,
-    // a tree as deep as its children. Under a root no longer of a tree, whose depth is unknown, a tree
+    // Then the parts of a tree: only where they can be the index's own. Under an inner root of a
+    // tree that cannot be read whole, a tree as deep as its children, or less deep (an inner page
+    // below the root damaged leaves the trees under it). Under a root no longer of a tree, whose depth is unknown, a tree
     // among two or more as deep whose entries none of them shares (an inner page leads to two trees at
     // least, each of its own entries): a tree of a table's that held some of them stands alone.
     for (qsizetype i = 0; i < esperades.size(); ++i) {
@@ -5730,7 +5769,8 @@ QVector<QPair<qint64, qint64>> entradesSoltes(sqlite3 *src, LecturaPerArrel &lec
         QVector<qsizetype> parts;
         for (qsizetype j = 0; j < arbres.size(); ++j)
             if (!explicat.at(j) && arbres.at(j).llegit && arbres.at(j).entrades.size() < esperades.at(i).entrades.size()
-                && lliures(i, arbres.at(j)) && (estat.at(i) != 2 || alcadaParts.at(i) == 0 || alcades.at(j) == alcadaParts.at(i)))
+                && lliures(i, arbres.at(j))
+                && (estat.at(i) != 2 || alcadaParts.at(i) == 0 || (alcades.at(j) > 0 && alcades.at(j) <= alcadaParts.at(i))))
                 parts << j;
         for (const qsizetype j : std::as_const(parts)) {
             if (estat.at(i) == 2 && alcadaParts.at(i) == 0) {
@@ -5954,6 +5994,102 @@ QStringList columnesIndex(sqlite3 *src, const QString &idx, bool key)
     return out;
 }
 
+// The leaves of the tree of the index kind at page p that its inner pages still name (p itself
+// where it is a leaf), walked by hand: a damaged page on the way leads to none of those under it.
+QVector<qint64> fullesDeLArbre(const LecturaPerArrel &lectura, qint64 p)
+{
+    QVector<qint64> out, pendents{p};
+    QSet<qint64> vistes;
+    while (!pendents.isEmpty()) {
+        const qint64 q = pendents.takeLast();
+        if (vistes.contains(q))
+            continue;
+        vistes.insert(q);
+        QVector<qint64> fills;
+        const int tipus = lectura.tipusPagina(q, &fills);
+        if (tipus == 0x0a)
+            out << q;
+        else if (tipus == 0x02)
+            pendents += fills;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The rows of table nom of src (one without rowid, read by lectura) that the leaves of its own tree
+// still give where that tree cannot be read in order (its root or an inner page damaged stops the
+// read, whatever lies past it): each leaf its pages still name, and each tree of the index kind no
+// page names whose every entry has its shape, read alone as its rows. A tree no page names may
+// be another's whose root is damaged too (an index's, or another table's without rowid, that its
+// shape may fit): none is taken then. Each row is written by write (an INSERT of the columns cols
+// into d's table nom), but one under a key the copy already holds; *escrites counts them.
+void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QStringList &cols, sqlite3_stmt *write, qint64 *escrites)
+{
+    const qint64 arrel = arrelDe(src, nom, true);
+    if (!lectura.handle() || arrel <= 1)
+        return;
+    QString pk;
+    {
+        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
+        const QByteArray n = nom.toUtf8();
+        if (q.stmt)
+            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            pk = text(q.stmt, 0);
+    }
+    const QStringList clau = pk.isEmpty() ? QStringList() : columnesIndex(src, pk, true);
+    if (clau.isEmpty())
+        return;
+    // The columns of text affinity, as the engine gives a declared type its affinity.
+    QStringList textos;
+    {
+        Statement q(src, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1)"));
+        const QByteArray n = nom.toUtf8();
+        if (q.stmt)
+            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+            const QString tipus = text(q.stmt, 1);
+            if (!tipus.contains(QLatin1String("INT"))
+                && (tipus.contains(QLatin1String("CHAR")) || tipus.contains(QLatin1String("CLOB")) || tipus.contains(QLatin1String("TEXT"))))
+                textos << text(q.stmt, 0);
+        }
+    }
+    QVector<qint64> fulles = fullesDeLArbre(lectura, arrel);
+    bool altres = false;
+    {
+        Statement q(src, QStringLiteral("SELECT name, sql, type = 'index', rootpage FROM sqlite_master WHERE type IN ('table', 'index') "
+                                        "AND rootpage > 1 AND rootpage <> ?1"));
+        if (q.stmt)
+            sqlite3_bind_int64(q.stmt, 1, arrel);
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && !altres) {
+            if (!sqlite3_column_int(q.stmt, 2) && !senseRowid(src, text(q.stmt, 0), text(q.stmt, 1)))
+                continue;
+            int valors = 0;
+            QSet<QByteArray> entrades;
+            altres = !lectura.entrades(sqlite3_column_int64(q.stmt, 3), &valors, &entrades);
+        }
+    }
+    if (!altres)
+        for (const qint64 p : lectura.arbresEntradesOrfes())
+            for (const qint64 f : fullesDeLArbre(lectura, p))
+                if (!fulles.contains(f))
+                    fulles << f;
+    QStringList names;
+    for (const QString &c : cols)
+        names << citar(c);
+    for (const qint64 p : std::as_const(fulles)) {
+        if (!lectura.senseRowidDeForma(p, cols, clau, textos))
+            continue;
+        Statement read(lectura.handle(), QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), citar(LecturaPerArrel::fullaSenseRowid())));
+        while (read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
+            for (int i = 0; i < cols.size(); ++i)
+                sqlite3_bind_value(write, i + 1, sqlite3_column_value(read.stmt, i));
+            if (escriure(write))
+                ++*escrites;
+        }
+    }
+}
+
 // The rows of table nom of src (one without rowid) its own tree could not give: those of its
 // indexes whose entries hold every column of it (a row under a key the copy already holds keeps
 // the values its own tree gave). Each is written by write (an INSERT of the columns cols into d's
@@ -6071,9 +6207,11 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
             r = recollirEnOrdre(src, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), arbrePropi(src, nom)),
                                 write.stmt);
         // One damaged page of a table without rowid stops its read in order: the rows it could not
-        // give are taken from an index that holds every column of it, and what it held is counted
-        // through a whole index, where one holds every row read.
+        // give are taken from the leaves of its tree that still read (a damaged root or inner page
+        // leaves them whole), then from an index that holds every column of it, and what it held is
+        // counted through a whole index, where one holds every row read.
         if (write.stmt && senseRowid && r.errors) {
+            fullesSenseRowid(src, lectura, nom, cols, write.stmt, &r.escrites);
             totalSenseRowid = completarSenseRowid(src, d, nom, cols, write.stmt, &r.escrites);
             if (totalSenseRowid >= 0 && totalSenseRowid <= r.escrites) {
                 r.errors = false;

@@ -213,6 +213,27 @@ qint64 ultimaFulla(const QString &path, qint64 arrel)
     return qint64(uchar(b.at(8))) << 24 | qint64(uchar(b.at(9))) << 16 | qint64(uchar(b.at(10))) << 8 | qint64(uchar(b.at(11)));
 }
 
+// The inner page the root page arrel of a tree (of a table's rows or of the index kind) leads to by
+// its right-most pointer, read from the file's bytes; 0 where arrel or that page is no inner page.
+qint64 paginaMitjana(const QString &path, qint64 arrel)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const int mida = midaPagina(f);
+    const auto interior = [&](qint64 p) -> qint64 {
+        f.seek((p - 1) * mida);
+        const QByteArray b = f.read(12);
+        if (b.size() < 12 || (uchar(b.at(0)) != 0x05 && uchar(b.at(0)) != 0x02))
+            return 0;
+        return qint64(uchar(b.at(8))) << 24 | qint64(uchar(b.at(9))) << 16 | qint64(uchar(b.at(10))) << 8 | qint64(uchar(b.at(11)));
+    };
+    if (mida <= 0)
+        return 0;
+    const qint64 fill = interior(arrel);
+    return fill > 1 && interior(fill) > 1 ? fill : 0;
+}
+
 // Every byte of page p zeroed: a page of no kind, whose rows nothing can read.
 void esborrarPagina(const QString &path, qint64 p)
 {
@@ -724,6 +745,8 @@ private:
     //   "page:X"  the second half of the root page of X (table or index) scrambled
     //   "leaf:X"  the same of the last page X's root page leads to (X a table of more than one page)
     //   "wipe:X"  all of X's root page scrambled, its header too
+    //   "middle:X" the second half of the inner page X's root page leads to by its right-most
+    //             pointer scrambled (X's tree of three levels at least)
     //   "cells:X:N" the first N cells of X's root page scrambled (their child's page or their row's
     //             first bytes), its header and cell pointers kept
     //   "key:X:N:K" cell N (from 0) of X's root page, a leaf of small rows, given rowid K (< 128), its
@@ -751,6 +774,8 @@ private:
     //   "byPage:X" (no damage) X's tree (a table's or an index's over every row of its table, as the
     //             clean file had it) is told by its page with the rows or entries it held, as those
     //             of a table or an index whose definition is lost; no page not so marked is told so
+    //   "leaves:X" (no damage) every leaf of X's tree (as the clean file had it) is told by its page
+    //             with the rows or entries it held, as byPage: tells a tree
     //   "compaction" (no damage) the repair copies the file by compaction
     //   "v20"     (before any other) the clean file brought back to version 20 after its first open:
     //             without the indexes over the rows' keys
@@ -830,6 +855,11 @@ private:
                 const QString taula = db.scalar(QStringLiteral("select tbl_name from sqlite_master where name = ?"), {nom}).toString();
                 QVERIFY2(arrel.contains(nom) && !taula.isEmpty(), qPrintable(pas));
                 perPagina.insert(arrel.value(nom), db.scalar(QStringLiteral("select count(*) from [%1]").arg(taula)).toLongLong());
+            } else if (pas.startsWith(QLatin1String("leaves:"))) {
+                const Files fulles = filesCru(path, QStringLiteral("select pageno, ncell from dbstat where name = '%1' and pagetype = 'leaf'").arg(pas.mid(7)));
+                QVERIFY2(!fulles.isEmpty(), qPrintable(pas));
+                for (const QVariantList &f : fulles)
+                    perPagina.insert(f.value(0).toLongLong(), f.value(1).toLongLong());
             }
         // The page of the fifth leaf of each table a "zero:" step names, in the clean file.
         QHash<QString, qint64> fulles;
@@ -847,10 +877,11 @@ private:
             sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
                 if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("leaf:")) || pas.startsWith(QLatin1String("wipe:"))
-                    || pas.startsWith(QLatin1String("cells:")) || pas.startsWith(QLatin1String("key:"))
+                    || pas.startsWith(QLatin1String("middle:")) || pas.startsWith(QLatin1String("cells:")) || pas.startsWith(QLatin1String("key:"))
                     || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
                     || pas.startsWith(QLatin1String("clear:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
+                    || pas.startsWith(QLatin1String("leaves:"))
                     || pas == QLatin1String("seeds")
                     || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:")) || pas == QLatin1String("v20")
                     || pas.startsWith(QLatin1String("zero:")) || pas.startsWith(QLatin1String("told:")) || pas.startsWith(QLatin1String("flip:"))
@@ -922,6 +953,11 @@ private:
                     danyarPagina(path, ultimaFulla(path, arrel.value(pas.mid(5))));
                 else if (pas.startsWith(QLatin1String("wipe:")))
                     danyarPagina(path, arrel.value(pas.mid(5)), true);
+                else if (pas.startsWith(QLatin1String("middle:"))) {
+                    const qint64 p = paginaMitjana(path, arrel.value(pas.mid(7)));
+                    QVERIFY2(p > 1, qPrintable(pas));
+                    danyarPagina(path, p);
+                }
                 else if (pas.startsWith(QLatin1String("cells:")))
                     danyarCelles(path, arrel.value(pas.section(QLatin1Char(':'), 1, 1)), pas.section(QLatin1Char(':'), 2).toInt());
                 else if (pas.startsWith(QLatin1String("key:")))
@@ -3123,7 +3159,7 @@ private slots:
     void addedTablesMatchedByIndexes() { arbresDanyats(); }
     // Tables of the user's read by their own keys from their own trees: one without rowid whose
     // index holds every column of it (a page or a leaf of that index scrambled, the table's tree
-    // whole), and one with a column named as the rowid, its rows found by another name of their
+    // whole), or whose own tree's root or inner page is damaged (its leaves give its rows), and one with a column named as the rowid, its rows found by another name of their
     // rowid (two such tables swapped, one swapped with Grups or rotated with Grups and Vincles), or
     // read in order where its columns take every name of it.
     // Checked as every family of damaged schema rows (arbresDanyats).
@@ -3158,6 +3194,25 @@ private slots:
             {"leaf:W1;page:Concurs;keeps:W1", w1 + QStringLiteral(";create index W1V on W1 (V)")},
             // (Counted over its own tree, though the engine counts through its narrower index.)
             {"page:W1K;keeps:W1", w1 + QStringLiteral(";create index W1K on W1 (K)")},
+            // Its root page scrambled in half or whole, or an inner page under it, and no index
+            // holding every column of it: the leaves of its tree, which read whole, give its rows
+            // (those the damaged page held, 11 and 3, are lost; nothing counts them), and they are
+            // not told again by their page. (A leaf zeroed besides: what it held is counted through
+            // its index of some columns.)
+            {"page:W1;own:W1:289", w1},
+            {"wipe:W1;own:W1:289", w1},
+            {"middle:W1;own:W1:297", QString(w1).replace(QStringLiteral("zeroblob(60)"), QStringLiteral("zeroblob(250)"))},
+            // The leaves no page names are not taken where they may be another tree's: its index's
+            // root wiped too (whose entries, of two texts, it fits), or entries holding a number
+            // where its columns of text would hold its text (an index whose row is gone): those
+            // are told by their page.
+            {"wipe:W1;wipe:W1V;leaves:W1;leaves:W1V", w1 + QStringLiteral(";create index W1V on W1 (V)")},
+            {"wipe:W1;del:AfegidaA;own:W1:289;byPage:AfegidaA",
+             w1 + QStringLiteral(";create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2');create index AfegidaA on Afegida (A)")},
+            {"wipe:W3;zero:W3;own:W3:250",
+             QStringLiteral("create table W3 (K text primary key, V text, X integer) without rowid;"
+                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                            "insert into W3 select 'WTK' || i, 'WT ' || i || ' ' || hex(zeroblob(60)), i from n;create index W3V on W3 (V)")},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << setup;
