@@ -6489,7 +6489,7 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
     // one (each index entry holds them).
     // (The rowid by a name no column takes: a column named so is no key. Where the columns take
     // every name of it, nothing names a row's entry: rows and entries are paired by their values.)
-    QStringList claus;
+    QStringList claus, nomsClau;
     bool senseClau = false;
     if (!senseRowid(src, taula, QString())) {
         const QString rowid = aliesRowid(::shell::columnes(src, taula));
@@ -6501,8 +6501,10 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
         if (!pk.stmt)
             return out;
         sqlite3_bind_text(pk.stmt, 1, nomTaula.constData(), nomTaula.size(), SQLITE_TRANSIENT);
-        while (sqlite3_step(pk.stmt) == SQLITE_ROW)
+        while (sqlite3_step(pk.stmt) == SQLITE_ROW) {
             claus << citar(text(pk.stmt, 0));
+            nomsClau << text(pk.stmt, 0);
+        }
         if (claus.isEmpty())
             return out;
     }
@@ -6566,14 +6568,38 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
     if (!entrades.stmt || !fila.stmt)
         return out;
     const int n = int(claus.size());
+    // In a table without rowid, whose key is made of its values (a value changed in place may be a
+    // key's), an entry under a key no row of the copy has, and the rows that have no entry: a key
+    // changed in the row or in its entry.
+    const bool perClauPropia = senseRowid(src, taula, QString());
+    QSet<QByteArray> ambEntrada;
+    QStringList entradesSoles;
     while (sqlite3_step(entrades.stmt) == SQLITE_ROW) {
         const QVariantList deLIndex = valorsFila(entrades.stmt, n);
         for (int i = 0; i < n; ++i)
             sqlite3_bind_value(fila.stmt, i + 1, sqlite3_column_value(entrades.stmt, i));
-        if (sqlite3_step(fila.stmt) == SQLITE_ROW)
+        if (perClauPropia)
+            ambEntrada.insert(filaComparable(entrades.stmt, 0, n));
+        if (sqlite3_step(fila.stmt) == SQLITE_ROW) {
             if (const QVariantList deLaTaula = valorsFila(fila.stmt); deLaTaula != deLIndex)
                 out.filesDiscordants << std::make_pair(filaMostrada(columnes, deLaTaula), filaMostrada(columnes, deLIndex));
+        } else if (perClauPropia) {
+            entradesSoles << filaMostrada(nomsClau + columnes, valorsFila(entrades.stmt));
+        }
         sqlite3_reset(fila.stmt);
+    }
+    if (perClauPropia && !entradesSoles.isEmpty()) {
+        QStringList filesSoles;
+        // (Read over the table's own tree: an index holding the columns read would give its entries.)
+        Statement files(d, QStringLiteral("SELECT %1, %2 FROM %3%4")
+                               .arg(claus.join(QStringLiteral(", ")), llista, arbrePropi(d, taula),
+                                    condicio.isEmpty() ? QString() : QStringLiteral(" WHERE (%1)").arg(condicio)));
+        while (files.stmt && sqlite3_step(files.stmt) == SQLITE_ROW)
+            if (!ambEntrada.contains(filaComparable(files.stmt, 0, n)))
+                filesSoles << filaMostrada(nomsClau + columnes, valorsFila(files.stmt));
+        // (Nothing tells which entry was which row's: named together.)
+        if (!filesSoles.isEmpty())
+            out.filesDiscordants << std::make_pair(filesSoles.join(QStringLiteral("; ")), entradesSoles.join(QStringLiteral("; ")));
     }
     if (!out.filesDiscordants.isEmpty()) {
         // (Its rows are counted by the copy's own entry: this one loses none.)

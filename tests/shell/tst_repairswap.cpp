@@ -4230,6 +4230,15 @@ private slots:
                               "insert into Arx values ('K2', 'VALOR A'), ('K4', 'VALOR B'), ('K6', 'VALOR C')")
             << QStringLiteral("Arx") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("Arx_V")
             << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString();
+        // Its key changed, in the row or in its entry: the entry stands under a key no row has, and
+        // the row has none.
+        for (const char *objecte : {"Arx", "Arx_V"})
+            QTest::addRow("an added table without rowid, a key changed in %s", objecte)
+                << QStringLiteral("create table Arx (K text primary key, V text) without rowid;create index Arx_V on Arx (V);"
+                                  "insert into Arx values ('K2', 'VALOR A'), ('K4', 'VALOR B'), ('K6', 'VALOR C')")
+                << QString::fromLatin1(objecte) << QStringLiteral("K4") << QStringLiteral("K5") << QStringLiteral("Arx_V")
+                << QStringLiteral("K = \"%1\"").arg(QLatin1String(qstrcmp(objecte, "Arx") == 0 ? "K5" : "K4"))
+                << QStringLiteral("K = \"%1\"").arg(QLatin1String(qstrcmp(objecte, "Arx") == 0 ? "K4" : "K5")) << QString();
         QTest::newRow("an added table's partial index, a row changed out of its condition")
             << QStringLiteral("create table Parc (V text);create index Parc_V on Parc (V) where V < 'VALOR C';"
                               "insert into Parc values ('VALOR A'), ('VALOR B'), ('VALOR C')")
@@ -4288,6 +4297,11 @@ private slots:
                                   "insert into Arx values ('K2', 'VALOR A'), ('K4', 'VALOR B'), ('K6', 'VALOR C')")
                 << QStringLiteral("Arx") << QStringLiteral("VALOR B") << QStringLiteral("VALOR X") << QStringLiteral("Arx_V")
                 << QStringLiteral("V = \"VALOR X\"") << QStringLiteral("V = \"VALOR B\"") << QString::fromLatin1(rotacio);
+            QTest::addRow("an added table without rowid, a key changed in Arx_V, %s", rotacio)
+                << QStringLiteral("create table Arx (K text primary key, V text) without rowid;create index Arx_V on Arx (V);"
+                                  "insert into Arx values ('K2', 'VALOR A'), ('K4', 'VALOR B'), ('K6', 'VALOR C')")
+                << QStringLiteral("Arx_V") << QStringLiteral("K4") << QStringLiteral("K5") << QStringLiteral("Arx_V")
+                << QStringLiteral("K = \"K4\"") << QStringLiteral("K = \"K5\"") << QString::fromLatin1(rotacio);
             QTest::addRow("Vincles, its index's entry changed, %s", rotacio)
                 << QString() << QStringLiteral("Vincles_Fila") << QStringLiteral("VINCLE 3") << QStringLiteral("VINCLX 3") << QStringLiteral("Vincles_Fila")
                 << QStringLiteral("Vincle = \"VINCLE 3\"") << QStringLiteral("Vincle = \"VINCLX 3\"") << QString::fromLatin1(rotacio);
