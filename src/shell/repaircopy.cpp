@@ -6021,7 +6021,9 @@ QVector<qint64> fullesDeLArbre(const LecturaPerArrel &lectura, qint64 p)
 // read, whatever lies past it): each leaf its pages still name, and each tree of the index kind no
 // page names whose every entry has its shape, read alone as its rows. A tree no page names may
 // be another's whose root is damaged too (an index's, or another table's without rowid, that its
-// shape may fit): none is taken then. Each row is written by write (an INSERT of the columns cols
+// shape may fit): none is taken then. Nor is a leaf holding a row that an index of the table,
+// read whole, has no entry of: the tree its schema row names may be another table's (their rows
+// naming each other's trees). Each row is written by write (an INSERT of the columns cols
 // into d's table nom), but one under a key the copy already holds; *escrites counts them.
 void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QStringList &cols, sqlite3_stmt *write, qint64 *escrites)
 {
@@ -6077,10 +6079,61 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
     QStringList names;
     for (const QString &c : cols)
         names << citar(c);
+    // The entries of each index of the table over every row that reads whole, by its columns (its
+    // own, then the key's), as filaComparable gives them.
+    QVector<std::pair<QStringList, QSet<QByteArray>>> indexos;
+    {
+        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin <> 'pk' AND partial = 0 ORDER BY name"));
+        const QByteArray n = nom.toUtf8();
+        if (q.stmt)
+            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+            const QString idx = text(q.stmt, 0);
+            QStringList te;
+            for (const QString &c : columnesIndex(src, idx, false))
+                te << citar(c);
+            if (te.isEmpty())
+                continue;
+            const QString select = QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3").arg(te.join(QLatin1Char(',')), citar(nom), citar(idx));
+            bool cobert = false;
+            {
+                Statement plan(src, QStringLiteral("EXPLAIN QUERY PLAN ") + select);
+                while (plan.stmt && sqlite3_step(plan.stmt) == SQLITE_ROW)
+                    cobert = cobert || text(plan.stmt, 3).contains(QLatin1String(" USING COVERING INDEX "));
+            }
+            Statement read(src, select);
+            if (!cobert || !read.stmt)
+                continue;
+            QSet<QByteArray> entrades;
+            int rc;
+            while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW)
+                entrades.insert(filaComparable(read.stmt, 0, int(te.size())));
+            if (rc == SQLITE_DONE)
+                indexos.append({te, entrades});
+        }
+    }
+    QStringList llegides = names;
+    for (const auto &[te, entrades] : std::as_const(indexos))
+        llegides << te;
     for (const qint64 p : std::as_const(fulles)) {
         if (!lectura.senseRowidDeForma(p, cols, clau, textos))
             continue;
-        Statement read(lectura.handle(), QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), citar(LecturaPerArrel::fullaSenseRowid())));
+        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(llegides.join(QLatin1Char(',')), citar(LecturaPerArrel::fullaSenseRowid()));
+        bool seves = true;
+        {
+            Statement read(lectura.handle(), select);
+            while (seves && read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
+                int desde = int(cols.size());
+                for (const auto &[te, entrades] : std::as_const(indexos)) {
+                    seves = seves && entrades.contains(filaComparable(read.stmt, desde, int(te.size())));
+                    desde += int(te.size());
+                }
+            }
+            seves = seves && read.stmt;
+        }
+        if (!seves)
+            continue;
+        Statement read(lectura.handle(), select);
         while (read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
             for (int i = 0; i < cols.size(); ++i)
                 sqlite3_bind_value(write, i + 1, sqlite3_column_value(read.stmt, i));

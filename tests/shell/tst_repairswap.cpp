@@ -3207,6 +3207,12 @@ private slots:
             // where its columns of text would hold its text (an index whose row is gone): those
             // are told by their page.
             {"wipe:W1;wipe:W1V;leaves:W1;leaves:W1V", w1 + QStringLiteral(";create index W1V on W1 (V)")},
+            // (Nor the leaf the tree its row names still leads to where that tree is another's, the
+            // two tables' rows naming each other's trees, both roots damaged: its index, read
+            // whole, has no entry of its rows, which it gives back.)
+            {"W1>W2;W2>W1;leaf:W1;leaf:W2;keeps:W1;keeps:W2",
+             w1 + QStringLiteral(";create index W1V on W1 (V);") + QString(w1).replace(QStringLiteral("W1"), QStringLiteral("W2")).replace(QStringLiteral("WU"), QStringLiteral("WD"))
+                 + QStringLiteral(";create index W2V on W2 (V)")},
             {"wipe:W1;del:AfegidaA;own:W1:289;byPage:AfegidaA",
              w1 + QStringLiteral(";create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2');create index AfegidaA on Afegida (A)")},
             {"wipe:W3;zero:W3;own:W3:250",
