@@ -1923,7 +1923,15 @@ public:
     // nothing can be told (no row read, no index to read, or some rows in it and others not).
     int llegiblesPerIndexos(const DefinicioTaula &t, qint64 p)
     {
-        return unCop(m_llegiblesPerIndexos, clauIndicis(t, p), [&] { return llegirLlegiblesPerIndexos(t, p); });
+        return unCop(m_llegiblesPerIndexos, clauIndicis(t, p), [&] { return llegirLlegiblesPerIndexos(t, p); }).diu;
+    }
+
+    // Whether each of t's indexes in the file read whole that holds entries holds the entry of one
+    // row at least of the tree at page p that can be read (as llegiblesPerIndexos() reads them),
+    // by its values and rowid: an index that lost some entries still tells those rows its table's.
+    bool llegiblesEnPart(const DefinicioTaula &t, qint64 p)
+    {
+        return unCop(m_llegiblesPerIndexos, clauIndicis(t, p), [&] { return llegirLlegiblesPerIndexos(t, p); }).enPart;
     }
 
     // Whether one of t's indexes in the file holds entries.
@@ -1936,14 +1944,20 @@ public:
     }
 
 private:
-    int llegirLlegiblesPerIndexos(const DefinicioTaula &t, qint64 p)
+    // What llegirLlegiblesPerIndexos() reads: what llegiblesPerIndexos() gives (diu), and what
+    // llegiblesEnPart() does.
+    struct Llegibles {
+        int diu = 0;
+        bool enPart = false;
+    };
+    Llegibles llegirLlegiblesPerIndexos(const DefinicioTaula &t, qint64 p)
     {
         QString rowid;
         for (const char *alies : {"rowid", "_rowid_", "oid"})
             if (rowid.isEmpty() && !conteNom(t.columnes, QLatin1String(alies)))
                 rowid = QLatin1String(alies);
         if (!m_db || rowid.isEmpty())
-            return 0;
+            return {};
         QVector<std::pair<DefinicioIndex, qint64>> indexos;
         for (const DefinicioIndex &i : t.indexos) {
             const QString clau = clauIndex(t.nom, i.nom);
@@ -1952,13 +1966,13 @@ private:
                 indexos.push_back(std::make_pair(i, arrel));
         }
         if (indexos.isEmpty())
-            return 0;
-        bool totes = true, algunaLlegida = false;
+            return {};
+        bool totes = true, algunaLlegida = false, enPart = true;
         for (const auto &[i, arrel] : std::as_const(indexos)) {
             int valors = -1;
             QSet<QByteArray> claus;
             if (!entrades(arrel, &valors, &claus) || !definirProva(t, p))
-                return 0;
+                return {};
             QStringList cols;
             for (const QString &c : i.noms)
                 cols << citar(c);
@@ -1977,11 +1991,12 @@ private:
                 }
             }
             if (trobades == 0 && mancants > 0)
-                return -1;
+                return {-1, false};
             totes = totes && mancants == 0;
             algunaLlegida = algunaLlegida || trobades > 0;
+            enPart = enPart && trobades > 0;
         }
-        return totes && algunaLlegida ? 1 : 0;
+        return {totes && algunaLlegida ? 1 : 0, enPart};
     }
 
 public:
@@ -2948,7 +2963,7 @@ private:
         return out;
     }
     QHash<QString, Indicis> m_indicis; // what indicis() read, by clauIndicis()
-    QHash<QString, int> m_llegiblesPerIndexos;  // what llegiblesPerIndexos() read, by clauIndicis()
+    QHash<QString, Llegibles> m_llegiblesPerIndexos;  // what llegiblesPerIndexos() read, by clauIndicis()
     QHash<QString, int> m_llegiblesPerMajoria;  // what llegiblesPerMajoria() read, by clauIndicis()
     QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
 };
@@ -3726,24 +3741,39 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // refuse the rows (those that can be read) of the tree its row names and take those of the
     // one tree another table's row names, round to the first. Each is read over the tree its
     // indexes take.
+    // A table whose row names a page alone where no table's tree begins (its root scrambled
+    // whole) takes, as above, the tree its indexes take; and the table whose row names that tree,
+    // whose indexes refuse its rows, takes none (its rows are on the pages no parent leads to any
+    // more, which come back to it as its indexes tell).
+    // Indexes that lost some entries still tell the rows of such a tree whose entries they hold
+    // (by their values and rowid) their table's: the tree is taken where each index holding entries
+    // holds one of its rows at least, as none lacks every one.
     {
         QHash<int, int> seva;  // a table, and the table whose row names the one tree it takes
+        // The tables whose indexes refuse the tree their row names, or whose row names no table's tree.
+        QSet<int> refusen;
+        const auto senseArbre = [&](int k) {
+            return nomenat.at(k) == 0 && arrelDe(src, definicions.at(k).nom, out.ambBessona.contains(taula.at(k))) > 1;
+        };
         for (int k = 0; k < n; ++k) {
             const DefinicioTaula &t = definicions.at(k);
             const qint64 r = nomenat.at(k);
-            if (t.anterior || aliena.at(k) || r <= 1 || desfets.contains(k))
+            if (t.anterior || aliena.at(k) || (r <= 1 && !senseArbre(k)) || desfets.contains(k))
                 continue;
-            const LecturaPerArrel::Indicis propis = lectura.indicis(t, r);
-            if ((propis.llegits ? propis.desacords <= propis.buits : lectura.sencer(r) || lectura.llegiblesPerIndexos(t, r) >= 0)
-                || lectura.files(r) == 0)
-                continue;
+            if (r > 1) {
+                const LecturaPerArrel::Indicis propis = lectura.indicis(t, r);
+                if ((propis.llegits ? propis.desacords <= propis.buits : lectura.sencer(r) || lectura.llegiblesPerIndexos(t, r) >= 0)
+                    || lectura.files(r) == 0)
+                    continue;
+            }
+            refusen.insert(k);
             QVector<int> seus;
             for (int j = 0; j < n; ++j) {
                 const qint64 q = nomenat.at(j);
                 if (j == k || q <= 1 || q == r || definicions.at(j).anterior || aliena.at(j) || desfets.contains(j) || lectura.files(q) == 0)
                     continue;
                 if (lectura.deForma(t, q) ? lectura.confirmen(t, q) && lectura.indicis(t, q).desacords == 0
-                                          : lectura.llegiblesDeForma(t, q) && !lectura.sencer(q) && lectura.llegiblesPerIndexos(t, q) > 0)
+                                          : lectura.llegiblesDeForma(t, q) && !lectura.sencer(q) && lectura.llegiblesEnPart(t, q))
                     seus << j;
             }
             if (seus.size() == 1)
@@ -3770,6 +3800,13 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             if (j < 0 && cicle.size() >= 2 && !preses.contains(k) && !u.anterior && !aliena.at(darrera)
                 && !lectura.indexAmbEntrades(u) && deixat > 1 && lectura.files(deixat) != 0
                 && (lectura.sencer(deixat) ? lectura.deForma(u, deixat) : lectura.llegiblesDeForma(u, deixat))) {
+                seva.insert(darrera, k);
+                j = k;
+            }
+            // (One whose indexes refuse the tree its row names, when the round began at a table
+            // whose row names no table's tree: it takes none.)
+            if (j < 0 && cicle.size() >= 2 && !preses.contains(k) && !u.anterior && !aliena.at(darrera) && refusen.contains(darrera)
+                && deixat == 0 && senseArbre(k)) {
                 seva.insert(darrera, k);
                 j = k;
             }
@@ -5165,10 +5202,28 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
             if (perIndex.size() == 1)
                 aptes = perIndex;
         }
+        // Of several still, the one each of whose indexes, read whole so, holds the entries of some
+        // of them (by their values and rowids; those it lacks lost theirs), while each other's
+        // holds none of them (one holding entries lacks every one, or one holds no entry).
+        bool enPart = false;
+        if (aptes.size() > 1) {
+            QVector<int> perIndex, refusades;
+            for (const int i : std::as_const(aptes)) {
+                const LecturaPerArrel::Indicis ind = indicisDe(copiades.at(i), pagina);
+                if (ind.llegits && ind.rebutjos == 0 && ind.buits == 0 && ind.acords + ind.desacords > 0)
+                    perIndex << i;
+                else if (ind.llegits && (ind.rebutjos > 0 || ind.buits > 0))
+                    refusades << i;
+            }
+            if (perIndex.size() == 1 && refusades.size() == aptes.size() - 1) {
+                aptes = perIndex;
+                enPart = true;
+            }
+        }
         // Each of whose indexes, read whole so, lacks one of them (the one left of several, too):
         // they are none of those tables' (a table's whose definition is lost), not named as of one
         // of them.
-        if (diverses && std::all_of(aptes.cbegin(), aptes.cend(), [&](int i) {
+        if (diverses && !enPart && std::all_of(aptes.cbegin(), aptes.cend(), [&](int i) {
                 const LecturaPerArrel::Indicis ind = indicisDe(copiades.at(i), pagina);
                 return ind.llegits && ind.mancances > 0;
             }))

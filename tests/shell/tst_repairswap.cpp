@@ -1564,6 +1564,19 @@ private slots:
             {"Grups>Vincles;Vincles>Grups;leaf:Grups;leaf:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
             {"Grups>Vincles;Vincles>Grups;zero:Grups;zero:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
             {"Grups>Vincles;Vincles>Grups;page:Grups;leaf:Vincles", "both of many pages", grups300 + QLatin1Char(';') + vincles292},
+            // (One root scrambled whole: the tree the other's row names, which its own indexes take,
+            // is the other's; the rows of the first come back from the pages no parent leads to.)
+            {"Grups>Vincles;Vincles>Grups;wipe:Grups;page:Vincles;keeps:Grups;keeps:Vincles;seeds", "both of many pages",
+             grups300 + QLatin1Char(';') + vincles292},
+            // (Indexes that lost some of their entries, one of them every entry: what each holds of
+            // a tree's rows, or of a page's, tells it.)
+            {"part:Grups_Fila:rowid % 30 = 0;Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;keeps:Vincles;own:Grups:299",
+             "both of many pages, Grups' index lacking a few entries", grups300 + QLatin1Char(';') + vincles292},
+            {"part:Grups_Fila:rowid % 2 = 0;part:Vincles_Fila:rowid % 2 = 1;Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;keeps:Grups;keeps:Vincles",
+             "both of many pages, each index lacking half its entries", grups300 + QLatin1Char(';') + vincles292},
+            {"empty:Grups_Fila;part:Vincles_Fila:rowid % 3 = 0;Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;keeps:Vincles",
+             "both of many pages, one index emptied, the other lacking a third",
+             grups300 + QLatin1Char(';') + vincles292 + QStringLiteral(";update Grups set rowid = rowid + 1000 where rowid < 20")},
             {"Entrenador>Concurs;Concurs>Entrenador;page:Concurs;page:Entrenador", "a few rows", QString()},
             // (Each tree one leaf whose every row is scrambled: none can be read, each table keeps
             // the other's tree, and what each held is told by its own indexes, or not at all; so
