@@ -1412,8 +1412,10 @@ private:
     // reached from the root through inner pages that read whole, each cell within the page and over
     // no other, the rowids rising within the bounds the keys above give, each record's header
     // adding up to its length, and the leaf not named by the engine's check of the tree. A rowid a
-    // leaf not read whole holds as well is left out.
-    QSet<qint64> filesSenceres(qint64 arrel)
+    // leaf not read whole holds as well is left out. *perFulla (where given): the page of each row
+    // held by a leaf the tree leads to that reads whole by itself, whatever the pages above it
+    // (-1 where two such leaves hold its rowid).
+    QSet<qint64> filesSenceres(qint64 arrel, QHash<qint64, qint64> *perFulla = nullptr)
     {
         QSet<qint64> out;
         QSet<qint64> nomenades;
@@ -1464,6 +1466,7 @@ private:
                 continue;
             // (The check names an inner page for a fault of a child's keys: the child's own bounds tell it.)
             bool sencera = cami && !(tipus == 0x0d && nomenades.contains(p));
+            bool enSi = !(tipus == 0x0d && nomenades.contains(p));
             QVector<qint64> rowids;
             std::vector<std::pair<qint64, qint64>> trams;
             std::vector<std::pair<qint64, qint64>> fills;  // an inner page's children, each with its key
@@ -1473,11 +1476,13 @@ private:
                 int l = 0, lr = 0;
                 if (c < contingut || c >= util) {
                     sencera = false;
+                    enSi = false;
                     continue;
                 }
                 if (tipus == 0x05) {
                     if (c + 4 > util || !(l = varint(o + c + 4, o + util, &rowid))) {
                         sencera = false;
+                        enSi = false;
                         continue;
                     }
                     fills.push_back({u32(o + c), qint64(rowid)});
@@ -1487,6 +1492,7 @@ private:
                 }
                 if (!(l = varint(o + c, o + util, &v)) || !(lr = varint(o + c + l, o + util, &rowid))) {
                     sencera = false;
+                    enSi = false;
                     continue;
                 }
                 rowids << qint64(rowid);
@@ -1496,6 +1502,7 @@ private:
                 const qint64 fi = inici + qint64(local) + (local < v ? 4 : 0);
                 if (fi > util) {
                     sencera = false;
+                    enSi = false;
                     continue;
                 }
                 trams.push_back({c, fi});
@@ -1512,16 +1519,22 @@ private:
                         suma += st >= 12 ? (st - 12) / 2 : quint64(qMax(mides[st], 0));
                         x += ls;
                     }
-                    if (!llegit || x != inici + qint64(h) || h + suma != v)
+                    if (!llegit || x != inici + qint64(h) || h + suma != v) {
                         sencera = false;
+                        enSi = false;
+                    }
                 }
             }
             std::sort(trams.begin(), trams.end());
-            for (size_t k = 1; k < trams.size(); ++k)
+            for (size_t k = 1; k < trams.size(); ++k) {
                 sencera = sencera && trams.at(k).first >= trams.at(k - 1).second;
-            for (qsizetype k = 0; k < rowids.size(); ++k)
+                enSi = enSi && trams.at(k).first >= trams.at(k - 1).second;
+            }
+            for (qsizetype k = 0; k < rowids.size(); ++k) {
                 sencera = sencera && (k == 0 ? !pendent.ambDes || rowids.at(k) > pendent.des : rowids.at(k) > rowids.at(k - 1))
                           && rowids.at(k) <= pendent.fins;
+                enSi = enSi && (k == 0 || rowids.at(k) > rowids.at(k - 1));
+            }
             if (tipus == 0x05) {
                 qint64 des = pendent.des;
                 bool ambDes = pendent.ambDes;
@@ -1535,6 +1548,9 @@ private:
             }
             for (const qint64 r : std::as_const(rowids))
                 (sencera ? out : dubtoses).insert(r);
+            if (perFulla && enSi && tipus == 0x0d)
+                for (const qint64 r : std::as_const(rowids))
+                    perFulla->insert(r, perFulla->contains(r) ? -1 : p);
         }
         out.subtract(dubtoses);
         return out;
@@ -2216,7 +2232,13 @@ public:
                 return out;
         }
         if (!out.isEmpty()) {
-            const QSet<qint64> senceres = filesSenceres(arrel);
+            // (So is one a leaf holds that reads whole by itself, though a damaged page above it
+            // does not: that leaf is one of the tree's, its rows no scrambled bytes.)
+            QHash<qint64, qint64> perFulla;
+            QSet<qint64> senceres = filesSenceres(arrel, &perFulla);
+            for (const qint64 r : std::as_const(out))
+                if (perFulla.value(r, -1) > 1)
+                    senceres.insert(r);
             const QVector<Tipus> proves = tipusDe(t);
             const bool tipus = std::any_of(proves.cbegin(), proves.cend(), [](Tipus k) { return k != Tipus::Qualsevol; });
             if (!senceres.isEmpty() && (!tipus || definirProva(t, arrel))) {

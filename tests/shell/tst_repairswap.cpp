@@ -1570,7 +1570,7 @@ private slots:
              grups300 + QLatin1Char(';') + vincles292},
             // (Indexes that lost some of their entries, one of them every entry: what each holds of
             // a tree's rows, or of a page's, tells it.)
-            {"part:Grups_Fila:rowid % 30 = 0;Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;keeps:Vincles;own:Grups:299",
+            {"part:Grups_Fila:rowid % 30 = 0;Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;keeps:Vincles;keeps:Grups",
              "both of many pages, Grups' index lacking a few entries", grups300 + QLatin1Char(';') + vincles292},
             {"part:Grups_Fila:rowid % 2 = 0;part:Vincles_Fila:rowid % 2 = 1;Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;keeps:Grups;keeps:Vincles",
              "both of many pages, each index lacking half its entries", grups300 + QLatin1Char(';') + vincles292},
@@ -4049,6 +4049,11 @@ private slots:
         // lost. Leaves whose rows it holds in part, even the fewer, go back to Grups.
         const QString grups = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 291) "
                                              "insert into Grups (Grup) select 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
+        // Its row whole and its root damaged, while the index lacks the entries of a few rows: a
+        // row of a leaf its root still leads to, that leaf read whole by itself, whose entry the
+        // index lacks, is Grups' own.
+        QTest::addRow("page:Grups;part:Grups_Fila:rowid %% 30 = 0;keeps:Grups, Grups of 300 rows")
+            << QStringLiteral("page:Grups;part:Grups_Fila:rowid % 30 = 0;keeps:Grups") << grups;
         for (const char *dany : {"del:Grups;page:Grups;part:Grups_Fila:rowid % 3 = 0;keeps:Grups", "del:Grups;page:Grups;part:Grups_Fila:rowid > 250;doubt:Grups",
                                  "del:Grups;page:Grups;zero:Grups;part:Grups_Fila:rowid % 5 = 0;own:Grups:282",
                                  "del:Grups;page:Grups;part:Grups_Fila:rowid % 3 <> 0;keeps:Grups"})
