@@ -7446,6 +7446,13 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (e.type == QLatin1String("table") && e.disputada && !e.ambLlista && !known.contains(clauNom(e.name))
                 && !clauNom(e.name).startsWith(QLatin1String("sqlite_")) && !fetes.contains(clauNom(e.name)))
                 comuns[e.rootpage] << e.name;
+        // A table of the program's whose row names such a tree too, which the matching gave it, is
+        // weighed with them (an added table's row naming that table's tree): the added table's rows
+        // are then on the tree no row names that its indexes agree with.
+        for (const SchemaEntry &e : std::as_const(schema))
+            if (e.type == QLatin1String("table") && e.disputada && known.contains(clauNom(e.name)) && comuns.contains(e.rootpage)
+                && triatge.arrels.value(clauNom(e.name)) == e.rootpage && !comuns.value(e.rootpage).contains(e.name))
+                comuns[e.rootpage] << e.name;
         // (A table's without rowid is a tree of the index kind.)
         perComuns = arbresComunsPerIndexos(src, comuns, lectura.arbresOrfes() + lectura.arbresEntradesOrfes());
     }

@@ -2674,7 +2674,7 @@ private slots:
     // over is the table's whose indexes agree with no tree), with one another or with each other,
     // and two such tables whose trees a third's rows fit alike (named together); added tables of
     // one shape, one's row naming the other's tree, its own named by none (each tree is the
-    // table's whose indexes hold its rows). Checked as
+    // table's whose indexes hold its rows), or one's row naming a program table's tree. Checked as
     // every family of damaged schema rows (arbresDanyats).
     void addedTablesMatchedByIndexes_data()
     {
@@ -3165,6 +3165,14 @@ private slots:
             {"Y1>Y2;told:2 rows of a table that could not be told are lost;told:3 rows of a table that could not be told are lost",
              QStringLiteral("create table Y1 (A TEXT);insert into Y1 values ('YU 1'), ('YU 2');"
                             "create table Y2 (A TEXT);insert into Y2 values ('YD 1'), ('YD 2'), ('YD 3')")},
+            // An added table's row naming a program table's tree (the program table's row naming it
+            // too), its own tree named by none: that tree is the added table's, whose whole index
+            // holds its rows (five of them Grups' own rows, by rowid and value).
+            {"Afegida>Grups;keeps:Grups;keeps:Afegida;untold:could not be told", ambIndex("Afegida", "AFEGIDA", 9)},
+            {"Afegida>Grups;keeps:Grups;keeps:Afegida;untold:could not be made again",
+             QStringLiteral("create table Afegida (A TEXT);insert into Afegida (rowid, A) select rowid, Grup from Grups where rowid <= 5;"
+                            "insert into Afegida (rowid, A) values (6, 'AFEGIDA 6'), (7, 'AFEGIDA 7'), (8, 'AFEGIDA 8'), (9, 'AFEGIDA 9');"
+                            "create index AfegidaA on Afegida (A)")},
         };
         for (const auto &[dany, setup] : perLaComprovacio)
             QTest::addRow("told by their indexes, %s", dany) << QString::fromLatin1(dany) << setup;
