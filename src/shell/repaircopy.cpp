@@ -3409,6 +3409,20 @@ QStringList taulesDeLArrel(sqlite3 *src, qint64 page, const QString &except = QS
     return out;
 }
 
+// Whether t's indexes in the file tell the tree at page p its own though values of some of its rows
+// were changed in place (their entries, under the old values, lacking): read whole, every row of
+// t's shape, an index holding entries has those of every row or of all but fewer than half, and
+// none lacks those of more than half. Another table's rows lack nearly all of them; an index that
+// lacks none while it disagrees holds entries of rows the tree lacks (a tree of some of t's rows
+// only), and one of no entry tells nothing.
+bool confirmenPerMajoria(LecturaPerArrel &lectura, const DefinicioTaula &t, qint64 p)
+{
+    if (!lectura.esArbreTaula(p) || !lectura.deForma(t, p))
+        return false;
+    const LecturaPerArrel::Indicis i = lectura.indicis(t, p);
+    return i.llegits && i.majories == 0 && i.plens + i.mancances - i.buits > 0;
+}
+
 // Where the rows of the tables are that the damaged file's schema cannot be taken at its word for:
 // a table whose schema row names no tree alone (deleted, without its text, naming a page another
 // row names too, or an index's); one whose tree holds rows not of its shape, or rows its indexes
@@ -3604,6 +3618,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                         seus << q;
                     }
                 }
+            // (Where still none does, values of some rows changed in place in a tree read whole: the one whose
+            // rows its indexes hold but for fewer than half, unless the tree its row names is so.)
+            if (seus.isEmpty() && !confirmenPerMajoria(lectura, a, p))
+                for (const qint64 q : std::as_const(altres))
+                    if (q != p && confirmenPerMajoria(lectura, a, q))
+                        seus << q;
             // (One of its indexes that holds no entry where those rows would have some: it held none,
             // when a tree of no rows is there that may be its own: one nothing names, or one the row
             // of a table that fits these rows names. Otherwise the index may have lost its entries.)
@@ -6961,7 +6981,10 @@ ArbresPerIndexos arbresPerIndexos(sqlite3 *src, const QVector<QPair<QString, qin
 // definition is lost finds its tree). Where the indexes do not tell one table for the tree named,
 // the tables are left named with their tree, as is each other one whose indexes do not tell it
 // one tree. arrels gives each table so told its tree (copia's schema row of it names it).
-ArbresPerIndexos arbresComunsPerIndexos(sqlite3 *src, const QMap<qint64, QStringList> &comuns, const QVector<qint64> &orfes)
+// perMajoria, where given, tells of a table and a tree no row names whether the table's indexes
+// hold that tree's rows but for fewer than half: asked where no such tree passes the check.
+ArbresPerIndexos arbresComunsPerIndexos(sqlite3 *src, const QMap<qint64, QStringList> &comuns, const QVector<qint64> &orfes,
+                                        const std::function<bool(const QString &, qint64)> &perMajoria = {})
 {
     ArbresPerIndexos out;
     if (comuns.isEmpty() || orfes.isEmpty())
@@ -6995,6 +7018,14 @@ ArbresPerIndexos arbresComunsPerIndexos(sqlite3 *src, const QMap<qint64, QString
                     seus << q;
                     perOrfe[q] << nom;
                 }
+            // (Values of some of its rows changed in place fail the check: where no such tree passes
+            // it, the one its indexes tell by most of its rows, perMajoria.)
+            if (fet && seus.isEmpty() && perMajoria)
+                for (const qint64 q : orfes)
+                    if (perMajoria(nom, q)) {
+                        seus << q;
+                        perOrfe[q] << nom;
+                    }
             if (seus.size() == 1)
                 arrels.insert(nom, seus.first());
         }
@@ -7453,8 +7484,13 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (e.type == QLatin1String("table") && e.disputada && known.contains(clauNom(e.name)) && comuns.contains(e.rootpage)
                 && triatge.arrels.value(clauNom(e.name)) == e.rootpage && !comuns.value(e.rootpage).contains(e.name))
                 comuns[e.rootpage] << e.name;
+        const QVector<DefinicioTaula> seves = definicionsDe(src);
+        const auto perMajoria = [&](const QString &nom, qint64 q) {
+            const auto t = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == nom; });
+            return t != seves.cend() && !senseRowid(src, nom, QString()) && confirmenPerMajoria(lectura, *t, q);
+        };
         // (A table's without rowid is a tree of the index kind.)
-        perComuns = arbresComunsPerIndexos(src, comuns, lectura.arbresOrfes() + lectura.arbresEntradesOrfes());
+        perComuns = arbresComunsPerIndexos(src, comuns, lectura.arbresOrfes() + lectura.arbresEntradesOrfes(), perMajoria);
     }
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || clauNom(e.name).startsWith(QLatin1String("sqlite_"))

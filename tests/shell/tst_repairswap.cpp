@@ -3173,6 +3173,28 @@ private slots:
              QStringLiteral("create table Afegida (A TEXT);insert into Afegida (rowid, A) select rowid, Grup from Grups where rowid <= 5;"
                             "insert into Afegida (rowid, A) values (6, 'AFEGIDA 6'), (7, 'AFEGIDA 7'), (8, 'AFEGIDA 8'), (9, 'AFEGIDA 9');"
                             "create index AfegidaA on Afegida (A)")},
+            // (A value of one of its rows changed in place, the program table's row naming the tree
+            // too or gone: its index holding most of its rows still tells its tree, the row named.)
+            {"flip:Afegida:AFEGIDA 2>AFEGIDX 2;Afegida>Grups;keeps:Grups;keeps:Afegida;untold:could not be made again;"
+             "told:A = \"AFEGIDX 2\" (the index held A = \"AFEGIDA 2\")",
+             ambIndex("Afegida", "AFEGIDA", 6)},
+            {"flip:Afegida:AFEGIDA 2>AFEGIDX 2;Afegida>Grups;del:Grups;keeps:Afegida;untold:could not be made again;"
+             "told:A = \"AFEGIDX 2\" (the index held A = \"AFEGIDA 2\")",
+             ambIndex("Afegida", "AFEGIDA", 6)},
+            // (Its own tree holding the changed value, a tree no row names holding most of its rows
+            // too: the tree its row names is still its own.)
+            {"flip:Afegida:AFEGIDA 2>AFEGIDX 2;del:Afegida2;keeps:Afegida;told:A = \"AFEGIDX 2\" (the index held A = \"AFEGIDA 2\")",
+             ambIndex("Afegida", "AFEGIDA", 6)
+                 + QStringLiteral(";create table Afegida2 (A TEXT);insert into Afegida2 (rowid, A) select rowid, A from Afegida where rowid <= 5;"
+                                  "insert into Afegida2 (rowid, A) values (6, 'ALTRA 6')")},
+            // (A tree no row names holding some of its rows only, and a tree of another's rows, its own
+            // damaged, its index of no entry: neither is its own.)
+            {"flip:Afegida:AFEGIDA 2>AFEGIDX 2;Afegida>Grups;del:Afegida2;keeps:Grups;keeps:Afegida;untold:could not be made again;"
+             "told:A = \"AFEGIDX 2\" (the index held A = \"AFEGIDA 2\")",
+             ambIndex("Afegida", "AFEGIDA", 6)
+                 + QStringLiteral(";create table Afegida2 (A TEXT);insert into Afegida2 (rowid, A) select rowid, A from Afegida where rowid <= 3")},
+            {"empty:AfegidaA;Afegida>Grups;del:Afegida2;page:Afegida;keeps:Grups",
+             ambIndex("Afegida", "AFEGIDA", 6) + QStringLiteral(";") + ambIndex("Afegida2", "SEGONA", 6)},
         };
         for (const auto &[dany, setup] : perLaComprovacio)
             QTest::addRow("told by their indexes, %s", dany) << QString::fromLatin1(dany) << setup;
