@@ -6983,8 +6983,11 @@ ArbresPerIndexos arbresPerIndexos(sqlite3 *src, const QVector<QPair<QString, qin
 // one tree. arrels gives each table so told its tree (copia's schema row of it names it).
 // perMajoria, where given, tells of a table and a tree no row names whether the table's indexes
 // hold that tree's rows but for fewer than half: asked where no such tree passes the check.
+// presos: the trees of comuns a table of the program's whose row names them too took (the matching
+// gave it them): none of those tables is read over them, each over the tree its indexes tell.
 ArbresPerIndexos arbresComunsPerIndexos(sqlite3 *src, const QMap<qint64, QStringList> &comuns, const QVector<qint64> &orfes,
-                                        const std::function<bool(const QString &, qint64)> &perMajoria = {})
+                                        const std::function<bool(const QString &, qint64)> &perMajoria = {},
+                                        const QSet<qint64> &presos = {})
 {
     ArbresPerIndexos out;
     if (comuns.isEmpty() || orfes.isEmpty())
@@ -6998,17 +7001,18 @@ ArbresPerIndexos arbresComunsPerIndexos(sqlite3 *src, const QMap<qint64, QString
     for (auto g = comuns.cbegin(); g != comuns.cend(); ++g) {
         const qint64 p = g.key();
         const QStringList &noms = g.value();
-        if (noms.size() < 2)
+        const bool pres = presos.contains(p);
+        if (noms.size() < 2 && !pres)
             continue;
         QHash<QString, qint64> arrels;
         QStringList altres;
         for (const QString &nom : noms) {
-            if (acorden(nom, p))
+            if (!pres && acorden(nom, p))
                 arrels.insert(nom, p);
             else
                 altres << nom;
         }
-        const bool fet = arrels.size() == 1;
+        const bool fet = arrels.size() == 1 || pres;
         // (Each tree no row names, with the tables whose indexes agree with it.)
         QMap<qint64, QStringList> perOrfe;
         for (const QString &nom : std::as_const(altres)) {
@@ -7477,20 +7481,22 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             if (e.type == QLatin1String("table") && e.disputada && !e.ambLlista && !known.contains(clauNom(e.name))
                 && !clauNom(e.name).startsWith(QLatin1String("sqlite_")) && !fetes.contains(clauNom(e.name)))
                 comuns[e.rootpage] << e.name;
-        // A table of the program's whose row names such a tree too, which the matching gave it, is
-        // weighed with them (an added table's row naming that table's tree): the added table's rows
-        // are then on the tree no row names that its indexes agree with.
+        // A table of the program's whose row names such a tree too, which the matching gave it (an
+        // added table's row naming that table's tree): the added table's rows are then on the tree
+        // no row names that its indexes agree with. (Not that table's own check: where its row is
+        // garbled or without its text, the check of it says nothing of the tree.)
+        QSet<qint64> presos;
         for (const SchemaEntry &e : std::as_const(schema))
             if (e.type == QLatin1String("table") && e.disputada && known.contains(clauNom(e.name)) && comuns.contains(e.rootpage)
-                && triatge.arrels.value(clauNom(e.name)) == e.rootpage && !comuns.value(e.rootpage).contains(e.name))
-                comuns[e.rootpage] << e.name;
+                && triatge.arrels.value(clauNom(e.name)) == e.rootpage)
+                presos.insert(e.rootpage);
         const QVector<DefinicioTaula> seves = definicionsDe(src);
         const auto perMajoria = [&](const QString &nom, qint64 q) {
             const auto t = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == nom; });
             return t != seves.cend() && !senseRowid(src, nom, QString()) && confirmenPerMajoria(lectura, *t, q);
         };
         // (A table's without rowid is a tree of the index kind.)
-        perComuns = arbresComunsPerIndexos(src, comuns, lectura.arbresOrfes() + lectura.arbresEntradesOrfes(), perMajoria);
+        perComuns = arbresComunsPerIndexos(src, comuns, lectura.arbresOrfes() + lectura.arbresEntradesOrfes(), perMajoria, presos);
     }
     for (const SchemaEntry &e : std::as_const(schema)) {
         if (e.type != QLatin1String("table") || known.contains(clauNom(e.name)) || clauNom(e.name).startsWith(QLatin1String("sqlite_"))
