@@ -745,6 +745,8 @@ QStringList pageItemTitles(int idioma)
 
 Database openStockSet(const QString &stockSet, const QString &connect)
 {
+    // A stock set that lost index entries reads back only part of its rows, with no error.
+    comprovarFitxerInstallat(stockSet);
     return Database::open(stockSet, connect);
 }
 
@@ -762,6 +764,8 @@ int replaceFormatFile(Database &db, const QString &path, const QString &stockSet
 {
     if (!QFile::exists(stockSet))
         throw StoreError(jet::FileNotFound, jetDescription(jet::FileNotFound, stockSet));
+    // A damaged stock set copied over the user's file would leave the user with a damaged one.
+    comprovarFitxerInstallat(stockSet);
     // The new file is built in a working folder of its own beside the old one (nothing beside it,
     // whatever its name, is the program's to remove) and takes its place in one rename.
     common::FileReplacement nova(path);
@@ -902,6 +906,12 @@ FitxerDanyat FitxerDanyat::pagines(const QString &path, const QString &trobat)
     return e;
 }
 
+FitxerInstallacioDanyat::FitxerInstallacioDanyat(const QString &path, const QString &trobat)
+    : StoreError(jet::Other, QStringLiteral("'%1', shipped with the program, is damaged (%2).").arg(path, trobat))
+    , m_path(path)
+{
+}
+
 ClausExhaurides::ClausExhaurides(const QString &path)
     : FitxerDanyat(path, Causa::Claus,
                    QStringLiteral("'%1' is damaged: a participant's key stands at the limit of the keys, and no "
@@ -1021,8 +1031,47 @@ QStringList problemesPagines(Database &db)
     return problemes;
 }
 
+}  // namespace
+
+void comprovarFitxerInstallat(const QString &path)
+{
+    struct Vist {
+        QDateTime modificat;
+        qint64 mida = -1;
+    };
+    static QMutex mutex;
+    static QHash<QString, Vist> sans;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    QMutexLocker lock(&mutex);
+    const auto vist = sans.constFind(path);
+    if (vist != sans.cend() && vist->modificat == info.lastModified() && vist->mida == info.size())
+        return;
+    QString trobat;
+    try {
+        Database db = Database::openReadOnly(path);
+        const QStringList problemes = problemesPagines(db);
+        if (!problemes.isEmpty())
+            trobat = problemes.first();
+        else if (db.tableNames().isEmpty())
+            // An empty file opens as a database without tables: no shipped file is one.
+            trobat = QStringLiteral("no table");
+    } catch (const StoreError &e) {
+        if (e.number() != jet::Damaged && e.number() != jet::UnrecognizedFormat)
+            throw;
+        trobat = e.description();
+    }
+    if (!trobat.isEmpty())
+        throw FitxerInstallacioDanyat(path, trobat);
+    sans.insert(path, Vist{info.lastModified(), info.size()});
+}
+
+namespace {
+
 // The tables of the shipped template at path and the columns of each, in their order: read once
-// while the file stays as it was (every open checks a file against them).
+// while the file stays as it was (every open checks a file against them), and only from a sound
+// template (a damaged one would make every file checked against it look damaged).
 QList<QPair<QString, QStringList>> taulesPlantilla(const QString &path)
 {
     struct Llegida {
@@ -1038,6 +1087,7 @@ QList<QPair<QString, QStringList>> taulesPlantilla(const QString &path)
     if (feta != llegides.cend() && feta->modificada == info.lastModified() && feta->mida == info.size())
         return feta->taules;
     Llegida l{info.lastModified(), info.size(), {}};
+    comprovarFitxerInstallat(path);
     Database model = Database::openReadOnly(path);
     for (const QString &taula : model.tableNames())
         l.taules.append({taula, model.columnNames(taula)});
@@ -1563,14 +1613,23 @@ bool ActualitzarVersio(const OpcionsActualitzacio &o, std::exception_ptr *fallad
                         primeraFallada = std::current_exception();
                 }
             }
+            // The program's own damaged files are told first; a damaged stock set after them.
+            std::optional<FitxerInstallacioDanyat> installacio;
             if (!danyats.contains(general) && !noComprovats.contains(general)) {
                 ActualitzarVersioGeneral(general, common::Paths::programFile(QStringLiteral("NewGener.mdb")), o.connect);
-                if (!danyats.contains(format) && !noComprovats.contains(format))
-                    ActualitzarVersioFormat(format, common::Paths::programFile(QStringLiteral("NewFor%1.mdb").arg(o.idioma)),
-                                            o.idioma, o.connect);
+                if (!danyats.contains(format) && !noComprovats.contains(format)) {
+                    try {
+                        ActualitzarVersioFormat(format, common::Paths::programFile(QStringLiteral("NewFor%1.mdb").arg(o.idioma)),
+                                                o.idioma, o.connect);
+                    } catch (const FitxerInstallacioDanyat &e) {
+                        installacio = e;
+                    }
+                }
             }
             if (!danyats.isEmpty())
                 throw FitxerDanyat::pagines(danyats.first(), trobats.join(QLatin1Char('\n')));
+            if (installacio)
+                throw *installacio;
             if (primeraFallada)
                 std::rethrow_exception(primeraFallada);
         } else if (o.consulta) {

@@ -84,6 +84,24 @@ private:
     QString m_valor;
 };
 
+// One of the files the program ships and reads (the template a file is checked against, the stock
+// set format.mdb takes its formats from) found damaged by the engine's whole check, or whose schema
+// cannot be read, or holding no table at all: nothing is read or copied from it, and the user's
+// files are not to be blamed for it (number jet::Other: never taken as a damaged competition).
+class FitxerInstallacioDanyat : public StoreError {
+public:
+    FitxerInstallacioDanyat(const QString &path, const QString &trobat);
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Checks a shipped file whole (comprovarPagines' check, read-only) before anything reads it or
+// copies it: throws FitxerInstallacioDanyat when damaged. A sound file is checked again only once
+// its time or size changes; a missing one passes (its reader tells it missing).
+void comprovarFitxerInstallat(const QString &path);
+
 // A competition whose participants can be given no more keys: a key it names already stands at
 // the limit of the keys (store/clauparticipants.h).
 class ClausExhaurides : public FitxerDanyat {
@@ -240,7 +258,8 @@ struct OpcionsActualitzacio {
 // General.mdb's ladder completed), each, and RScreen.mdb, first checked by comprovarFitxerPrograma
 // (FitxerDanyat with Causa::Pagines naming every damaged one, whose ladder is not run); otherwise the open file, as a query file or as a competition
 // file. Shows no message; returns false when a ladder stopped on a failure, which `fallada` then
-// holds when given (a VersioPosterior or FitxerDanyat for a file refused by its check).
+// holds when given (a VersioPosterior or FitxerDanyat for a file refused by its check; a
+// FitxerInstallacioDanyat for a damaged stock set, format.mdb then left as it was).
 bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *fallada = nullptr);
 
 // The ladders of one file, for an explicit path. Each returns the version the file holds at the

@@ -1519,6 +1519,70 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where instr(Cognoms, char(160)) > 0 or IdGim is null")).toInt(), 0);
     }
 
+    // The shipped template every open checks a file's tables against, damaged in the install: a
+    // sound competition is neither blamed nor offered a repair; the template is named once, the
+    // competition is left as it was and not opened, and opens again once the install is sound.
+    void shippedTemplateDamaged_data()
+    {
+        QTest::addColumn<QString>("dany");
+        QTest::newRow("gim schema row garbled") << QStringLiteral("gim row garbled");
+        QTest::newRow("index schema row garbled") << QStringLiteral("index row garbled");
+        QTest::newRow("zero length") << QStringLiteral("zero length");
+        QTest::newRow("free pages") << QStringLiteral("free pages");
+    }
+    void shippedTemplateDamaged()
+    {
+        QFETCH(QString, dany);
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("plantilladanyada"), 30, QStringLiteral("Sound"));
+        QVERIFY(!path.isEmpty());
+        // A copy of the shipped folder, its template damaged, taken for the install's.
+        const QString instal = env->path(QStringLiteral("plantilladanyada-instal"));
+        QDir(instal).removeRecursively();
+        QVERIFY(QDir().mkpath(instal + QStringLiteral("/RG")));
+        const QString original = common::Paths::shippedFolder();
+        for (const QString &f : QDir(original + QStringLiteral("/RG")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(original + QStringLiteral("/RG/") + f, instal + QStringLiteral("/RG/") + f));
+        const QString plantilla = instal + QStringLiteral("/RG/Gim~¬.mdb");
+        const QByteArray sa = testsupport::contingut(plantilla);
+        QFile::setPermissions(plantilla, QFile::permissions(plantilla) | QFileDevice::WriteOwner);
+        if (dany == QLatin1String("gim row garbled"))
+            testsupport::garbarFilaEsquema(plantilla, QStringLiteral("gim"));
+        else if (dany == QLatin1String("index row garbled"))
+            testsupport::garbarFilaEsquema(plantilla, QStringLiteral("Rot_OrdrePas"));
+        else if (dany == QLatin1String("zero length"))
+            QVERIFY(QFile(plantilla).resize(0));
+        else
+            testsupport::danyarPaginesLliures(plantilla);
+        const QByteArray abansEnv = qgetenv("TORVEL_SHIPPED_DIR");
+        qputenv("TORVEL_SHIPPED_DIR", instal.toUtf8());
+        const auto tornar = qScopeGuard([abansEnv] { qputenv("TORVEL_SHIPPED_DIR", abansEnv); });
+        QCOMPARE(common::Paths::shippedFolder(), instal);
+        const QByteArray abans = testsupport::contingut(path);
+        // Ok to whatever is asked (a repair offered would be taken), then Cancel.
+        for (int i = 0; i < 6; ++i)
+            d().answerButton(QMessageBox::Ok);
+        for (int i = 0; i < 10; ++i)
+            d().answerButton(QMessageBox::Cancel);
+        QCOMPARE(openCommand(path), Result::Res);
+        QCOMPARE(d().messages().size(), 1);
+        QCOMPARE(d().messages().first().icon, QMessageBox::Critical);
+        QCOMPARE(d().messages().first().text,
+                 shell::textFitxerInstallacioDanyat(store::FitxerInstallacioDanyat(plantilla, QString()), path, true));
+        QCOMPARE(testsupport::contingut(path), abans);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+        // The install mended (the template put back): the competition opens, without a word.
+        QFile::remove(plantilla);
+        {
+            QFile f(plantilla);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(sa);
+        }
+        d().clear();
+        d().answerButton(QMessageBox::Cancel);
+        QCOMPARE(openCommand(path), Result::Obert);
+        QVERIFY2(d().messages().isEmpty(), qPrintable(told()));
+    }
+
     // On a disk without second names, a file someone makes at the name the repair is about to give
     // its copy or its backup is never replaced: the repair stops, and every file stays as it was.
     void fileMadeAtTheNameIsKept()

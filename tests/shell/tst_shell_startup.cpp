@@ -19,6 +19,7 @@
 #include "shell/ui/startup.h"
 #include "store/database.h"
 #include "store/storeerror.h"
+#include "store/upgrade.h"
 #include "shelltest.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
@@ -563,6 +564,75 @@ private slots:
         QFile::remove(path);
         QVERIFY(QFile::copy(sa, path));
         store::Database::open(path);
+    }
+
+    // The stock formats of the language (NewFor1.mdb) damaged in the install while format.mdb has
+    // a step to take from them (at version 2 the file is replaced by a copy of them, at 7 its stock
+    // formats are read again from them): the step is not taken, the stock set is named once, and
+    // format.mdb keeps its version and its rows, the user's own format among them. A damaged
+    // program file (RScreen.mdb) found at the same start is told first.
+    void stockSetDamagedAtStart_data()
+    {
+        QTest::addColumn<QString>("dany");
+        QTest::addColumn<int>("versio");
+        QTest::addColumn<bool>("rscreen");
+        for (int v : {7, 2})
+            for (const char *dany : {"index lost entries", "table page", "schema row garbled", "free pages"})
+                QTest::addRow("format v%d, stock %s", v, dany) << QString::fromLatin1(dany) << v << false;
+        QTest::addRow("format v7, stock free pages, RScreen.mdb damaged") << QStringLiteral("free pages") << 7 << true;
+    }
+    void stockSetDamagedAtStart()
+    {
+        QFETCH(QString, dany);
+        QFETCH(int, versio);
+        QFETCH(bool, rscreen);
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        const QString format = common::Paths::programFile(QStringLiteral("format.mdb"));
+        const QString stock = common::Paths::programFile(QStringLiteral("NewFor1.mdb"));
+        // Both are put back (new files at the names) whatever happens.
+        QList<QPair<QString, QByteArray>> sans;
+        const QString pantalla = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
+        for (const QString &f : {format, stock, pantalla})
+            sans << qMakePair(f, testsupport::contingut(f));
+        const auto restaurar = qScopeGuard([&] {
+            for (const auto &[f, bytes] : sans) {
+                QFile::remove(f);
+                QFile out(f);
+                if (out.open(QIODevice::WriteOnly))
+                    out.write(bytes);
+            }
+        });
+        {
+            store::Database db = store::Database::open(format);
+            db.execute(QStringLiteral("update Versio set Versio = ?"), {versio});
+            db.execute(QStringLiteral("insert into FormatAparells (Id, Titol) values (77, 'own format')"));
+        }
+        QFile::setPermissions(stock, QFile::permissions(stock) | QFileDevice::WriteOwner);
+        if (dany == QLatin1String("index lost entries"))
+            testsupport::treureEntradesIndex(stock, QStringLiteral("FormatAparells_Id"), QStringLiteral("rowid % 2 = 0"));
+        else if (dany == QLatin1String("table page"))
+            shelltest::damageTable(stock, QStringLiteral("FormatAparells"));
+        else if (dany == QLatin1String("schema row garbled"))
+            testsupport::garbarFilaEsquema(stock, QStringLiteral("FormatAparells_Id"));
+        else
+            testsupport::danyarPaginesLliures(stock);
+        if (rscreen)
+            testsupport::danyarPaginesLliures(pantalla);
+        const QByteArray formatAbans = testsupport::contingut(format), stockDanyat = testsupport::contingut(stock);
+        MDIForm1 w;
+        w.carregar();
+        const auto messages = (*dialogs)->messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, QMessageBox::Critical);
+        if (rscreen) {
+            QVERIFY2(messages.first().text.startsWith(QStringLiteral("RSCREEN.MDB : ")), qPrintable(messages.first().text));
+        } else {
+            QCOMPARE(messages.first().text,
+                     shell::textFitxerInstallacioDanyat(store::FitxerInstallacioDanyat(stock, QString()), format, false));
+            QVERIFY(messages.first().text.contains(QStringLiteral("NewFor1.mdb")));
+        }
+        QCOMPARE(testsupport::contingut(format), formatAbans);
+        QCOMPARE(testsupport::contingut(stock), stockDanyat);
     }
 
     void organisationProfileShownWhenIncomplete_data()

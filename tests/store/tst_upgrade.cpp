@@ -1629,6 +1629,117 @@ private slots:
                  QStringList());
     }
 
+    // A damaged stock set is never read nor copied: the step that needs it (the replacement at 2,
+    // the stock formats read again at 4 and 7) is not taken, the file stays as it was and nothing is
+    // left beside it; once a sound stock set is put back the file is brought up whole.
+    void formatStockSetDamaged_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("damage");
+        for (int v : {2, 4, 7})
+            for (const char *damage : {"index lost entries", "schema row garbled", "free pages", "no table"})
+                QTest::addRow("version %d, %s", v, damage) << v << QString::fromLatin1(damage);
+    }
+    void formatStockSetDamaged()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, damage);
+        const QString path = m_env->path(QStringLiteral("format-stockdamaged.mdb"));
+        const QString stock = m_env->path(QStringLiteral("NewFor1-damaged.mdb"));
+        buildOldFormat(path, qMin(version, 3));
+        if (version > 3) {
+            Database db = Database::open(path);
+            db.execute(QStringLiteral("UPDATE Versio SET Versio = ?"), {version});
+        }
+        buildStockSet(stock);
+        const QByteArray sound = fileBytes(stock);
+        if (damage == QLatin1String("index lost entries")) {
+            QString index;
+            {
+                Database db = Database::open(stock);
+                index = text(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'FormatIndividual' LIMIT 1"));
+            }
+            QVERIFY(!index.isEmpty());
+            testsupport::treureEntradesIndex(stock, index, QStringLiteral("rowid % 2 = 0"));
+        } else if (damage == QLatin1String("schema row garbled")) {
+            testsupport::garbarFilaEsquema(stock, QStringLiteral("FormatIndividual"));
+        } else if (damage == QLatin1String("no table")) {
+            // A database file the engine reads, holding nothing.
+            QFile::remove(stock);
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(stock).constData(), &h), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(h, "CREATE TABLE t (x); DROP TABLE t;", nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_close(h), SQLITE_OK);
+            QVERIFY(QFileInfo(stock).size() > 0);
+        } else {
+            testsupport::danyarPaginesLliures(stock);
+        }
+        const QByteArray before = fileBytes(path);
+        try {
+            store::ActualitzarVersioFormat(path, stock, 1);
+            QFAIL("a damaged stock set was read");
+        } catch (const store::FitxerInstallacioDanyat &e) {
+            QCOMPARE(e.path(), stock);
+        } catch (const store::StoreError &e) {
+            QFAIL(qPrintable(e.description()));
+        }
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral(".format-stockdamaged.mdb*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+        // The install mended.
+        QFile::remove(stock);
+        {
+            QFile f(stock);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(sound);
+        }
+        QCOMPARE(store::ActualitzarVersioFormat(path, stock, 1), 8);
+        Database db = Database::open(path);
+        QVERIFY(titles(db, QStringLiteral("FormatIndividual")).contains(QStringLiteral("1:stock 1b")));
+    }
+
+    // A shipped file found sound is not read again while its time and size stay as they were; a
+    // change of either has it checked again.
+    void shippedFileCheckedOnce()
+    {
+        const QString stock = m_env->path(QStringLiteral("NewFor1-once.mdb"));
+        buildStockSet(stock);
+        {
+            // Free pages, for a damage that keeps the file's size.
+            Database db = Database::open(stock);
+            db.execute(QStringLiteral("CREATE TABLE Solta (x)"));
+            db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                                      "INSERT INTO Solta SELECT randomblob(900) FROM n"));
+            db.execute(QStringLiteral("DROP TABLE Solta"));
+        }
+        store::comprovarFitxerInstallat(stock);
+        const QDateTime temps = QFileInfo(stock).lastModified();
+        const qint64 mida = QFileInfo(stock).size();
+        {
+            // The first free page's link made to point past the end.
+            QFile f(stock);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray header = f.read(100);
+            const qint64 pagina = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+            const qint64 trunk = (qint64(quint8(header.at(32))) << 24) | (quint8(header.at(33)) << 16) | (quint8(header.at(34)) << 8)
+                                 | quint8(header.at(35));
+            QVERIFY(trunk > 1);
+            QVERIFY(f.seek((trunk - 1) * pagina + 4));
+            QCOMPARE(f.write(QByteArray("\xff\xff\xff\xf0", 4)), qint64(4));
+            QVERIFY(f.flush());
+            QVERIFY(f.setFileTime(temps, QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(QFileInfo(stock).size(), mida);
+        QCOMPARE(QFileInfo(stock).lastModified(), temps);
+        store::comprovarFitxerInstallat(stock);
+        {
+            QFile f(stock);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(temps.addSecs(1), QFileDevice::FileModificationTime));
+        }
+        QVERIFY_THROWS_EXCEPTION(store::FitxerInstallacioDanyat, store::comprovarFitxerInstallat(stock));
+    }
+
     // Without a Versio table the file gets one and passes every step from the first.
     void formatWithoutVersionTable()
     {

@@ -1,5 +1,6 @@
 #include "shell/ui/avisos.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <array>
@@ -347,6 +348,29 @@ QString textVersioPosterior(const QString &path, qint64 versio, int versioProgra
             + triar("No s'obre, perquè no s'hi canviï res.", "No se abre, para que no se cambie nada en él.",
                     "It is not opened, so that nothing in it is changed.", "Não é aberto, para que nada nele seja alterado.");
     return text;
+}
+
+QString textFitxerInstallacioDanyat(const store::FitxerInstallacioDanyat &e, const QString &afectat, bool obert)
+{
+    const QString nom = QDir::toNativeSeparators(e.path());
+    QString avis = triar("El fitxer %1, instal·lat amb el programa, està malmès: no se n'ha llegit ni copiat res. "
+                         "Torneu a instal·lar el programa.",
+                         "El archivo %1, instalado con el programa, está dañado: no se ha leído ni copiado nada de él. "
+                         "Vuelva a instalar el programa.",
+                         "The file %1, installed with the program, is damaged: nothing was read or copied from it. "
+                         "Install the program again.",
+                         "O ficheiro %1, instalado com o programa, está danificado: nada foi lido nem copiado dele. "
+                         "Volte a instalar o programa.")
+                       .arg(nom);
+    avis += QStringLiteral("\n\n")
+            + (obert ? triar("%1 no s'ha obert, i no s'hi ha canviat res.", "%1 no se ha abierto, y no se ha cambiado nada en él.",
+                             "%1 has not been opened, and nothing in it was changed.", "%1 não foi aberto, e nada nele foi alterado.")
+                     : triar("%1 no s'ha posat al dia per a aquesta versió del programa, i no s'hi ha canviat res.",
+                             "%1 no se ha actualizado para esta versión del programa, y no se ha cambiado nada en él.",
+                             "%1 has not been brought up to this version of the program, and nothing in it was changed.",
+                             "%1 não foi atualizado para esta versão do programa, e nada nele foi alterado."))
+                  .arg(QDir::toNativeSeparators(afectat));
+    return avis;
 }
 
 QString textFitxerDanyat(const store::FitxerDanyat &e)

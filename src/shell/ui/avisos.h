@@ -29,6 +29,12 @@ QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPr
 // A file the check finds damaged: the damaged-file message and what is wrong in it.
 QString textFitxerDanyat(const store::FitxerDanyat &e);
 
+// A file shipped with the program found damaged (store::FitxerInstallacioDanyat), which the
+// step on `afectat` needed: named, with what is wrong in it and that the program must be installed
+// again; the step was not done and nothing in `afectat` was changed. obert: `afectat` is a file
+// being opened (not opened), else one of the program's own files at start (not brought up to date).
+QString textFitxerInstallacioDanyat(const store::FitxerInstallacioDanyat &e, const QString &afectat, bool obert);
+
 // The program's unique indexes the open could not make because rows of the file share their
 // values: each with its table, its columns and the values held twice, for the user to mend.
 QString textIndexosRefusats(const QVector<store::IndexUnicRefusat> &refusats);

@@ -199,6 +199,11 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 if (dadesMesAmplaQueLaTaula(path) && dadesEnUnAltreArbre(path))
                     throw store::StoreError(store::jet::Damaged, store::jetDescription(store::jet::Damaged, path));
                 return llegirDades(path);
+            } catch (const store::FitxerInstallacioDanyat &e) {
+                // The template every file is checked against is damaged in the install: the file
+                // is not to blame, and no repair of it would help.
+                missatgeError(title, textFitxerInstallacioDanyat(e, path, true));
+                return std::nullopt;
             } catch (const store::FitxerDanyat &e) {
                 // No repair gives a file its version, its missing columns or its one row back; but
                 // a Dades that reads another tree than its own, while its own one row is under

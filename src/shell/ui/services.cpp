@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "common/paths.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
 #include "shell/ui/avisos.h"
@@ -43,11 +44,14 @@ bool ActualitzarVersio()
     std::exception_ptr fallada;
     if (store::ActualitzarVersio(o, &fallada))
         return true;
-    // A file refused for its version, or found damaged, is told; any other failure of the upgrade
-    // stays silent.
+    // A file refused for its version, or found damaged, is told, and so is a damaged stock set
+    // (format.mdb is then left as it was); any other failure of the upgrade stays silent.
     try {
         if (fallada)
             std::rethrow_exception(fallada);
+    } catch (const store::FitxerInstallacioDanyat &e) {
+        common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
+                                 textFitxerInstallacioDanyat(e, common::Paths::programFile(QStringLiteral("format.mdb")), false));
     } catch (const store::VersioPosterior &e) {
         common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
                                  textVersioRefusadaInici(e.path(), e.versio(), e.versioPrograma()));
