@@ -2526,6 +2526,23 @@ public:
         return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && text(q.stmt, 0) == QLatin1String("ok") && sqlite3_step(q.stmt) == SQLITE_DONE;
     }
 
+    // Whether the values of a row of the tree at page p can be read, from either end of it (its
+    // key alone says nothing of them).
+    bool algunaLlegible(qint64 p)
+    {
+        DefinicioTaula qualsevol;
+        qualsevol.nom = QStringLiteral("torvel$arbre");
+        qualsevol.columnes = QStringList{QStringLiteral("c")};
+        if (!definir(qualsevol, p))
+            return false;
+        for (const char *ordre : {"ASC", "DESC"}) {
+            Statement q(m_db, QStringLiteral("SELECT c, %3 FROM %1 ORDER BY rowid %2 LIMIT 1").arg(citar(qualsevol.nom), QLatin1String(ordre), sobrant()));
+            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                return true;
+        }
+        return false;
+    }
+
     // The rows the tree at page p holds (-1 when they cannot be counted).
     qint64 files(qint64 p)
     {
@@ -7432,15 +7449,19 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             const auto def = std::find_if(defs.cbegin(), defs.cend(), [&](const DefinicioTaula &u) { return u.nom == e.name; });
             perArbre.insert(e.rootpage, def != defs.cend() ? *def : DefinicioTaula());
         }
+        // A damaged tree none of whose rows can be read may hold rows of any width: it is weighed
+        // as one of such rows, that the table fits (so it ties with another such tree).
         // (Each table with the trees it fits so, in the order of their pages.)
         QMap<QString, QVector<std::pair<DefinicioTaula, qint64>>> perApta;
         for (const qint64 p : perArbre.uniqueKeys()) {
             const QList<DefinicioTaula> seus = perArbre.values(p);
-            if (seus.size() < 2 || std::any_of(seus.cbegin(), seus.cend(), [&](const DefinicioTaula &a) { return a.nom.isEmpty() || !mesAmple(a, p); }))
+            const bool illegible = seus.size() >= 2 && !lectura.sencer(p) && !lectura.algunaLlegible(p);
+            if (seus.size() < 2
+                || std::any_of(seus.cbegin(), seus.cend(), [&](const DefinicioTaula &a) { return a.nom.isEmpty() || (!illegible && !mesAmple(a, p)); }))
                 continue;
             QVector<std::pair<DefinicioTaula, qint64>> aptes;
             for (const auto &[b, q] : std::as_const(seves))
-                if (q != p && cap(b, p)
+                if (q != p && (illegible || cap(b, p))
                     && std::all_of(seus.cbegin(), seus.cend(), [&, q = q](const DefinicioTaula &a) { return cap(a, q); }))
                     aptes.append({b, q});
             if (aptes.size() == 1 && !creuades.contains(clauNom(aptes.first().first.nom)))

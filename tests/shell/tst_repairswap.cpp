@@ -3279,11 +3279,12 @@ private slots:
     // of two columns that fits both, whose row names a tree of rows of one value, made before the
     // other table of two columns (whose row is gone) or after it: it takes neither (nothing tells
     // which is its own, and the one of the lower page is not its own for that), and is named in
-    // doubt over both, whose rows are told by their page. So is such a table that the wider rows
-    // of the trees two added tables of one column name both fit, whose row names the tree of the
-    // first of them in the schema or of the second: it is swapped with neither. Two added tables of
-    // one column whose rows name the trees of Grups and Vincles, whose indexes hold no entry: each
-    // pair is named, in one order.
+    // doubt over both, whose rows are told by their page; so too where one of the two trees is
+    // damaged, none of its rows readable (it may hold rows of any width), while such a tree alone
+    // is the wider table's. So is such a table that the wider rows of the trees two added tables
+    // of one column name both fit, whose row names the tree of the first of them in the schema or
+    // of the second: it is swapped with neither. Two added tables of one column whose rows name the
+    // trees of Grups and Vincles, whose indexes hold no entry: each pair is named, in one order.
     void sameRepairWhateverTheHashOrder_data()
     {
         columnesArbres();
@@ -3318,6 +3319,19 @@ private slots:
         for (const char *t : {"Ampla", "Altra"})
             amples += QStringLiteral("create table %1 (A TEXT, B TEXT);insert into %1 values ('%1 1', 'B'), ('%1 2', 'B');").arg(QLatin1String(t));
         QTest::newRow("two trees of wider rows, each named by two narrower tables") << empat.arg(2) << amples.chopped(1);
+        // (One of the two trees damaged, none of its rows readable: it may hold rows of any width,
+        // and still ties with the other.)
+        QTest::newRow("two trees of wider rows, each named by two narrower tables, the wider table's own damaged")
+            << empat.arg(2) + QStringLiteral(";page:Ampla") << amples.chopped(1);
+        QTest::newRow("two trees of wider rows, each named by two narrower tables, the other's damaged")
+            << empat.arg(2) + QStringLiteral(";page:Altra") << amples.chopped(1);
+        // (Such a tree alone, two narrower tables naming it, the wider table's row naming the tree
+        // of one of them: it is the wider table's, which is told what it could not read there.)
+        QTest::newRow("a damaged tree of wider rows named by two narrower tables")
+            << QStringLiteral("Una>Ampla;Dues>Ampla;Ampla>Una;page:Ampla;own:Ampla:0;told:Ampla: recovered 0 rows;seeds")
+            << QStringLiteral("create table Una (A TEXT);insert into Una values ('Una 1'), ('Una 2');create table Dues (A TEXT);"
+                              "insert into Dues values ('Dues 1'), ('Dues 2');create table Ampla (A TEXT, B TEXT);"
+                              "insert into Ampla values ('Ampla 1', 'B'), ('Ampla 2', 'B')");
         // Tables of one column (A) then of two (A, B), made in that order, of six rows each.
         const auto sisFiles = [](const QStringList &estretes, const QStringList &amples) {
             QStringList sql;
