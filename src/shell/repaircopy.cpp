@@ -3463,9 +3463,56 @@ struct Triatge {
     QVector<QStringList> enDubte;                   // tables (as the file names them) whose trees nothing tells apart
     QHash<QString, qint64> arbresEnDubte;           // each of those (by clauNom) -> the tree it reads (0: none)
     QHash<QString, QString> refusades;              // those (added tables, by clauNom) whose index refuses the tree their row names -> the table given it
+    // Added tables (as the file names them) that the trees given with them fit alike, no index
+    // telling which is whose: each is made again without rows, and those trees are told by their page.
+    QVector<std::pair<QStringList, QVector<qint64>>> empats;
+    bool empatada(const QString &t) const
+    {
+        return std::any_of(empats.cbegin(), empats.cend(), [&](const auto &e) {
+            return std::any_of(e.first.cbegin(), e.first.cend(), [&](const QString &u) { return clauNom(u) == clauNom(t); });
+        });
+    }
     bool canvis = false;  // a table whose schema row names a tree alone has another, or could not be told
     bool decideix(const QString &t) const { return arrels.contains(clauNom(t)) || confoses.contains(clauNom(t)); }
 };
+
+// The tables added to the file that nothing tells from b over the tree at p that another added
+// table's indexes left (they took q, the one b's row names): b's indexes refuse p's rows only by
+// holding no entry, and so do those of another added table whose row alone names a tree read whole
+// (one nobody took, nor moved from), each table fitting the other's tree. b with each such table,
+// and their trees in the order of their pages (none when there is no such table).
+std::pair<QStringList, QVector<qint64>> empatsSenseEntrades(sqlite3 *src, LecturaPerArrel &lectura, const QMap<QString, DefinicioTaula> &afegides,
+                                                            const QHash<qint64, QString> &perAfegides, const DefinicioTaula &b, qint64 p, qint64 q,
+                                                            const QVector<std::tuple<QString, qint64, qint64>> &trasllats,
+                                                            const QHash<qint64, QString> &mogudes, const Triatge &triatge)
+{
+    // Whether t's indexes in the file refuse the rows of the tree at r, read whole and of its
+    // shape, only by holding no entry (none holding entries agrees with them or refuses them).
+    const auto senseEntrades = [&](const DefinicioTaula &t, qint64 r) {
+        if (lectura.files(r) <= 0 || !lectura.sencer(r) || !lectura.deForma(t, r))
+            return false;
+        const LecturaPerArrel::Indicis i = lectura.indicis(t, r);
+        return i.llegits && i.buits > 0 && i.desacords == i.buits && i.acords == 0;
+    };
+    if (!senseEntrades(b, p))
+        return {};
+    QStringList grup{b.nom};
+    QVector<qint64> arbres{p};
+    for (const DefinicioTaula &c : afegides) {
+        const qint64 r = arrelDe(src, c.nom);
+        const bool mou = std::any_of(trasllats.cbegin(), trasllats.cend(), [&](const auto &m) { return clauNom(std::get<0>(m)) == clauNom(c.nom); });
+        if (clauNom(c.nom) == clauNom(b.nom) || r <= 1 || r == p || r == q || arbres.contains(r) || clauNom(perAfegides.value(r)) != clauNom(c.nom)
+            || mogudes.contains(r) || mou || triatge.afegidesMogudes.contains(clauNom(c.nom)) || triatge.afegidesPreses.contains(clauNom(c.nom))
+            || triatge.empatada(c.nom) || !senseEntrades(c, r) || !senseEntrades(c, p) || !senseEntrades(b, r))
+            continue;
+        grup << c.nom;
+        arbres << r;
+    }
+    if (grup.size() < 2)
+        return {};
+    std::sort(arbres.begin(), arbres.end());
+    return {grup, arbres};
+}
 
 Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions)
 {
@@ -3666,9 +3713,14 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         // when it fits it and its indexes do not refuse it as they would refuse another's rows
         // (admeten: values changed in place lack their entries, but not most rows) (two rows
         // swapped, one table told by its indexes); otherwise it is named.
+        // But where its indexes refuse that tree only by holding no entry, while another added
+        // table's row names a tree read whole that both fit, that table's indexes refusing it only
+        // so too, nothing tells which of the two trees is whose (its row right and theirs swapped,
+        // or the three rotated: its indexes lost their entries either way, as the other's did):
+        // neither is kept on one for that, and they are named in doubt over both (empats).
         for (const auto &[nom, p, q] : std::as_const(trasllats)) {
             const QString b = perAfegides.value(q);
-            if (q <= 0 || mogudes.value(q) != nom || b.isEmpty() || out.afegidesMogudes.contains(clauNom(b)))
+            if (q <= 0 || mogudes.value(q) != nom || b.isEmpty() || out.afegidesMogudes.contains(clauNom(b)) || out.empatada(b))
                 continue;
             const auto t = afegides.constFind(clauNom(b));
             // (A tree whose damaged pages keep it from being read whole is read as far as it can be.)
@@ -3676,6 +3728,13 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 && lectura.admeten(*t, p)) {
                 out.afegidesMogudes.insert(clauNom(b), p);
                 mogudes.insert(p, b);
+            } else if (const auto empat = t != afegides.cend() && !mogudes.contains(p)
+                                              ? empatsSenseEntrades(src, lectura, afegides, perAfegides, *t, p, q, trasllats, mogudes, out)
+                                              : std::pair<QStringList, QVector<qint64>>();
+                       !empat.first.isEmpty()) {
+                out.empats << empat;
+                for (const qint64 r : empat.second)
+                    lectura.reservar(r);
             } else {
                 out.afegidesPreses.insert(clauNom(b));
             }
@@ -4345,8 +4404,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     for (const DefinicioTaula &a : std::as_const(afegides)) {
         const qint64 p = arrelDe(src, a.nom);
         if (p <= 0 || !lectura.esArbreTaula(p) || lectura.files(p) == 0 || out.afegidesMogudes.contains(clauNom(a.nom))
-            || out.afegidesPreses.contains(clauNom(a.nom)) || clauNom(dAfegides.value(p)) != clauNom(a.nom) || lectura.confirmen(a, p)
-            || (!lectura.sencer(p) && lectura.llegiblesPerMajoria(a, p) > 0))
+            || out.afegidesPreses.contains(clauNom(a.nom)) || out.empatada(a.nom) || clauNom(dAfegides.value(p)) != clauNom(a.nom)
+            || lectura.confirmen(a, p) || (!lectura.sencer(p) && lectura.llegiblesPerMajoria(a, p) > 0))
             continue;
         // One without an index whose tree is read whole is named only beside a table of the
         // program's that keeps the tree its own row names as below (their rows may name each
@@ -7479,6 +7538,15 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         for (QVector<qint64> &pagines : empatades)
             std::sort(pagines.begin(), pagines.end());
     }
+    // The tables the matching of trees named in doubt, each with the others of its group.
+    QHash<QString, QStringList> empatadesAmb;
+    for (const auto &[grup, pagines] : std::as_const(triatge.empats))
+        for (const QString &t : grup) {
+            empatades.insert(clauNom(t), pagines);
+            for (const QString &u : grup)
+                if (u != t)
+                    empatadesAmb[clauNom(t)] << u;
+        }
     // Tables added to the file without rowid, or with an index over an expression, whose schema
     // rows name each other's trees (the matching above weighs neither): each read over the tree
     // its indexes tell (perIndexos.copia names it), or named with the others.
@@ -7537,17 +7605,23 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         // One that several such trees fit alike is made again without rows (not over the tree its
         // row names either, another's): the rows of those trees, one of them its own, are told by
-        // their pages as its or a table's whose definition is lost.
+        // their pages as its or a table's whose definition is lost; or, where the matching named
+        // tables in doubt together, as any of theirs (each page once).
         if (const auto c = empatades.constFind(clauNom(e.name)); c != empatades.cend() && crearDefinicio(d, e.sql, e.type, e.name, e.name)) {
             fetes.insert(clauNom(e.name));
             TaulaRecuperada r;
             r.taula = e.name;
             r.empatada = true;
             r.pagines = *c;
+            r.confosaAmb = empatadesAmb.value(clauNom(e.name));
             *taules << r;
             for (const qint64 p : *c) {
                 lectura.reservar(p);
-                *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, lectura.files(p), false, {e.name}, {}, -1, {}, {}, false, {}, false};
+                if (std::none_of(taules->cbegin(), taules->cend(), [&](const TaulaRecuperada &u) {
+                        return u.taula == QStringLiteral("#%1").arg(p) && u.confosaAmb.contains(e.name);
+                    }))
+                    *taules << TaulaRecuperada{QStringLiteral("#%1").arg(p), 0, lectura.files(p), false, QStringList{e.name} + r.confosaAmb,
+                                               {}, -1, {}, {}, false, {}, false};
             }
             continue;
         }

@@ -3285,6 +3285,10 @@ private slots:
     // of one column name both fit, whose row names the tree of the first of them in the schema or
     // of the second: it is swapped with neither. Two added tables of one column whose rows name the
     // trees of Grups and Vincles, whose indexes hold no entry: each pair is named, in one order.
+    // Three added tables rotated, the indexes of two emptied: the third's index tells its own
+    // tree, and the two others, whose rows and indexes tell nothing of the two trees left, are each
+    // made without rows and named in doubt over both (their own rows right and the others'
+    // swapped, or the three rotated: one guess either way).
     void sameRepairWhateverTheHashOrder_data()
     {
         columnesArbres();
@@ -3365,6 +3369,15 @@ private slots:
                               "doubt:Vincles;seeds")
             << QStringLiteral("create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2');"
                               "create table Afegida2 (A TEXT);insert into Afegida2 values ('SEGONA 1'), ('SEGONA 2')");
+        QTest::newRow("three added rotated, two of their indexes emptied")
+            << QStringLiteral("empty:AfegidaA;empty:Afegida2A;Afegida>Afegida2;Afegida2>Afegida3;Afegida3>Afegida;keeps:Afegida3;doubt:Afegida;"
+                              "doubt:Afegida2;own:Afegida:0;own:Afegida2:0;"
+                              "told:Rows of Afegida or Afegida2 (which one could not be told): the trees on pages 67, 69 hold rows of its shape;"
+                              "told:Rows of Afegida2 or Afegida (which one could not be told): the trees on pages 67, 69 hold rows of its shape;"
+                              "told:Page 67: 6 rows of Afegida or Afegida2 (which one could not be told);"
+                              "told:Page 69: 6 rows of Afegida or Afegida2 (which one could not be told);untold:Page 67: 6 rows of Afegida2;"
+                              "untold:Page 69: 6 rows of Afegida2;untold:it holds the rows of the tree its definition names;seeds")
+            << (text("Afegida", "AFEGIDA") + text("Afegida2", "SEGONA") + text("Afegida3", "TERCERA")).chopped(1);
         QTest::newRow("two added naming the trees of two whose rows are gone")
             << QStringLiteral("Afegida>Afegida3;del:Afegida3;Afegida2>Afegida4;del:Afegida4;keeps:Afegida;keeps:Afegida2;seeds")
             << (text("Afegida", "AFEGIDA") + text("Afegida2", "SEGONA") + text("Afegida3", "TERCERA") + text("Afegida4", "QUARTA")).chopped(1);

@@ -145,8 +145,8 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                          .arg(unaOAltra(QStringList{t.taula} + t.confosaAmb));
         else if (t.empatada)
             // Several trees of its shape fit it alike, none told its own: their rows are told below
-            // by their page.
-            lines << text(1480).arg(unaOAltra({t.taula}),
+            // by their page (with the tables named in doubt with it: those rows may be theirs).
+            lines << text(1480).arg(unaOAltra(QStringList{t.taula} + t.confosaAmb),
                                     dePagines(t.pagines, {"de la pàgina %1", "de la página %1", "on page %1", "da página %1"},
                                               {"de les pàgines %1", "de las páginas %1", "on pages %1", "das páginas %1"}));
         else if (!t.confosaAmb.isEmpty() && !t.pagines.isEmpty() && !t.taula.startsWith(QLatin1Char('#'))) {
