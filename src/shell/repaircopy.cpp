@@ -7512,6 +7512,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         // as one of such rows, that the table fits (so it ties with another such tree).
         // (Each table with the trees it fits so, in the order of their pages.)
         QMap<QString, QVector<std::pair<DefinicioTaula, qint64>>> perApta;
+        QMap<QString, QVector<qint64>> aparellades;
         for (const qint64 p : perArbre.uniqueKeys()) {
             const QList<DefinicioTaula> seus = perArbre.values(p);
             const bool illegible = seus.size() >= 2 && !lectura.sencer(p) && !lectura.algunaLlegible(p);
@@ -7525,6 +7526,22 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                     aptes.append({b, q});
             if (aptes.size() == 1 && !creuades.contains(clauNom(aptes.first().first.nom)))
                 perApta[clauNom(aptes.first().first.nom)] << std::pair{aptes.first().first, p};
+            else if (aptes.size() == 1)
+                aparellades[clauNom(aptes.first().first.nom)] << p;
+        }
+        // One that the swap of two rows above gave a tree of wider rows, that such a tree fits as
+        // well, is not the other's for that: nothing tells which of the two is its own. It is named
+        // in doubt over both, and the other of the pair is read as without the swap.
+        for (auto it = aparellades.cbegin(); it != aparellades.cend(); ++it) {
+            QVector<qint64> &pagines = empatades[it.key()];
+            for (const qint64 p : QVector<qint64>{creuades.value(it.key()).second} + it.value())
+                if (!pagines.contains(p))
+                    pagines << p;
+            for (const auto &[a, p, b, q] : std::as_const(parells))
+                if (clauNom(a.nom) == it.key() || clauNom(b.nom) == it.key()) {
+                    creuades.remove(clauNom(a.nom));
+                    creuades.remove(clauNom(b.nom));
+                }
         }
         for (auto it = perApta.cbegin(); it != perApta.cend(); ++it)
             if (it.value().size() == 1 && !empatades.contains(it.key())) {

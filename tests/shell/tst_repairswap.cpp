@@ -3281,10 +3281,12 @@ private slots:
     // which is its own, and the one of the lower page is not its own for that), and is named in
     // doubt over both, whose rows are told by their page; so too where one of the two trees is
     // damaged, none of its rows readable (it may hold rows of any width), while such a tree alone
-    // is the wider table's. So is such a table that the wider rows of the trees two added tables
-    // of one column name both fit, whose row names the tree of the first of them in the schema or
-    // of the second: it is swapped with neither. Two added tables of one column whose rows name the
-    // trees of Grups and Vincles, whose indexes hold no entry: each pair is named, in one order.
+    // is the wider table's; so too where one narrower table only names the other tree (it fits
+    // the tree the wider table's row names). So is such a table that the wider rows of the trees
+    // two added tables of one column name both fit, whose row names the tree of the first of them
+    // in the schema or of the second: it is swapped with neither. Two added tables of one column
+    // whose rows name the trees of Grups and Vincles, whose indexes hold no entry: each pair is
+    // named, in one order.
     // Three added tables rotated, the indexes of two emptied: the third's index tells its own
     // tree, and the two others, whose rows and indexes tell nothing of the two trees left, are each
     // made without rows and named in doubt over both (their own rows right and the others'
@@ -3329,6 +3331,16 @@ private slots:
             << empat.arg(2) + QStringLiteral(";page:Ampla") << amples.chopped(1);
         QTest::newRow("two trees of wider rows, each named by two narrower tables, the other's damaged")
             << empat.arg(2) + QStringLiteral(";page:Altra") << amples.chopped(1);
+        // (The other tree named by one narrower table only, which fits the tree the wider table's
+        // row names: that those two rows were swapped is one guess; the first tree, whole or
+        // damaged, ties with the other.)
+        const QString deTres = QStringLiteral("Una>Ampla;Dues>Ampla;Ampla>Una;Tres>Altra;del:Altra;doubt:Ampla;own:Ampla:0;"
+                                              "told:Rows of Ampla or a table whose definition is lost (which one could not be told): the trees "
+                                              "on pages 70, 71 hold rows of its shape;seeds");
+        const QString sensQuatre = QString(amples).remove(QStringLiteral("create table Quatre (A TEXT);insert into Quatre values ('Quatre 1'), ('Quatre 2');"));
+        QTest::newRow("two trees of wider rows, one named by two narrower tables, the other by one") << deTres << sensQuatre.chopped(1);
+        QTest::newRow("two trees of wider rows, one named by two narrower tables and damaged, the other by one")
+            << deTres + QStringLiteral(";page:Ampla") << sensQuatre.chopped(1);
         // (Such a tree alone, two narrower tables naming it, the wider table's row naming the tree
         // of one of them: it is the wider table's, which is told what it could not read there.)
         QTest::newRow("a damaged tree of wider rows named by two narrower tables")
