@@ -3514,6 +3514,14 @@ std::pair<QStringList, QVector<qint64>> empatsSenseEntrades(sqlite3 *src, Lectur
     return {grup, arbres};
 }
 
+// Whether the indexes of a table that let a tree in (admeten) do so by more than holding no entry:
+// none disagrees with its rows, or one that holds entries does (values changed in place) or agrees
+// with them. Indexes that lost every entry tell nothing of whose the tree is.
+bool admesSenseBuits(const LecturaPerArrel::Indicis &i)
+{
+    return i.desacords == 0 || i.desacords > i.buits || i.plens > 0;
+}
+
 Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<DefinicioTaula> &definicions)
 {
     Triatge out;
@@ -3724,8 +3732,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 continue;
             const auto t = afegides.constFind(clauNom(b));
             // (A tree whose damaged pages keep it from being read whole is read as far as it can be.)
+            // (Indexes that refuse it only by holding no entry, none agreeing with it, do not let it in.)
             if (t != afegides.cend() && !mogudes.contains(p) && (lectura.deForma(*t, p) || lectura.files(p) < 0)
-                && lectura.admeten(*t, p)) {
+                && lectura.admeten(*t, p) && admesSenseBuits(lectura.indicis(*t, p))) {
                 out.afegidesMogudes.insert(clauNom(b), p);
                 mogudes.insert(p, b);
             } else if (const auto empat = t != afegides.cend() && !mogudes.contains(p)
