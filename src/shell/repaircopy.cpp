@@ -1939,7 +1939,7 @@ public:
     // nothing can be told (no row read, no index to read, or some rows in it and others not).
     int llegiblesPerIndexos(const DefinicioTaula &t, qint64 p)
     {
-        return unCop(m_llegiblesPerIndexos, clauIndicis(t, p), [&] { return llegirLlegiblesPerIndexos(t, p); }).diu;
+        return llegirLlegiblesPerIndexos(t, p).diu;
     }
 
     // Whether each of t's indexes in the file read whole that holds entries holds the entry of one
@@ -1947,7 +1947,7 @@ public:
     // by its values and rowid: an index that lost some entries still tells those rows its table's.
     bool llegiblesEnPart(const DefinicioTaula &t, qint64 p)
     {
-        return unCop(m_llegiblesPerIndexos, clauIndicis(t, p), [&] { return llegirLlegiblesPerIndexos(t, p); }).enPart;
+        return llegirLlegiblesPerIndexos(t, p).enPart;
     }
 
     // Whether one of t's indexes in the file holds entries.
@@ -1966,14 +1966,23 @@ private:
         int diu = 0;
         bool enPart = false;
     };
-    Llegibles llegirLlegiblesPerIndexos(const DefinicioTaula &t, qint64 p)
+    // The rows of the tree at page p that can be read (from either end, as far as the tree lets it
+    // be read), looked up by their values and rowid among the entries of each index of t read whole
+    // that holds entries: per index, in order, how many it holds and how many it lacks; llegit is
+    // false where the reading stopped at the index after the last counted (or before any).
+    struct ComptesLlegibles {
+        QVector<std::pair<qint64, qint64>> perIndex;  // (held, lacking)
+        bool llegit = false;
+    };
+    ComptesLlegibles llegirComptesLlegibles(const DefinicioTaula &t, qint64 p)
     {
+        ComptesLlegibles out;
         QString rowid;
         for (const char *alies : {"rowid", "_rowid_", "oid"})
             if (rowid.isEmpty() && !conteNom(t.columnes, QLatin1String(alies)))
                 rowid = QLatin1String(alies);
         if (!m_db || rowid.isEmpty())
-            return {};
+            return out;
         QVector<std::pair<DefinicioIndex, qint64>> indexos;
         for (const DefinicioIndex &i : t.indexos) {
             const QString clau = clauIndex(t.nom, i.nom);
@@ -1981,14 +1990,11 @@ private:
                                                            && i.noms.size() == i.columnes.size() && !i.noms.contains(t.alies))
                 indexos.push_back(std::make_pair(i, arrel));
         }
-        if (indexos.isEmpty())
-            return {};
-        bool totes = true, algunaLlegida = false, enPart = true;
         for (const auto &[i, arrel] : std::as_const(indexos)) {
             int valors = -1;
             QSet<QByteArray> claus;
             if (!entrades(arrel, &valors, &claus) || !definirProva(t, p))
-                return {};
+                return out;
             QStringList cols;
             for (const QString &c : i.noms)
                 cols << citar(c);
@@ -2006,12 +2012,29 @@ private:
                     (claus.contains(filaComparable(q.stmt, 0, int(cols.size()) + 1)) ? trobades : mancants) += 1;
                 }
             }
+            out.perIndex.push_back({trobades, mancants});
+        }
+        out.llegit = !indexos.isEmpty();
+        return out;
+    }
+    ComptesLlegibles comptesLlegibles(const DefinicioTaula &t, qint64 p)
+    {
+        return unCop(m_comptesLlegibles, clauIndicis(t, p), [&] { return llegirComptesLlegibles(t, p); });
+    }
+
+    Llegibles llegirLlegiblesPerIndexos(const DefinicioTaula &t, qint64 p)
+    {
+        const ComptesLlegibles c = comptesLlegibles(t, p);
+        bool totes = true, algunaLlegida = false, enPart = true;
+        for (const auto &[trobades, mancants] : c.perIndex) {
             if (trobades == 0 && mancants > 0)
                 return {-1, false};
             totes = totes && mancants == 0;
             algunaLlegida = algunaLlegida || trobades > 0;
             enPart = enPart && trobades > 0;
         }
+        if (!c.llegit)
+            return {};
         return {totes && algunaLlegida ? 1 : 0, enPart};
     }
 
@@ -2024,55 +2047,22 @@ public:
     // index and one row at least); 0 where nothing can be told.
     int llegiblesPerMajoria(const DefinicioTaula &t, qint64 p)
     {
-        return unCop(m_llegiblesPerMajoria, clauIndicis(t, p), [&] { return llegirLlegiblesPerMajoria(t, p); });
+        return llegirLlegiblesPerMajoria(t, p);
     }
 
 private:
     int llegirLlegiblesPerMajoria(const DefinicioTaula &t, qint64 p)
     {
-        QString rowid;
-        for (const char *alies : {"rowid", "_rowid_", "oid"})
-            if (rowid.isEmpty() && !conteNom(t.columnes, QLatin1String(alies)))
-                rowid = QLatin1String(alies);
-        if (!m_db || rowid.isEmpty())
-            return 0;
-        QVector<std::pair<DefinicioIndex, qint64>> indexos;
-        for (const DefinicioIndex &i : t.indexos) {
-            const QString clau = clauIndex(t.nom, i.nom);
-            if (const qint64 arrel = m_indexos.value(clau); arrel > 1 && !m_indexosBuits.contains(clau) && !i.noms.isEmpty()
-                                                           && i.noms.size() == i.columnes.size() && !i.noms.contains(t.alies))
-                indexos.push_back(std::make_pair(i, arrel));
-        }
-        if (indexos.isEmpty())
-            return 0;
+        const ComptesLlegibles c = comptesLlegibles(t, p);
         bool totes = true;
-        for (const auto &[i, arrel] : std::as_const(indexos)) {
-            int valors = -1;
-            QSet<QByteArray> claus;
-            if (!entrades(arrel, &valors, &claus) || !definirProva(t, p))
-                return 0;
-            QStringList cols;
-            for (const QString &c : i.noms)
-                cols << citar(c);
-            QSet<qint64> llegides;
-            qint64 trobades = 0, mancants = 0;
-            for (const char *ordre : {"ASC", "DESC"}) {
-                Statement q(m_db, QStringLiteral("SELECT %1, %2 FROM %3 NOT INDEXED%4 ORDER BY %2 %5")
-                                      .arg(cols.join(QStringLiteral(", ")), rowid, citar(prova()),
-                                           i.on.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.on, QLatin1String(ordre)));
-                while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
-                    const qint64 r = sqlite3_column_int64(q.stmt, int(cols.size()));
-                    if (llegides.contains(r))
-                        continue;
-                    llegides.insert(r);
-                    (claus.contains(filaComparable(q.stmt, 0, int(cols.size()) + 1)) ? trobades : mancants) += 1;
-                }
-            }
+        for (const auto &[trobades, mancants] : c.perIndex) {
             if (2 * mancants > trobades + mancants)
                 return -1;
             // (A partial index whose condition takes none of the rows read tells nothing of them.)
             totes = totes && trobades > 0;
         }
+        if (!c.llegit)
+            return 0;
         return totes ? 1 : 0;
     }
 
@@ -3002,8 +2992,7 @@ private:
         return out;
     }
     QHash<QString, Indicis> m_indicis; // what indicis() read, by clauIndicis()
-    QHash<QString, Llegibles> m_llegiblesPerIndexos;  // what llegiblesPerIndexos() read, by clauIndicis()
-    QHash<QString, int> m_llegiblesPerMajoria;  // what llegiblesPerMajoria() read, by clauIndicis()
+    QHash<QString, ComptesLlegibles> m_comptesLlegibles;  // what comptesLlegibles() read, by clauIndicis()
     QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
 };
 
