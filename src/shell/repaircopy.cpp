@@ -3461,6 +3461,7 @@ struct Triatge {
             return std::any_of(e.first.cbegin(), e.first.cend(), [&](const QString &u) { return clauNom(u) == clauNom(t); });
         });
     }
+    QSet<QString> sensePropiGirat;                  // tables (by clauNom) a round of swapped rows left no tree: their own scrambled whole
     bool canvis = false;  // a table whose schema row names a tree alone has another, or could not be told
     bool decideix(const QString &t) const { return arrels.contains(clauNom(t)) || confoses.contains(clauNom(t)); }
 };
@@ -3895,6 +3896,23 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             if (seus.size() == 1)
                 seva.insert(k, seus.first());
         }
+        // A table whose row names no table's tree and whose indexes in the file hold no entry (none
+        // tells its rows) takes the one tree of its shape whose table's indexes refuse it.
+        for (int k = 0; k < n; ++k) {
+            const DefinicioTaula &t = definicions.at(k);
+            if (!refusen.contains(k) || seva.contains(k) || nomenat.at(k) != 0 || lectura.indexAmbEntrades(t))
+                continue;
+            QVector<int> seus, altres(refusen.cbegin(), refusen.cend());
+            std::sort(altres.begin(), altres.end());
+            for (const int j : std::as_const(altres)) {
+                const qint64 q = nomenat.at(j);
+                if (j != k && q > 1 && lectura.files(q) != 0
+                    && (lectura.sencer(q) ? lectura.deForma(t, q) : lectura.llegiblesDeForma(t, q)))
+                    seus << j;
+            }
+            if (seus.size() == 1)
+                seva.insert(k, seus.first());
+        }
         // The tables whose trees another takes.
         QSet<int> preses;
         for (auto it = seva.cbegin(); it != seva.cend(); ++it)
@@ -3919,11 +3937,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 seva.insert(darrera, k);
                 j = k;
             }
-            // (One whose indexes refuse the tree its row names, when the round began at a table
-            // whose row names no table's tree: it takes none.)
-            if (j < 0 && cicle.size() >= 2 && !preses.contains(k) && !u.anterior && !aliena.at(darrera) && refusen.contains(darrera)
-                && deixat == 0 && senseArbre(k)) {
+            // (One whose indexes refuse the tree its row names, or hold no entry to tell it, when the
+            // round began at a table whose row names no table's tree: it takes none.)
+            if (j < 0 && cicle.size() >= 2 && !preses.contains(k) && !u.anterior && !aliena.at(darrera)
+                && (refusen.contains(darrera) || !lectura.indexAmbEntrades(u)) && deixat == 0 && senseArbre(k)) {
                 seva.insert(darrera, k);
+                out.sensePropiGirat.insert(taula.at(darrera));
                 j = k;
             }
             if (j != k || cicle.size() < 2)
@@ -4045,6 +4064,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             if (apte && nomenat.at(i) == 0) {
                 const LecturaPerArrel::Indicis d = indicisDe(i, p);
                 apte = !(d.llegits && (compartidesAmbAfegides.contains(p) ? d.desacords > d.buits : d.rebutjos > 0));
+            }
+            // So too for a table that a round of swapped rows gave another tree: a tree read whole
+            // that one of its indexes holding entries lacks every row of is not its own.
+            if (apte && desfets.contains(i) && p != nomenat.at(i)) {
+                const LecturaPerArrel::Indicis d = indicisDe(i, p);
+                apte = !(d.llegits && d.rebutjos > 0);
             }
             it = punts.insert(clau, apte ? indicisDe(i, p).punts + lectura.referencies(t, p) : Cap);
         }
@@ -4889,8 +4914,10 @@ QSet<QString> recuperarSenseDefinicio(sqlite3 *src, sqlite3 *d, QSet<QString> &f
         // But where its row names a table's tree read whole that the matching did not give it (its
         // row swapped with another's: no page of its own is known damaged), while its index in the
         // file holds no entry, it held none. (Not where its row names a page that no longer reads whole: its
-        // own tree was damaged there, and its index may have lost its entries as well.)
-        if (arrel == 0 && !confosa && r.total < 0 && r.recuperades == 0 && !r.definicioPerduda && lectura.handle())
+        // own tree was damaged there, and its index may have lost its entries as well; nor for one a
+        // round of swapped rows left no tree, its own scrambled whole where another's row names it.)
+        if (arrel == 0 && !confosa && r.total < 0 && r.recuperades == 0 && !r.definicioPerduda && lectura.handle()
+            && !triatge.sensePropiGirat.contains(clauNom(t.nom)))
             if (const qint64 nomenat = arrelDe(src, t.nom);
                 nomenat > 1 && lectura.esArbreTaula(nomenat) && lectura.sencer(nomenat)
                 && senseFilesPerIndex(src, lectura, t.nom))
@@ -5295,7 +5322,12 @@ void darArbresSolts(sqlite3 *src, sqlite3 *d, QVector<TaulaRecuperada> *taules, 
                 aptes << i;
         // Of several tables of its shape, only one whose tree could not be read where the page's
         // rows are may be the one they were lost from.
-        const bool diverses = aptes.size() > 1;
+        // (A table the matching gave no tree, having weighed every tree of its shape, is one of
+        // them: where the others' indexes refuse the rows, its line names the page as one whose
+        // rows may be its own.)
+        const bool diverses = aptes.size() > 1 || std::any_of(definicions.cbegin(), definicions.cend(), [&](const DefinicioTaula &u) {
+                                  return sensePropi.contains(clauNom(u.nom)) && !u.anterior && lectura.deForma(u, pagina);
+                              });
         if (aptes.size() > 1)
             aptes.removeIf([&](int i) {
                 const DefinicioTaula &t = copiades.at(i);

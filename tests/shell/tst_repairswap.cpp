@@ -1568,6 +1568,15 @@ private slots:
             // is the other's; the rows of the first come back from the pages no parent leads to.)
             {"Grups>Vincles;Vincles>Grups;wipe:Grups;page:Vincles;keeps:Grups;keeps:Vincles;seeds", "both of many pages",
              grups300 + QLatin1Char(';') + vincles292},
+            // (So too where one table's index holds no entry: the other's, whole, tells the damaged
+            // tree whose rows it holds its own, or refuses it; the table left no tree takes no other's
+            // rows, and its line names the pages of its shape that nothing tells.)
+            {"empty:Grups_Fila;Grups>Vincles;Vincles>Grups;wipe:Grups;page:Vincles;keeps:Vincles;untold:rows of Vincles or;"
+             "told:Grups: no tree of rows could be told to be its own",
+             "both of many pages, Grups' index emptied",
+             grups300 + QLatin1Char(';') + vincles292},
+            {"empty:Vincles_Fila;Grups>Vincles;Vincles>Grups;wipe:Grups;page:Vincles;keeps:Grups", "both of many pages, Vincles' index emptied",
+             grups300 + QLatin1Char(';') + vincles292},
             // (Indexes that lost some of their entries, one of them every entry: what each holds of
             // a tree's rows, or of a page's, tells it.)
             {"part:Grups_Fila:rowid % 30 = 0;Grups>Vincles;Vincles>Grups;page:Grups;page:Vincles;keeps:Vincles;keeps:Grups",
