@@ -613,6 +613,18 @@ QString aliesRowid(const QStringList &columnes)
 bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql);
 QString text(sqlite3_stmt *stmt, int column);
 
+// The name of the index of table nom's primary key in src ("" where it has none of its own).
+QString indexClauPrimaria(sqlite3 *src, const QString &nom)
+{
+    Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
+    const QByteArray n = nom.toUtf8();
+    if (q.stmt)
+        sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+    if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+        return text(q.stmt, 0);
+    return QString();
+}
+
 // Table nom of src as a read of its rows names it so that the engine reads the table's own tree:
 // the planner would scan an index holding the columns read instead, whose entries
 // may be lost or hold other values than the rows. The tree of a table without rowid is the index of
@@ -620,12 +632,8 @@ QString text(sqlite3_stmt *stmt, int column);
 QString arbrePropi(sqlite3 *src, const QString &nom)
 {
     if (senseRowid(src, nom, QString())) {
-        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
-        const QByteArray n = nom.toUtf8();
-        if (q.stmt)
-            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-        if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-            return QStringLiteral("%1 INDEXED BY %2").arg(citar(nom), citar(text(q.stmt, 0)));
+        if (const QString pk = indexClauPrimaria(src, nom); !pk.isEmpty())
+            return QStringLiteral("%1 INDEXED BY %2").arg(citar(nom), citar(pk));
         return citar(nom);
     }
     return citar(nom) + QStringLiteral(" NOT INDEXED");
@@ -6233,15 +6241,7 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
     const qint64 arrel = arrelDe(src, nom, true);
     if (!lectura.handle() || arrel <= 1)
         return;
-    QString pk;
-    {
-        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
-        const QByteArray n = nom.toUtf8();
-        if (q.stmt)
-            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-        if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-            pk = text(q.stmt, 0);
-    }
+    const QString pk = indexClauPrimaria(src, nom);
     const QStringList clau = pk.isEmpty() ? QStringList() : columnesIndex(src, pk, true);
     if (clau.isEmpty())
         return;
@@ -6356,15 +6356,7 @@ qint64 completarSenseRowid(sqlite3 *src, sqlite3 *d, const QString &nom, const Q
     QStringList names;
     for (const QString &c : cols)
         names << citar(c);
-    QString pk;
-    {
-        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
-        const QByteArray n = nom.toUtf8();
-        if (q.stmt)
-            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-        if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-            pk = text(q.stmt, 0);
-    }
+    const QString pk = indexClauPrimaria(src, nom);
     const QStringList clau = pk.isEmpty() ? QStringList() : columnesIndex(src, pk, true);
     if (clau.isEmpty())
         return -1;
