@@ -1428,13 +1428,11 @@ private:
         QSet<qint64> out;
         QSet<qint64> nomenades;
         {
-            DefinicioTaula qualsevol;
-            qualsevol.nom = QStringLiteral("torvel$arbre");
-            qualsevol.columnes = QStringList{QStringLiteral("c")};
-            if (!m_db || arrel <= 1 || !definir(qualsevol, arrel))
+            const QString arbre = m_db && arrel > 1 ? definirArbre(arrel) : QString();
+            if (arbre.isEmpty())
                 return out;
             static const QRegularExpression pagina(QStringLiteral("\\bpage (\\d+)"), QRegularExpression::CaseInsensitiveOption);
-            Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(qualsevol.nom)));
+            Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(arbre)));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
                 const QString linia = text(q.stmt, 0);
                 for (auto it = pagina.globalMatch(linia); it.hasNext();)
@@ -2515,12 +2513,10 @@ public:
     // Whether the tree at page p is read whole: the engine's check of its pages finds no fault.
     bool sencer(qint64 p)
     {
-        DefinicioTaula qualsevol;
-        qualsevol.nom = QStringLiteral("torvel$arbre");
-        qualsevol.columnes = QStringList{QStringLiteral("c")};
-        if (!definir(qualsevol, p))
+        const QString arbre = definirArbre(p);
+        if (arbre.isEmpty())
             return false;
-        Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(qualsevol.nom)));
+        Statement q(m_db, QStringLiteral("PRAGMA integrity_check(%1)").arg(citar(arbre)));
         return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && text(q.stmt, 0) == QLatin1String("ok") && sqlite3_step(q.stmt) == SQLITE_DONE;
     }
 
@@ -2528,13 +2524,11 @@ public:
     // key alone says nothing of them).
     bool algunaLlegible(qint64 p)
     {
-        DefinicioTaula qualsevol;
-        qualsevol.nom = QStringLiteral("torvel$arbre");
-        qualsevol.columnes = QStringList{QStringLiteral("c")};
-        if (!definir(qualsevol, p))
+        const QString arbre = definirArbre(p);
+        if (arbre.isEmpty())
             return false;
         for (const char *ordre : {"ASC", "DESC"}) {
-            Statement q(m_db, QStringLiteral("SELECT c, %3 FROM %1 ORDER BY rowid %2 LIMIT 1").arg(citar(qualsevol.nom), QLatin1String(ordre), sobrant()));
+            Statement q(m_db, QStringLiteral("SELECT c, %3 FROM %1 ORDER BY rowid %2 LIMIT 1").arg(citar(arbre), QLatin1String(ordre), sobrant()));
             if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
                 return true;
         }
@@ -2544,10 +2538,18 @@ public:
     // The rows the tree at page p holds (-1 when they cannot be counted).
     qint64 files(qint64 p)
     {
+        const QString arbre = definirArbre(p);
+        return arbre.isEmpty() ? -1 : comptar(m_db, arbre);
+    }
+
+    // The tree at page p made readable as a table of one column c over it: its name, or "" where it
+    // cannot be.
+    QString definirArbre(qint64 p)
+    {
         DefinicioTaula qualsevol;
         qualsevol.nom = QStringLiteral("torvel$arbre");
         qualsevol.columnes = QStringList{QStringLiteral("c")};
-        return definir(qualsevol, p) ? comptar(m_db, qualsevol.nom) : -1;
+        return definir(qualsevol, p) ? qualsevol.nom : QString();
     }
 
     // The rows of the tree at page p, of a table with a rowid or without one (-1 when they cannot
