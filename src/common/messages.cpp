@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1494;
+constexpr int LastCode = 1495;
 
 QString unescape(const QString &s)
 {

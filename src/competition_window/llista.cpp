@@ -9,6 +9,7 @@
 #include "scoring/correccions.h"
 #include "scoring/identitat.h"
 #include "store/copiafiles.h"
+#include "store/escripturaexacta.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "store/jetfunctions.h"
@@ -229,7 +230,7 @@ void canviarDorsal(store::Database &db, qint64 vell, qint64 nou)
 {
     store::Transaction tx(db);
     db.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {nou, vell});
-    db.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {nou, vell});
+    store::executarSobreTotes(db, QStringLiteral("Rot"), QStringLiteral("Num = ?"), {nou}, QStringLiteral("Num = ?"), {vell});
     // The scorers' corrections stay with their exercises.
     scoring::moureCorreccions(db, {{vell, nou}});
     tx.commit();
@@ -327,10 +328,8 @@ bool esborrar(store::Database &db, const QList<qint64> &dorsals, bool ambRot)
     bool rot = false;
     store::Transaction tx(db);
     for (qint64 d : dorsals) {
-        if (ambRot && rotTeDorsal(db, d)) {
-            db.execute(QStringLiteral("delete from Rot where Num = ?"), {d});
+        if (ambRot && store::executarSobreTotes(db, QStringLiteral("Rot"), QString(), {}, QStringLiteral("Num = ?"), {d}) > 0)
             rot = true;
-        }
         if (ambRot)
             scoring::oblidarCorreccionsDelDorsal(db, d);
         db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {d});
@@ -386,7 +385,11 @@ void renumerar(store::Database &db, const QString &ordre)
                                 "(select Dorsal from gim where Dorsal is not null)")))
         orfes.insert(r.value(0).toLongLong());
     db.execute(QStringLiteral("update gim set Dorsal = -Dorsal - 1"));
-    db.execute(QStringLiteral("update Rot set Num = -Num - 1 where Num is not null"));
+    store::executarSobreTotes(db, QStringLiteral("Rot"), QStringLiteral("Num = -Num - 1"), {}, QStringLiteral("Num is not null"), {});
+    // Each bib's rows, counted once from the table itself: every move below must take all of them.
+    QHash<qint64, int> filesRot;
+    for (const QVariantList &r : db.rows(QStringLiteral("select Num, count(*) from Rot not indexed where Num < 0 group by Num")))
+        filesRot.insert(r.value(0).toLongLong(), r.value(1).toInt());
     // The bibs as they move (the first participant of a bib takes its rows), for the scorers'
     // corrections, which follow their exercises.
     QHash<qint64, qint64> nous;
@@ -397,11 +400,11 @@ void renumerar(store::Database &db, const QString &ordre)
         while (orfes.contains(n));
         const qint64 temporal = -f.value(0).toLongLong() - 1;
         db.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {n, temporal});
-        db.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {n, temporal});
+        store::executarExacte(db, QStringLiteral("update Rot set Num = ? where Num = ?"), {n, temporal}, filesRot.value(temporal));
         if (!f.value(0).isNull() && !nous.contains(f.value(0).toLongLong()))
             nous.insert(f.value(0).toLongLong(), n);
     }
-    db.execute(QStringLiteral("update Rot set Num = -Num - 1 where Num < 0"));
+    store::executarSobreTotes(db, QStringLiteral("Rot"), QStringLiteral("Num = -Num - 1"), {}, QStringLiteral("Num < 0"), {});
     scoring::moureCorreccions(db, nous);
     tx.commit();
 }

@@ -951,6 +951,79 @@ private slots:
         QVERIFY(dorsals() != abans);
     }
 
+    // A bib change, a deletion or a renumbering moves or deletes a participant's rows of the order of
+    // passage by her bib. The unique index on bib and apparatus losing bib 11's entries while the file
+    // is open (the check at the opening cannot see it) would let the write pass over her rows: it is
+    // refused as a damaged file, said so, and nothing moves. With the index sound it goes through.
+    void participantRowsMovedWhole_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("damaged");
+        for (const char *write : {"bib change", "delete", "renumbering"})
+            for (bool damaged : {false, true})
+                QTest::addRow("%s, %s", write, damaged ? "index lost her entries" : "index sound") << QString::fromLatin1(write) << damaged;
+    }
+    void participantRowsMovedWhole()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, damaged);
+        const QString path = competicio();
+        auto f = obrir(path);
+        QVERIFY(f);
+        st::ClausulaOrdreGim = QStringLiteral("Cognoms desc");  // renumbering moves every bib but the middle one
+        if (damaged)
+            testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 11"));
+        // Every table's rows, and each participant with her rows, read from the tables themselves.
+        const auto files = [&] {
+            store::Database db = store::Database::open(path);
+            QStringList t;
+            for (const QVariantList &r : db.rows(QStringLiteral("select name from sqlite_master where type = 'table' order by name")))
+                t << r.value(0).toString() + QLatin1Char('=') +
+                         db.scalar(QStringLiteral("select count(*) from [%1] not indexed").arg(r.value(0).toString())).toString();
+            for (const QVariantList &r : db.rows(QStringLiteral("select g.Dorsal, g.Cognoms, (select count(*) from Rot not indexed "
+                                                                "where Num = g.Dorsal and Nom = g.Cognoms) from gim g order by g.Dorsal")))
+                t << QStringLiteral("%1 %2 *%3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+            return t;
+        };
+        const QStringList abans = files();
+        QString pregunta;
+        if (write == QLatin1String("bib change")) {
+            escriure(*f, fila(*f, 11), 1, QStringLiteral("900"));
+        } else if (write == QLatin1String("delete")) {
+            ctl(f).SgGim()->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 11), 0));
+            dialogs.answerButton(QMessageBox::Yes);
+            ctl(f).MnuEditarEsborrar()->trigger();
+            pregunta = QStringLiteral("Segur que vols esborrar la gimnasta GIMNASTA 1, NOM ?.");
+        } else {
+            dialogs.answerButton(QMessageBox::Yes);
+            ctl(f).MnuEditarRenumerar()->trigger();
+            pregunta = common::Missatge(458) + QStringLiteral("\t\n\n") + common::Missatge(459);
+        }
+        QStringList dit;
+        for (const auto &m : dialogs.messages())
+            dit << m.text;
+        dialogs.clear();
+        if (!pregunta.isEmpty())
+            QCOMPARE(dit.value(0), pregunta);
+        dit.removeAll(pregunta);
+        const QStringList despres = files();
+        if (damaged) {
+            QCOMPARE(dit, QStringList{common::Missatge(1495)});
+            QCOMPARE(despres, abans);
+            return;
+        }
+        QVERIFY2(dit.isEmpty(), qPrintable(dit.join(QLatin1Char('\n'))));
+        QVERIFY(despres != abans);
+        // Each participant left carries her two rows under the bib she holds.
+        for (const QString &p : despres)
+            if (p.contains(QLatin1String("GIMNASTA")))
+                QVERIFY2(p.endsWith(QLatin1String(" *2")), qPrintable(p));
+        QCOMPARE(despres.filter(QStringLiteral("GIMNASTA 1,")).value(0).section(QLatin1Char(' '), 0, 0),
+                 write == QLatin1String("bib change") ? QStringLiteral("900")
+                 : write == QLatin1String("delete")   ? QString()
+                                                      : QStringLiteral("13"));
+    }
+
     // ---- Keys ------------------------------------------------------------------------------------
 
     // Whatever opens a cell's editor (a typed key, F2, a double-click) obeys one rule: marks are

@@ -290,6 +290,12 @@ void Form2::avisarAbsents(const QString &titol, const QStringList &noms)
 
 void Form2::dirNoDesat(const store::StoreError &e)
 {
+    // A write that found the file damaged saved nothing; the user is told so, in words, and that
+    // opening the file again offers its repair.
+    if (e.number() == store::jet::Damaged) {
+        Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(1495));
+        return;
+    }
     Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(1114) + QLatin1Char(' ') + e.description());
 }
 
@@ -706,10 +712,12 @@ void Form2::esborrarFiles(const QList<int> &rows, bool baixa)
         }
         tx.commit();
     } catch (const store::StoreError &e) {
-        if (baixa) {
+        if (e.number() == store::jet::Damaged)
+            dirNoDesat(e);
+        else if (baixa)
             Dialogs::message(this, QMessageBox::Critical, Missatge(103), e.description());
+        if (baixa)
             SgGim->clearSelection();
-        }
         return;
     }
     if (rot)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Writes that move or delete a participant's rows by her bib or key must reach every one of them.
+// A statement finds its rows through the table's indexes; an index that lost entries after the file
+// was checked at its opening (another computer stopped in the middle of a write on a shared folder,
+// a disk fault) would let it pass over some of them, and leave her rows split between the old bib
+// and the new one, or some of them behind her once she is deleted. So the rows each such statement
+// must change are counted reading the table itself, through no index, and a statement that changed
+// another number is refused as the damage it shows.
+namespace store {
+
+class Database;
+
+// The rows of `taula` that `condicio` (with its values) selects, read from the table itself, never
+// through one of its indexes.
+int comptarSenseIndex(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors);
+
+// Executes `sql` (an UPDATE or DELETE) inside the caller's transaction, or its own when there is
+// none; when it changes another number of rows than `files`, the rows it changed are put back and
+// StoreError 3049 (jet::Damaged) naming the file is thrown: the caller's transaction, left by the
+// throw, undoes the rest. Returns the rows changed.
+int executarExacte(Database &db, const QString &sql, const QVariantList &valors, int files);
+
+// "UPDATE taula SET canvi WHERE condicio" (a DELETE when canvi is empty) checked against the rows
+// the condition selects, counted by comptarSenseIndex() just before.
+int executarSobreTotes(Database &db, const QString &taula, const QString &canvi, const QVariantList &valorsCanvi,
+                       const QString &condicio, const QVariantList &valorsCondicio);
+
+}  // namespace store
