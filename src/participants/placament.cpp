@@ -7,6 +7,7 @@
 #include "scoring/correccions.h"
 #include "scoring/identitat.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 
 namespace participants {
 
@@ -119,7 +120,7 @@ qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l,
                 abans.insert(a, v);
         }
     }
-    db.execute(QStringLiteral("delete from Rot where Num = ?"), {dorsal});
+    store::executarSobreTotes(db, QStringLiteral("Rot"), QString(), {}, QStringLiteral("Num = ?"), {dorsal});
     // The scorers' corrections stay only on the exercises that keep their marks.
     for (int a = 1; a <= 6; ++a)
         if (!abans.contains(a) || !l.aparells.contains(a))

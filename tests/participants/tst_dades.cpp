@@ -1492,6 +1492,46 @@ private slots:
         QVERIFY(participants::exercicisPerdudes(db, 10, {1, 2}).isEmpty());
     }
 
+    // Placing a participant again deletes her rows of the order of passage by her bib and writes them
+    // anew. The unique index on bib and apparatus losing her entries while the file is open would
+    // let the deletion pass over them and leave her old rows beside the new ones: the placement is
+    // refused as a damaged file, said so, and the order stays as it was. With the index sound she
+    // moves.
+    void placementOverADamagedIndex_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("index sound") << false;
+        QTest::newRow("index lost her entries") << true;
+    }
+    void placementOverADamagedIndex()
+    {
+        QFETCH(bool, damaged);
+        ordrePetit();
+        const auto ordre = [this] {
+            store::Database db = store::Database::open(path);
+            QStringList o;
+            for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell, Rotacio, OrdrePas from Rot not indexed order by rowid")))
+                o << QStringLiteral("%1/%2/%3/%4").arg(r.value(0).toInt()).arg(r.value(1).toInt()).arg(r.value(2).toInt()).arg(r.value(3).toInt());
+            return o;
+        };
+        auto d = obrir(fila(12));
+        QVERIFY(d);
+        d->LsPos->setCurrentRow(0);  // before G0
+        if (damaged)
+            testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 12"));
+        const QStringList abans = ordre();
+        QTest::mouseClick(d->BtSortir, Qt::LeftButton);
+        const QStringList despres = ordre();
+        if (damaged) {
+            QCOMPARE(missatge(), common::Missatge(1495, st::Idioma));
+            QCOMPARE(despres, abans);
+            return;
+        }
+        QVERIFY(despres != abans);
+        QCOMPARE(despres.filter(QRegularExpression(QStringLiteral("^12/"))).size(), 2);
+        QCOMPARE(despres.size(), abans.size());
+    }
+
     // The placement switched off as the category is entered: the newcomer is saved without rows of
     // the order of passage. Switched on again before OK, she is placed where the tab proposes, on
     // her category's apparatus.

@@ -964,7 +964,8 @@ void Dades::BtSortir_Click()
         if (llocCanviat() && CbSub->isEnabled() && !(m_afegir && ChPas->isChecked()))
             collocarParticipant();
     } catch (const store::StoreError &e) {
-        Dialogs::message(this, QMessageBox::Critical, Missatge(236), e.description());
+        Dialogs::message(this, QMessageBox::Critical, Missatge(236),
+                         e.number() == store::jet::Damaged ? Missatge(1495) : e.description());
         return;
     }
     m_desat = true;
