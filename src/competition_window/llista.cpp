@@ -189,8 +189,8 @@ void omplirDesDeRegistre(store::Database &db, qint64 dorsal, const FitxaRegistre
                {nullSiBuit(f.nom), nullSiBuit(f.categoria), nullSiBuit(f.dataneix), nullSiBuit(f.club), nullSiBuit(f.fed),
                 f.licencia, dorsal});
     // Her rows of the order of passage show her as her row does, as after an edit of each cell.
-    db.execute(QStringLiteral("update Rot set Nom = ?, Categoria = ?, Club = ? where Num = ?"),
-               {nullSiBuit(f.nom), nullSiBuit(f.categoria), nullSiBuit(f.club), dorsal});
+    store::executarSobreTotes(db, QStringLiteral("Rot"), QStringLiteral("Nom = ?, Categoria = ?, Club = ?"),
+                              {nullSiBuit(f.nom), nullSiBuit(f.categoria), nullSiBuit(f.club)}, QStringLiteral("Num = ?"), {dorsal});
     tx.commit();
 }
 
@@ -199,7 +199,7 @@ void canviarNom(store::Database &db, qint64 dorsal, const QString &vell, const Q
     store::Transaction tx(db);
     const bool conjunt = db.scalar(QStringLiteral("select Conjunt from gim where Dorsal = ?"), {dorsal}).toInt() != 0;
     db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = ?"), {nou, dorsal});
-    db.execute(QStringLiteral("update Rot set Nom = ? where Num = ?"), {nou, dorsal});
+    store::executarSobreTotes(db, QStringLiteral("Rot"), QStringLiteral("Nom = ?"), {nou}, QStringLiteral("Num = ?"), {dorsal});
     if (conjunt && !vell.isEmpty())
         seguirMembresDelGrup(db, dorsal, vell, nou);
     tx.commit();
@@ -257,7 +257,8 @@ bool canviarIdentitat(store::Database &db, store::Database *general, const Canvi
             db.execute(QStringLiteral("update gim set Fed = ? where Dorsal = ?"), {c.fedClub, c.dorsal});
     }
     if (c.ambRot && c.columna != 3)
-        db.execute(QStringLiteral("update Rot set [%1] = ? where Num = ?").arg(camp), {nou, c.dorsal});
+        store::executarSobreTotes(db, QStringLiteral("Rot"), QStringLiteral("[%1] = ?").arg(camp), {nou}, QStringLiteral("Num = ?"),
+                                  {c.dorsal});
     if (c.columna == 2 && !nou.isNull() &&
         db.scalar(QStringLiteral("select count(*) from AparellsConjunts where Categoria = ?"), {nou}).toInt() == 0) {
         QVariantList valors{nou};

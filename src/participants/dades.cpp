@@ -9,6 +9,7 @@
 #include "scoring/identitat.h"
 #include "store/canvis.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/storeerror.h"
 #include "store/jetfunctions.h"
 
@@ -136,7 +137,7 @@ qint64 modificar(store::Database &db, const Participant &carregat, const Partici
     if (canviat(carregat.nom, ara.nom)) {
         const QString nomAra = db.scalar(QStringLiteral("select Cognoms from gim where Dorsal = ?"), {d}).toString();
         db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = ?"), {nom, d});
-        db.execute(QStringLiteral("update Rot set Nom = ? where Num = ?"), {nom, d});
+        store::executarSobreTotes(db, QStringLiteral("Rot"), QStringLiteral("Nom = ?"), {nom}, QStringLiteral("Num = ?"), {d});
         if (carregat.conjunt && !nomAra.isEmpty())
             competition_window::llista::seguirMembresDelGrup(db, d, nomAra, nom);
     }
@@ -164,7 +165,8 @@ qint64 modificar(store::Database &db, const Participant &carregat, const Partici
         const QVariant valor = nullSiBuit(common::textNet(c.ara));
         db.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = ?").arg(camp), {valor, d});
         if (camp != QLatin1String("Fed"))
-            db.execute(QStringLiteral("update Rot set [%1] = ? where Num = ?").arg(camp), {valor, d});
+            store::executarSobreTotes(db, QStringLiteral("Rot"), QStringLiteral("[%1] = ?").arg(camp), {valor}, QStringLiteral("Num = ?"),
+                                      {d});
     }
     tx.commit();
     return d;

@@ -3,13 +3,13 @@
 #include <QString>
 #include <QVariant>
 
-// Writes that move or delete a participant's rows by her bib or key must reach every one of them.
-// A statement finds its rows through the table's indexes; an index that lost entries after the file
-// was checked at its opening (another computer stopped in the middle of a write on a shared folder,
-// a disk fault) would let it pass over some of them, and leave her rows split between the old bib
-// and the new one, or some of them behind her once she is deleted. So the rows each such statement
-// must change are counted reading the table itself, through no index, and a statement that changed
-// another number is refused as the damage it shows.
+// Writes that move, delete or rewrite a participant's rows by her bib or key must reach every one of
+// them. A statement finds its rows through the table's indexes; an index that lost entries after the
+// file was checked at its opening (another computer stopped in the middle of a write on a shared
+// folder, a disk fault) would let it pass over some of them, and leave her rows split between the
+// old bib and the new one, some of them behind her once she is deleted, or some under her old name.
+// So the rows each such statement must change are counted reading the table itself, through no
+// index, and a statement that changed another number is refused as the damage it shows.
 namespace store {
 
 class Database;

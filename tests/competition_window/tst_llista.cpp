@@ -952,14 +952,16 @@ private slots:
     }
 
     // A bib change, a deletion or a renumbering moves or deletes a participant's rows of the order of
-    // passage by her bib. The unique index on bib and apparatus losing bib 11's entries while the file
-    // is open (the check at the opening cannot see it) would let the write pass over her rows: it is
-    // refused as a damaged file, said so, and nothing moves. With the index sound it goes through.
+    // passage by her bib, and a new name, club or registry card is carried into them by her bib. The
+    // unique index on bib and
+    // apparatus losing bib 11's entries while the file is open (the check at the opening cannot see
+    // it) would let the write pass over her rows: it is refused as a damaged file, said so, and
+    // nothing changes. With the index sound it goes through.
     void participantRowsMovedWhole_data()
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("damaged");
-        for (const char *write : {"bib change", "delete", "renumbering"})
+        for (const char *write : {"bib change", "delete", "renumbering", "rename", "club", "registry card"})
             for (bool damaged : {false, true})
                 QTest::addRow("%s, %s", write, damaged ? "index lost her entries" : "index sound") << QString::fromLatin1(write) << damaged;
     }
@@ -980,9 +982,11 @@ private slots:
             for (const QVariantList &r : db.rows(QStringLiteral("select name from sqlite_master where type = 'table' order by name")))
                 t << r.value(0).toString() + QLatin1Char('=') +
                          db.scalar(QStringLiteral("select count(*) from [%1] not indexed").arg(r.value(0).toString())).toString();
-            for (const QVariantList &r : db.rows(QStringLiteral("select g.Dorsal, g.Cognoms, (select count(*) from Rot not indexed "
-                                                                "where Num = g.Dorsal and Nom = g.Cognoms) from gim g order by g.Dorsal")))
-                t << QStringLiteral("%1 %2 *%3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+            for (const QVariantList &r : db.rows(QStringLiteral("select g.Dorsal, g.Cognoms, g.Club, (select count(*) from Rot not indexed "
+                                                                "where Num = g.Dorsal and Nom = g.Cognoms and Club is g.Club and "
+                                                                "Categoria is g.Categoria) from gim g order by g.Dorsal")))
+                t << QStringLiteral("%1 %2 (%3) *%4").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                                         r.value(3).toString());
             return t;
         };
         const QStringList abans = files();
@@ -994,6 +998,16 @@ private slots:
             dialogs.answerButton(QMessageBox::Yes);
             ctl(f).MnuEditarEsborrar()->trigger();
             pregunta = QStringLiteral("Segur que vols esborrar la gimnasta GIMNASTA 1, NOM ?.");
+        } else if (write == QLatin1String("club")) {
+            dialogs.answerButton(QMessageBox::Ok);
+            escriure(*f, fila(*f, 11), 4, QStringLiteral("Club Nou"));
+            pregunta = common::Missatge(250) + QStringLiteral(" GIMNASTA 1, Nom.");
+        } else if (write == QLatin1String("registry card")) {
+            escriure(*f, fila(*f, 11), 0, QStringLiteral("777"));
+        } else if (write == QLatin1String("rename")) {
+            dialogs.answerButton(QMessageBox::Ok);
+            escriure(*f, fila(*f, 11), 0, QStringLiteral("NOVA, Nom"));
+            pregunta = QStringLiteral("S'ha modificat el nom de la gimnasta GIMNASTA 1, Nom.");
         } else {
             dialogs.answerButton(QMessageBox::Yes);
             ctl(f).MnuEditarRenumerar()->trigger();
@@ -1010,18 +1024,25 @@ private slots:
         if (damaged) {
             QCOMPARE(dit, QStringList{common::Missatge(1495)});
             QCOMPARE(despres, abans);
+            // The damage stays for the check of the next opening to find, which offers the repair.
+            QVERIFY(!store::Database::open(path).integrityProblems().isEmpty());
             return;
         }
         QVERIFY2(dit.isEmpty(), qPrintable(dit.join(QLatin1Char('\n'))));
         QVERIFY(despres != abans);
-        // Each participant left carries her two rows under the bib she holds.
-        for (const QString &p : despres)
-            if (p.contains(QLatin1String("GIMNASTA")))
-                QVERIFY2(p.endsWith(QLatin1String(" *2")), qPrintable(p));
-        QCOMPARE(despres.filter(QStringLiteral("GIMNASTA 1,")).value(0).section(QLatin1Char(' '), 0, 0),
+        // Each participant left carries her two rows, under the bib she holds and with her name.
+        const QStringList participants = despres.filter(QRegularExpression(QStringLiteral("^\\d+ ")));
+        for (const QString &p : participants)
+            QVERIFY2(p.endsWith(QLatin1String(" *2")), qPrintable(p));
+        const QString ella = write == QLatin1String("rename")          ? QStringLiteral(" NOVA, Nom (")
+                             : write == QLatin1String("registry card") ? QStringLiteral(" REGISTRE, Anna (Club 1)")
+                             : write == QLatin1String("club")          ? QStringLiteral(" GIMNASTA 1, Nom (Club Nou)")
+                                                                       : QStringLiteral(" GIMNASTA 1, Nom (");
+        QCOMPARE(participants.filter(ella).value(0).section(QLatin1Char(' '), 0, 0),
                  write == QLatin1String("bib change") ? QStringLiteral("900")
                  : write == QLatin1String("delete")   ? QString()
-                                                      : QStringLiteral("13"));
+                 : write == QLatin1String("renumbering") ? QStringLiteral("13")
+                                                         : QStringLiteral("11"));
     }
 
     // ---- Keys ------------------------------------------------------------------------------------

@@ -1493,43 +1493,58 @@ private slots:
     }
 
     // Placing a participant again deletes her rows of the order of passage by her bib and writes them
-    // anew. The unique index on bib and apparatus losing her entries while the file is open would
-    // let the deletion pass over them and leave her old rows beside the new ones: the placement is
-    // refused as a damaged file, said so, and the order stays as it was. With the index sound she
-    // moves.
-    void placementOverADamagedIndex_data()
+    // anew; a new name or club is carried into them by her bib. The unique index on bib and apparatus losing
+    // her entries while the file is open would let the write pass over them (her old rows left beside
+    // the new ones, or under her old name): the save is refused as a damaged file, said so, and
+    // nothing changes. With the index sound it goes through.
+    void writesOverADamagedIndex_data()
     {
+        QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("index sound") << false;
-        QTest::newRow("index lost her entries") << true;
+        for (const char *write : {"placement", "name", "club"})
+            for (bool damaged : {false, true})
+                QTest::addRow("%s, %s", write, damaged ? "index lost her entries" : "index sound") << QString::fromLatin1(write) << damaged;
     }
-    void placementOverADamagedIndex()
+    void writesOverADamagedIndex()
     {
+        QFETCH(QString, write);
         QFETCH(bool, damaged);
         ordrePetit();
-        const auto ordre = [this] {
+        const auto files = [this] {
             store::Database db = store::Database::open(path);
             QStringList o;
-            for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell, Rotacio, OrdrePas from Rot not indexed order by rowid")))
-                o << QStringLiteral("%1/%2/%3/%4").arg(r.value(0).toInt()).arg(r.value(1).toInt()).arg(r.value(2).toInt()).arg(r.value(3).toInt());
+            for (const QVariantList &r :
+                 db.rows(QStringLiteral("select Num, Nom, Club, Aparell, Rotacio, OrdrePas from Rot not indexed order by rowid")))
+                o << QStringLiteral("%1/%2/%3/%4/%5/%6").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                                             r.value(3).toString(), r.value(4).toString(), r.value(5).toString());
+            for (const QVariantList &r : db.rows(QStringLiteral("select Dorsal, Cognoms, Club from gim not indexed order by Dorsal")))
+                o << r.value(0).toString() + QLatin1Char('=') + r.value(1).toString() + QLatin1Char('/') + r.value(2).toString();
             return o;
         };
         auto d = obrir(fila(12));
         QVERIFY(d);
-        d->LsPos->setCurrentRow(0);  // before G0
+        if (write == QLatin1String("placement"))
+            d->LsPos->setCurrentRow(0);  // before G0
+        else if (write == QLatin1String("name"))
+            d->TxDades[0]->setText(QStringLiteral("NOVA"));
+        else
+            d->TxDades[3]->setText(QStringLiteral("Club X"));
         if (damaged)
             testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 12"));
-        const QStringList abans = ordre();
+        const QStringList abans = files();
         QTest::mouseClick(d->BtSortir, Qt::LeftButton);
-        const QStringList despres = ordre();
+        const QStringList despres = files();
         if (damaged) {
             QCOMPARE(missatge(), common::Missatge(1495, st::Idioma));
             QCOMPARE(despres, abans);
             return;
         }
         QVERIFY(despres != abans);
-        QCOMPARE(despres.filter(QRegularExpression(QStringLiteral("^12/"))).size(), 2);
         QCOMPARE(despres.size(), abans.size());
+        const QString ella = write == QLatin1String("name") ? QStringLiteral("^12/NOVA/")
+                             : write == QLatin1String("club") ? QStringLiteral("^12/G2/Club X/")
+                                                              : QStringLiteral("^12/G2/");
+        QCOMPARE(despres.filter(QRegularExpression(ella)).size(), 2);
     }
 
     // The placement switched off as the category is entered: the newcomer is saved without rows of
