@@ -951,7 +951,7 @@ private slots:
         QVERIFY(dorsals() != abans);
     }
 
-    // A bib change, a deletion or a renumbering moves or deletes a participant's rows of the order of
+    // A bib change, a deletion, a withdrawal or a renumbering moves or deletes a participant's rows of the order of
     // passage by her bib, and a new name, club or registry card is carried into them by her bib. The
     // unique index on bib and
     // apparatus losing bib 11's entries while the file is open (the check at the opening cannot see
@@ -961,7 +961,7 @@ private slots:
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("damaged");
-        for (const char *write : {"bib change", "delete", "renumbering", "rename", "club", "registry card"})
+        for (const char *write : {"bib change", "delete", "withdrawal", "renumbering", "rename", "club", "registry card"})
             for (bool damaged : {false, true})
                 QTest::addRow("%s, %s", write, damaged ? "index lost her entries" : "index sound") << QString::fromLatin1(write) << damaged;
     }
@@ -998,6 +998,11 @@ private slots:
             dialogs.answerButton(QMessageBox::Yes);
             ctl(f).MnuEditarEsborrar()->trigger();
             pregunta = QStringLiteral("Segur que vols esborrar la gimnasta GIMNASTA 1, NOM ?.");
+        } else if (write == QLatin1String("withdrawal")) {
+            ctl(f).SgGim()->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 11), 0));
+            dialogs.answerButton(QMessageBox::Yes);
+            ctl(f).MnuBlocAfegir()->trigger();
+            pregunta = QStringLiteral("Segur que vols donar de baixa la gimnasta GIMNASTA 1, NOM ?.");
         } else if (write == QLatin1String("club")) {
             dialogs.answerButton(QMessageBox::Ok);
             escriure(*f, fila(*f, 11), 4, QStringLiteral("Club Nou"));
@@ -1040,7 +1045,7 @@ private slots:
                                                                        : QStringLiteral(" GIMNASTA 1, Nom (");
         QCOMPARE(participants.filter(ella).value(0).section(QLatin1Char(' '), 0, 0),
                  write == QLatin1String("bib change") ? QStringLiteral("900")
-                 : write == QLatin1String("delete")   ? QString()
+                 : write == QLatin1String("delete") || write == QLatin1String("withdrawal") ? QString()
                  : write == QLatin1String("renumbering") ? QStringLiteral("13")
                                                          : QStringLiteral("11"));
     }
