@@ -6,6 +6,7 @@
 #include "scoring/rutesmobils.h"
 #include "store/clauparticipants.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 
 namespace scoring {
 
@@ -112,12 +113,17 @@ void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
     // Only the record of rows without a participant moves: a participant's stays hers by her key.
     // Every record that moves is taken out first and then put under its new bib, so that a bib
     // moving onto one that moves away in the same call never meets its old record.
+    // The records are read from the table itself: an index that lost entries while the file was
+    // open would leave some behind under the old bib. Each is taken out by its index, which must
+    // find it, or the move is refused as the damage it shows.
     QList<QVariantList> mogudes;
-    for (const QVariantList &r : db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions where IdGim is null")))
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions not indexed where IdGim is null")))
         if (nous.contains(r.value(0).toLongLong()))
             mogudes << r;
     for (const QVariantList &r : mogudes)
-        db.execute(QStringLiteral("Delete from Correccions where IdGim is null and Num = ? and Aparell = ? and Columna = ?"), r);
+        store::executarExacte(db, QStringLiteral("Delete from Correccions where IdGim is null and Num = ? and Aparell = ? and Columna = ?"),
+                              r, 1);
     for (const QVariantList &r : mogudes)
         db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna) values (?, ?, ?)"),
                    {nous.value(r.value(0).toLongLong()), r.value(1), r.value(2)});
@@ -128,15 +134,18 @@ void oblidarCorreccionsDelDorsal(store::Database &db, qint64 dorsal)
 {
     // The phones' routes without a key to the bib's rows lead nowhere; a route with her key leads
     // nowhere by itself once she is gone.
+    store::Transaction tx(db);
     perdreRutesMobilsDelDorsal(db, dorsal);
-    if (!db.hasTable(TaulaCorreccions))
-        return;
-    // Her exercises go with her: no record of hers reaches a newcomer on the bib.
-    QVariantList valors;
-    const QString on = onDelDorsal(db, dorsal, valors);
-    db.execute(QStringLiteral("Delete from Correccions where ") + on, valors);
-    if (db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim")))
-        db.execute(QStringLiteral("Delete from Correccions where IdGim is null and Num = ?"), {dorsal});
+    if (db.hasTable(TaulaCorreccions)) {
+        // Her exercises go with her: no record of hers reaches a newcomer on the bib, not even one
+        // an index that lost entries would pass over.
+        QVariantList valors;
+        const QString on = onDelDorsal(db, dorsal, valors);
+        store::executarSobreTotes(db, TaulaCorreccions, QString(), {}, on, valors);
+        if (db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim")))
+            store::executarSobreTotes(db, TaulaCorreccions, QString(), {}, QStringLiteral("IdGim is null and Num = ?"), {dorsal});
+    }
+    tx.commit();
 }
 
 void oblidarTotesLesCorreccions(store::Database &db)

@@ -722,7 +722,9 @@ void perdreRutesMobilsDelDorsal(store::Database &db, qint64 dorsal)
     store::Transaction tx(db);
     assegurarColumnesRutes(db);
     // A route with a key leads nowhere once her key is gone, and to her again when she returns.
-    db.execute(QStringLiteral("Update RutesMobils set Dorsal = null where Dorsal = ? and IdGim is null"), {dorsal});
+    // Every one of them, not only those its index on the bib still finds.
+    store::executarSobreTotes(db, TaulaRutes, QStringLiteral("Dorsal = null"), {}, QStringLiteral("Dorsal = ? and IdGim is null"),
+                              {dorsal});
     tx.commit();
 }
 

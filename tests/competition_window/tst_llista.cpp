@@ -33,6 +33,7 @@
 #include "ranking/criteri.h"
 #include "ranking/ui/form9.h"
 #include "store/database.h"
+#include "store/taulesprograma.h"
 #include "support/fixture.h"
 #include "support/savefaults.h"
 #include "support/testenv.h"
@@ -956,25 +957,43 @@ private slots:
     // unique index on bib and
     // apparatus losing bib 11's entries while the file is open (the check at the opening cannot see
     // it) would let the write pass over her rows: it is refused as a damaged file, said so, and
-    // nothing changes. With the index sound it goes through.
+    // nothing changes. With the index sound it goes through. The same holds for the records kept on
+    // the bib without a key (a scorer's correction, a phone's route), which follow it or go with it:
+    // their own indexes losing bib 11's entries refuse the write too.
     void participantRowsMovedWhole_data()
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("index");
+        const QString rot = QStringLiteral("sqlite_autoindex_Rot_1");
         for (const char *write : {"bib change", "delete", "withdrawal", "renumbering", "rename", "club", "registry card"})
             for (bool damaged : {false, true})
-                QTest::addRow("%s, %s", write, damaged ? "index lost her entries" : "index sound") << QString::fromLatin1(write) << damaged;
+                QTest::addRow("%s, %s", write, damaged ? "index lost her entries" : "index sound") << QString::fromLatin1(write) << damaged
+                                                                                                   << rot;
+        for (const char *write : {"bib change", "delete", "renumbering"})
+            for (const char *index : {"CorreccionsNum", "RutesMobilsDorsal"})
+                QTest::addRow("%s, %s lost her entries", write, index) << QString::fromLatin1(write) << true << QString::fromLatin1(index);
     }
     void participantRowsMovedWhole()
     {
         QFETCH(QString, write);
         QFETCH(bool, damaged);
+        QFETCH(QString, index);
         const QString path = competicio();
+        {
+            // A correction and a phone's route noted on bib 11 without a key.
+            store::Database db = store::Database::open(path);
+            for (const QString &t : {QStringLiteral("Correccions"), QStringLiteral("RutesMobils")})
+                for (const QString &sql : QStringList{store::creacioTaulaPrograma(t)} + store::indexosTaulaPrograma(t))
+                    db.execute(sql);
+            db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna) values (11, 1, 'E1'), (12, 1, 'E1')"));
+            db.execute(QStringLiteral("insert into RutesMobils (Competicio, Num, Aparell, Dorsal) values ('C', 11, 1, 11), ('C', 12, 1, 12)"));
+        }
         auto f = obrir(path);
         QVERIFY(f);
         st::ClausulaOrdreGim = QStringLiteral("Cognoms desc");  // renumbering moves every bib but the middle one
         if (damaged)
-            testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 11"));
+            testsupport::treureEntradesIndex(path, index, QStringLiteral("Num = 11"));
         // Every table's rows, and each participant with her rows, read from the tables themselves.
         const auto files = [&] {
             store::Database db = store::Database::open(path);
@@ -987,6 +1006,10 @@ private slots:
                                                                 "Categoria is g.Categoria) from gim g order by g.Dorsal")))
                 t << QStringLiteral("%1 %2 (%3) *%4").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
                                                          r.value(3).toString());
+            for (const QVariantList &r : db.rows(QStringLiteral("select Num from Correccions not indexed order by 1")))
+                t << QStringLiteral("correction on ") + r.value(0).toString();
+            for (const QVariantList &r : db.rows(QStringLiteral("select Num, Dorsal from RutesMobils not indexed order by 1")))
+                t << QStringLiteral("route %1 to %2").arg(r.value(0).toString(), r.value(1).toString());
             return t;
         };
         const QStringList abans = files();
@@ -1043,11 +1066,15 @@ private slots:
                              : write == QLatin1String("registry card") ? QStringLiteral(" REGISTRE, Anna (Club 1)")
                              : write == QLatin1String("club")          ? QStringLiteral(" GIMNASTA 1, Nom (Club Nou)")
                                                                        : QStringLiteral(" GIMNASTA 1, Nom (");
-        QCOMPARE(participants.filter(ella).value(0).section(QLatin1Char(' '), 0, 0),
-                 write == QLatin1String("bib change") ? QStringLiteral("900")
-                 : write == QLatin1String("delete") || write == QLatin1String("withdrawal") ? QString()
-                 : write == QLatin1String("renumbering") ? QStringLiteral("13")
-                                                         : QStringLiteral("11"));
+        const QString dorsal = write == QLatin1String("bib change") ? QStringLiteral("900")
+                               : write == QLatin1String("delete") || write == QLatin1String("withdrawal") ? QString()
+                               : write == QLatin1String("renumbering") ? QStringLiteral("13")
+                                                                       : QStringLiteral("11");
+        QCOMPARE(participants.filter(ella).value(0).section(QLatin1Char(' '), 0, 0), dorsal);
+        // Her bib's correction and route went where her rows went.
+        QCOMPARE(despres.filter(QStringLiteral("correction on ")).contains(QStringLiteral("correction on ") + (dorsal.isEmpty() ? QStringLiteral("11") : dorsal)),
+                 !dorsal.isEmpty());
+        QVERIFY(despres.contains(QStringLiteral("route 11 to ") + dorsal));
     }
 
     // ---- Keys ------------------------------------------------------------------------------------
