@@ -1104,9 +1104,9 @@ private slots:
         QCOMPARE(collocats, 1);
     }
 
-    // Another computer moves the newcomer's bib (or deletes her) between her save and her placement
-    // (a trigger stands for it): she is placed under the bib she carries then, or not at all, and
-    // the form says so; no row lands under a bib nobody carries.
+    // The newcomer's bib moved (or she deleted) between her row's write and her placement (a trigger
+    // stands for it): she is placed under the bib she carries then; gone, nothing of the save is
+    // kept, and the form says so; no row lands under a bib nobody carries.
     void newcomerPlacedUnderTheBibSheCarries_data()
     {
         QTest::addColumn<QString>("altreOrdinador");
@@ -1133,7 +1133,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num not in (select Dorsal from gim)")).toInt(), 0);
         QCOMPARE(collocats, dorsal ? 1 : 0);
         if (dorsal == 0) {
-            QCOMPARE(dialogs.lastMessage().text, common::Missatge(1311, 1));
+            QCOMPARE(dialogs.lastMessage().text, common::Missatge(1310, 1));
             dialogs.clear();
         }
     }
@@ -1501,7 +1501,7 @@ private slots:
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("damaged");
-        for (const char *write : {"placement", "name", "club"})
+        for (const char *write : {"placement", "name", "club", "date and placement"})
             for (bool damaged : {false, true})
                 QTest::addRow("%s, %s", write, damaged ? "index lost her entries" : "index sound") << QString::fromLatin1(write) << damaged;
     }
@@ -1517,13 +1517,20 @@ private slots:
                  db.rows(QStringLiteral("select Num, Nom, Club, Aparell, Rotacio, OrdrePas from Rot not indexed order by rowid")))
                 o << QStringLiteral("%1/%2/%3/%4/%5/%6").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
                                                              r.value(3).toString(), r.value(4).toString(), r.value(5).toString());
-            for (const QVariantList &r : db.rows(QStringLiteral("select Dorsal, Cognoms, Club from gim not indexed order by Dorsal")))
-                o << r.value(0).toString() + QLatin1Char('=') + r.value(1).toString() + QLatin1Char('/') + r.value(2).toString();
+            for (const QVariantList &r :
+                 db.rows(QStringLiteral("select Dorsal, Cognoms, Club, Dataneix from gim not indexed order by Dorsal")))
+                o << r.value(0).toString() + QLatin1Char('=') + r.value(1).toString() + QLatin1Char('/') + r.value(2).toString() +
+                         QLatin1Char('/') + r.value(3).toString();
             return o;
         };
         auto d = obrir(fila(12));
         QVERIFY(d);
-        if (write == QLatin1String("placement"))
+        if (write == QLatin1String("date and placement")) {
+            // The placement refused, the date typed with it is not kept either: the form's save is
+            // one change, and the message says it was not saved.
+            d->ScDataNeix->setDate(QDate(2010, 3, 4));
+            d->LsPos->setCurrentRow(0);
+        } else if (write == QLatin1String("placement"))
             d->LsPos->setCurrentRow(0);  // before G0
         else if (write == QLatin1String("name"))
             d->TxDades[0]->setText(QStringLiteral("NOVA"));
@@ -1545,6 +1552,8 @@ private slots:
                              : write == QLatin1String("club") ? QStringLiteral("^12/G2/Club X/")
                                                               : QStringLiteral("^12/G2/");
         QCOMPARE(despres.filter(QRegularExpression(ella)).size(), 2);
+        if (write == QLatin1String("date and placement"))
+            QCOMPARE(despres.filter(QRegularExpression(QStringLiteral("^12=.*/2010-03-04"))).size(), 1);
     }
 
     // The placement switched off as the category is entered: the newcomer is saved without rows of

@@ -924,45 +924,67 @@ void Dades::BtSortir_Click()
     const Participant ara = participantDeCaixes();
     try {
         store::Database db = competicio();
-        if (m_fila.dorsal == 0) {
-            qint64 clau = 0;
-            const qint64 dorsal = afegir(db, ara, std::max(10, st::SeguentDorsal), &clau);
-            if (dorsal < 0) {
-                llicenciaPresa();
-                return;
+        // The place is chosen, and asked about, before anything is written: the form's save is one
+        // change, kept whole or not at all, so that a refusal (a placement over a damaged file)
+        // leaves no field saved while it says nothing was.
+        std::optional<Lloc> lloc;
+        if (llocCanviat() && CbSub->isEnabled() && !(m_afegir && ChPas->isChecked()))
+            lloc = llocTriat(db);
+        const bool ambMembres = esConjunt() && m_membresCanviats;
+        const bool afegint = m_fila.dorsal == 0;
+        qint64 dorsal = 0, dorsalNou = 0, clau = m_fila.clau;
+        // 0 saved; otherwise the message of the refusal (-1: the licence another took).
+        const int refus = [&] {
+            store::Transaction tx(db);
+            if (afegint) {
+                dorsal = dorsalNou = afegir(db, ara, std::max(10, st::SeguentDorsal), &clau);
+                if (dorsal < 0)
+                    return -1;
+            } else {
+                // Saved onto the bib she carries now (found by her key), which another computer may
+                // have changed; only the boxes changed since the form loaded her are written.
+                dorsal = modificar(db, m_fila, ara);
+                if (dorsal == 0)
+                    return 1310;
+                if (dorsal < 0)
+                    return -1;
             }
-            m_fila = ara;
-            m_fila.dorsal = dorsal;
-            m_fila.clau = clau;
-            st::SeguentDorsal = static_cast<int>(m_fila.dorsal) + 1;
-        } else {
-            // Saved onto the bib she carries now (found by her key), which another computer may have
-            // changed; only the boxes changed since the form loaded her are written.
-            const qint64 dorsal = modificar(db, m_fila, ara);
-            if (dorsal == 0) {
-                Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1310));
-                return;
-            }
-            if (dorsal < 0) {
-                llicenciaPresa();
-                return;
-            }
-            m_fila = ara;
-            m_fila.dorsal = dorsal;
-        }
-        if (esConjunt() && m_membresCanviats) {
             // Only what this grid changed is written: members another computer added, changed or
             // removed meanwhile stay so.
-            if (!gravarMembres(db, m_fila.clau, m_membresCarregats, membres())) {
-                Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1330));
-                return;
+            if (ambMembres && !gravarMembres(db, clau, m_membresCarregats, membres()))
+                return 1330;
+            if (lloc) {
+                Identitat p;
+                p.clau = clau;
+                p.dorsal = dorsal;
+                dorsal = collocar(db, p, *lloc, hooks().exercicisNous);
+                if (dorsal == 0)
+                    return 1310;
             }
+            tx.commit();
+            return 0;
+        }();
+        if (refus == -1) {
+            llicenciaPresa();
+            return;
+        }
+        if (refus != 0) {
+            Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(refus));
+            return;
+        }
+        m_fila = ara;
+        m_fila.dorsal = dorsal;
+        if (afegint) {
+            m_fila.clau = clau;
+            st::SeguentDorsal = static_cast<int>(dorsalNou) + 1;
+        }
+        if (ambMembres) {
             recordarMembres();
             m_membresCanviats = false;
             m_grupDesat = ara.nom;
         }
-        if (llocCanviat() && CbSub->isEnabled() && !(m_afegir && ChPas->isChecked()))
-            collocarParticipant();
+        if (lloc && hooks().participantCollocat)
+            hooks().participantCollocat();
     } catch (const store::StoreError &e) {
         Dialogs::message(this, QMessageBox::Critical, Missatge(236),
                          e.number() == store::jet::Damaged ? Missatge(1495) : e.description());
@@ -1199,11 +1221,13 @@ void Dades::recordarLloc()
     m_llocPos = std::max(0, LsPos->currentRow());
 }
 
-void Dades::collocarParticipant()
+// The place the tab chose, asked about when it would take away exercises with results. None when
+// there is no place to save, or the user answered No: the rest of the form is saved without it.
+std::optional<Lloc> Dades::llocTriat(store::Database &db)
 {
     const int entrada = CbApa->currentIndex();
-    if (entrada <= 0 || entrada > m_entrades.size() || m_fila.dorsal == 0)
-        return;
+    if (entrada <= 0 || entrada > m_entrades.size())
+        return std::nullopt;
     Lloc l;
     l.subdivisio = CbSub->currentIndex();
     for (int i = entrada; i <= m_entrades.size(); ++i)
@@ -1226,32 +1250,20 @@ void Dades::collocarParticipant()
             l.clauReferencia = referencia->data(Qt::UserRole + 1).toLongLong();
         }
     }
-    Identitat p;
-    p.clau = m_fila.clau;
-    p.dorsal = m_fila.dorsal;
-    store::Database db = competicio();
-    // The question about results is asked about her exercises: those of the bib her key holds now.
+    // A newcomer has no exercises to lose. The question about results is asked about the exercises
+    // of the bib her key holds now; her key gone, the save itself finds it and says so.
+    if (m_fila.dorsal == 0)
+        return l;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<qint64> ara = scoring::dorsalDeLaClau(db, p.clau);
+    const std::optional<qint64> ara = scoring::dorsalDeLaClau(db, m_fila.clau);
     const QList<int> perdudes = ara ? exercicisPerdudes(db, *ara, l.aparells) : QList<int>();
     QApplication::restoreOverrideCursor();
-    if (!ara) {
-        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1311));
-        return;
-    }
     // An exercise with results is not removed without asking.
     if (!perdudes.isEmpty() &&
         Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(812) + QStringLiteral("\t\n\n") + Missatge(1099),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return;
-    const qint64 dorsal = collocar(db, p, l, hooks().exercicisNous);
-    if (dorsal == 0) {
-        Dialogs::message(this, QMessageBox::Warning, Missatge(490), Missatge(1311));
-        return;
-    }
-    m_fila.dorsal = dorsal;
-    if (hooks().participantCollocat)
-        hooks().participantCollocat();
+        return std::nullopt;
+    return l;
 }
 
 qint64 mostrarDades(QWidget *parent, const Participant &fila)

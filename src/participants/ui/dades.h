@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "participants/dades.h"
 #include "participants/placament.h"
@@ -119,7 +120,7 @@ private:
     void ChPas_Click();
     bool llocCanviat() const;
     void recordarLloc();
-    void collocarParticipant();
+    std::optional<Lloc> llocTriat(store::Database &db);
     QList<EntradaAparell> m_entrades;
     int m_apaActual = 0;
     int m_llocSub = 0, m_llocApa = 0, m_llocPos = 0;
