@@ -55,14 +55,38 @@ quint32 bigEndian32(const char *p)
     return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
 }
 
-// Whether a rollback journal with SQLite's header may be the one of the database at path. Every
-// transaction journals the database's first page before it changes it, and changes the count of
-// changes in its header (one more) only then: so the database's own journal, where it holds that
-// page, holds the count the database had (c), and the database holds c or c + 1. A journal of
-// another database (a copy put at the name after a crash left its journal, a journal moved beside
-// it) would write that database's pages into this one: its first page, as a valid record of the
-// journal gives it, tells a count the database cannot have. What cannot be read is not held
-// against the journal.
+void putBigEndian32(char *p, quint32 v)
+{
+    p[0] = char(v >> 24);
+    p[1] = char(v >> 16);
+    p[2] = char(v >> 8);
+    p[3] = char(v);
+}
+
+const QByteArray &stampMark()
+{
+    static const QByteArray mark("TorvelJ1", 8);
+    return mark;
+}
+
+// Binds the two values to each other, so that bytes that merely begin like the mark are no stamp.
+quint32 stampCheck(const JournalStamp &s)
+{
+    return (s.previous * 0x9E3779B1u) ^ (s.next * 0x85EBCA77u) ^ 0x4A53544Du;
+}
+
+// Whether a rollback journal with SQLite's header may be the one of the database at path.
+// A journal this program wrote carries a stamp (JournalStamp): it is the database's iff the
+// database holds the value it held when that journal began, or the one that transaction gave it.
+// A journal of another database, or of a copy of this one that has since gone its own way, holds
+// other values. What cannot be read is not held against the journal.
+// A journal without a stamp was written by someone else. Every transaction journals the
+// database's first page before it changes it, and changes the count of changes in its header
+// (one more) only then: so the database's own journal, where it holds that page, holds the count
+// the database had (c), and the database holds c or c + 1. A journal that holds no record of the
+// first page (a transaction that changed rows in place and stopped before it wrote the count)
+// tells nothing of whose it is, and is refused: played back, another database's pages would go
+// into this one.
 bool journalOfDatabase(const QString &path, const QString &journal)
 {
     QFile db(path);
@@ -76,17 +100,26 @@ bool journalOfDatabase(const QString &path, const QString &journal)
     if (!j.open(QIODevice::ReadOnly))
         return true;
     const qint64 mida = j.size();
+    const QByteArray primera = j.read(JournalStampOffset + JournalStampSize);
+    JournalStamp segell;
+    if (readJournalStamp(primera, &segell)) {
+        const quint32 valor = bigEndian32(cap.constData() + DatabaseStampOffset);
+        return valor == segell.previous || valor == segell.next;
+    }
+    // SQLite reads no header from a shorter one, nor plays back one whose mark is still blank.
+    if (mida < 28 || !startsLike(primera, QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8)))
+        return true;
     qint64 capcalera = 0;
     // A journal may hold several runs of records, each after a header of its own at a sector's start.
     for (int runs = 0; runs < 1000 && capcalera + 28 <= mida; ++runs) {
         j.seek(capcalera);
         const QByteArray h = j.read(28);
         if (h.size() < 28 || !h.startsWith(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8)))
-            return true;
+            return false;
         const quint32 sector = bigEndian32(h.constData() + 20), pagina = bigEndian32(h.constData() + 24);
         const quint32 llavor = bigEndian32(h.constData() + 12);
         if (sector < 32 || sector > 65536 || (sector & (sector - 1)) || pagina < 512 || pagina > 65536 || (pagina & (pagina - 1)))
-            return true;
+            return false;
         const qint64 registre = qint64(pagina) + 8;
         qint64 registres = bigEndian32(h.constData() + 8);
         if (registres == 0xffffffffLL)
@@ -96,26 +129,50 @@ bool journalOfDatabase(const QString &path, const QString &journal)
             j.seek(on);
             const QByteArray r = j.read(registre);
             if (r.size() < registre)
-                return true;
+                return false;
             // A record whose check does not hold ends what SQLite plays back.
             quint32 suma = llavor;
             for (qint64 k = qint64(pagina) - 200; k > 0; k -= 200)
                 suma += quint8(r.at(4 + k));
             if (suma != bigEndian32(r.constData() + 4 + pagina))
-                return true;
+                return false;
             if (bigEndian32(r.constData()) == 1) {
                 const quint32 desat = bigEndian32(r.constData() + 4 + 24);
                 return canvis == desat || canvis == desat + 1;
             }
         }
         if (registres == 0)
-            return true;
+            return false;
         capcalera = ((on + sector - 1) / sector) * sector;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
+
+QByteArray journalStampBytes(const JournalStamp &stamp)
+{
+    QByteArray b = stampMark();
+    b.resize(JournalStampSize);
+    putBigEndian32(b.data() + 8, stamp.previous);
+    putBigEndian32(b.data() + 12, stamp.next);
+    putBigEndian32(b.data() + 16, stampCheck(stamp));
+    return b;
+}
+
+bool readJournalStamp(const QByteArray &header, JournalStamp *stamp)
+{
+    if (header.size() < JournalStampOffset + JournalStampSize)
+        return false;
+    const char *p = header.constData() + JournalStampOffset;
+    if (std::memcmp(p, stampMark().constData(), size_t(stampMark().size())) != 0)
+        return false;
+    const JournalStamp s{bigEndian32(p + 8), bigEndian32(p + 12)};
+    if (bigEndian32(p + 16) != stampCheck(s))
+        return false;
+    *stamp = s;
+    return true;
+}
 
 bool removeDatabaseFile(const QString &path)
 {
@@ -133,16 +190,16 @@ bool isDatabaseCompanion(const QString &path)
 {
     QByteArray bytes;
     qint64 size = 0;
-    if (!firstBytes(path, &bytes, &size, 8))
+    if (!firstBytes(path, &bytes, &size, 28))
         return false;
     if (size == 0)
         return true;
     if (path.endsWith(QLatin1String("-journal"))) {
-        // A journal's header: SQLite's mark, or blank until the journal reaches the disk (and once
-        // SQLite is done with it).
+        // A journal's header: SQLite's mark, or blank until the journal reaches the disk (the rest
+        // of the header already written), or blank whole once SQLite is done with it.
         static const QByteArray mark("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
         if (startsLike(bytes, QByteArray(8, '\0')))
-            return true;
+            return size < 28 || bytes.mid(8) == QByteArray(20, '\0') || journalOfDatabase(path.chopped(8), path);
         return startsLike(bytes, mark) && (size < qint64(mark.size()) || journalOfDatabase(path.chopped(8), path));
     }
     if (path.endsWith(QLatin1String("-wal")))

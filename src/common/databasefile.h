@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +25,28 @@ bool isDatabaseFile(const QString &path);
 // (databaseCompanions()), holds what SQLite writes there: a rollback journal with SQLite's header
 // (or a blank one), a write-ahead log with SQLite's header, shared memory of SQLite's make, or
 // nothing yet. A file of such a name that holds anything else is someone else's, and so is a
-// journal whose saved first page tells a count of changes the database at its side cannot have
-// had (another database's journal).
+// journal of another database: one whose stamp (JournalStamp) names values the database at its
+// side does not hold, or, with no stamp, one that holds no record of the first page or whose
+// record tells a count of changes that database cannot have had.
 bool isDatabaseCompanion(const QString &path);
+
+// A rollback journal names no database: one moved or copied beside another database would be
+// played back into it. So the program binds each journal it writes to the state of its database.
+// The store (journalstamp.cpp) draws a new value for every transaction, writes it into the
+// database's header (the four bytes SQLite leaves to the application) with every write of the
+// first page while the journal lives, and stamps the journal's first header, in the padding
+// SQLite never reads, with the value the database held before (previous) and the new one (next).
+// The database on disk holds one of the two for as long as that journal may need playing back.
+struct JournalStamp {
+    quint32 previous = 0;
+    quint32 next = 0;
+};
+// Where the stamp lies in a journal, and the value in a database's header.
+constexpr int JournalStampOffset = 28;
+constexpr int JournalStampSize = 20;
+constexpr int DatabaseStampOffset = 60;
+QByteArray journalStampBytes(const JournalStamp &stamp);
+// The stamp a journal's first header (its first bytes) carries; false when it carries none.
+bool readJournalStamp(const QByteArray &header, JournalStamp *stamp);
 
 }  // namespace common

@@ -20,6 +20,7 @@
 #include "common/databasefile.h"
 #include "store/jetfunctions.h"
 #include "store/jetsql.h"
+#include "store/journalstamp.h"
 #include "store/recordset.h"
 
 namespace store {
@@ -167,6 +168,9 @@ const bool journalSettlerInstalled = [] {
     common::journalSettler() = &settleJournal;
     return true;
 }();
+
+// Before any connection of the process opens, its journals are bound to their databases.
+const bool journalStampInstalled = installJournalStamp();
 
 }  // namespace
 

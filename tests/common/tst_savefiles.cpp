@@ -503,6 +503,8 @@ private slots:
         QTest::newRow("not a database") << "text" << int(F::Journal);
         QTest::newRow("a writer at work") << "writer" << int(F::InUse);
         QTest::newRow("a journal the saver may not read") << "unreadable" << int(F::NoPermission);
+        // Made the same way as the target (its count of changes the same): its pages would go into it.
+        QTest::newRow("another database's journal") << "other" << int(F::Journal);
     }
     void unsettledJournalStopsTheSave()
     {
@@ -526,6 +528,18 @@ private slots:
             QCOMPARE(baseDades(altra, 50), QString());
             QVERIFY(testsupport::journalAbandonat(altra, journal));
             QVERIFY(QFile::remove(altra));
+        } else if (cas == QLatin1String("other")) {
+            QCOMPARE(baseDades(desti, 50), QString());
+            {
+                // The same writes the killed run makes on the other before its last transaction.
+                store::Database db = store::Database::open(desti);
+                db.execute(QStringLiteral("CREATE TABLE Abandonada (n INTEGER, dada BLOB)"));
+                db.execute(QStringLiteral("INSERT INTO Abandonada SELECT 1, randomblob(1500)"));
+            }
+            const QString altra = c + QStringLiteral("/altra.mdb");
+            QCOMPARE(baseDades(altra, 50), QString());
+            QVERIFY(testsupport::journalAbandonat(altra, journal));
+            QVERIFY(common::removeDatabaseFile(altra));
         } else if (cas == QLatin1String("writer")) {
             QCOMPARE(baseDades(desti, 50), QString());
             escriptor = store::Database::open(desti);
@@ -565,6 +579,8 @@ private slots:
             escriptor->rollback();
             escriptor.reset();
         }
+        if (cas == QLatin1String("other"))
+            QVERIFY(QFile::remove(journal));
         if (cas != QLatin1String("text"))
             QCOMPARE(estat(desti), QStringLiteral("50 rows"));
     }

@@ -12,12 +12,14 @@
 #include <optional>
 #include <array>
 
+#include "store/jetfunctions.h"
 #include "store/textosnets.h"
 #include "store/taulesprograma.h"
 #include "store/upgrade.h"
 #include "support/testmain.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/databasefile.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -92,6 +94,101 @@ int reparacioTallada()
         return 2;
     pas("pregunta");
     return shell::completarReparacio(a.at(1), preparada, pas).ok ? 0 : 1;
+}
+
+// A writer of a database, through the layers the program puts in front of SQLite's files, killed
+// at a named step ("<file>|<step>|<statements>|<statements>", each list split by ";;"; the step
+// counts from the second list): "before any write" (its first write to the file), "first page"
+// (before its first write of the file's first page), "first page written" (right after it),
+// "journal delete" (as it deletes the journal, the commit in the file), "after the statements"
+// (whatever they wrote, nothing committed since their BEGIN).
+namespace tall {
+sqlite3_vfs *sota = nullptr;
+sqlite3_vfs capa;
+QByteArray pas;
+bool armat = false;
+struct Fitxer {
+    sqlite3_file base;
+    sqlite3_file *sota;
+    bool principal;
+};
+sqlite3_file *s(sqlite3_file *f)
+{
+    return reinterpret_cast<Fitxer *>(f)->sota;
+}
+void matar(const char *quan)
+{
+    if (armat && pas == quan) {
+        std::fflush(nullptr);
+        ::raise(SIGKILL);
+    }
+}
+int escriure(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
+{
+    const bool principal = reinterpret_cast<Fitxer *>(f)->principal;
+    if (principal)
+        matar("before any write");
+    if (principal && o == 0)
+        matar("first page");
+    const int rc = s(f)->pMethods->xWrite(s(f), b, n, o);
+    if (principal && o == 0)
+        matar("first page written");
+    return rc;
+}
+const sqlite3_io_methods metodes = {
+    1,
+    [](sqlite3_file *f) { return s(f)->pMethods->xClose(s(f)); },
+    [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return s(f)->pMethods->xRead(s(f), b, n, o); },
+    escriure,
+    [](sqlite3_file *f, sqlite3_int64 n) { return s(f)->pMethods->xTruncate(s(f), n); },
+    [](sqlite3_file *f, int fl) { return s(f)->pMethods->xSync(s(f), fl); },
+    [](sqlite3_file *f, sqlite3_int64 *n) { return s(f)->pMethods->xFileSize(s(f), n); },
+    [](sqlite3_file *f, int l) { return s(f)->pMethods->xLock(s(f), l); },
+    [](sqlite3_file *f, int l) { return s(f)->pMethods->xUnlock(s(f), l); },
+    [](sqlite3_file *f, int *r) { return s(f)->pMethods->xCheckReservedLock(s(f), r); },
+    [](sqlite3_file *f, int op, void *a) { return s(f)->pMethods->xFileControl(s(f), op, a); },
+    [](sqlite3_file *f) { return s(f)->pMethods->xSectorSize(s(f)); },
+    [](sqlite3_file *f) { return s(f)->pMethods->xDeviceCharacteristics(s(f)); },
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+}  // namespace tall
+
+int escriptorTallat()
+{
+    const QStringList a = qEnvironmentVariable("TST_ESCRIPTOR_TALLAT").split(QLatin1Char('|'));
+    tall::pas = a.at(1).toUtf8();
+    tall::sota = sqlite3_vfs_find(nullptr);
+    tall::capa = *tall::sota;
+    tall::capa.iVersion = 1;
+    tall::capa.zName = "tall";
+    tall::capa.szOsFile = int(sizeof(tall::Fitxer)) + tall::sota->szOsFile;
+    tall::capa.xOpen = [](sqlite3_vfs *, sqlite3_filename nom, sqlite3_file *f, int flags, int *sortida) {
+        auto *t = reinterpret_cast<tall::Fitxer *>(f);
+        t->sota = reinterpret_cast<sqlite3_file *>(t + 1);
+        t->principal = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        const int rc = tall::sota->xOpen(tall::sota, nom, t->sota, flags, sortida);
+        t->base.pMethods = t->sota->pMethods ? &tall::metodes : nullptr;
+        return rc;
+    };
+    tall::capa.xDelete = [](sqlite3_vfs *, const char *nom, int sincronitzar) {
+        if (QByteArray(nom).endsWith("-journal"))
+            tall::matar("journal delete");
+        return tall::sota->xDelete(tall::sota, nom, sincronitzar);
+    };
+    sqlite3_vfs_register(&tall::capa, 1);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(a.at(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 2;
+    store::registerJetFunctions(db);
+    for (int llista : {2, 3}) {
+        tall::armat = llista == 3;
+        for (const QString &sql : a.at(llista).split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+            if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "writer: %s in %s\n", sqlite3_errmsg(db), qPrintable(sql));
+                return 3;
+            }
+    }
+    tall::matar("after the statements");
+    return 1;
 }
 
 // Every file of a folder, each by what it holds: a competition by its title ("damaged" when its
@@ -714,6 +811,120 @@ private slots:
         QCOMPARE(testsupport::contingut(copa), abans);
         QVERIFY(QFile::remove(copa + sufix));
         QCOMPARE(openCommand(copa), Result::Obert);
+    }
+
+    // A journal names no database: the program binds each of its journals to the state of its file.
+    // The competition's own journal is played back whatever step of a write its writer was killed
+    // at (or a later run playing it back), and the competition is as before that write. A journal
+    // of another competition made the same way, or of a copy of this one a transaction ago, stops
+    // the open, both files as they were, whatever it holds (the first page or not, synced or not).
+    void journalIsTheCompetitionsOwn_data()
+    {
+        QTest::addColumn<QString>("qui");          // "own", "other", "older"
+        QTest::addColumn<QString>("abans");        // statements of the writer before the step counts
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<QString>("reproduccio");  // the step a run playing the journal back is killed at
+        QTest::addColumn<bool>("segell");          // false: the journal as another program writes it, with no stamp
+        const QString canvia = QStringLiteral("BEGIN;;UPDATE Brk SET v = randomblob(600);;UPDATE Dades SET Titol = 'Mort';;COMMIT");
+        // Rows changed in place: the first page is not journaled before the commit.
+        const QString enLloc = QStringLiteral("BEGIN;;UPDATE Brk SET v = zeroblob(600)");
+        // The file grows: the first page is journaled, with the count of changes both files have.
+        const QString creix = QStringLiteral("BEGIN;;INSERT INTO Brk SELECT n + 1000, randomblob(600) FROM Brk");
+        // Nothing spilled: the journal never reached the disk whole (its mark still blank).
+        const QString sensSync = QStringLiteral("BEGIN;;UPDATE Dades SET Titol = 'Mort'");
+        const QString esquema = QStringLiteral("BEGIN;;ALTER TABLE Brk ADD COLUMN w;;CREATE INDEX BrkV ON Brk (v);;CREATE TABLE Nova (x);;DROP TABLE Dades;;COMMIT");
+        const QString dos = QStringLiteral("BEGIN;;UPDATE Brk SET v = randomblob(600) WHERE n < 50;;UPDATE b.Dades SET Titol = 'Mort';;UPDATE Dades SET Titol = 'Mort';;COMMIT");
+        const QString petita = QStringLiteral("PRAGMA cache_size = 2");
+        for (const char *pas : {"before any write", "first page", "first page written", "journal delete"})
+            QTest::addRow("own, killed at %s", pas) << "own" << petita << canvia << QString::fromLatin1(pas) << QString() << true;
+        QTest::newRow("own, in place, mid-spill") << "own" << petita << enLloc << "after the statements" << QString() << true;
+        QTest::newRow("own, never synced") << "own" << petita << sensSync << "after the statements" << QString() << true;
+        QTest::newRow("own schema change") << "own" << petita << esquema << "first page" << QString() << true;
+        QTest::newRow("own vacuum") << "own" << petita << "VACUUM" << "first page written" << QString() << true;
+        QTest::newRow("own, two files in one commit") << "own" << (petita + QStringLiteral(";;ATTACH '%1' AS b")) << dos << "first page written" << QString() << true;
+        // The writer's cache keeps the first page as it read it, before its first commit.
+        QTest::newRow("own, second transaction, its playback killed at the first page")
+            << "own" << QStringLiteral("SELECT count(*) FROM Dades;;CREATE TABLE Una (x);;DROP TABLE Una") << canvia << "journal delete"
+            << "first page written" << true;
+        QTest::newRow("other, in place") << "other" << petita << enLloc << "after the statements" << QString() << true;
+        QTest::newRow("other, first page in the journal") << "other" << petita << creix << "after the statements" << QString() << true;
+        QTest::newRow("other, never synced") << "other" << petita << sensSync << "after the statements" << QString() << true;
+        QTest::newRow("older, in place") << "older" << petita << enLloc << "after the statements" << QString() << true;
+        QTest::newRow("older, first page in the journal") << "older" << petita << creix << "after the statements" << QString() << true;
+        // Without a stamp, only a record of the first page tells whose a journal is.
+        QTest::newRow("own, no stamp, first page in the journal") << "own" << petita << creix << "after the statements" << QString() << false;
+        QTest::newRow("other, no stamp, in place") << "other" << petita << enLloc << "after the statements" << QString() << false;
+    }
+    void journalIsTheCompetitionsOwn()
+    {
+        QFETCH(QString, qui);
+        QFETCH(QString, abans);
+        QFETCH(QString, sql);
+        QFETCH(QString, pas);
+        QFETCH(QString, reproduccio);
+        QFETCH(bool, segell);
+        shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
+        QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
+        const QString copa = file(QStringLiteral("copa.mdb")), altra = file(QStringLiteral("altra.mdb")), b = file(QStringLiteral("b.mdb"));
+        for (const QString &f : {copa, altra, b})
+            QVERIFY(common::removeDatabaseFile(f));
+        const auto preparar = [](const QString &path, const QString &titol) {
+            shelltest::makeCompetition(path, titol);
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("CREATE TABLE Brk (n INTEGER PRIMARY KEY, v BLOB)"));
+            db.execute(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 400) INSERT INTO Brk SELECT n, randomblob(600) FROM s"));
+            db.execute(QStringLiteral("DELETE FROM Brk WHERE n % 2 = 0"));
+        };
+        const auto estat = [](const QString &path) {
+            store::Database db = store::Database::open(path);
+            QStringList e{db.scalar(QStringLiteral("SELECT group_concat(name || ':' || sql, ';') FROM (SELECT name, sql FROM sqlite_master ORDER BY name)")).toString()};
+            if (db.hasTable(QStringLiteral("Brk")))
+                e << db.scalar(QStringLiteral("SELECT group_concat(n || ':' || hex(v), ',') FROM (SELECT n, v FROM Brk ORDER BY n)")).toString();
+            if (db.hasTable(QStringLiteral("Dades")))
+                e << db.scalar(QStringLiteral("SELECT Titol FROM Dades")).toString();
+            return e << db.integrityProblems();
+        };
+        preparar(copa, QStringLiteral("Copa"));
+        shelltest::makeCompetition(b, QStringLiteral("B"));
+        QString escrit = copa;
+        if (qui == QLatin1String("other")) {
+            // Made by the same steps: the same count of changes.
+            preparar(altra, QStringLiteral("Altra"));
+            escrit = altra;
+        } else if (qui == QLatin1String("older")) {
+            QVERIFY(QFile::copy(copa, altra));
+            store::Database::open(copa).execute(QStringLiteral("UPDATE Brk SET v = randomblob(600) WHERE n <= 120"));
+            escrit = altra;
+        }
+        const QStringList abansCopa = estat(copa), abansB = estat(b);
+        QVERIFY(testsupport::fillMatat("TST_ESCRIPTOR_TALLAT", QStringList{escrit, pas, QString(abans).replace(QStringLiteral("%1"), b), sql}.join(QLatin1Char('|'))));
+        QVERIFY(QFileInfo(escrit + QStringLiteral("-journal")).size() > 0);
+        if (!reproduccio.isEmpty())
+            QVERIFY(testsupport::fillMatat("TST_ESCRIPTOR_TALLAT", QStringList{escrit, reproduccio, QString(), QStringLiteral("SELECT count(*) FROM Dades")}.join(QLatin1Char('|'))));
+        if (escrit != copa)
+            QVERIFY(QFile::rename(escrit + QStringLiteral("-journal"), copa + QStringLiteral("-journal")));
+        if (!segell) {
+            QFile j(copa + QStringLiteral("-journal"));
+            QVERIFY(j.open(QIODevice::ReadWrite) && j.seek(common::JournalStampOffset));
+            QCOMPARE(j.write(QByteArray(common::JournalStampSize, '\0')), qint64(common::JournalStampSize));
+        }
+        const QByteArray fitxer = testsupport::contingut(copa), diari = testsupport::contingut(copa + QStringLiteral("-journal"));
+        d().clear();
+        const Result r = openCommand(copa);
+        if (qui == QLatin1String("own")) {
+            QVERIFY2(r == Result::Obert, qPrintable(told()));
+            QVERIFY(!QFileInfo::exists(copa + QStringLiteral("-journal")));
+            QCOMPARE(estat(copa), abansCopa);
+            QCOMPARE(estat(b), abansB);
+            return;
+        }
+        QCOMPARE(r, Result::Res);
+        QCOMPARE(d().messages().size(), 1);
+        const QString text = d().lastMessage().text;
+        QVERIFY2(text.startsWith(QStringLiteral("3051: ")) && text.contains(QStringLiteral("copa.mdb-journal")), qPrintable(text));
+        QCOMPARE(testsupport::contingut(copa), fitxer);
+        QCOMPARE(testsupport::contingut(copa + QStringLiteral("-journal")), diari);
     }
 
     // The competition's own journal, left by a run killed in the middle of a write, is played back:
@@ -4407,4 +4618,5 @@ private slots:
 
 TORVEL_TEST_CLASS(TestShellOpen)
 TORVEL_TEST_CHILD(reparacioTallada, "TST_REPARACIO_TALL", reparacioTallada)
+TORVEL_TEST_CHILD(escriptorTallat, "TST_ESCRIPTOR_TALLAT", escriptorTallat)
 #include "tst_shell_open.moc"

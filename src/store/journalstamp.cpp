@@ -1,0 +1,363 @@
+#include "store/journalstamp.h"
+
+#include <QByteArray>
+#include <QRandomGenerator>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "common/databasefile.h"
+
+// The layer forwards everything to the default it replaces, and changes what is written in three
+// places, each time on a copy of what SQLite passed (SQLite's buffers are its page cache):
+// - a main journal's first header, in the padding after SQLite's 28 bytes, gets the stamp: the
+//   value the database holds on disk now (previous, read before this transaction wrote anything)
+//   and a new one (next), drawn for this transaction;
+// - while that journal lives, every write of the database's first page carries next in the
+//   header's application bytes: the database holds previous until the transaction first writes
+//   that page, and next from then on, until the journal is gone;
+// - the journal's record of the first page holds previous there too. The writing connection keeps
+//   the first page in its cache with what that field held when it read it (the layer changed only
+//   the disk), so its next journal would otherwise save an older value, and a playback stopped
+//   after it wrote that page would leave the database with a value its journal does not name.
+//   SQLite's check of a record never reads those four bytes (it samples every 200th byte counted
+//   back from the end of the page), so the record stays valid.
+namespace store {
+
+namespace {
+
+sqlite3_vfs *lower = nullptr;  // the default this layer forwards to
+sqlite3_vfs layer;
+
+const unsigned char JournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+enum class Kind { Other, Database, Journal };
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file *lower;
+    Kind kind;
+    char *database;  // the database's name (of the database file, or of the journal's database)
+    // A journal: whether this transaction's header carries the stamp, and the value it names as
+    // previous; where the last page number of a record was written, and which it was.
+    bool stamped;
+    quint32 previous;
+    sqlite3_int64 numberAt;
+    quint32 number;
+};
+
+constexpr int LowerOffset = int((sizeof(File) + 15) & ~size_t(15));
+
+File *fileOf(sqlite3_file *f)
+{
+    return reinterpret_cast<File *>(f);
+}
+
+quint32 bigEndian32(const void *p)
+{
+    const auto *u = static_cast<const unsigned char *>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+void putBigEndian32(char *p, quint32 v)
+{
+    p[0] = char(v >> 24);
+    p[1] = char(v >> 16);
+    p[2] = char(v >> 8);
+    p[3] = char(v);
+}
+
+// The value each database with a live stamped journal in this process carries on its first page,
+// by the database's name, with the journal that stamped it. Never destroyed: connections may close
+// after static destruction.
+struct Armed {
+    quint32 next;
+    const File *journal;
+};
+std::mutex &armedMutex()
+{
+    static auto *m = new std::mutex;
+    return *m;
+}
+std::map<std::string, Armed> &armed()
+{
+    static auto *a = new std::map<std::string, Armed>;
+    return *a;
+}
+
+void arm(const File *journal, quint32 next)
+{
+    std::lock_guard lock(armedMutex());
+    armed()[journal->database] = Armed{next, journal};
+}
+
+void disarm(const File *journal)
+{
+    std::lock_guard lock(armedMutex());
+    const auto i = armed().find(journal->database);
+    if (i != armed().end() && i->second.journal == journal)
+        armed().erase(i);
+}
+
+bool armedValue(const char *database, quint32 *next)
+{
+    std::lock_guard lock(armedMutex());
+    const auto i = armed().find(database);
+    if (i == armed().end())
+        return false;
+    *next = i->second.next;
+    return true;
+}
+
+// The database's application bytes as they are on disk, read through a handle of its own (the
+// lower layer keeps this process's locks on the file when that handle closes). A file still
+// shorter than its header holds 0 there.
+int valueOnDisk(const char *database, quint32 *value)
+{
+    const std::unique_ptr<char[]> memory(new char[size_t(lower->szOsFile)]());
+    auto *f = reinterpret_cast<sqlite3_file *>(memory.get());
+    int flags = 0;
+    int rc = lower->xOpen(lower, database, f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+    unsigned char bytes[4] = {};
+    if (rc == SQLITE_OK)
+        rc = f->pMethods->xRead(f, bytes, 4, common::DatabaseStampOffset);
+    if (f->pMethods)
+        f->pMethods->xClose(f);
+    if (rc == SQLITE_IOERR_SHORT_READ)
+        rc = SQLITE_OK;
+    *value = bigEndian32(bytes);
+    return rc;
+}
+
+quint32 drawNext(quint32 previous)
+{
+    quint32 v = 0;
+    while (v == 0 || v == previous)
+        v = QRandomGenerator::global()->generate();
+    return v;
+}
+
+int writeLower(File *s, const void *b, int n, sqlite3_int64 o)
+{
+    return s->lower->pMethods->xWrite(s->lower, b, n, o);
+}
+
+// Whether a write at a journal's start is a transaction's first header: SQLite writes the whole
+// header (its mark still blank until the journal has reached the disk, or already there when it
+// does not sync), with the sizes of sector and page filled in, the padding after them blank.
+bool firstHeader(const char *bytes, int n)
+{
+    const QByteArray head(bytes, std::min(n, common::JournalStampOffset + common::JournalStampSize));
+    return n >= common::JournalStampOffset + common::JournalStampSize
+           && (std::memcmp(bytes, JournalMagic, 8) == 0 || head.left(8) == QByteArray(8, '\0')) && bigEndian32(bytes + 20) != 0
+           && bigEndian32(bytes + 24) != 0 && head.mid(common::JournalStampOffset) == QByteArray(common::JournalStampSize, '\0');
+}
+
+int writeJournal(File *s, const void *b, int n, sqlite3_int64 o)
+{
+    const auto *bytes = static_cast<const char *>(b);
+    if (o == 0) {
+        if (firstHeader(bytes, n)) {
+            common::JournalStamp stamp;
+            if (const int rc = valueOnDisk(s->database, &stamp.previous); rc != SQLITE_OK)
+                return rc;
+            stamp.next = drawNext(stamp.previous);
+            QByteArray copy(bytes, n);
+            copy.replace(common::JournalStampOffset, common::JournalStampSize, common::journalStampBytes(stamp));
+            const int rc = writeLower(s, copy.constData(), n, o);
+            if (rc == SQLITE_OK) {
+                s->stamped = true;
+                s->previous = stamp.previous;
+                s->number = 0;
+                arm(s, stamp.next);
+            }
+            return rc;
+        }
+        if (n < 8 || std::memcmp(bytes, JournalMagic, 8) != 0) {
+            // The header blanked: the transaction is over, the journal stays for the next one.
+            // (SQLite's later rewrites of the mark and the count of records carry the mark.)
+            disarm(s);
+            s->stamped = false;
+        }
+        return writeLower(s, b, n, o);
+    }
+    // A record is written as its page number, the page, and its check, each on its own.
+    if (n == 4) {
+        s->numberAt = o;
+        s->number = bigEndian32(b);
+    } else if (s->stamped && s->number == 1 && o == s->numberAt + 4 && n >= common::DatabaseStampOffset + 4) {
+        QByteArray copy(bytes, n);
+        putBigEndian32(copy.data() + common::DatabaseStampOffset, s->previous);
+        return writeLower(s, copy.constData(), n, o);
+    }
+    return writeLower(s, b, n, o);
+}
+
+int xClose(sqlite3_file *f)
+{
+    File *s = fileOf(f);
+    if (s->kind == Kind::Journal)
+        disarm(s);
+    const int rc = s->lower->pMethods ? s->lower->pMethods->xClose(s->lower) : SQLITE_OK;
+    std::free(s->database);
+    s->~File();
+    return rc;
+}
+
+int xRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o)
+{
+    File *s = fileOf(f);
+    return s->lower->pMethods->xRead(s->lower, b, n, o);
+}
+
+int xWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
+{
+    File *s = fileOf(f);
+    if (s->kind == Kind::Journal)
+        return writeJournal(s, b, n, o);
+    quint32 next = 0;
+    if (s->kind == Kind::Database && o == 0 && n >= common::DatabaseStampOffset + 4 && armedValue(s->database, &next)) {
+        QByteArray copy(static_cast<const char *>(b), n);
+        putBigEndian32(copy.data() + common::DatabaseStampOffset, next);
+        return writeLower(s, copy.constData(), n, o);
+    }
+    return writeLower(s, b, n, o);
+}
+
+int xTruncate(sqlite3_file *f, sqlite3_int64 size)
+{
+    File *s = fileOf(f);
+    // A journal emptied is over as one deleted.
+    if (s->kind == Kind::Journal && size == 0) {
+        disarm(s);
+        s->stamped = false;
+    }
+    return s->lower->pMethods->xTruncate(s->lower, size);
+}
+
+int xSync(sqlite3_file *f, int flags)
+{
+    return fileOf(f)->lower->pMethods->xSync(fileOf(f)->lower, flags);
+}
+int xFileSize(sqlite3_file *f, sqlite3_int64 *size)
+{
+    return fileOf(f)->lower->pMethods->xFileSize(fileOf(f)->lower, size);
+}
+int xLock(sqlite3_file *f, int l)
+{
+    return fileOf(f)->lower->pMethods->xLock(fileOf(f)->lower, l);
+}
+int xUnlock(sqlite3_file *f, int l)
+{
+    return fileOf(f)->lower->pMethods->xUnlock(fileOf(f)->lower, l);
+}
+int xCheckReservedLock(sqlite3_file *f, int *r)
+{
+    return fileOf(f)->lower->pMethods->xCheckReservedLock(fileOf(f)->lower, r);
+}
+int xFileControl(sqlite3_file *f, int op, void *a)
+{
+    return fileOf(f)->lower->pMethods->xFileControl(fileOf(f)->lower, op, a);
+}
+int xSectorSize(sqlite3_file *f)
+{
+    return fileOf(f)->lower->pMethods->xSectorSize(fileOf(f)->lower);
+}
+int xDeviceCharacteristics(sqlite3_file *f)
+{
+    return fileOf(f)->lower->pMethods->xDeviceCharacteristics(fileOf(f)->lower);
+}
+int xShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **p)
+{
+    return fileOf(f)->lower->pMethods->xShmMap(fileOf(f)->lower, region, size, extend, p);
+}
+int xShmLock(sqlite3_file *f, int offset, int n, int flags)
+{
+    return fileOf(f)->lower->pMethods->xShmLock(fileOf(f)->lower, offset, n, flags);
+}
+void xShmBarrier(sqlite3_file *f)
+{
+    fileOf(f)->lower->pMethods->xShmBarrier(fileOf(f)->lower);
+}
+int xShmUnmap(sqlite3_file *f, int deleteFlag)
+{
+    return fileOf(f)->lower->pMethods->xShmUnmap(fileOf(f)->lower, deleteFlag);
+}
+int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **p)
+{
+    return fileOf(f)->lower->pMethods->xFetch(fileOf(f)->lower, o, n, p);
+}
+int xUnfetch(sqlite3_file *f, sqlite3_int64 o, void *p)
+{
+    return fileOf(f)->lower->pMethods->xUnfetch(fileOf(f)->lower, o, p);
+}
+
+// One table of methods per version the lower layer's files may have: a file offers SQLite no
+// method its lower file lacks.
+const sqlite3_io_methods methods[3] = {
+    {1, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock, xCheckReservedLock, xFileControl, xSectorSize,
+     xDeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {2, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock, xCheckReservedLock, xFileControl, xSectorSize,
+     xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap, nullptr, nullptr},
+    {3, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock, xCheckReservedLock, xFileControl, xSectorSize,
+     xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch, xUnfetch},
+};
+
+// The lower layer is asked for with its own handle, whichever layer SQLite called (another layer
+// put in front of this one copies its methods).
+int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+{
+    File *s = new (f) File{};
+    s->lower = reinterpret_cast<sqlite3_file *>(reinterpret_cast<char *>(f) + LowerOffset);
+    s->lower->pMethods = nullptr;
+    static const std::string suffix = "-journal";
+    if (name && (flags & SQLITE_OPEN_MAIN_DB)) {
+        s->kind = Kind::Database;
+        s->database = strdup(name);
+    } else if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) {
+        const std::string n(name);
+        if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            s->kind = Kind::Journal;
+            s->database = strdup(n.substr(0, n.size() - suffix.size()).c_str());
+        }
+    }
+    const int rc = lower->xOpen(lower, name, s->lower, flags, outFlags);
+    if (!s->lower->pMethods) {
+        std::free(s->database);
+        s->~File();
+        f->pMethods = nullptr;
+        return rc;
+    }
+    const int version = std::min(std::max(s->lower->pMethods->iVersion, 1), 3);
+    s->base.pMethods = &methods[version - 1];
+    return rc;
+}
+
+}  // namespace
+
+bool installJournalStamp()
+{
+    static const bool installed = [] {
+        if (sqlite3_initialize() != SQLITE_OK)
+            return false;
+        lower = sqlite3_vfs_find(nullptr);
+        if (!lower)
+            return false;
+        layer = *lower;
+        layer.zName = "torvel-stamp";
+        layer.szOsFile = LowerOffset + lower->szOsFile;
+        layer.pNext = nullptr;
+        layer.xOpen = xOpen;
+        return sqlite3_vfs_register(&layer, 1) == SQLITE_OK;
+    }();
+    return installed;
+}
+
+}  // namespace store

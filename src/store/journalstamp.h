@@ -1,0 +1,13 @@
+#pragma once
+
+// Every connection of the process (the program's own, Qt's and the raw ones of the repair) goes
+// through SQLite's default file layer. The store puts a layer of its own in front of it that binds
+// each rollback journal to the state of its database (common::JournalStamp): a journal names no
+// database, and one moved or copied beside another would be played back into it.
+namespace store {
+
+// Makes the stamping layer SQLite's default (once; later calls do nothing). The store calls it
+// before it opens any connection; true when the layer is in place.
+bool installJournalStamp();
+
+}  // namespace store
