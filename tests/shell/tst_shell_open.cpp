@@ -925,6 +925,8 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("3051: ")) && text.contains(QStringLiteral("copa.mdb-journal")), qPrintable(text));
         QCOMPARE(testsupport::contingut(copa), fitxer);
         QCOMPARE(testsupport::contingut(copa + QStringLiteral("-journal")), diari);
+        QVERIFY(QFile::remove(copa + QStringLiteral("-journal")));
+        QCOMPARE(openCommand(copa), Result::Obert);
     }
 
     // The competition's own journal, left by a run killed in the middle of a write, is played back:
