@@ -8,6 +8,7 @@
 
 #include "support/testmain.h"
 #include "common/ui/current.h"
+#include "common/databasefile.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
@@ -452,7 +453,9 @@ private slots:
             init();
             restore(QStringLiteral("format.mdb"));
             const QString compe = env->path(QStringLiteral("tall.mdb"));
-            QFile::remove(compe);
+            // With the journal a killed run may have left: beside a new file of that name it is no
+            // journal of that file, and stops its opening.
+            QVERIFY(common::removeDatabaseFile(compe));
             testsupport::FixtureSpec spec;
             spec.individuals = 2;
             testsupport::buildCompetition(compe, spec);
