@@ -1,7 +1,11 @@
 #include "common/databasefile.h"
 
 #include <QFile>
+#include <sqlite3.h>
 
+#include <memory>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -89,10 +93,9 @@ quint32 stampCheck(const JournalStamp &s)
 // into this one.
 bool journalOfDatabase(const QString &path, const QString &journal)
 {
-    QFile db(path);
-    if (!db.open(QIODevice::ReadOnly))
+    QByteArray cap;
+    if (!readDatabaseBytes(path, 0, 100, &cap))
         return true;
-    const QByteArray cap = db.read(100);
     if (cap.size() < 100 || !cap.startsWith(QByteArray("SQLite format 3\0", 16)))
         return true;
     const quint32 canvis = bigEndian32(cap.constData() + 24);
@@ -181,9 +184,33 @@ bool removeDatabaseFile(const QString &path)
 
 bool isDatabaseFile(const QString &path)
 {
+    struct stat s {};
     QByteArray bytes;
-    qint64 size = 0;
-    return firstBytes(path, &bytes, &size, 16) && bytes == QByteArray("SQLite format 3\0", 16);
+    return ::lstat(QFile::encodeName(path).constData(), &s) == 0 && S_ISREG(s.st_mode) && readDatabaseBytes(path, 0, 16, &bytes)
+           && bytes == QByteArray("SQLite format 3\0", 16);
+}
+
+bool readDatabaseBytes(const QString &path, qint64 offset, int count, QByteArray *bytes)
+{
+    sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs)
+        return false;
+    const std::unique_ptr<char[]> memory(new char[size_t(vfs->szOsFile)]());
+    auto *f = reinterpret_cast<sqlite3_file *>(memory.get());
+    int flags = 0;
+    int rc = vfs->xOpen(vfs, QFile::encodeName(path).constData(), f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+    sqlite3_int64 size = 0;
+    if (rc == SQLITE_OK)
+        rc = f->pMethods->xFileSize(f, &size);
+    if (rc == SQLITE_OK) {
+        const qint64 n = std::clamp<qint64>(size - offset, 0, count);
+        bytes->resize(n);
+        if (n > 0)
+            rc = f->pMethods->xRead(f, bytes->data(), int(n), offset);
+    }
+    if (f->pMethods)
+        f->pMethods->xClose(f);
+    return rc == SQLITE_OK;
 }
 
 bool isDatabaseCompanion(const QString &path)

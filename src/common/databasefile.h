@@ -21,6 +21,13 @@ bool removeDatabaseFile(const QString &path);
 // Whether the file at path is a database: its header says so.
 bool isDatabaseFile(const QString &path);
 
+// Up to count bytes at offset of the file at path (fewer at its end), read through SQLite's own
+// file layer; false when the file cannot be opened or read. The system gives up every lock a
+// process holds on a file when the process closes any handle of it: a handle of our own, closed
+// while a connection of this process writes the file, would let another program write it at the
+// same time. SQLite's layer keeps such a handle open until that connection's locks go.
+bool readDatabaseBytes(const QString &path, qint64 offset, int count, QByteArray *bytes);
+
 // Whether the file at path, named as one of the files SQLite keeps beside a database
 // (databaseCompanions()), holds what SQLite writes there: a rollback journal with SQLite's header
 // (or a blank one), a write-ahead log with SQLite's header, shared memory of SQLite's make, or

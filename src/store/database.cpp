@@ -47,14 +47,12 @@ QString sqliteMessage(sqlite3 *h)
     return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
 }
 
+// Read through SQLite's layer: a handle of our own closed would give up the locks of this
+// process's connections to the file (common::readDatabaseBytes).
 bool fileStartsWith(const QString &path, const QByteArray &prefix, qint64 offset = 0)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    if (offset && !f.seek(offset))
-        return false;
-    return f.read(prefix.size()) == prefix;
+    QByteArray bytes;
+    return common::readDatabaseBytes(path, offset, int(prefix.size()), &bytes) && bytes == prefix;
 }
 
 }  // namespace

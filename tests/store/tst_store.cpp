@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "common/databasefile.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
 #include "store/nomsesquema.h"
@@ -1045,6 +1046,46 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
     }
 
+    // Opening a file, or looking at it and at the journal beside it, while a connection of this
+    // process writes it: the writer keeps its lock, and another program still cannot write the file
+    // (the system gives up all of a process's locks on a file when any handle of it on the file
+    // closes).
+    void writerKeepsItsLockWhileTheFileIsLookedAt_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::newRow("another connection opened") << "open";
+        QTest::newRow("the journal looked at") << "journal";
+        QTest::newRow("the header looked at") << "header";
+    }
+    void writerKeepsItsLockWhileTheFileIsLookedAt()
+    {
+        QFETCH(QString, que);
+        db.execute("create table T (a BLOB)");
+        db.execute("insert into T select randomblob(3000) from (select 1 union all select 2 union all select 3)");
+        const auto altreEscriu = [this] {
+            QProcess p;
+            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+            e.insert("TST_STORE_LOCK", dbPath);
+            p.setProcessEnvironment(e);
+            p.start(QCoreApplication::applicationFilePath(), {});
+            return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        };
+        db.beginTransaction();
+        // Nothing spilled yet (others may still read): the journal's header is written, its mark
+        // still blank, and it is looked at with the file's header.
+        db.execute("update T set a = randomblob(3000)");
+        QCOMPARE(altreEscriu(), SQLITE_BUSY);
+        if (que == QLatin1String("open"))
+            Database::open(dbPath);
+        else if (que == QLatin1String("journal"))
+            QVERIFY(common::isDatabaseCompanion(dbPath + "-journal"));
+        else
+            QVERIFY(store::isSqliteFile(dbPath) && common::isDatabaseFile(dbPath) && !store::isAccessFile(dbPath));
+        QCOMPARE(altreEscriu(), SQLITE_BUSY);
+        db.rollback();
+        QCOMPARE(altreEscriu(), SQLITE_OK);
+    }
+
     // Files attached to one connection: their tables by schema name, with the JET collation; one
     // transaction writes them all, and its rollback undoes all. Names outside the fixed form and
     // missing or foreign files are refused.
@@ -1313,6 +1354,16 @@ static int runWriter(const QString &path)
 
 TORVEL_TEST_CLASS(TstStore)
 TORVEL_TEST_CHILD(storeReadOnly, "TST_STORE_READONLY", [] { return checkReadOnlyFolder(qEnvironmentVariable("TST_STORE_READONLY")); })
+// Another program's writer: whether it may begin writing the file at once (SQLITE_OK) or finds it
+// locked (SQLITE_BUSY).
+TORVEL_TEST_CHILD(storeLock, "TST_STORE_LOCK", [] {
+    sqlite3 *h = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(qEnvironmentVariable("TST_STORE_LOCK")).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    return rc;
+})
 TORVEL_TEST_CHILD(storeWriter, "TST_STORE_WRITER", [] { return runWriter(qEnvironmentVariable("TST_STORE_WRITER")); })
 
 #include "tst_store.moc"
