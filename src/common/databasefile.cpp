@@ -197,8 +197,12 @@ bool readDatabaseBytes(const QString &path, qint64 offset, int count, QByteArray
         return false;
     const std::unique_ptr<char[]> memory(new char[size_t(vfs->szOsFile)]());
     auto *f = reinterpret_cast<sqlite3_file *>(memory.get());
+    // The layer opens a database by the name its links lead to, as SQLite gives it.
+    QByteArray nom(vfs->mxPathname + 1, '\0');
+    if ((vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(nom.size()), nom.data()) & 0xff) != SQLITE_OK)
+        return false;
     int flags = 0;
-    int rc = vfs->xOpen(vfs, QFile::encodeName(path).constData(), f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+    int rc = vfs->xOpen(vfs, nom.constData(), f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
     sqlite3_int64 size = 0;
     if (rc == SQLITE_OK)
         rc = f->pMethods->xFileSize(f, &size);
