@@ -3494,6 +3494,12 @@ std::pair<QStringList, QVector<qint64>> empatsSenseEntrades(sqlite3 *src, Lectur
         const LecturaPerArrel::Indicis i = lectura.indicis(t, r);
         return i.llegits && i.buits > 0 && i.desacords == i.buits && i.acords == 0;
     };
+    // (A table without an index in the file tells no more of a tree read whole of its shape.)
+    const auto calla = [&](const DefinicioTaula &t, qint64 r) {
+        if (!t.indexos.isEmpty())
+            return senseEntrades(t, r);
+        return lectura.files(r) > 0 && lectura.sencer(r) && lectura.deForma(t, r);
+    };
     if (!senseEntrades(b, p))
         return {};
     QStringList grup{b.nom};
@@ -3503,7 +3509,7 @@ std::pair<QStringList, QVector<qint64>> empatsSenseEntrades(sqlite3 *src, Lectur
         const bool mou = std::any_of(trasllats.cbegin(), trasllats.cend(), [&](const auto &m) { return clauNom(std::get<0>(m)) == clauNom(c.nom); });
         if (clauNom(c.nom) == clauNom(b.nom) || r <= 1 || r == p || r == q || arbres.contains(r) || clauNom(perAfegides.value(r)) != clauNom(c.nom)
             || mogudes.contains(r) || mou || triatge.afegidesMogudes.contains(clauNom(c.nom)) || triatge.afegidesPreses.contains(clauNom(c.nom))
-            || triatge.empatada(c.nom) || !senseEntrades(c, r) || !senseEntrades(c, p) || !senseEntrades(b, r))
+            || triatge.empatada(c.nom) || !calla(c, r) || !calla(c, p) || !senseEntrades(b, r))
             continue;
         grup << c.nom;
         arbres << r;
@@ -3512,6 +3518,27 @@ std::pair<QStringList, QVector<qint64>> empatsSenseEntrades(sqlite3 *src, Lectur
         return {};
     std::sort(arbres.begin(), arbres.end());
     return {grup, arbres};
+}
+
+// Whether t's indexes in the file tell the tree at page p its own (confirmen) and no other: where
+// they agree as wholly with the rows of another tree of t's shape read whole (one the schema names,
+// or one no row names), the indexes holding entries are over values the two trees share (under the
+// same rowids), and tell nothing of which tree is t's.
+bool confirmenNomesAquest(sqlite3 *src, LecturaPerArrel &lectura, const DefinicioTaula &t, qint64 p)
+{
+    if (!lectura.confirmen(t, p))
+        return false;
+    QSet<qint64> arbres;
+    for (const qint64 q : lectura.lliures())
+        arbres.insert(q);
+    Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND rootpage > 1"));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+        arbres.insert(sqlite3_column_int64(q.stmt, 0));
+    for (const qint64 r : ordenades(arbres))
+        if (r > 1 && r != p && lectura.esArbreTaula(r) && lectura.files(r) > 0 && lectura.sencer(r) && lectura.deForma(t, r)
+            && lectura.confirmen(t, r))
+            return false;
+    return true;
 }
 
 // Whether the indexes of a table that let a tree in (admeten) do so by more than holding no entry:
@@ -3655,6 +3682,20 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         };
         for (const DefinicioTaula &a : std::as_const(afegides)) {
             const qint64 p = arrelDe(src, a.nom);
+            // One whose row names a page where no table's tree begins (its root scrambled whole):
+            // its rows are on the one tree of its shape its indexes agree with, and with no other.
+            if (!a.indexos.isEmpty() && p > 1 && !lectura.esArbreTaula(p)) {
+                QVector<qint64> seus;
+                for (const qint64 q : std::as_const(altres))
+                    if (lectura.esArbreTaula(q) && lectura.files(q) > 0 && lectura.sencer(q) && lectura.deForma(a, q)
+                        && confirmenNomesAquest(src, lectura, a, q))
+                        seus << q;
+                if (seus.size() == 1) {
+                    trasllats.append({a.nom, p, seus.first()});
+                    ++preses[seus.first()];
+                }
+                continue;
+            }
             // (Also a tree of no rows its row names, while its indexes hold entries.)
             if (a.indexos.isEmpty() || p <= 0 || !lectura.esArbreTaula(p) || (!dAfegides.contains(p) && lectura.files(p) != 0))
                 continue;
@@ -3662,12 +3703,12 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // (Nor does one of its indexes that holds no entry while another, holding entries, agrees
             // with the rows entry for entry: that one lost its entries, the rows are its own.)
             const LecturaPerArrel::Indicis propis = lectura.indicis(a, p);
-            if (propis.llegits && (propis.desacords == 0 || (propis.desacords == propis.buits && propis.plens > 0)))
+            if (propis.llegits && (propis.desacords == 0 || (propis.desacords == propis.buits && propis.plens > 0 && confirmenNomesAquest(src, lectura, a, p))))
                 continue;
             QVector<qint64> seus;
             for (const qint64 q : std::as_const(altres))
                 if (q != p && lectura.deForma(a, q))
-                    if (lectura.confirmen(a, q))
+                    if (confirmenNomesAquest(src, lectura, a, q))
                         seus << q;
             // Where none does so, the trees are weighed as a tree whose values were changed in place
             // is, or one of whose leaves was damaged (its scrambled bytes read as rows no index
@@ -3698,8 +3739,9 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                         seus << q;
             // (One of its indexes that holds no entry where those rows would have some: it held none,
             // when a tree of no rows is there that may be its own: one nothing names, or one the row
-            // of a table that fits these rows names. Otherwise the index may have lost its entries.)
-            if (seus.isEmpty() && propis.buits > 0 && buidaSeva(a, p))
+            // of a table that fits these rows names. Otherwise the index may have lost its entries.
+            // Not where another of its indexes holds the entries of these rows: it held rows.)
+            if (seus.isEmpty() && propis.buits > 0 && propis.plens == 0 && buidaSeva(a, p))
                 seus << 0;
             if (seus.size() == 1) {
                 trasllats.append({a.nom, p, seus.first()});
@@ -3721,11 +3763,27 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         // when it fits it and its indexes do not refuse it as they would refuse another's rows
         // (admeten: values changed in place lack their entries, but not most rows) (two rows
         // swapped, one table told by its indexes); otherwise it is named.
-        // But where its indexes refuse that tree only by holding no entry, while another added
-        // table's row names a tree read whole that both fit, that table's indexes refusing it only
-        // so too, nothing tells which of the two trees is whose (its row right and theirs swapped,
-        // or the three rotated: its indexes lost their entries either way, as the other's did):
+        // But where its indexes refuse that tree (or the one left at the end of a longer round)
+        // only by holding no entry, while another added table's row names a tree read whole that
+        // both fit, that table's indexes refusing it only so too, or that table without an index,
+        // nothing tells which of the two trees is whose (its row right and theirs swapped, or the
+        // three rotated: its indexes lost their entries either way, as the other's did):
         // neither is kept on one for that, and they are named in doubt over both (empats).
+        // The tree left at the end of the round that begins with the one p's table left: where
+        // another added table's indexes took that one, the one that table left, and so on (the
+        // rows of more tables rotated).
+        const auto deixatAlFinal = [&](qint64 p) {
+            QSet<qint64> vistos;
+            while (mogudes.contains(p) && !vistos.contains(p)) {
+                vistos.insert(p);
+                const QString pres = mogudes.value(p);
+                const auto de = std::find_if(trasllats.cbegin(), trasllats.cend(), [&](const auto &m) { return std::get<0>(m) == pres; });
+                if (de == trasllats.cend() || std::get<1>(*de) <= 1)
+                    break;
+                p = std::get<1>(*de);
+            }
+            return p;
+        };
         for (const auto &[nom, p, q] : std::as_const(trasllats)) {
             const QString b = perAfegides.value(q);
             if (q <= 0 || mogudes.value(q) != nom || b.isEmpty() || out.afegidesMogudes.contains(clauNom(b)) || out.empatada(b))
@@ -3737,8 +3795,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
                 && lectura.admeten(*t, p) && admesSenseBuits(lectura.indicis(*t, p))) {
                 out.afegidesMogudes.insert(clauNom(b), p);
                 mogudes.insert(p, b);
-            } else if (const auto empat = t != afegides.cend() && !mogudes.contains(p)
-                                              ? empatsSenseEntrades(src, lectura, afegides, perAfegides, *t, p, q, trasllats, mogudes, out)
+            } else if (const auto empat = t != afegides.cend() && !mogudes.contains(deixatAlFinal(p))
+                                              ? empatsSenseEntrades(src, lectura, afegides, perAfegides, *t, deixatAlFinal(p), q, trasllats, mogudes, out)
                                               : std::pair<QStringList, QVector<qint64>>();
                        !empat.first.isEmpty()) {
                 out.empats << empat;
@@ -4410,7 +4468,8 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             out.canvis = true;
     // A table added to the file with indexes there, none of which, holding entries, agrees entry
     // for entry with the rows of the tree its row names read whole (that tree or the index cannot
-    // be read, an index refuses the rows, or holds no entry), while another table of its shape
+    // be read, an index refuses the rows, or holds no entry), or those that do agree as wholly
+    // with another tree of its shape (confirmenNomesAquest), while another table of its shape
     // that no index tells either reads a tree whose rows it may hold instead (two rows swapped),
     // or took none: nothing tells which rows are whose. Each keeps the tree its row names, and
     // they are named together. So too one without an index whose row names a tree that cannot be
@@ -4432,13 +4491,13 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
         if (q == 0)
             return lectura.deForma(u, p);
         // (A tree that cannot be read whole may hold rows of any shape.)
-        return (lectura.deForma(u, p) || !lectura.sencer(p)) && (lectura.deForma(a, q) || !lectura.sencer(q)) && !lectura.confirmen(u, q);
+        return (lectura.deForma(u, p) || !lectura.sencer(p)) && (lectura.deForma(a, q) || !lectura.sencer(q)) && !confirmenNomesAquest(src, lectura, u, q);
     };
     for (const DefinicioTaula &a : std::as_const(afegides)) {
         const qint64 p = arrelDe(src, a.nom);
         if (p <= 0 || !lectura.esArbreTaula(p) || lectura.files(p) == 0 || out.afegidesMogudes.contains(clauNom(a.nom))
             || out.afegidesPreses.contains(clauNom(a.nom)) || out.empatada(a.nom) || clauNom(dAfegides.value(p)) != clauNom(a.nom)
-            || lectura.confirmen(a, p) || (!lectura.sencer(p) && lectura.llegiblesPerMajoria(a, p) > 0))
+            || confirmenNomesAquest(src, lectura, a, p) || (!lectura.sencer(p) && lectura.llegiblesPerMajoria(a, p) > 0))
             continue;
         // One without an index whose tree is read whole is named only beside a table of the
         // program's that keeps the tree its own row names as below (their rows may name each

@@ -2859,6 +2859,28 @@ private slots:
             {"empty:AfegidaA;empty:Afegida2A;Afegida>Afegida2;Afegida2>Afegida3;Afegida3>Afegida;doubt:Afegida;doubt:Afegida2;keeps:Afegida3;"
              "untold:could not be made again",
              dues + j + afegida("Afegida3", "A TEXT", "'TERCERA ' || i")},
+            // The same where the one whose index was not emptied has none, or with four rotated:
+            // the two trees the others' indexes leave are named over both, never one guess.
+            {"empty:Afegida2A;Afegida>Afegida2;Afegida2>Afegida3;Afegida3>Afegida;doubt:Afegida;doubt:Afegida2;keeps:Afegida3;"
+             "untold:could not be made again;seeds",
+             dues + j + afegida("Afegida3", "A TEXT", "'TERCERA ' || i") + QStringLiteral(";drop index AfegidaA")},
+            {"empty:AfegidaA;empty:Afegida2A;Afegida>Afegida2;Afegida2>Afegida3;Afegida3>Afegida4;Afegida4>Afegida;doubt:Afegida;doubt:Afegida2;"
+             "keeps:Afegida3;keeps:Afegida4;untold:could not be made again;seeds",
+             dues + j + afegida("Afegida3", "A TEXT", "'TERCERA ' || i") + j + afegida("Afegida4", "A TEXT", "'QUARTA ' || i")},
+            // Two swapped, one's only index emptied, its root page scrambled whole: the other's
+            // index, whole, tells the tree it agrees with alone its own, which the first does not
+            // take; the first is told what it could not read (of many pages, the leaves its root
+            // no longer leads to told by their page).
+            {"empty:AfegidaA;Afegida>Afegida2;Afegida2>Afegida;wipe:Afegida;keeps:Afegida2;told:Afegida: recovered 0 rows", dues},
+            {"empty:AfegidaA;Afegida>Afegida2;Afegida2>Afegida;wipe:Afegida;keeps:Afegida2;told:Afegida: recovered 0 rows;"
+             "told:18 rows of Afegida or a table whose definition is lost",
+             gran("Afegida", "AFEGIDA") + j + afegida("Afegida2", "A TEXT", "'SEGONA ' || i")},
+            // Two swapped, each with two indexes: the one over values of its own emptied, the other
+            // over values both tables hold under the same rowids, which agrees with both trees and
+            // tells nothing of them: both are named.
+            {"empty:AfegidaA;empty:Afegida2A;Afegida>Afegida2;Afegida2>Afegida;doubt:Afegida;doubt:Afegida2",
+             afegida("Afegida", "A TEXT, B INTEGER", "'AFEGIDA ' || i, i") + QStringLiteral(";create index AfegidaB on Afegida (B);")
+                 + afegida("Afegida2", "A TEXT, B INTEGER", "'SEGONA ' || i, i") + QStringLiteral(";create index Afegida2B on Afegida2 (B)")},
             {"empty:AfegidaA;Afegida>Afegida2;del:Afegida2", dues + dosIndexos},
             {"empty:AfegidaA;page:Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
             {"empty:AfegidaA;Afegida>Grups;Grups>Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
