@@ -3541,6 +3541,44 @@ bool confirmenNomesAquest(sqlite3 *src, LecturaPerArrel &lectura, const Definici
     return true;
 }
 
+// Whether an index in the file of a table whose own schema row is gone agrees entry for entry with
+// the rows of the tree at page p, read whole by t's shape (the index's columns t's own): the tree
+// is that table's, whoever's row names it.
+bool deTaulaSenseFila(sqlite3 *src, LecturaPerArrel &lectura, const DefinicioTaula &t, qint64 p)
+{
+    Statement q(src, QStringLiteral("SELECT name, tbl_name, sql FROM sqlite_master i WHERE type = 'index' AND sql IS NOT NULL AND rootpage > 1 "
+                                    "AND NOT EXISTS (SELECT 1 FROM sqlite_master o WHERE o.type = 'table' AND o.name = i.tbl_name COLLATE NOCASE) "
+                                    "ORDER BY name"));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const QString nom = text(q.stmt, 0), taula = text(q.stmt, 1), sql = text(q.stmt, 2);
+        // The index as the engine reads it over a table of t's columns named as its own.
+        sqlite3 *m = nullptr;
+        if (sqlite3_open_v2(":memory:", &m, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(m);
+            continue;
+        }
+        const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> tancar(m, sqlite3_close_v2);
+        store::registerJetFunctions(m);
+        QStringList cols;
+        for (int i = 0; i < t.columnes.size(); ++i)
+            cols << citar(t.columnes.at(i)) + QLatin1Char(' ') + t.tipus.value(i) + QStringLiteral(" COLLATE ") + citar(t.colacions.value(i, QStringLiteral("BINARY")));
+        if (!exec(m, QStringLiteral("CREATE TABLE %1 (%2)").arg(citar(taula), cols.join(QStringLiteral(", ")))) || !exec(m, sql))
+            continue;
+        DefinicioTaula d = t;
+        d.nom = taula;
+        d.indexos.clear();
+        for (const DefinicioIndex &i : indexosDe(m, taula))
+            if (clauNom(i.nom) == clauNom(nom))
+                d.indexos << i;
+        if (d.indexos.isEmpty())
+            continue;
+        const LecturaPerArrel::Indicis i = lectura.indicis(d, p);
+        if (i.llegits && i.plens > 0 && i.desacords == 0)
+            return true;
+    }
+    return false;
+}
+
 // Whether the indexes of a table that let a tree in (admeten) do so by more than holding no entry:
 // none disagrees with its rows, or one that holds entries does (values changed in place) or agrees
 // with them. Indexes that lost every entry tell nothing of whose the tree is.
@@ -3743,6 +3781,15 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
             // Not where another of its indexes holds the entries of these rows: it held rows.)
             if (seus.isEmpty() && propis.buits > 0 && propis.plens == 0 && buidaSeva(a, p))
                 seus << 0;
+            // (Its indexes holding no entry, while an index of a table whose row is gone agrees
+            // with those rows entry for entry: they are that table's, and its own are on the one
+            // tree of its shape no row names that no such index takes, read whole.)
+            if (seus.isEmpty() && propis.llegits && propis.buits > 0 && propis.plens == 0 && propis.desacords == propis.buits
+                && deTaulaSenseFila(src, lectura, a, p))
+                for (const qint64 q : lectura.lliures())
+                    if (q != p && lectura.esArbreTaula(q) && lectura.files(q) > 0 && lectura.sencer(q) && lectura.deForma(a, q)
+                        && !deTaulaSenseFila(src, lectura, a, q))
+                        seus << q;
             if (seus.size() == 1) {
                 trasllats.append({a.nom, p, seus.first()});
                 ++preses[seus.first()];

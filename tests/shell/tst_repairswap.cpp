@@ -2882,6 +2882,12 @@ private slots:
              afegida("Afegida", "A TEXT, B INTEGER", "'AFEGIDA ' || i, i") + QStringLiteral(";create index AfegidaB on Afegida (B);")
                  + afegida("Afegida2", "A TEXT, B INTEGER", "'SEGONA ' || i, i") + QStringLiteral(";create index Afegida2B on Afegida2 (B)")},
             {"empty:AfegidaA;Afegida>Afegida2;del:Afegida2", dues + dosIndexos},
+            // Its only index emptied, its row naming the tree of a table whose row is gone, whose
+            // index, whole, agrees with that tree: the tree is that table's (told by its page), and
+            // the added table's own is the one tree of its shape no row names, but for another
+            // such table's that its index takes.
+            {"empty:AfegidaA;Afegida>Afegida2;del:Afegida2;keeps:Afegida", dues},
+            {"empty:AfegidaA;Afegida>Afegida2;del:Afegida2;del:Afegida3;keeps:Afegida", dues + j + afegida("Afegida3", "A TEXT", "'TERCERA ' || i")},
             {"empty:AfegidaA;page:Grups;del:Grups", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
             {"empty:AfegidaA;Afegida>Grups;Grups>Afegida", afegida("Afegida", "A TEXT", "'AFEGIDA ' || i") + dosIndexos},
             // Its only index emptied: it tells nothing of whose the tree is, the table takes it by its
