@@ -2685,6 +2685,19 @@ public:
         return tipus;
     }
 
+    // How many pages inner page p of the index kind points to by its header (its cells' and its
+    // right-most pointer), whatever those pointers now hold (0: no such page).
+    int punters(qint64 p) const
+    {
+        sqlite3_int64 size = 0;
+        const unsigned char *b = m_db ? sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY) : nullptr;
+        if (!b || size < 100 || tipusPagina(p) != 0x02)
+            return 0;
+        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
+        const qint64 o = (p - 1) * mida;
+        return ((b[o + 3] << 8) | b[o + 4]) + 1;
+    }
+
     // How many pages deep the tree of the index kind at p is, down its right-most pointers (a
     // leaf: 1; 0: a page on the way is no page of such a tree).
     int alcada(qint64 p) const
@@ -6335,15 +6348,52 @@ QVector<qint64> fullesDeLArbre(const LecturaPerArrel &lectura, qint64 p)
     return out;
 }
 
+// The trees of the index kind no page names that may be parts of the tree of a table without rowid
+// at page arrel whose root or an inner page is damaged, each with a leaf that reads whole as that
+// table's rows (cols, its key clau, textos of text affinity). The children of an inner page all
+// hang one page less deep than it: under a root that reads as an inner page, a tree less deep
+// than its children (under an inner page below it that is damaged), or as deep as them where the
+// root no longer names every child; under a root no longer of a tree (its depth unknown), trees of
+// a depth two or more of them share (an inner page names two children at least), where no other
+// depth is so shared. Nothing hangs under a leaf. A tree alone at its depth is another's whose
+// schema row is gone (a table's of this shape, or an index's): its page tells it.
+QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QStringList &cols, const QStringList &clau, const QStringList &textos)
+{
+    QVector<qint64> fills;
+    const int tipus = lectura.tipusPagina(arrel, &fills);
+    if (tipus == 0x0a)
+        return {};
+    const int alcada = tipus == 0x02 ? lectura.alcada(arrel) : 0;
+    const int maxima = alcada <= 1 ? 0 : fills.size() < lectura.punters(arrel) ? alcada - 1 : alcada - 2;
+    QVector<std::pair<qint64, int>> deForma;
+    std::map<int, int> perAlcada;
+    for (const qint64 p : lectura.arbresEntradesOrfes()) {
+        const int a = p == arrel ? 0 : lectura.alcada(p);
+        const QVector<qint64> fulles = a > 0 ? fullesDeLArbre(lectura, p) : QVector<qint64>();
+        if (std::none_of(fulles.cbegin(), fulles.cend(), [&](qint64 f) { return lectura.senseRowidDeForma(f, cols, clau, textos); }))
+            continue;
+        deForma.append({p, a});
+        ++perAlcada[a];
+    }
+    // (Two depths that two trees or more share: which lay under the lost root cannot be told.)
+    const auto aplegades = std::count_if(perAlcada.cbegin(), perAlcada.cend(), [](const auto &n) { return n.second >= 2; });
+    QVector<qint64> out;
+    for (const auto &[p, a] : std::as_const(deForma))
+        if (alcada > 0 ? a <= maxima : aplegades == 1 && perAlcada.at(a) >= 2)
+            out << p;
+    return out;
+}
+
 // The rows of table nom of src (one without rowid, read by lectura) that the leaves of its own tree
 // still give where that tree cannot be read in order (its root or an inner page damaged stops the
-// read, whatever lies past it): each leaf its pages still name, and each tree of the index kind no
-// page names whose every entry has its shape, read alone as its rows. A tree no page names may
-// be another's whose root is damaged too (an index's, or another table's without rowid, that its
-// shape may fit): none is taken then. Nor is a leaf holding a row that an index of the table,
-// read whole, has no entry of: the tree its schema row names may be another table's (their rows
-// naming each other's trees). Each row is written by write (an INSERT of the columns cols
-// into d's table nom), but one under a key the copy already holds; *escrites counts them.
+// read, whatever lies past it): each leaf its pages still name, and each leaf of its shape of the
+// trees no page names that may hang under its damaged pages (partsOrfes), read alone as its rows.
+// A tree no page names may be another's whose root is damaged too (an index's, or another table's
+// without rowid, that its shape may fit): none is taken then. Nor is a leaf holding a row that an
+// index of the table, read whole, has no entry of: the tree its schema row names may be another
+// table's (their rows naming each other's trees). Each row is written by write (an INSERT of the
+// columns cols into d's table nom), but one under a key the copy already holds; *escrites counts
+// them.
 void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QStringList &cols, sqlite3_stmt *write, qint64 *escrites)
 {
     const qint64 arrel = arrelDe(src, nom, true);
@@ -6383,7 +6433,7 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
         }
     }
     if (!altres)
-        for (const qint64 p : lectura.arbresEntradesOrfes())
+        for (const qint64 p : partsOrfes(lectura, arrel, cols, clau, textos))
             for (const qint64 f : fullesDeLArbre(lectura, p))
                 if (!fulles.contains(f))
                     fulles << f;

@@ -3254,6 +3254,11 @@ private slots:
         const QString w1 = QStringLiteral("create table W1 (K text primary key, V text) without rowid;"
                                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
                                           "insert into W1 select 'WUK' || i, 'WU ' || i || ' ' || hex(zeroblob(60)) from n");
+        const QString w2 = QString(w1).replace(QStringLiteral("W1"), QStringLiteral("W2")).replace(QStringLiteral("WU"), QStringLiteral("WD"));
+        const QString w4 = QString(w1).replace(QStringLiteral("W1"), QStringLiteral("W4")).replace(QStringLiteral("WU"), QStringLiteral("WQ"));
+        const QString w3 = QStringLiteral("create table W3 (K text primary key, V text, X integer) without rowid;"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                          "insert into W3 select 'WTK' || i, 'WT ' || i || ' ' || hex(zeroblob(60)), i from n");
         const std::pair<const char *, QString> casos[] = {
             {"page:ArxV;keeps:Arx", arx + QStringLiteral("insert into Arx values ('K2', 'VALOR A'), ('K4', 'VALOR B'), ('K6', 'VALOR C');create index ArxV on Arx (V)")},
             {"leaf:ArxV;page:Concurs;keeps:Arx",
@@ -3295,6 +3300,17 @@ private slots:
                  + QStringLiteral(";create index W2V on W2 (V)")},
             {"wipe:W1;del:AfegidaA;own:W1:289;byPage:AfegidaA",
              w1 + QStringLiteral(";create table Afegida (A TEXT);insert into Afegida values ('AFEGIDA 1'), ('AFEGIDA 2');create index AfegidaA on Afegida (A)")},
+            // Nor the whole tree of another table of its shape whose row is gone (alone at its
+            // depth, or deeper than what its damaged inner page led to), nor one of another width:
+            // it is told by its page. So are two such trees where its root was a leaf, or where
+            // its leaves share one depth and the two trees another (which are its own cannot be
+            // told: its leaves are told by their page too).
+            {"del:W2;wipe:W1;own:W1:289;byPage:W2", w1 + QLatin1Char(';') + w2},
+            {"del:W2;page:W1;own:W1:289;byPage:W2", w1 + QLatin1Char(';') + w2},
+            {"del:W2;middle:W1;own:W1:297;byPage:W2", QString(w1).replace(QStringLiteral("zeroblob(60)"), QStringLiteral("zeroblob(250)")) + QLatin1Char(';') + w2},
+            {"del:W3;wipe:W1;own:W1:289;byPage:W3", w1 + QLatin1Char(';') + w3},
+            {"del:W2;del:W4;page:W1;byPage:W2;byPage:W4", QString(w1).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5")) + QLatin1Char(';') + w2 + QLatin1Char(';') + w4},
+            {"del:W2;del:W4;wipe:W1;byPage:W2;byPage:W4;leaves:W1", w1 + QLatin1Char(';') + w2 + QLatin1Char(';') + w4},
             {"wipe:W3;zero:W3;own:W3:250",
              QStringLiteral("create table W3 (K text primary key, V text, X integer) without rowid;"
                             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
