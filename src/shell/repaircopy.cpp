@@ -6389,11 +6389,12 @@ QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QString
 // read, whatever lies past it): each leaf its pages still name, and each leaf of its shape of the
 // trees no page names that may hang under its damaged pages (partsOrfes), read alone as its rows.
 // A tree no page names may be another's whose root is damaged too (an index's, or another table's
-// without rowid, that its shape may fit): none is taken then. Nor is a leaf holding a row that an
-// index of the table, read whole, has no entry of: the tree its schema row names may be another
-// table's (their rows naming each other's trees). Each row is written by write (an INSERT of the
-// columns cols into d's table nom), but one under a key the copy already holds; *escrites counts
-// them.
+// without rowid, that its shape may fit): none is taken then. The tree its schema row names may be
+// another table's (their rows naming each other's trees): its leaves are not taken where an index
+// of the table, read whole, holds an entry of none of their rows; nor is a leaf no page names that
+// holds a row such an index has no entry of. The rows its inner pages hold past a damaged page are
+// read from the tree's far end. Each row is written by write (an INSERT of the columns cols into
+// d's table nom), but one under a key the copy already holds; *escrites counts them.
 void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QStringList &cols, sqlite3_stmt *write, qint64 *escrites)
 {
     const qint64 arrel = arrelDe(src, nom, true);
@@ -6476,12 +6477,56 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
     QStringList llegides = names;
     for (const auto &[te, entrades] : std::as_const(indexos))
         llegides << te;
+    const QString select = QStringLiteral("SELECT %1 FROM %2").arg(llegides.join(QLatin1Char(',')), citar(LecturaPerArrel::fullaSenseRowid()));
+    const QVector<qint64> nomenades = fullesDeLArbre(lectura, arrel);
+    // The leaves the tree its schema row names still leads to are that tree's, one and all: the
+    // table's own where each index, read whole, holds an entry of some row of them (an index that
+    // lost entries still holds those of the rest), another's where one holds none.
+    bool propies = !indexos.isEmpty();
+    {
+        QVector<bool> alguna(indexos.size(), false);
+        for (const qint64 p : nomenades) {
+            if (!lectura.senseRowidDeForma(p, cols, clau, textos))
+                continue;
+            Statement read(lectura.handle(), select);
+            while (read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
+                int desde = int(cols.size());
+                for (qsizetype i = 0; i < indexos.size(); ++i) {
+                    alguna[i] = alguna.at(i) || indexos.at(i).second.contains(filaComparable(read.stmt, desde, int(indexos.at(i).first.size())));
+                    desde += int(indexos.at(i).first.size());
+                }
+            }
+        }
+        propies = propies && !alguna.contains(false);
+    }
+    // Its inner pages hold rows too, each between the leaves it leads to: those past the damaged
+    // page no leaf gives, and the read in order never reached. Read from the tree's far end,
+    // backwards, down to the damaged page (the tree its row names taken as the leaves are).
+    if (indexos.isEmpty() || propies) {
+        QStringList inversa;
+        {
+            Statement q(src, QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"));
+            const QByteArray n = pk.toUtf8();
+            if (q.stmt)
+                sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                inversa << citar(text(q.stmt, 0)) + (sqlite3_column_int(q.stmt, 1) ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+        }
+        if (inversa.size() == clau.size()) {
+            Statement read(src, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(names.join(QLatin1Char(',')), arbrePropi(src, nom), inversa.join(QLatin1Char(','))));
+            while (read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
+                for (int i = 0; i < cols.size(); ++i)
+                    sqlite3_bind_value(write, i + 1, sqlite3_column_value(read.stmt, i));
+                if (escriure(write))
+                    ++*escrites;
+            }
+        }
+    }
     for (const qint64 p : std::as_const(fulles)) {
         if (!lectura.senseRowidDeForma(p, cols, clau, textos))
             continue;
-        const QString select = QStringLiteral("SELECT %1 FROM %2").arg(llegides.join(QLatin1Char(',')), citar(LecturaPerArrel::fullaSenseRowid()));
         bool seves = true;
-        {
+        if (!(propies && nomenades.contains(p))) {
             Statement read(lectura.handle(), select);
             while (seves && read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
                 int desde = int(cols.size());

@@ -3311,6 +3311,10 @@ private slots:
             {"del:W3;wipe:W1;own:W1:289;byPage:W3", w1 + QLatin1Char(';') + w3},
             {"del:W2;del:W4;page:W1;byPage:W2;byPage:W4", QString(w1).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5")) + QLatin1Char(';') + w2 + QLatin1Char(';') + w4},
             {"del:W2;del:W4;wipe:W1;byPage:W2;byPage:W4;leaves:W1", w1 + QLatin1Char(';') + w2 + QLatin1Char(';') + w4},
+            // A leaf zeroed where its index lost the entries of some rows (its tree whole but for
+            // that leaf): the leaves its root names are its own all the same, and the rows its
+            // inner pages hold past that leaf are read from the tree's far end.
+            {"part:W1V:K > 'WUK5';zero:W1;keeps:W1", w1 + QStringLiteral(";create index W1V on W1 (V)")},
             {"wipe:W3;zero:W3;own:W3:250",
              QStringLiteral("create table W3 (K text primary key, V text, X integer) without rowid;"
                             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
