@@ -6353,7 +6353,8 @@ QVector<qint64> fullesDeLArbre(const LecturaPerArrel &lectura, qint64 p)
 // table's rows (cols, its key clau, textos of text affinity). The children of an inner page all
 // hang one page less deep than it: under a root that reads as an inner page, a tree less deep
 // than its children (under an inner page below it that is damaged), or as deep as them where the
-// root no longer names every child; under a root no longer of a tree (its depth unknown), trees of
+// root no longer names every child, as many such trees as the children it lost at most (more: which
+// are its own cannot be told); under a root no longer of a tree (its depth unknown), trees of
 // a depth two or more of them share (an inner page names two children at least), where no other
 // depth is so shared. Nothing hangs under a leaf. A tree alone at its depth is another's whose
 // schema row is gone (a table's of this shape, or an index's): its page tells it.
@@ -6364,7 +6365,7 @@ QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QString
     if (tipus == 0x0a)
         return {};
     const int alcada = tipus == 0x02 ? lectura.alcada(arrel) : 0;
-    const int maxima = alcada <= 1 ? 0 : fills.size() < lectura.punters(arrel) ? alcada - 1 : alcada - 2;
+    const int perduts = tipus == 0x02 ? qMax(0, lectura.punters(arrel) - int(fills.size())) : 0;
     QVector<std::pair<qint64, int>> deForma;
     std::map<int, int> perAlcada;
     for (const qint64 p : lectura.arbresEntradesOrfes()) {
@@ -6379,7 +6380,7 @@ QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QString
     const auto aplegades = std::count_if(perAlcada.cbegin(), perAlcada.cend(), [](const auto &n) { return n.second >= 2; });
     QVector<qint64> out;
     for (const auto &[p, a] : std::as_const(deForma))
-        if (alcada > 0 ? a <= maxima : aplegades == 1 && perAlcada.at(a) >= 2)
+        if (alcada > 0 ? a <= alcada - 2 || (a == alcada - 1 && perAlcada.at(a) <= perduts) : aplegades == 1 && perAlcada.at(a) >= 2)
             out << p;
     return out;
 }

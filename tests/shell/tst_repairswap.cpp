@@ -860,6 +860,16 @@ private:
                 QVERIFY2(!fulles.isEmpty(), qPrintable(pas));
                 for (const QVariantList &f : fulles)
                     perPagina.insert(f.value(0).toLongLong(), f.value(1).toLongLong());
+            } else if (pas.startsWith(QLatin1String("lost:"))) {
+                // The children of a table's root but its right-most (those the pointers of its
+                // cells name, which a root scrambled in half loses), each with what its tree holds.
+                const QString t = pas.mid(5);
+                Files fills = filesCru(path, QStringLiteral("select pageno, (select sum(ncell) from dbstat d where d.name = '%1' and d.path like s.path || '%') "
+                                                            "from dbstat s where name = '%1' and length(path) = 5 order by path").arg(t));
+                QVERIFY2(fills.size() >= 2, qPrintable(pas));
+                fills.removeLast();
+                for (const QVariantList &f : std::as_const(fills))
+                    perPagina.insert(f.value(0).toLongLong(), f.value(1).toLongLong());
             }
         // The page of the fifth leaf of each table a "zero:" step names, in the clean file.
         QHash<QString, qint64> fulles;
@@ -881,7 +891,7 @@ private:
                     || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
                     || pas.startsWith(QLatin1String("clear:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
-                    || pas.startsWith(QLatin1String("leaves:"))
+                    || pas.startsWith(QLatin1String("leaves:")) || pas.startsWith(QLatin1String("lost:"))
                     || pas == QLatin1String("seeds")
                     || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:")) || pas == QLatin1String("v20")
                     || pas.startsWith(QLatin1String("zero:")) || pas.startsWith(QLatin1String("told:")) || pas.startsWith(QLatin1String("flip:"))
@@ -3311,6 +3321,9 @@ private slots:
             {"del:W3;wipe:W1;own:W1:289;byPage:W3", w1 + QLatin1Char(';') + w3},
             {"del:W2;del:W4;page:W1;byPage:W2;byPage:W4", QString(w1).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5")) + QLatin1Char(';') + w2 + QLatin1Char(';') + w4},
             {"del:W2;del:W4;wipe:W1;byPage:W2;byPage:W4;leaves:W1", w1 + QLatin1Char(';') + w2 + QLatin1Char(';') + w4},
+            // So is the one leaf of such a table, as deep as the leaves its root scrambled in half no
+            // longer names: more trees there than pointers lost, which are its own cannot be told.
+            {"del:W2;page:W1;byPage:W2;lost:W1", w1 + QLatin1Char(';') + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
             // A leaf zeroed where its index lost the entries of some rows (its tree whole but for
             // that leaf): the leaves its root names are its own all the same, and the rows its
             // inner pages hold past that leaf are read from the tree's far end.
