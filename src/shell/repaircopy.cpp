@@ -540,9 +540,16 @@ Recollida recollirPerRowid(LectorTaula &lector, sqlite3_stmt *write)
         if (span(a, b) <= 1)
             continue;
         // Both ends of (a, b) are unreadable: look for rows further in, at growing distances.
+        // (From the first rowid the program gives first, where the range holds it: from a below it,
+        // the growing distances pass over every rowid a table's rows hold at one step.)
         Fila f;
         int found = 0;
-        for (quint64 step = 1; step < span(a, b); step *= 2) {
+        for (quint64 step = 1; a < 0 && b > 1 && step < quint64(b); step *= 2)
+            if (lector.primera(qint64(step), b, &f) == 1) {
+                found = 1;
+                break;
+            }
+        for (quint64 step = 1; found != 1 && step < span(a, b); step *= 2) {
             found = lector.primera(qint64(quint64(a) + step), b, &f);
             if (found >= 0 || step > span(a, b) / 2)
                 break;
@@ -8772,6 +8779,122 @@ Connexio senseFilesDoblades(sqlite3 *src, QByteArray *bytes)
     return c;
 }
 
+// Where a page of a table's tree is reached from the trees of two tables or more (a pointer of an
+// inner page damaged so that it leads into another table's tree), and the indexes in the file of one
+// of those tables, read whole over that page's rows, hold the entry of every one, while each
+// other's lacks every one: the page is that table's. The others' pointers to it are cut in a
+// connection onto the file's bytes in memory, and *bytes are those it then holds: their rows are not
+// read as those tables' (the engine would, their keys fitting where the pointer leads), and the range
+// the pointer led to reads as lost there, which the pages no parent leads to any more fill again.
+// Otherwise none, and *bytes as they were.
+Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
+{
+    Connexio cap(nullptr, sqlite3_close_v2);
+    const qint64 size = bytes->size();
+    if (size < 100)
+        return cap;
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes->constData());
+    const auto u16 = [b](qint64 o) { return qint64((b[o] << 8) | b[o + 1]); };
+    const auto u32 = [b](qint64 o) { return (qint64(b[o]) << 24) | (qint64(b[o + 1]) << 16) | (qint64(b[o + 2]) << 8) | qint64(b[o + 3]); };
+    const qint64 mida = u16(16) == 1 ? 65536 : u16(16);
+    if (mida < 512 || (mida & (mida - 1)) != 0)
+        return cap;
+    const qint64 pagines = size / mida;
+    // The tables' trees, each by the page one row of the schema alone names.
+    QMap<qint64, QString> arrels;
+    {
+        Statement q(src, QStringLiteral("SELECT rootpage, min(name) FROM sqlite_master WHERE type = 'table' AND rootpage > 1 "
+                                        "GROUP BY rootpage HAVING count(*) = 1 ORDER BY rootpage"));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            arrels.insert(sqlite3_column_int64(q.stmt, 0), text(q.stmt, 1));
+    }
+    // Each page reached, by the trees that reach it, with where the pointers leading to it are (a
+    // tree's root reached by that tree with none).
+    QMap<qint64, QMap<qint64, QVector<qint64>>> punters;
+    for (auto it = arrels.cbegin(); it != arrels.cend(); ++it) {
+        const qint64 arrel = it.key();
+        punters[arrel][arrel];
+        QSet<qint64> vistes;
+        std::vector<qint64> pendents{arrel};
+        while (!pendents.empty()) {
+            const qint64 p = pendents.back();
+            pendents.pop_back();
+            if (p < 2 || p > pagines || vistes.contains(p))
+                continue;
+            vistes.insert(p);
+            const qint64 o = (p - 1) * mida;
+            const qint64 n = u16(o + 3);
+            if (b[o] != 0x05 || 12 + 2 * n > mida)
+                continue;
+            const auto fill = [&](qint64 at) {
+                const qint64 c = u32(at);
+                if (c < 2 || c > pagines || c == p)
+                    return;
+                punters[c][arrel] << at;
+                pendents.push_back(c);
+            };
+            for (qint64 i = 0; i < n; ++i)
+                if (const qint64 c = u16(o + 12 + 2 * i); c >= 12 + 2 * n && c + 4 <= mida)
+                    fill(o + c);
+            fill(o + 8);
+        }
+    }
+    QVector<qint64> compartides;
+    for (auto it = punters.cbegin(); it != punters.cend(); ++it)
+        if (it->size() > 1)
+            compartides << it.key();
+    if (compartides.isEmpty())
+        return cap;
+    const QVector<DefinicioTaula> definicions = definicionsDe(src);
+    LecturaPerArrel lectura(src, *bytes);
+    if (!lectura.handle())
+        return cap;
+    QByteArray nous = *bytes;
+    bool tallats = false;
+    for (const qint64 p : std::as_const(compartides)) {
+        const QMap<qint64, QVector<qint64>> &perArbre = punters[p];
+        QVector<qint64> seves, alienes;
+        for (auto a = perArbre.cbegin(); a != perArbre.cend(); ++a) {
+            const auto t = std::find_if(definicions.cbegin(), definicions.cend(),
+                                        [&](const DefinicioTaula &u) { return u.nom == arrels.value(a.key()); });
+            if (t == definicions.cend() || t->indexos.isEmpty())
+                break;
+            const LecturaPerArrel::Indicis i = lectura.indicis(*t, p);
+            if (i.llegits && i.mancances == 0 && i.buits == 0 && !i.valors && i.acords + i.desacords > 0)
+                seves << a.key();
+            else if (i.llegits && i.rebutjos > 0)
+                alienes << a.key();
+        }
+        if (seves.size() != 1 || seves.size() + alienes.size() != perArbre.size())
+            continue;
+        for (const qint64 a : std::as_const(alienes))
+            for (const qint64 at : perArbre.value(a)) {
+                std::memset(nous.data() + at, 0, 4);
+                tallats = true;
+            }
+    }
+    if (!tallats)
+        return cap;
+    sqlite3 *m = nullptr;
+    if (sqlite3_open_v2(":memory:", &m, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(m);
+        return cap;
+    }
+    Connexio c(m, sqlite3_close_v2);
+    auto *dades = static_cast<unsigned char *>(sqlite3_malloc64(quint64(nous.size())));
+    if (!dades)
+        return cap;
+    std::memcpy(dades, nous.constData(), size_t(nous.size()));
+    if (sqlite3_deserialize(m, "main", dades, nous.size(), nous.size(), SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
+        return cap;
+    sqlite3_extended_result_codes(m, 1);
+    store::registerJetFunctions(m);
+    store::temporalsEnMemoria(m);
+    sqlite3_db_config(m, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    *bytes = nous;
+    return c;
+}
+
 }  // namespace
 
 ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
@@ -8831,6 +8954,11 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     const Connexio senseDobles = senseFilesDoblades(src, &bytes);
     if (senseDobles)
         src = senseDobles.get();
+    // A page of one table's tree that another's damaged pointer leads to as well is read as the
+    // one table's only.
+    const Connexio senseAlienes = senseFullesDAltri(src, &bytes);
+    if (senseAlienes)
+        src = senseAlienes.get();
     QString why;
     bool made = false;
     // The compaction copies each table over the page its schema row names, and only the tables a

@@ -234,6 +234,35 @@ qint64 paginaMitjana(const QString &path, qint64 arrel)
     return fill > 1 && interior(fill) > 1 ? fill : 0;
 }
 
+// The leaf the page arrel of a table's tree leads to by right-most pointers, read from the file's
+// bytes; arrel itself when it is a leaf.
+qint64 darreraFulla(const QString &path, qint64 arrel)
+{
+    qint64 p = arrel;
+    for (int nivell = 0; nivell < 16; ++nivell) {
+        const qint64 fill = ultimaFulla(path, p);
+        if (fill == p || fill < 2)
+            break;
+        p = fill;
+    }
+    return p;
+}
+
+// Inner page p's right-most pointer set to page q (its header otherwise kept).
+void dreta(const QString &path, qint64 p, qint64 q)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const int mida = midaPagina(f);
+    QVERIFY(mida > 0 && p > 1 && q > 1);
+    f.seek((p - 1) * mida);
+    const QByteArray b = f.read(1);
+    QVERIFY(b.size() == 1 && (uchar(b.at(0)) == 0x05 || uchar(b.at(0)) == 0x02));
+    f.seek((p - 1) * mida + 8);
+    const char bytes[] = {char(q >> 24), char(q >> 16), char(q >> 8), char(q)};
+    QCOMPARE(f.write(bytes, 4), qint64(4));
+}
+
 // Every byte of page p zeroed: a page of no kind, whose rows nothing can read.
 void esborrarPagina(const QString &path, qint64 p)
 {
@@ -751,6 +780,10 @@ private:
     //             first bytes), its header and cell pointers kept
     //   "key:X:N:K" cell N (from 0) of X's root page, a leaf of small rows, given rowid K (< 128), its
     //             record kept
+    //   "right:X>Y" X's root page (an inner page) leading by its right-most pointer to Y's last leaf
+    //             (the page Y's root page leads to by right-most pointers): the page X's root led to
+    //             so is left to no parent, Y's reached from both trees; "right:X:2>Y" the same of the
+    //             inner page X's root page leads to by its right-most pointer (X of three levels)
     //   "zero:X"  every byte of the fifth leaf page of table X zeroed
     //   "empty:X" every entry of index X taken out (before the schema rows are damaged)
     //   "tail:X"  X's schema row's text followed by a statement that empties Rot
@@ -888,7 +921,7 @@ private:
             for (const QString &pas : damage.split(QLatin1Char(';'))) {
                 if (pas.startsWith(QLatin1String("page:")) || pas.startsWith(QLatin1String("leaf:")) || pas.startsWith(QLatin1String("wipe:"))
                     || pas.startsWith(QLatin1String("middle:")) || pas.startsWith(QLatin1String("cells:")) || pas.startsWith(QLatin1String("key:"))
-                    || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
+                    || pas.startsWith(QLatin1String("right:")) || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
                     || pas.startsWith(QLatin1String("clear:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
                     || pas.startsWith(QLatin1String("leaves:")) || pas.startsWith(QLatin1String("lost:"))
@@ -956,6 +989,14 @@ private:
                 QCOMPARE(sqlite3_changes(h), 1);
             }
             QCOMPARE(sqlite3_close(h), SQLITE_OK);
+            for (const QString &pas : damage.split(QLatin1Char(';')))
+                if (pas.startsWith(QLatin1String("right:"))) {
+                    const QString x = pas.mid(6).section(QLatin1Char('>'), 0, 0), y = pas.section(QLatin1Char('>'), 1);
+                    const qint64 pare = x.endsWith(QLatin1String(":2")) ? paginaMitjana(path, arrel.value(x.chopped(2))) : arrel.value(x);
+                    const qint64 ultima = darreraFulla(path, arrel.value(y));
+                    QVERIFY2(pare > 1 && ultima != arrel.value(y) && darreraFulla(path, pare) != pare, qPrintable(pas));
+                    dreta(path, pare, ultima);
+                }
             for (const QString &pas : damage.split(QLatin1Char(';')))
                 if (pas.startsWith(QLatin1String("page:")))
                     danyarPagina(path, arrel.value(pas.mid(5)));
@@ -4262,6 +4303,42 @@ private slots:
                                                               "insert into Grups (rowid, Grup) select 2 * i + 1001, 'GRUPS ' || i || ' ' || hex(zeroblob(100)) from n");
     }
     void swappedTreesPagesComeBack() { arbresDanyats(); }
+    // A pointer of an inner page of one table's tree leading to a leaf of another table's of its
+    // shape (its root's or a page's below it, the other's whole or its first cells scrambled), the
+    // page it led to left to no parent: the leaf is the table's whose index holds its rows, read
+    // as that table's only, and the other's page no parent leads to comes back to its own. Of two
+    // tables no index tells apart: they are named.
+    void pagesReachedFromAnotherTablesTree_data()
+    {
+        columnesArbres();
+        const auto programa = [](int files, int mida) {
+            QString out;
+            for (const char *t : {"Grups (Grup) select 'GRUPS ", "Vincles (Vincle) select 'VINCLES "})
+                out += QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %2) insert into %1' || i || ' ' "
+                                      "|| hex(zeroblob(%3)) from n;")
+                           .arg(QLatin1String(t))
+                           .arg(files)
+                           .arg(mida);
+            return out.chopped(1);
+        };
+        const QString gv = programa(291, 100);
+        // (Rows of some 3,600 bytes, one a leaf: trees of three levels.)
+        const QString alts = programa(600, 1800);
+        for (const char *dany : {"right:Grups>Vincles;keeps:Grups;keeps:Vincles", "right:Vincles>Grups;keeps:Grups;keeps:Vincles",
+                                 "right:Grups>Vincles;cells:Grups:2;keeps:Vincles;own:Grups:265",
+                                 "right:Vincles>Grups;cells:Vincles:2;keeps:Grups;own:Vincles:264"})
+            QTest::addRow("%s", dany) << QString::fromLatin1(dany) << gv;
+        for (const char *dany : {"right:Grups:2>Vincles;keeps:Grups;keeps:Vincles", "right:Vincles:2>Grups;keeps:Grups;keeps:Vincles"})
+            QTest::addRow("%s, three levels", dany) << QString::fromLatin1(dany) << alts;
+        const QString afegides = QStringLiteral("create table A1 (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                                "insert into A1 select 'AU ' || i || ' ' || hex(zeroblob(100)) from n;"
+                                                "create table A2 (A TEXT);with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                                "insert into A2 select 'AD ' || i || ' ' || hex(zeroblob(100)) from n");
+        QTest::newRow("right:A1>A2, added tables indexed") << QStringLiteral("right:A1>A2;keeps:A1;keeps:A2")
+                                                            << afegides + QStringLiteral(";create index A1A on A1 (A);create index A2A on A2 (A)");
+        QTest::newRow("right:A1>A2, added tables of no index") << QStringLiteral("right:A1>A2;doubt:A1;doubt:A2") << afegides;
+    }
+    void pagesReachedFromAnotherTablesTree() { arbresDanyats(); }
 
     // A table of the user's whose rows hold keys of their own, at the very ends of the keys a row
     // can have, or just inside them, copied row by row (another table's page damaged): every row is
