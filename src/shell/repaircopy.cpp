@@ -8782,7 +8782,8 @@ Connexio senseFilesDoblades(sqlite3 *src, QByteArray *bytes)
 // Where a page of a table's tree is reached from the trees of two tables or more (a pointer of an
 // inner page damaged so that it leads into another table's tree), and the indexes in the file of one
 // of those tables, read whole over that page's rows, hold the entry of every one, while each
-// other's lacks every one: the page is that table's. The others' pointers to it are cut in a
+// other's lacks every one: the page is that table's (so too, below, a leaf one tree alone reaches,
+// the other's damaged). The others' pointers to it are cut in a
 // connection onto the file's bytes in memory, and *bytes are those it then holds: their rows are not
 // read as those tables' (the engine would, their keys fitting where the pointer leads), and the range
 // the pointer led to reads as lost there, which the pages no parent leads to any more fill again.
@@ -8843,7 +8844,10 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
     for (auto it = punters.cbegin(); it != punters.cend(); ++it)
         if (it->size() > 1)
             compartides << it.key();
-    if (compartides.isEmpty())
+    // (A leaf the other table's tree no longer reaches, that tree damaged too, leaves pages no
+    // parent leads to: see below.)
+    const bool solts = LecturaPerArrel::ambArbresSenseTaula(src, *bytes);
+    if (compartides.isEmpty() && !solts)
         return cap;
     const QVector<DefinicioTaula> definicions = definicionsDe(src);
     LecturaPerArrel lectura(src, *bytes);
@@ -8851,12 +8855,59 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
         return cap;
     QByteArray nous = *bytes;
     bool tallats = false;
+    const auto definicio = [&](qint64 arrel) {
+        return std::find_if(definicions.cbegin(), definicions.cend(), [&](const DefinicioTaula &u) { return u.nom == arrels.value(arrel); });
+    };
+    // Leaves reached from one tree only, where pages no parent leads to are left: a leaf of a
+    // tree whose indexes lack the entry of every row of it, while the indexes of one other
+    // table hold the entry of every one, is that table's (its own tree no longer
+    // reaching it), where the tree's indexes hold the entries of more of its leaves' rows. (A tree
+    // most of whose leaves are another's is not that table's own as a whole: the matching of trees
+    // tells whose it is.)
+    for (auto a = solts ? arrels.cbegin() : arrels.cend(); a != arrels.cend(); ++a) {
+        const auto t = definicio(a.key());
+        if (t == definicions.cend() || t->indexos.isEmpty())
+            continue;
+        // (Not leaf by leaf a tree read whole whose indexes hold every row's entry: none of its
+        // leaves is another's.)
+        if (lectura.sencer(a.key()))
+            if (const LecturaPerArrel::Indicis tot = lectura.indicis(*t, a.key()); !tot.llegits || tot.mancances == 0)
+                continue;
+        int propies = 0;
+        QVector<qint64> alienes;
+        for (auto it = punters.cbegin(); it != punters.cend(); ++it) {
+            const qint64 p = it.key();
+            if (it->size() != 1 || it->cbegin().key() != a.key() || p == a.key() || bytes->at((p - 1) * mida) != 0x0d)
+                continue;
+            const LecturaPerArrel::Indicis i = lectura.indicis(*t, p);
+            if (i.llegits && i.mancances == 0 && i.buits == 0 && !i.valors && i.acords + i.desacords > 0) {
+                ++propies;
+                continue;
+            }
+            if (!i.llegits || i.rebutjos == 0)
+                continue;
+            int seves = 0;
+            for (const DefinicioTaula &u : definicions)
+                if (u.nom != t->nom && !u.indexos.isEmpty())
+                    if (const LecturaPerArrel::Indicis j = lectura.indicis(u, p);
+                        j.llegits && j.mancances == 0 && j.buits == 0 && !j.valors && j.acords + j.desacords > 0)
+                        ++seves;
+            if (seves == 1)
+                alienes << p;
+        }
+        if (propies <= alienes.size())
+            continue;
+        for (const qint64 p : std::as_const(alienes))
+            for (const qint64 at : punters.value(p).value(a.key())) {
+                std::memset(nous.data() + at, 0, 4);
+                tallats = true;
+            }
+    }
     for (const qint64 p : std::as_const(compartides)) {
         const QMap<qint64, QVector<qint64>> &perArbre = punters[p];
         QVector<qint64> seves, alienes;
         for (auto a = perArbre.cbegin(); a != perArbre.cend(); ++a) {
-            const auto t = std::find_if(definicions.cbegin(), definicions.cend(),
-                                        [&](const DefinicioTaula &u) { return u.nom == arrels.value(a.key()); });
+            const auto t = definicio(a.key());
             if (t == definicions.cend() || t->indexos.isEmpty())
                 break;
             const LecturaPerArrel::Indicis i = lectura.indicis(*t, p);

@@ -4304,10 +4304,11 @@ private slots:
     }
     void swappedTreesPagesComeBack() { arbresDanyats(); }
     // A pointer of an inner page of one table's tree leading to a leaf of another table's of its
-    // shape (its root's or a page's below it, the other's whole or its first cells scrambled), the
+    // shape (its root's or a page's below it; the first cells of its root scrambled too, or the
+    // other table's root page damaged, so that only the pointer still leads to that leaf), the
     // page it led to left to no parent: the leaf is the table's whose index holds its rows, read
-    // as that table's only, and the other's page no parent leads to comes back to its own. Of two
-    // tables no index tells apart: they are named.
+    // as that table's only, and the page no parent leads to comes back to its own. Of two tables
+    // no index tells apart: they are named.
     void pagesReachedFromAnotherTablesTree_data()
     {
         columnesArbres();
@@ -4326,7 +4327,9 @@ private slots:
         const QString alts = programa(600, 1800);
         for (const char *dany : {"right:Grups>Vincles;keeps:Grups;keeps:Vincles", "right:Vincles>Grups;keeps:Grups;keeps:Vincles",
                                  "right:Grups>Vincles;cells:Grups:2;keeps:Vincles;own:Grups:265",
-                                 "right:Vincles>Grups;cells:Vincles:2;keeps:Grups;own:Vincles:264"})
+                                 "right:Vincles>Grups;cells:Vincles:2;keeps:Grups;own:Vincles:264",
+                                 "right:Grups>Vincles;wipe:Vincles;keeps:Grups;keeps:Vincles", "right:Grups>Vincles;page:Vincles;keeps:Grups",
+                                 "right:Vincles>Grups;wipe:Grups;keeps:Vincles;keeps:Grups"})
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << gv;
         for (const char *dany : {"right:Grups:2>Vincles;keeps:Grups;keeps:Vincles", "right:Vincles:2>Grups;keeps:Grups;keeps:Vincles"})
             QTest::addRow("%s, three levels", dany) << QString::fromLatin1(dany) << alts;
