@@ -1925,6 +1925,15 @@ private:
     }
 
 public:
+    // The page of each row held by a leaf the table's tree at page arrel leads to that reads whole
+    // by itself, whatever the pages above it (-1 where two such leaves hold its rowid).
+    QHash<qint64, qint64> fullesSenceres(qint64 arrel)
+    {
+        QHash<qint64, qint64> out;
+        filesSenceres(arrel, &out);
+        return out;
+    }
+
     // Whether t's indexes in the file tell the tree at page p its own: one of them holding entries
     // agrees with its rows entry for entry, read whole, and none refuses them but one that holds
     // no entry (it lost them).
@@ -6644,6 +6653,61 @@ qint64 completarSenseRowid(sqlite3 *src, sqlite3 *d, const QString &nom, const Q
 // Copies into d's table nom every row of the damaged file's table nom that can still be read, by
 // its columns cols: by rowid, each row read twice, or in order for a table without rowid. Says
 // what it recovered of what the table held.
+// The rows of table nom that lie where its tree could not be read (buits), taken from the leaves
+// its tree's pointers still lead to that read whole by themselves: scrambled cells of its root,
+// their keys past those of the cells after them, send the engine's search by rowid astray from
+// those leaves, whose rows are still there. A row is taken where the table's whole indexes hold its
+// rowid (indexats), so that no leaf of another table a damaged pointer leads to gives its rows;
+// each leaf is read alone, as a tree of one page. Returns the rows written (write: an INSERT with
+// the rowid and every column of nom).
+qint64 fullesDelsBuits(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, sqlite3_stmt *write, const Buits &buits,
+                       const QSet<qint64> &indexats)
+{
+    if (buits.isEmpty() || indexats.isEmpty() || !lectura.handle())
+        return 0;
+    const qint64 arrel = arrelDe(src, nom, true);
+    const QVector<DefinicioTaula> seves = definicionsDe(src);
+    const auto def = std::find_if(seves.cbegin(), seves.cend(), [&](const DefinicioTaula &u) { return u.nom == nom; });
+    if (arrel <= 1 || def == seves.cend())
+        return 0;
+    const auto enBuit = [&](qint64 r) {
+        return std::any_of(buits.cbegin(), buits.cend(), [r](const QPair<qint64, qint64> &b) { return r > b.first && r < b.second; });
+    };
+    // The leaves to read, in the order of their pages (iterated sorted: the order rows are written in).
+    const QHash<qint64, qint64> perFulla = lectura.fullesSenceres(arrel);
+    QMap<qint64, bool> fulles;
+    for (auto it = perFulla.cbegin(); it != perFulla.cend(); ++it)
+        if (it.value() > 1 && indexats.contains(it.key()) && enBuit(it.key()))
+            fulles.insert(it.value(), true);
+    if (fulles.isEmpty())
+        return 0;
+    DefinicioTaula fulla = *def;
+    // (Under the name any tree is read by over a page of its own.)
+    fulla.nom = QStringLiteral("torvel$arbre");
+    const QString rowid = aliesRowid(fulla.columnes);
+    if (rowid.isEmpty())
+        return 0;
+    QStringList names;
+    for (const QString &c : std::as_const(fulla.columnes))
+        names << citar(c);
+    qint64 out = 0;
+    for (auto p = fulles.cbegin(); p != fulles.cend(); ++p) {
+        if (!lectura.definir(fulla, p.key()))
+            continue;
+        Statement q(lectura.handle(), QStringLiteral("SELECT %1,%2 FROM %3 WHERE %4")
+                                          .arg(rowid, names.join(QLatin1Char(',')), citar(fulla.nom), LecturaPerArrel::condicio(fulla)));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+            const qint64 r = sqlite3_column_int64(q.stmt, 0);
+            if (perFulla.value(r) != p.key() || !indexats.contains(r) || !enBuit(r))
+                continue;
+            for (int i = 0; i < sqlite3_column_count(q.stmt); ++i)
+                sqlite3_bind_value(write, i + 1, sqlite3_column_value(q.stmt, i));
+            out += escriure(write) ? 1 : 0;
+        }
+    }
+    return out;
+}
+
 TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, const QString &nom, const QStringList &cols, bool senseRowid,
                             QHash<QString, Buits> &buits)
 {
@@ -6690,6 +6754,11 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
         });
         if (write.stmt && lector.ok()) {
             r = recollirPerRowid(lector, write.stmt);
+            if (r.errors) {
+                if (!indexats)
+                    indexats = rowidsIndexats(src, lectura, nom);
+                r.escrites += fullesDelsBuits(src, lectura, nom, write.stmt, r.buits, *indexats);
+            }
             buits.insert(clauNom(nom), r.buits);
         }
     }

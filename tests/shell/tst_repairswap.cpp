@@ -4308,7 +4308,9 @@ private slots:
     // other table's root page damaged, so that only the pointer still leads to that leaf), the
     // page it led to left to no parent: the leaf is the table's whose index holds its rows, read
     // as that table's only, and the page no parent leads to comes back to its own. Of two tables
-    // no index tells apart: they are named.
+    // no index tells apart: they are named. The first cells of a root scrambled alone (their keys
+    // past the next cells', so that a search by rowid misses the leaves those still lead to): the
+    // rows of those leaves come back to the table whose indexes hold them.
     void pagesReachedFromAnotherTablesTree_data()
     {
         columnesArbres();
@@ -4329,7 +4331,8 @@ private slots:
                                  "right:Grups>Vincles;cells:Grups:2;keeps:Vincles;own:Grups:265",
                                  "right:Vincles>Grups;cells:Vincles:2;keeps:Grups;own:Vincles:264",
                                  "right:Grups>Vincles;wipe:Vincles;keeps:Grups;keeps:Vincles", "right:Grups>Vincles;page:Vincles;keeps:Grups",
-                                 "right:Vincles>Grups;wipe:Grups;keeps:Vincles;keeps:Grups"})
+                                 "right:Vincles>Grups;wipe:Grups;keeps:Vincles;keeps:Grups", "cells:Grups:2;keeps:Grups",
+                                 "cells:Vincles:2;keeps:Vincles", "cells:Grups:1;keeps:Grups"})
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << gv;
         for (const char *dany : {"right:Grups:2>Vincles;keeps:Grups;keeps:Vincles", "right:Vincles:2>Grups;keeps:Grups;keeps:Vincles"})
             QTest::addRow("%s, three levels", dany) << QString::fromLatin1(dany) << alts;
@@ -4340,6 +4343,8 @@ private slots:
         QTest::newRow("right:A1>A2, added tables indexed") << QStringLiteral("right:A1>A2;keeps:A1;keeps:A2")
                                                             << afegides + QStringLiteral(";create index A1A on A1 (A);create index A2A on A2 (A)");
         QTest::newRow("right:A1>A2, added tables of no index") << QStringLiteral("right:A1>A2;doubt:A1;doubt:A2") << afegides;
+        QTest::newRow("cells:A1:2, added tables indexed") << QStringLiteral("cells:A1:2;keeps:A1;keeps:A2")
+                                                         << afegides + QStringLiteral(";create index A1A on A1 (A);create index A2A on A2 (A)");
     }
     void pagesReachedFromAnotherTablesTree() { arbresDanyats(); }
 
