@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1495;
+constexpr int LastCode = 1510;
 
 QString unescape(const QString &s)
 {

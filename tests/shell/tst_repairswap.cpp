@@ -705,6 +705,14 @@ class TestRepairSwap : public QObject {
         QStringList texts;
         for (const auto &m : d().messages())
             texts << m.text;
+        // The repair is offered in the user's language alone: the question, after what the program
+        // itself found wrong with the file when it found it; never with the engine's own text.
+        const QString pregunta = common::Missatge(1094, common::state::Idioma);
+        if (!texts.isEmpty() && texts.first().endsWith(pregunta)) {
+            const QString abans = texts.first().chopped(pregunta.size());
+            if (!abans.isEmpty() && !abans.startsWith(common::Missatge(42, common::state::Idioma).toUpper()))
+                QTest::qFail(qPrintable(QStringLiteral("the repair offered in other words:\n") + texts.first()), __FILE__, __LINE__);
+        }
         return {opened, texts.join(QStringLiteral("\n---\n"))};
     }
     // Opens the damaged file at path through the main window, answering OK to every question, after

@@ -1483,9 +1483,8 @@ private slots:
         QCOMPARE(question.title, QStringLiteral("Control Competición"));
         QCOMPARE(question.icon, QMessageBox::Critical);
         QCOMPARE(question.buttons, QMessageBox::Ok | QMessageBox::Cancel);
-        QVERIFY(question.text.startsWith(QStringLiteral("3049: ")));
-        // The question in the interface language.
-        QVERIFY(question.text.endsWith(QStringLiteral("\t\n") + common::Missatge(1094, st::Idioma)));
+        // The question in the interface language alone: the engine's English text is not shown.
+        QCOMPARE(question.text, common::Missatge(1094, st::Idioma));
         // Then where the repaired competition and the damaged file are.
         QCOMPARE(d().messages().size(), 2);
         const auto told = d().messages().at(1);
@@ -1536,7 +1535,7 @@ private slots:
         TreballVist treball;
         QCOMPARE(openCommand(path), Result::Obert);
         QVERIFY(!d().messages().isEmpty());
-        QVERIFY2(d().messages().first().text.startsWith(QStringLiteral("3049: ")), qPrintable(d().messages().first().text));
+        QCOMPARE(d().messages().first().text, common::Missatge(1094, st::Idioma));
         QCOMPARE(d().lastMessage().text, common::Missatge(1280, st::Idioma).arg(path, file(QStringLiteral("index.bak"))));
         // The repair was shown working, every step of it, and nothing is left shown.
         QVERIFY(treball.passos.size() >= 2);
@@ -1638,7 +1637,7 @@ private slots:
         for (const auto &m : d().messages())
             texts << m.text;
         QVERIFY2(opened == Result::Obert, qPrintable(texts.join(QStringLiteral("\n---\n"))));
-        QVERIFY2(texts.first().startsWith(QStringLiteral("3049: ")), qPrintable(texts.first()));
+        QCOMPARE(texts.first(), common::Missatge(1094, st::Idioma));
         // The notes are made again from the rows: none is told lost.
         QVERIFY2(!texts.mid(1).join(QLatin1Char('\n')).contains(QStringLiteral("TextosPerNetejar")), qPrintable(texts.join(QLatin1Char('\n'))));
         QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
@@ -2187,8 +2186,9 @@ private slots:
         testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
         d().answerButton(QMessageBox::Ok);
         QCOMPARE(openCommand(path), Result::Obert);
-        QVERIFY2(d().messages().first().text.startsWith(QStringLiteral("3049: ")), qPrintable(d().messages().first().text));
-        QCOMPARE(d().lastMessage().text, common::Missatge(1280, st::Idioma).arg(path, file(QStringLiteral("consultaindex.bak"))));
+        QCOMPARE(d().messages().first().text, common::Missatge(1094, st::Idioma));
+        // Told repaired as the query it is, not as a competition.
+        QCOMPARE(d().lastMessage().text, common::Missatge(1510, st::Idioma).arg(path, file(QStringLiteral("consultaindex.bak"))));
         store::Database db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Licencia > 5000")).toInt(), 60);
@@ -2665,7 +2665,7 @@ private slots:
         const QString recovery = told.join(QStringLiteral("\n\n"));
         QStringList shown;
         for (const auto &m : d().messages())
-            if (!m.text.startsWith(QStringLiteral("3049")))
+            if (m.text != common::Missatge(1094, st::Idioma))
                 shown << m.text;
         QCOMPARE(shown, recovery.isEmpty() ? QStringList() : QStringList{recovery});
         expected.sort();
@@ -2741,7 +2741,7 @@ private slots:
             common::Settings::write(QStringLiteral("Reparacio"), QStringLiteral("Pendents"), QString());
         // A damaged file still at the name is not repaired again here.
         DialegsAmbAccio dialegs;
-        dialegs.cancelarSi = QStringLiteral("3049");
+        dialegs.cancelarSi = common::Missatge(1094, st::Idioma);
         common::Dialogs::setBackend(&dialegs);
         w = std::make_unique<MDIForm1>();
         w->carregar();
@@ -2753,7 +2753,7 @@ private slots:
         common::Dialogs::setBackend(&d());
         QStringList shown;
         for (const auto &m : dialegs.messages())
-            if (!m.text.startsWith(QStringLiteral("3049")))
+            if (m.text != common::Missatge(1094, st::Idioma))
                 shown << m.text;
         QCOMPARE(shown, told.isEmpty() ? QStringList() : QStringList{told.join(QStringLiteral("\n\n"))});
         expected.sort();
@@ -2774,7 +2774,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         DialegsAmbAccio dialegs;
-        dialegs.quan = QStringLiteral("3049");
+        dialegs.quan = common::Missatge(1094, st::Idioma);
         dialegs.accio = [&] { QVERIFY(shell::repararFitxer(path).ok); };
         common::Dialogs::setBackend(&dialegs);
         dialegs.answerButton(QMessageBox::Ok);  // repair
@@ -4227,7 +4227,7 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
         const QString told = this->told();
         QVERIFY2(opened == Result::Obert, qPrintable(told));
-        QVERIFY2(told.startsWith(QStringLiteral("3049: ")), qPrintable(told));
+        QVERIFY2(told.startsWith(common::Missatge(1094, st::Idioma)), qPrintable(told));
         QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
         QString losses;
         for (const auto &m : d().messages())

@@ -1,5 +1,6 @@
 // Opening competition and query files from the main window: the open dialog, the checks, the
 // repair of a damaged file and the loading of the chosen file.
+#include <QDebug>
 #include <QFileInfo>
 
 #include "common/ui/dialogs.h"
@@ -46,6 +47,17 @@ bool accessError(int n)
 {
     return n == store::jet::Locked || n == store::jet::CouldNotUpdateLocked || n == store::jet::CannotOpen
            || n == store::jet::ReadOnly;
+}
+
+// The repaired file at path is a query file (read once, after the repair made it whole).
+bool esFitxerConsulta(const QString &path)
+{
+    try {
+        store::Database db = store::Database::openReadOnly(path);
+        return store::esConsulta(db);
+    } catch (const store::StoreError &) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -189,6 +201,9 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
     // is told).
     avisarRecuperacio(recuperarReparacio(path));
     for (;;) {
+        // What the program itself found wrong with the file, in the user's language ("" when the
+        // engine found it).
+        QString danyPropi;
         try {
             try {
                 // The whole check of a large file takes a moment.
@@ -212,7 +227,8 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                     missatgeError(title, textFitxerDanyat(e));
                     return std::nullopt;
                 }
-                throw store::StoreError(store::jet::Damaged, textFitxerDanyat(e));
+                danyPropi = textFitxerDanyat(e);
+                throw store::StoreError(store::jet::Damaged, danyPropi);
             }
         } catch (const store::StoreError &e) {
             const int n = e.number();
@@ -238,9 +254,11 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 missatgeError(title, QString::number(n) + QStringLiteral(": ") + e.description());
                 return std::nullopt;
             }
-            const QString question = QString::number(n) + QStringLiteral(": ") + e.description() + QLatin1Char('\t')
-                                     + QLatin1Char('\n')
-                                     + text(1094);
+            // The engine's own text is English whatever the user's language, and names nothing the
+            // user can act on: it goes to the log, and the question is asked in the user's language
+            // alone (after what the program found wrong, when it found it).
+            qWarning().noquote() << "open of" << path << "failed:" << n << e.description();
+            const QString question = danyPropi.isEmpty() ? text(1094) : danyPropi + QStringLiteral("\t\n") + text(1094);
             const auto answer = common::Dialogs::message(this, QMessageBox::Critical, QStringLiteral("Control Competición"),
                                                          question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
             if (answer != QMessageBox::Ok)
@@ -306,8 +324,10 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 missatgeError(QStringLiteral("Control Competición"), why);
                 return std::nullopt;
             }
+            // A query file is not a competition: what was repaired is told as what it is.
             common::Dialogs::message(this, QMessageBox::Information, QStringLiteral("Control Competición"),
-                                     text(1280).arg(path, r.copiaSeguretat), QMessageBox::Ok, QMessageBox::Ok);
+                                     text(esFitxerConsulta(path) ? 1510 : 1280).arg(path, r.copiaSeguretat), QMessageBox::Ok,
+                                     QMessageBox::Ok);
             // The repaired file is read again from the start.
         } catch (const std::exception &) {
             missatgeError(title, text(42).toUpper());
