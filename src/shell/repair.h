@@ -139,6 +139,9 @@ struct ResultatReparacio {
     QVector<TaulaRecuperada> taules;
     QString error;        // why the repair failed; the file is then left as it was
     bool enUs = false;    // it failed because another computer (or run) holds the file
+    // It failed because this file, shipped with the program (a template the repair reads), is
+    // damaged: nothing was made, and the user's file is not to blame ("" otherwise).
+    QString installacioDanyada;
     bool canviat = false;  // it failed because the file or the copy changed while the question was up
     bool discPle = false;  // it failed because the disk had no space left for the damaged file's backup
     int errorCopiaSeguretat = 0;  // the system's error (errno) that failed the backup otherwise (0: none did)

@@ -9017,12 +9017,37 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
 
 }  // namespace
 
+namespace {
+
+// Every template the repair reads (the one the open checks a file against and the program folder's
+// copy, of either kind: the copy takes its tables, indexes and triggers from them), each checked
+// whole as the open checks it. Throws FitxerInstallacioDanyat naming the first damaged one.
+void comprovarPlantillesReparacio()
+{
+    for (const bool consulta : {false, true}) {
+        store::comprovarFitxerInstallat(plantillaComprovada(consulta));
+        store::comprovarFitxerInstallat(
+            common::Paths::programFile(consulta ? QStringLiteral("Consulta.mdb") : QStringLiteral("Gim~¬.mdb")));
+    }
+}
+
+}  // namespace
+
 ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
                                     const std::function<void(const char *)> &pas)
 {
     ResultatReparacio r;
     if (!reparable(path)) {
         r.error = store::jetDescription(store::jet::UnrecognizedFormat, path);
+        return r;
+    }
+    // Called without the open (which checked the templates first), or with a template of the
+    // program folder's the open does not read: the file is not to blame, and nothing is made.
+    try {
+        comprovarPlantillesReparacio();
+    } catch (const store::FitxerInstallacioDanyat &e) {
+        r.error = e.description();
+        r.installacioDanyada = e.path();
         return r;
     }
     // The damaged file is held from here until its copy has taken its name (or the copy is

@@ -1795,6 +1795,52 @@ private slots:
         QVERIFY2(d().messages().isEmpty(), qPrintable(told()));
     }
 
+    // A template the repair reads damaged in the install, one the open's own check does not read (the
+    // program folder's copy, of either kind), whether the repair comes from the open or is called
+    // by itself: nothing is made, the template is named as the open names a damaged one, and the
+    // damaged competition is left as it was, with nothing beside it.
+    void repairChecksTheTemplates_data()
+    {
+        QTest::addColumn<QString>("plantilla");  // the program folder's file
+        QTest::addColumn<bool>("obrir");         // through the open command (else the repair called by itself)
+        for (const char *p : {"Gim~¬.mdb", "Consulta.mdb"})
+            for (const bool obrir : {true, false})
+                QTest::addRow("%s, %s", p, obrir ? "the open" : "called by itself") << QString::fromUtf8(p) << obrir;
+    }
+    void repairChecksTheTemplates()
+    {
+        QFETCH(QString, plantilla);
+        QFETCH(bool, obrir);
+        const QString path = copaAmbIndexDanyat(QStringLiteral("plantillesreparacio"));
+        const QString dir = QFileInfo(path).absolutePath();
+        const QString fitxer = common::Paths::programFile(plantilla);
+        const QByteArray sa = testsupport::contingut(fitxer);
+        QVERIFY(!sa.isEmpty());
+        const auto tornar = qScopeGuard([&] {
+            QFile::remove(fitxer);
+            QFile f(fitxer);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(sa);
+        });
+        QFile::setPermissions(fitxer, QFile::permissions(fitxer) | QFileDevice::WriteOwner);
+        testsupport::danyarPaginesLliures(fitxer);
+        const QByteArray damaged = testsupport::contingut(path);
+        if (obrir) {
+            d().answerButton(QMessageBox::Ok);
+            d().answerButton(QMessageBox::Ok);
+            QCOMPARE(openCommand(path), Result::Res);
+            QCOMPARE(d().messages().size(), 2);
+            QCOMPARE(d().lastMessage().text,
+                     shell::textFitxerInstallacioDanyat(store::FitxerInstallacioDanyat(fitxer, QString()), path, true));
+        } else {
+            const shell::ResultatReparacio r = shell::repararFitxer(path);
+            QVERIFY(!r.ok);
+            QCOMPARE(r.installacioDanyada, fitxer);
+        }
+        QCOMPARE(testsupport::contingut(path), damaged);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
     // On a disk without second names, a file someone makes at the name the repair is about to give
     // its copy or its backup is never replaced: the repair stops, and every file stays as it was.
     void fileMadeAtTheNameIsKept()

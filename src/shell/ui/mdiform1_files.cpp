@@ -274,6 +274,13 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                                          text(1299).arg(path), QMessageBox::Ok, QMessageBox::Ok);
                 continue;
             }
+            // A template the repair reads found damaged in the install: told as the open tells its
+            // own, the file not blamed.
+            if (!preparada.ok && !preparada.installacioDanyada.isEmpty()) {
+                missatgeError(title, textFitxerInstallacioDanyat(store::FitxerInstallacioDanyat(preparada.installacioDanyada, QString()),
+                                                                 path, true));
+                return std::nullopt;
+            }
             if (!preparada.ok) {
                 // A repaired copy that could not be written beside the file is told by its cause.
                 const QString carpeta = QFileInfo(path).absolutePath();
