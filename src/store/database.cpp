@@ -174,9 +174,9 @@ const bool journalStampInstalled = installJournalStamp();
 
 // A file beside the database named as its journal or log (or, beside a log, as its shared memory)
 // that SQLite did not write is someone else's: opening the database would take it for its own,
-// play it back and remove it. The opening stops there with that cause, and the file stays, as a
-// save stops on it. (One this user may not read is left to SQLite, which then fails on it.)
-void refuseForeignJournal(const QString &path)
+// play it back and remove it. (One this user may not read is left to SQLite, which then fails on
+// it.)
+QString diariAlie(const QString &path)
 {
     const QString log = path + QStringLiteral("-wal");
     for (const QString &companion : common::databaseCompanions(path)) {
@@ -186,11 +186,21 @@ void refuseForeignJournal(const QString &path)
             || (companion.endsWith(QLatin1String("-shm")) && !QFileInfo::exists(log))
             || (S_ISREG(s.st_mode) && ::faccessat(AT_FDCWD, name.constData(), R_OK, AT_EACCESS) != 0))
             continue;
-        throw StoreError(jet::CannotOpen,
-                         QStringLiteral("Cannot open the file '%1': beside it is '%2', which is not a journal of this "
-                                        "database and would be removed by opening it. Move it away and try again.")
-                             .arg(path, companion));
+        return companion;
     }
+    return {};
+}
+
+// The opening stops there with that cause, and the file stays, as a save stops on it.
+void refuseForeignJournal(const QString &path)
+{
+    const QString companion = diariAlie(path);
+    if (companion.isEmpty())
+        return;
+    throw StoreError(jet::CannotOpen,
+                     QStringLiteral("Cannot open the file '%1': beside it is '%2', which is not a journal of this "
+                                    "database and would be removed by opening it. Move it away and try again.")
+                         .arg(path, companion));
 }
 
 void refusarFinsQueSiguiSa(const QString &path)

@@ -256,6 +256,8 @@ bool isSqliteFile(const QString &path);
 // Throws StoreError 3051 naming it when beside the database at path is a file of a journal's or
 // log's name that SQLite did not write (opening the database would play it back and remove it).
 void refuseForeignJournal(const QString &path);
+// The file beside the database at path that refuseForeignJournal refuses ("" when none).
+QString diariAlie(const QString &path);
 
 // A file the start found damaged (the program's own files: the registry, the print formats, the
 // display's file) is refused by every later open of this run with StoreError 3049, until the

@@ -1447,7 +1447,7 @@ int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const
                 break;
             case 2: {
                 // Federations of the stock file whose abbreviation the registry lacks, by name.
-                Database stock = Database::open(newGener, connect);
+                Database stock = openStockSet(newGener, connect);
                 Query rows = stock.query(QStringLiteral("Select * from Federacio order by Federacio;"));
                 int abre = -1;
                 for (int i = 0; i < rows.columnCount(); ++i)
@@ -1616,8 +1616,12 @@ bool ActualitzarVersio(const OpcionsActualitzacio &o, std::exception_ptr *fallad
             // The program's own damaged files are told first; a damaged stock set after them.
             std::optional<FitxerInstallacioDanyat> installacio;
             if (!danyats.contains(general) && !noComprovats.contains(general)) {
-                ActualitzarVersioGeneral(general, common::Paths::programFile(QStringLiteral("NewGener.mdb")), o.connect);
-                if (!danyats.contains(format) && !noComprovats.contains(format)) {
+                try {
+                    ActualitzarVersioGeneral(general, common::Paths::programFile(QStringLiteral("NewGener.mdb")), o.connect);
+                } catch (const FitxerInstallacioDanyat &e) {
+                    installacio = e;
+                }
+                if (!installacio && !danyats.contains(format) && !noComprovats.contains(format)) {
                     try {
                         ActualitzarVersioFormat(format, common::Paths::programFile(QStringLiteral("NewFor%1.mdb").arg(o.idioma)),
                                                 o.idioma, o.connect);

@@ -259,7 +259,8 @@ struct OpcionsActualitzacio {
 // (FitxerDanyat with Causa::Pagines naming every damaged one, whose ladder is not run); otherwise the open file, as a query file or as a competition
 // file. Shows no message; returns false when a ladder stopped on a failure, which `fallada` then
 // holds when given (a VersioPosterior or FitxerDanyat for a file refused by its check; a
-// FitxerInstallacioDanyat for a damaged stock set, format.mdb then left as it was).
+// FitxerInstallacioDanyat for a damaged stock set, the file whose step needed it, General.mdb or
+// format.mdb, then left as it was, and format.mdb not brought up after General.mdb).
 bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *fallada = nullptr);
 
 // The ladders of one file, for an explicit path. Each returns the version the file holds at the
@@ -289,7 +290,8 @@ int ActualitzarVersioConsulta(const QString &path, const QString &connect = QStr
 int ActualitzarVersioCompeticio(Database &db, const QString &identificadorInstallacio, InformeClaus *claus,
                                 bool paginesComprovades, QVector<IndexUnicRefusat> *refusats = nullptr);
 int ActualitzarVersioConsulta(Database &db, bool paginesComprovades);
-// newGener: the file of stock federations imported by step 2 -> 3. A registry at the current
+// newGener: the file of stock federations imported by step 2 -> 3, checked whole first
+// (FitxerInstallacioDanyat when damaged, the registry left at 2). A registry at the current
 // version then has its record keys made sure of (garantirClausRegistre).
 int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const QString &connect = QString());
 // Gives the registry's tables whose records windows load and save again (persons, clubs,

@@ -551,6 +551,10 @@ private slots:
         QVERIFY2(messages.first().text.startsWith(fitxer.toUpper() + QStringLiteral(" : ")), qPrintable(messages.first().text));
         QVERIFY2(messages.first().text.contains(common::Missatge(1385, 1).section(QStringLiteral("%1"), 0, 0)), qPrintable(messages.first().text));
         QVERIFY(messages.first().text.contains(fitxer + QStringLiteral(": ")));
+        // The foreign file is told with it, in the same message, naming the file to move away.
+        if (!estrany.isEmpty())
+            QVERIFY2(messages.first().text.endsWith(QStringLiteral("\n\n") + common::Missatge(1511, 1).arg(estrany.toUpper(), diariEstrany)),
+                     qPrintable(messages.first().text));
         QCOMPARE(testsupport::contingut(path), danyat);
         // Refused by every later open (the registry's windows, the print formats, the display).
         try {
@@ -566,33 +570,82 @@ private slots:
         store::Database::open(path);
     }
 
+    // A file at a program file's journal name that is not a journal of it (the engine would play it
+    // back into the file, or fail on it, and remove it): the start tells it once, in the user's
+    // language, naming the file to move away; neither file is touched.
+    void foreignJournalToldAtStart_data()
+    {
+        QTest::addColumn<QStringList>("fitxers");  // those beside which lies a file at its journal's name
+        for (const char *f : {"General.mdb", "format.mdb", "RScreen.mdb"})
+            QTest::addRow("%s", f) << QStringList{QString::fromLatin1(f)};
+        QTest::newRow("General.mdb and RScreen.mdb") << QStringList{QStringLiteral("General.mdb"), QStringLiteral("RScreen.mdb")};
+    }
+    void foreignJournalToldAtStart()
+    {
+        QFETCH(QStringList, fitxers);
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        QStringList diaris, esperat;
+        QList<QByteArray> abans;
+        const auto treure = qScopeGuard([&] {
+            for (const QString &j : std::as_const(diaris))
+                QFile::remove(j);
+        });
+        for (const QString &f : fitxers) {
+            const QString path = common::Paths::programFile(f);
+            diaris << path + QStringLiteral("-journal");
+            QFile j(diaris.last());
+            QVERIFY(j.open(QIODevice::NewOnly));
+            j.write("the user's notes");
+            j.close();
+            abans << testsupport::contingut(path);
+            esperat << common::Missatge(1511, 1).arg(f.toUpper(), diaris.last());
+        }
+        MDIForm1 w;
+        w.carregar();
+        const auto messages = (*dialogs)->messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, QMessageBox::Critical);
+        QCOMPARE(messages.first().text, esperat.join(QStringLiteral("\n\n")));
+        for (int i = 0; i < fitxers.size(); ++i) {
+            QCOMPARE(testsupport::contingut(diaris.at(i)), QByteArray("the user's notes"));
+            QCOMPARE(testsupport::contingut(common::Paths::programFile(fitxers.at(i))), abans.at(i));
+        }
+    }
+
     // The stock formats of the language (NewFor1.mdb) damaged in the install while format.mdb has
     // a step to take from them (at version 2 the file is replaced by a copy of them, at 7 its stock
-    // formats are read again from them): the step is not taken, the stock set is named once, and
-    // format.mdb keeps its version and its rows, the user's own format among them. A damaged
-    // program file (RScreen.mdb) found at the same start is told first.
+    // formats are read again from them), or the stock federations (NewGener.mdb) while General.mdb
+    // has its step 2 to take from them: the step is not taken, the stock set is named once, and the
+    // file keeps its version and its rows, the user's own among them. A damaged program file
+    // (RScreen.mdb) found at the same start is told first.
     void stockSetDamagedAtStart_data()
     {
+        QTest::addColumn<QString>("stock");
         QTest::addColumn<QString>("dany");
         QTest::addColumn<int>("versio");
         QTest::addColumn<bool>("rscreen");
         for (int v : {7, 2})
             for (const char *dany : {"index lost entries", "table page", "schema row garbled", "free pages"})
-                QTest::addRow("format v%d, stock %s", v, dany) << QString::fromLatin1(dany) << v << false;
-        QTest::addRow("format v7, stock free pages, RScreen.mdb damaged") << QStringLiteral("free pages") << 7 << true;
+                QTest::addRow("format v%d, stock %s", v, dany) << QStringLiteral("NewFor1.mdb") << QString::fromLatin1(dany) << v << false;
+        QTest::addRow("format v7, stock free pages, RScreen.mdb damaged")
+            << QStringLiteral("NewFor1.mdb") << QStringLiteral("free pages") << 7 << true;
+        for (const char *dany : {"index lost entries", "table page", "schema row garbled", "free pages"})
+            QTest::addRow("General v2, stock federations %s", dany) << QStringLiteral("NewGener.mdb") << QString::fromLatin1(dany) << 2 << false;
     }
     void stockSetDamagedAtStart()
     {
+        QFETCH(QString, stock);
         QFETCH(QString, dany);
         QFETCH(int, versio);
         QFETCH(bool, rscreen);
         Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
-        const QString format = common::Paths::programFile(QStringLiteral("format.mdb"));
-        const QString stock = common::Paths::programFile(QStringLiteral("NewFor1.mdb"));
-        // Both are put back (new files at the names) whatever happens.
+        const bool federacions = stock == QLatin1String("NewGener.mdb");
+        const QString fitxer = common::Paths::programFile(federacions ? QStringLiteral("General.mdb") : QStringLiteral("format.mdb"));
+        const QString stockPath = common::Paths::programFile(stock);
+        // All are put back (new files at the names) whatever happens.
         QList<QPair<QString, QByteArray>> sans;
         const QString pantalla = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
-        for (const QString &f : {format, stock, pantalla})
+        for (const QString &f : {fitxer, stockPath, pantalla})
             sans << qMakePair(f, testsupport::contingut(f));
         const auto restaurar = qScopeGuard([&] {
             for (const auto &[f, bytes] : sans) {
@@ -602,23 +655,35 @@ private slots:
                     out.write(bytes);
             }
         });
-        {
-            store::Database db = store::Database::open(format);
+        QFile::setPermissions(stockPath, QFile::permissions(stockPath) | QFileDevice::WriteOwner);
+        if (federacions) {
+            {
+                store::Database db = store::Database::open(fitxer);
+                db.execute(QStringLiteral("update [El Meu Equip] set Versio = ?"), {versio});
+                db.execute(QStringLiteral("insert into Federacio (Federacio, abre) values ('own federation', 'OWN')"));
+            }
+            // Stock federations over several pages, each one the registry lacks.
+            store::Database db = store::Database::open(stockPath);
+            db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+                                      "insert into Federacio (Federacio, abre) select 'Stock federation number ' || i, 'S' || i from n"));
+        } else {
+            store::Database db = store::Database::open(fitxer);
             db.execute(QStringLiteral("update Versio set Versio = ?"), {versio});
             db.execute(QStringLiteral("insert into FormatAparells (Id, Titol) values (77, 'own format')"));
         }
-        QFile::setPermissions(stock, QFile::permissions(stock) | QFileDevice::WriteOwner);
+        const QString taula = federacions ? QStringLiteral("Federacio") : QStringLiteral("FormatAparells");
+        const QString index = federacions ? QStringLiteral("sqlite_autoindex_Federacio_1") : QStringLiteral("FormatAparells_Id");
         if (dany == QLatin1String("index lost entries"))
-            testsupport::treureEntradesIndex(stock, QStringLiteral("FormatAparells_Id"), QStringLiteral("rowid % 2 = 0"));
+            testsupport::treureEntradesIndex(stockPath, index, QStringLiteral("rowid % 2 = 0"));
         else if (dany == QLatin1String("table page"))
-            shelltest::damageTable(stock, QStringLiteral("FormatAparells"));
+            shelltest::damageTable(stockPath, taula);
         else if (dany == QLatin1String("schema row garbled"))
-            testsupport::garbarFilaEsquema(stock, QStringLiteral("FormatAparells_Id"));
+            testsupport::garbarFilaEsquema(stockPath, federacions ? taula : index);
         else
-            testsupport::danyarPaginesLliures(stock);
+            testsupport::danyarPaginesLliures(stockPath);
         if (rscreen)
             testsupport::danyarPaginesLliures(pantalla);
-        const QByteArray formatAbans = testsupport::contingut(format), stockDanyat = testsupport::contingut(stock);
+        const QByteArray fitxerAbans = testsupport::contingut(fitxer), stockDanyat = testsupport::contingut(stockPath);
         MDIForm1 w;
         w.carregar();
         const auto messages = (*dialogs)->messages();
@@ -628,11 +693,11 @@ private slots:
             QVERIFY2(messages.first().text.startsWith(QStringLiteral("RSCREEN.MDB : ")), qPrintable(messages.first().text));
         } else {
             QCOMPARE(messages.first().text,
-                     shell::textFitxerInstallacioDanyat(store::FitxerInstallacioDanyat(stock, QString()), format, false));
-            QVERIFY(messages.first().text.contains(QStringLiteral("NewFor1.mdb")));
+                     shell::textFitxerInstallacioDanyat(store::FitxerInstallacioDanyat(stockPath, QString()), fitxer, false));
+            QVERIFY(messages.first().text.contains(stock));
         }
-        QCOMPARE(testsupport::contingut(format), formatAbans);
-        QCOMPARE(testsupport::contingut(stock), stockDanyat);
+        QCOMPARE(testsupport::contingut(fitxer), fitxerAbans);
+        QCOMPARE(testsupport::contingut(stockPath), stockDanyat);
     }
 
     void organisationProfileShownWhenIncomplete_data()

@@ -1,6 +1,8 @@
 #include "shell/ui/services.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include "common/paths.h"
 #include "common/state.h"
@@ -41,26 +43,43 @@ bool ActualitzarVersio()
     o.connectCompeticio = connexioCompeticio();
     o.idioma = st::Idioma;
     o.identificadorInstallacio = st::IdentificadorInstallacio;
+    // A file at one of the program's own files' journal name that is not a journal of it keeps that
+    // file from being checked or opened at all (opening it would remove that file): the user is
+    // told which to move away, with whatever else this start found.
+    QStringList aliens;
+    if (o.fitxer.isEmpty())
+        for (const char *nom : {"General.mdb", "format.mdb", "RScreen.mdb"}) {
+            const QString fitxer = common::Paths::programFile(QString::fromLatin1(nom));
+            const QString alie = store::diariAlie(fitxer);
+            if (!alie.isEmpty())
+                aliens << text(1511).arg(QFileInfo(fitxer).fileName().toUpper(), QDir::toNativeSeparators(alie));
+        }
     std::exception_ptr fallada;
-    if (store::ActualitzarVersio(o, &fallada))
-        return true;
+    const bool ok = store::ActualitzarVersio(o, &fallada);
     // A file refused for its version, or found damaged, is told, and so is a damaged stock set
-    // (format.mdb is then left as it was); any other failure of the upgrade stays silent.
+    // (the file whose step needed it is then left as it was); any other failure of the upgrade
+    // stays silent.
+    QString avis;
     try {
-        if (fallada)
+        if (!ok && fallada)
             std::rethrow_exception(fallada);
     } catch (const store::FitxerInstallacioDanyat &e) {
-        common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
-                                 textFitxerInstallacioDanyat(e, common::Paths::programFile(QStringLiteral("format.mdb")), false));
+        // The stock federations are General.mdb's step, the stock formats format.mdb's.
+        const bool federacions = QFileInfo(e.path()).fileName().compare(QLatin1String("NewGener.mdb"), Qt::CaseInsensitive) == 0;
+        avis = textFitxerInstallacioDanyat(
+            e, common::Paths::programFile(federacions ? QStringLiteral("General.mdb") : QStringLiteral("format.mdb")), false);
     } catch (const store::VersioPosterior &e) {
-        common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
-                                 textVersioRefusadaInici(e.path(), e.versio(), e.versioPrograma()));
+        avis = textVersioRefusadaInici(e.path(), e.versio(), e.versioPrograma());
     } catch (const store::FitxerDanyat &e) {
-        common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
-                                 textVersioRefusadaInici(e.path(), -1, 0, store::causaRefus(e, st::Idioma)));
+        avis = textVersioRefusadaInici(e.path(), -1, 0, store::causaRefus(e, st::Idioma));
     } catch (...) {
     }
-    return false;
+    aliens.prepend(avis);
+    aliens.removeAll(QString());
+    if (!aliens.isEmpty())
+        common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
+                                 aliens.join(QStringLiteral("\n\n")));
+    return ok;
 }
 
 void LlegirAparellsConjunts()
