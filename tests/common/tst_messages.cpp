@@ -110,7 +110,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("0050 ca") << 50 << 1 << QStringLiteral("Control Obrir Fitxer");
         QTest::newRow("0050 en") << 50 << 3 << QStringLiteral("Control to Open File");
-        QTest::newRow("1094 es") << 1094 << 2 << QStringLiteral("La Competición puede esta deñada ¿Quieres que Torvel intente reparla?");
+        QTest::newRow("1094 es") << 1094 << 2 << QStringLiteral("La Competición puede estar dañada. ¿Quieres que Torvel intente repararla?");
         QTest::newRow("1094 en") << 1094 << 3 << QStringLiteral("The Competition may be damaged. Do you want Torvel to try to repair it?");
         QTest::newRow("1095 pt") << 1095 << 4 << QStringLiteral("Não");
         for (int code : {1002, 1003, 1005, 1006, 1039, 1040})
