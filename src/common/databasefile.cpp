@@ -69,25 +69,35 @@ void putBigEndian32(char *p, quint32 v)
 
 const QByteArray &stampMark()
 {
+    static const QByteArray mark("TorvelJ2", 8);
+    return mark;
+}
+
+// The mark of the stamps written before they named the count (previous, next and check alone).
+const QByteArray &uncountedStampMark()
+{
     static const QByteArray mark("TorvelJ1", 8);
     return mark;
 }
 
-// Binds the two values to each other, so that bytes that merely begin like the mark are no stamp.
+// Binds the values to each other, so that bytes that merely begin like the mark are no stamp.
 quint32 stampCheck(const JournalStamp &s)
 {
-    return (s.previous * 0x9E3779B1u) ^ (s.next * 0x85EBCA77u) ^ 0x4A53544Du;
+    const quint32 c = (s.previous * 0x9E3779B1u) ^ (s.next * 0x85EBCA77u) ^ 0x4A53544Du;
+    return s.counted ? c ^ (s.count * 0xC2B2AE3Du) ^ 0x27D4EB2Fu : c;
 }
 
 // Whether a rollback journal with SQLite's header may be the one of the database at path.
 // A journal this program wrote carries a stamp (JournalStamp): it is the database's iff the
-// database holds the value it held when that journal began, or the one that transaction gave it.
+// database holds the value (and count) it held when that journal began, or the one that
+// transaction gave it.
 // A journal of another database, or of a copy of this one that has since gone its own way, holds
 // other values. What cannot be read is not held against the journal.
 // A journal without a stamp was written by someone else. Every transaction journals the
 // database's first page before it changes it, and changes the count of changes in its header
 // (one more) only then: so the database's own journal, where it holds that page, holds the count
-// the database had (c), and the database holds c or c + 1. A journal that holds no record of the
+// the database had (c), and the database holds c or c + 1; such a writer leaves the value in the
+// header as it found it, so the record holds the database's. A journal that holds no record of the
 // first page (a transaction that changed rows in place and stopped before it wrote the count)
 // tells nothing of whose it is, and is refused: played back, another database's pages would go
 // into this one.
@@ -107,7 +117,14 @@ bool journalOfDatabase(const QString &path, const QString &journal)
     JournalStamp segell;
     if (readJournalStamp(primera, &segell)) {
         const quint32 valor = bigEndian32(cap.constData() + DatabaseStampOffset);
-        return valor == segell.previous || valor == segell.next;
+        if (!segell.counted)
+            return valor == segell.previous || valor == segell.next;
+        // The database holds previous, with the count it had, until the transaction first writes
+        // its first page; SQLite writes that page with the count one on (a spill before the
+        // commit as well as the commit), and next goes with it. A playback stopped after writing
+        // the first page back leaves previous and the count of before again.
+        return (valor == segell.previous && canvis == segell.count)
+               || (valor == segell.next && (canvis == segell.count || canvis == segell.count + 1));
     }
     // SQLite reads no header from a shorter one, nor plays back one whose mark is still blank.
     if (mida < 28 || !startsLike(primera, QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8)))
@@ -140,8 +157,12 @@ bool journalOfDatabase(const QString &path, const QString &journal)
             if (suma != bigEndian32(r.constData() + 4 + pagina))
                 return false;
             if (bigEndian32(r.constData()) == 1) {
-                const quint32 desat = bigEndian32(r.constData() + 4 + 24);
-                return canvis == desat || canvis == desat + 1;
+                const quint32 desat = bigEndian32(r.constData() + 4 + DatabaseCountOffset);
+                // A writer that does not stamp never changes the value in the header: its own
+                // journal holds the database's there, while another file, or a copy this program
+                // has written since, holds a value of its own.
+                return (canvis == desat || canvis == desat + 1)
+                       && r.mid(4 + DatabaseStampOffset, 4) == cap.mid(DatabaseStampOffset, 4);
             }
         }
         if (registres == 0)
@@ -155,23 +176,33 @@ bool journalOfDatabase(const QString &path, const QString &journal)
 
 QByteArray journalStampBytes(const JournalStamp &stamp)
 {
+    JournalStamp s = stamp;
+    s.counted = true;
     QByteArray b = stampMark();
     b.resize(JournalStampSize);
-    putBigEndian32(b.data() + 8, stamp.previous);
-    putBigEndian32(b.data() + 12, stamp.next);
-    putBigEndian32(b.data() + 16, stampCheck(stamp));
+    putBigEndian32(b.data() + 8, s.previous);
+    putBigEndian32(b.data() + 12, s.next);
+    putBigEndian32(b.data() + 16, s.count);
+    putBigEndian32(b.data() + 20, stampCheck(s));
     return b;
 }
 
 bool readJournalStamp(const QByteArray &header, JournalStamp *stamp)
 {
-    if (header.size() < JournalStampOffset + JournalStampSize)
+    if (header.size() < JournalStampOffset + 20)
         return false;
     const char *p = header.constData() + JournalStampOffset;
-    if (std::memcmp(p, stampMark().constData(), size_t(stampMark().size())) != 0)
+    if (std::memcmp(p, uncountedStampMark().constData(), size_t(uncountedStampMark().size())) == 0) {
+        const JournalStamp s{bigEndian32(p + 8), bigEndian32(p + 12), 0, false};
+        if (bigEndian32(p + 16) != stampCheck(s))
+            return false;
+        *stamp = s;
+        return true;
+    }
+    if (header.size() < JournalStampOffset + JournalStampSize || std::memcmp(p, stampMark().constData(), size_t(stampMark().size())) != 0)
         return false;
-    const JournalStamp s{bigEndian32(p + 8), bigEndian32(p + 12)};
-    if (bigEndian32(p + 16) != stampCheck(s))
+    const JournalStamp s{bigEndian32(p + 8), bigEndian32(p + 12), bigEndian32(p + 16), true};
+    if (bigEndian32(p + 20) != stampCheck(s))
         return false;
     *stamp = s;
     return true;

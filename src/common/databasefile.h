@@ -34,7 +34,8 @@ bool readDatabaseBytes(const QString &path, qint64 offset, int count, QByteArray
 // nothing yet. A file of such a name that holds anything else is someone else's, and so is a
 // journal of another database: one whose stamp (JournalStamp) names values the database at its
 // side does not hold, or, with no stamp, one that holds no record of the first page or whose
-// record tells a count of changes that database cannot have had.
+// record tells a count of changes that database cannot have had, or a value in its header other
+// than the database's.
 bool isDatabaseCompanion(const QString &path);
 
 // A rollback journal names no database: one moved or copied beside another database would be
@@ -44,14 +45,21 @@ bool isDatabaseCompanion(const QString &path);
 // first page while the journal lives, and stamps the journal's first header, in the padding
 // SQLite never reads, with the value the database held before (previous) and the new one (next).
 // The database on disk holds one of the two for as long as that journal may need playing back.
+// The stamp also names the database's count of changes when the journal began (count): another
+// writer that does not stamp leaves the value as it was but moves the count on, so a copy taken
+// before such a commit holds previous with a count the journal's database no longer had.
+// Stamps written before the count was kept (counted false) tell the two values alone.
 struct JournalStamp {
     quint32 previous = 0;
     quint32 next = 0;
+    quint32 count = 0;
+    bool counted = true;
 };
 // Where the stamp lies in a journal, and the value in a database's header.
 constexpr int JournalStampOffset = 28;
-constexpr int JournalStampSize = 20;
+constexpr int JournalStampSize = 24;
 constexpr int DatabaseStampOffset = 60;
+constexpr int DatabaseCountOffset = 24;
 QByteArray journalStampBytes(const JournalStamp &stamp);
 // The stamp a journal's first header (its first bytes) carries; false when it carries none.
 bool readJournalStamp(const QByteArray &header, JournalStamp *stamp);

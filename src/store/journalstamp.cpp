@@ -19,7 +19,7 @@
 // places, each time on a copy of what SQLite passed (SQLite's buffers are its page cache):
 // - a main journal's first header, in the padding after SQLite's 28 bytes, gets the stamp: the
 //   value the database holds on disk now (previous, read before this transaction wrote anything)
-//   and a new one (next), drawn for this transaction;
+//   with its count of changes, and a new one (next), drawn for this transaction;
 // - while that journal lives, every write of the database's first page carries next in the
 //   header's application bytes: the database holds previous until the transaction first writes
 //   that page, and next from then on, until the journal is gone;
@@ -116,23 +116,24 @@ bool armedValue(const char *database, quint32 *next)
     return true;
 }
 
-// The database's application bytes as they are on disk, read through a handle of its own (the
-// lower layer keeps this process's locks on the file when that handle closes). A file still
-// shorter than its header holds 0 there.
-int valueOnDisk(const char *database, quint32 *value)
+// The database's application bytes and its count of changes as they are on disk, read through a
+// handle of its own (the lower layer keeps this process's locks on the file when that handle
+// closes). A file still shorter than its header holds 0 there.
+int valueOnDisk(const char *database, quint32 *value, quint32 *count)
 {
     const std::unique_ptr<char[]> memory(new char[size_t(lower->szOsFile)]());
     auto *f = reinterpret_cast<sqlite3_file *>(memory.get());
     int flags = 0;
     int rc = lower->xOpen(lower, database, f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
-    unsigned char bytes[4] = {};
+    unsigned char bytes[common::DatabaseStampOffset + 4] = {};
     if (rc == SQLITE_OK)
-        rc = f->pMethods->xRead(f, bytes, 4, common::DatabaseStampOffset);
+        rc = f->pMethods->xRead(f, bytes, int(sizeof bytes), 0);
     if (f->pMethods)
         f->pMethods->xClose(f);
     if (rc == SQLITE_IOERR_SHORT_READ)
         rc = SQLITE_OK;
-    *value = bigEndian32(bytes);
+    *value = bigEndian32(bytes + common::DatabaseStampOffset);
+    *count = bigEndian32(bytes + common::DatabaseCountOffset);
     return rc;
 }
 
@@ -166,7 +167,7 @@ int writeJournal(File *s, const void *b, int n, sqlite3_int64 o)
     if (o == 0) {
         if (firstHeader(bytes, n)) {
             common::JournalStamp stamp;
-            if (const int rc = valueOnDisk(s->database, &stamp.previous); rc != SQLITE_OK)
+            if (const int rc = valueOnDisk(s->database, &stamp.previous, &stamp.count); rc != SQLITE_OK)
                 return rc;
             stamp.next = drawNext(stamp.previous);
             QByteArray copy(bytes, n);

@@ -855,6 +855,14 @@ private slots:
         // Without a stamp, only a record of the first page tells whose a journal is.
         QTest::newRow("own, no stamp, first page in the journal") << "own" << petita << creix << "after the statements" << QString() << false;
         QTest::newRow("other, no stamp, in place") << "other" << petita << enLloc << "after the statements" << QString() << false;
+        // The same count of changes: the value in the header tells the files apart.
+        QTest::newRow("other, no stamp, first page in the journal") << "other" << petita << creix << "after the statements" << QString() << false;
+        QTest::newRow("older, no stamp, first page in the journal") << "older" << petita << creix << "after the statements" << QString() << false;
+        // A writer that does not stamp commits on the newer copy before the program's write: the
+        // copy holds the value the stamp names as previous, with an older count.
+        QTest::newRow("older, a commit without the stamp between, grows") << "between" << petita << creix << "after the statements" << QString() << true;
+        QTest::newRow("older, a commit without the stamp between, in place") << "between" << petita << enLloc << "after the statements" << QString() << true;
+        QTest::newRow("older, a commit without the stamp between, first page written") << "between" << petita << canvia << "first page written" << QString() << true;
     }
     void journalIsTheCompetitionsOwn()
     {
@@ -895,6 +903,14 @@ private slots:
         } else if (qui == QLatin1String("older")) {
             QVERIFY(QFile::copy(copa, altra));
             store::Database::open(copa).execute(QStringLiteral("UPDATE Brk SET v = randomblob(600) WHERE n <= 120"));
+            escrit = altra;
+        } else if (qui == QLatin1String("between")) {
+            QVERIFY(QFile::copy(copa, altra));
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(altra).constData(), &h, SQLITE_OPEN_READWRITE, "unix"), SQLITE_OK);
+            const int rc = sqlite3_exec(h, "UPDATE Brk SET v = randomblob(600) WHERE n <= 399", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+            QCOMPARE(rc, SQLITE_OK);
             escrit = altra;
         }
         const QStringList abansCopa = estat(copa), abansB = estat(b);
