@@ -101,8 +101,16 @@ quint32 stampCheck(const JournalStamp &s)
 // first page (a transaction that changed rows in place and stopped before it wrote the count)
 // tells nothing of whose it is, and is refused: played back, another database's pages would go
 // into this one.
-bool journalOfDatabase(const QString &path, const QString &journal)
+// untold, when given, is set when the journal is refused for holding no stamp and no record of
+// the first page among what SQLite would play back: it may be the database's own as well.
+bool journalOfDatabase(const QString &path, const QString &journal, bool *untold = nullptr)
 {
+    bool sensePrimera = false;
+    const auto refusat = [&] {
+        if (untold)
+            *untold = sensePrimera;
+        return false;
+    };
     QByteArray cap;
     if (!readDatabaseBytes(path, 0, 100, &cap))
         return true;
@@ -129,17 +137,18 @@ bool journalOfDatabase(const QString &path, const QString &journal)
     // SQLite reads no header from a shorter one, nor plays back one whose mark is still blank.
     if (mida < 28 || !startsLike(primera, QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8)))
         return true;
+    sensePrimera = true;
     qint64 capcalera = 0;
     // A journal may hold several runs of records, each after a header of its own at a sector's start.
     for (int runs = 0; runs < 1000 && capcalera + 28 <= mida; ++runs) {
         j.seek(capcalera);
         const QByteArray h = j.read(28);
         if (h.size() < 28 || !h.startsWith(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8)))
-            return false;
+            return refusat();
         const quint32 sector = bigEndian32(h.constData() + 20), pagina = bigEndian32(h.constData() + 24);
         const quint32 llavor = bigEndian32(h.constData() + 12);
         if (sector < 32 || sector > 65536 || (sector & (sector - 1)) || pagina < 512 || pagina > 65536 || (pagina & (pagina - 1)))
-            return false;
+            return refusat();
         const qint64 registre = qint64(pagina) + 8;
         qint64 registres = bigEndian32(h.constData() + 8);
         if (registres == 0xffffffffLL)
@@ -149,27 +158,30 @@ bool journalOfDatabase(const QString &path, const QString &journal)
             j.seek(on);
             const QByteArray r = j.read(registre);
             if (r.size() < registre)
-                return false;
+                return refusat();
             // A record whose check does not hold ends what SQLite plays back.
             quint32 suma = llavor;
             for (qint64 k = qint64(pagina) - 200; k > 0; k -= 200)
                 suma += quint8(r.at(4 + k));
             if (suma != bigEndian32(r.constData() + 4 + pagina))
-                return false;
+                return refusat();
             if (bigEndian32(r.constData()) == 1) {
                 const quint32 desat = bigEndian32(r.constData() + 4 + DatabaseCountOffset);
                 // A writer that does not stamp never changes the value in the header: its own
                 // journal holds the database's there, while another file, or a copy this program
                 // has written since, holds a value of its own.
-                return (canvis == desat || canvis == desat + 1)
-                       && r.mid(4 + DatabaseStampOffset, 4) == cap.mid(DatabaseStampOffset, 4);
+                sensePrimera = false;
+                if ((canvis == desat || canvis == desat + 1)
+                    && r.mid(4 + DatabaseStampOffset, 4) == cap.mid(DatabaseStampOffset, 4))
+                    return true;
+                return refusat();
             }
         }
         if (registres == 0)
-            return false;
+            return refusat();
         capcalera = ((on + sector - 1) / sector) * sector;
     }
-    return false;
+    return refusat();
 }
 
 }  // namespace
@@ -246,6 +258,15 @@ bool readDatabaseBytes(const QString &path, qint64 offset, int count, QByteArray
     if (f->pMethods)
         f->pMethods->xClose(f);
     return rc == SQLITE_OK;
+}
+
+bool journalOfUntoldDatabase(const QString &path)
+{
+    bool untold = false;
+    QByteArray bytes;
+    qint64 size = 0;
+    return path.endsWith(QLatin1String("-journal")) && firstBytes(path, &bytes, &size, 28) && size >= 28
+           && !journalOfDatabase(path.chopped(8), path, &untold) && untold;
 }
 
 bool isDatabaseCompanion(const QString &path)

@@ -37,6 +37,10 @@ bool readDatabaseBytes(const QString &path, qint64 offset, int count, QByteArray
 // record tells a count of changes that database cannot have had, or a value in its header other
 // than the database's.
 bool isDatabaseCompanion(const QString &path);
+// Whether the journal at path is refused by isDatabaseCompanion() only because nothing in it tells
+// whose it is (no stamp, and no record of the first page): it may as well be its database's own,
+// left by a write stopped halfway, that alone can undo that write.
+bool journalOfUntoldDatabase(const QString &path);
 
 // A rollback journal names no database: one moved or copied beside another database would be
 // played back into it. So the program binds each journal it writes to the state of its database.

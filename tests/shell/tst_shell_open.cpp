@@ -766,15 +766,19 @@ private slots:
     {
         QTest::addColumn<QString>("sufix");
         QTest::addColumn<QString>("altre");  // whose journal: "" the user's notes
-        QTest::newRow("journal") << QStringLiteral("-journal") << QString();
-        QTest::newRow("write-ahead log") << QStringLiteral("-wal") << QString();
-        QTest::newRow("another competition's journal") << QStringLiteral("-journal") << QStringLiteral("altra");
-        QTest::newRow("the journal of a later state of the same competition") << QStringLiteral("-journal") << QStringLiteral("mateixa");
+        QTest::addColumn<int>("idioma");     // told in the user's language
+        QTest::newRow("journal") << QStringLiteral("-journal") << QString() << 1;
+        QTest::newRow("write-ahead log") << QStringLiteral("-wal") << QString() << 2;
+        QTest::newRow("another competition's journal") << QStringLiteral("-journal") << QStringLiteral("altra") << 3;
+        QTest::newRow("the journal of a later state of the same competition") << QStringLiteral("-journal") << QStringLiteral("mateixa") << 4;
     }
     void someoneElsesJournalStopsTheOpen()
     {
         QFETCH(QString, sufix);
         QFETCH(QString, altre);
+        QFETCH(int, idioma);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
         shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
         QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
         const QString copa = file(QStringLiteral("copa.mdb"));
@@ -801,10 +805,10 @@ private slots:
         }
         const QByteArray abans = testsupport::contingut(copa);
         d().clear();
+        st::Idioma = idioma;
         QCOMPARE(openCommand(copa), Result::Res);
         QCOMPARE(d().messages().size(), 1);
-        const QString text = d().lastMessage().text;
-        QVERIFY2(text.startsWith(QStringLiteral("3051: ")) && text.contains(QStringLiteral("copa.mdb") + sufix), qPrintable(text));
+        QCOMPARE(d().lastMessage().text, common::Missatge(1512, idioma).arg(QStringLiteral("COPA.MDB"), QDir::toNativeSeparators(copa + sufix)));
         QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
         QCOMPARE(st::NomBaseDades, file(QStringLiteral("anterior.mdb")));
         QCOMPARE(testsupport::contingut(copa + sufix), diari);
@@ -826,6 +830,7 @@ private slots:
         QTest::addColumn<QString>("pas");
         QTest::addColumn<QString>("reproduccio");  // the step a run playing the journal back is killed at
         QTest::addColumn<bool>("segell");          // false: the journal as another program writes it, with no stamp
+        QTest::addColumn<int>("avis");             // refused: the message; 1513 where nothing tells whose it is
         const QString canvia = QStringLiteral("BEGIN;;UPDATE Brk SET v = randomblob(600);;UPDATE Dades SET Titol = 'Mort';;COMMIT");
         // Rows changed in place: the first page is not journaled before the commit.
         const QString enLloc = QStringLiteral("BEGIN;;UPDATE Brk SET v = zeroblob(600)");
@@ -837,32 +842,32 @@ private slots:
         const QString dos = QStringLiteral("BEGIN;;UPDATE Brk SET v = randomblob(600) WHERE n < 50;;UPDATE b.Dades SET Titol = 'Mort';;UPDATE Dades SET Titol = 'Mort';;COMMIT");
         const QString petita = QStringLiteral("PRAGMA cache_size = 2");
         for (const char *pas : {"before any write", "first page", "first page written", "journal delete"})
-            QTest::addRow("own, killed at %s", pas) << "own" << petita << canvia << QString::fromLatin1(pas) << QString() << true;
-        QTest::newRow("own, in place, mid-spill") << "own" << petita << enLloc << "after the statements" << QString() << true;
-        QTest::newRow("own, never synced") << "own" << petita << sensSync << "after the statements" << QString() << true;
-        QTest::newRow("own schema change") << "own" << petita << esquema << "first page" << QString() << true;
-        QTest::newRow("own vacuum") << "own" << petita << "VACUUM" << "first page written" << QString() << true;
-        QTest::newRow("own, two files in one commit") << "own" << (petita + QStringLiteral(";;ATTACH '%1' AS b")) << dos << "first page written" << QString() << true;
+            QTest::addRow("own, killed at %s", pas) << "own" << petita << canvia << QString::fromLatin1(pas) << QString() << true << 0;
+        QTest::newRow("own, in place, mid-spill") << "own" << petita << enLloc << "after the statements" << QString() << true << 0;
+        QTest::newRow("own, never synced") << "own" << petita << sensSync << "after the statements" << QString() << true << 0;
+        QTest::newRow("own schema change") << "own" << petita << esquema << "first page" << QString() << true << 0;
+        QTest::newRow("own vacuum") << "own" << petita << "VACUUM" << "first page written" << QString() << true << 0;
+        QTest::newRow("own, two files in one commit") << "own" << (petita + QStringLiteral(";;ATTACH '%1' AS b")) << dos << "first page written" << QString() << true << 0;
         // The writer's cache keeps the first page as it read it, before its first commit.
         QTest::newRow("own, second transaction, its playback killed at the first page")
             << "own" << QStringLiteral("SELECT count(*) FROM Dades;;CREATE TABLE Una (x);;DROP TABLE Una") << canvia << "journal delete"
-            << "first page written" << true;
-        QTest::newRow("other, in place") << "other" << petita << enLloc << "after the statements" << QString() << true;
-        QTest::newRow("other, first page in the journal") << "other" << petita << creix << "after the statements" << QString() << true;
-        QTest::newRow("other, never synced") << "other" << petita << sensSync << "after the statements" << QString() << true;
-        QTest::newRow("older, in place") << "older" << petita << enLloc << "after the statements" << QString() << true;
-        QTest::newRow("older, first page in the journal") << "older" << petita << creix << "after the statements" << QString() << true;
+            << "first page written" << true << 0;
+        QTest::newRow("other, in place") << "other" << petita << enLloc << "after the statements" << QString() << true << 1512;
+        QTest::newRow("other, first page in the journal") << "other" << petita << creix << "after the statements" << QString() << true << 1512;
+        QTest::newRow("other, never synced") << "other" << petita << sensSync << "after the statements" << QString() << true << 1512;
+        QTest::newRow("older, in place") << "older" << petita << enLloc << "after the statements" << QString() << true << 1512;
+        QTest::newRow("older, first page in the journal") << "older" << petita << creix << "after the statements" << QString() << true << 1512;
         // Without a stamp, only a record of the first page tells whose a journal is.
-        QTest::newRow("own, no stamp, first page in the journal") << "own" << petita << creix << "after the statements" << QString() << false;
-        QTest::newRow("other, no stamp, in place") << "other" << petita << enLloc << "after the statements" << QString() << false;
+        QTest::newRow("own, no stamp, first page in the journal") << "own" << petita << creix << "after the statements" << QString() << false << 0;
+        QTest::newRow("other, no stamp, in place") << "other" << petita << enLloc << "after the statements" << QString() << false << 1513;
         // The same count of changes: the value in the header tells the files apart.
-        QTest::newRow("other, no stamp, first page in the journal") << "other" << petita << creix << "after the statements" << QString() << false;
-        QTest::newRow("older, no stamp, first page in the journal") << "older" << petita << creix << "after the statements" << QString() << false;
+        QTest::newRow("other, no stamp, first page in the journal") << "other" << petita << creix << "after the statements" << QString() << false << 1512;
+        QTest::newRow("older, no stamp, first page in the journal") << "older" << petita << creix << "after the statements" << QString() << false << 1512;
         // A writer that does not stamp commits on the newer copy before the program's write: the
         // copy holds the value the stamp names as previous, with an older count.
-        QTest::newRow("older, a commit without the stamp between, grows") << "between" << petita << creix << "after the statements" << QString() << true;
-        QTest::newRow("older, a commit without the stamp between, in place") << "between" << petita << enLloc << "after the statements" << QString() << true;
-        QTest::newRow("older, a commit without the stamp between, first page written") << "between" << petita << canvia << "first page written" << QString() << true;
+        QTest::newRow("older, a commit without the stamp between, grows") << "between" << petita << creix << "after the statements" << QString() << true << 1512;
+        QTest::newRow("older, a commit without the stamp between, in place") << "between" << petita << enLloc << "after the statements" << QString() << true << 1512;
+        QTest::newRow("older, a commit without the stamp between, first page written") << "between" << petita << canvia << "first page written" << QString() << true << 1512;
     }
     void journalIsTheCompetitionsOwn()
     {
@@ -872,6 +877,7 @@ private slots:
         QFETCH(QString, pas);
         QFETCH(QString, reproduccio);
         QFETCH(bool, segell);
+        QFETCH(int, avis);
         shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
         QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
         const QString copa = file(QStringLiteral("copa.mdb")), altra = file(QStringLiteral("altra.mdb")), b = file(QStringLiteral("b.mdb"));
@@ -937,8 +943,7 @@ private slots:
         }
         QCOMPARE(r, Result::Res);
         QCOMPARE(d().messages().size(), 1);
-        const QString text = d().lastMessage().text;
-        QVERIFY2(text.startsWith(QStringLiteral("3051: ")) && text.contains(QStringLiteral("copa.mdb-journal")), qPrintable(text));
+        QCOMPARE(d().lastMessage().text, common::Missatge(avis).arg(QStringLiteral("COPA.MDB"), QDir::toNativeSeparators(copa + QStringLiteral("-journal"))));
         QCOMPARE(testsupport::contingut(copa), fitxer);
         QCOMPARE(testsupport::contingut(copa + QStringLiteral("-journal")), diari);
         QVERIFY(QFile::remove(copa + QStringLiteral("-journal")));

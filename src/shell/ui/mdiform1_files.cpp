@@ -1,8 +1,10 @@
 // Opening competition and query files from the main window: the open dialog, the checks, the
 // repair of a damaged file and the loading of the chosen file.
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 
+#include "common/databasefile.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/espera.h"
 #include "common/state.h"
@@ -240,6 +242,18 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                     missatgeError(title, text(61).toUpper());
                 }
                 return std::nullopt;
+            }
+            // A file at the competition's journal name that the open would remove is told in the
+            // user's language (the engine's text goes to the log); a journal that cannot be told
+            // whose it is may be the competition's own, the one undo of a write stopped halfway,
+            // and is not called another's.
+            if (n == store::jet::CannotOpen) {
+                if (const QString alie = store::diariAlie(path); !alie.isEmpty()) {
+                    qWarning().noquote() << "open of" << path << "failed:" << n << e.description();
+                    missatgeError(title, text(common::journalOfUntoldDatabase(alie) ? 1513 : 1512)
+                                             .arg(QFileInfo(path).fileName().toUpper(), QDir::toNativeSeparators(alie)));
+                    return std::nullopt;
+                }
             }
             // Not a file of this program: a database of another engine, a file of another kind,
             // or one without the Dades row. One whose Dades lost its schema row while its pages
