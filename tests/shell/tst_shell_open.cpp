@@ -950,6 +950,58 @@ private slots:
         QCOMPARE(openCommand(copa), Result::Obert);
     }
 
+    // A journal stamped by an earlier version, before the stamp named the count of changes, is still
+    // told by its two values: its own competition plays it back, a copy a transaction older refuses it.
+    void earlierStampStillTold_data()
+    {
+        QTest::addColumn<bool>("propi");
+        QTest::newRow("own") << true;
+        QTest::newRow("older copy") << false;
+    }
+    void earlierStampStillTold()
+    {
+        QFETCH(bool, propi);
+        shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
+        QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
+        const QString copa = file(QStringLiteral("copa.mdb")), altra = file(QStringLiteral("altra.mdb"));
+        for (const QString &f : {copa, altra})
+            QVERIFY(common::removeDatabaseFile(f));
+        shelltest::makeCompetition(copa, QStringLiteral("Copa"));
+        QVERIFY(QFile::copy(copa, altra));
+        store::Database::open(altra).execute(QStringLiteral("UPDATE Dades SET Titol = 'Altra'"));
+        const QString obert = propi ? altra : copa;
+        const QByteArray fitxer = testsupport::contingut(obert);
+        QVERIFY(testsupport::fillMatat("TST_ESCRIPTOR_TALLAT", QStringList{altra, QStringLiteral("first page written"), QString(),
+                                                                            QStringLiteral("BEGIN;;UPDATE Dades SET Titol = 'Mort';;COMMIT")}.join(QLatin1Char('|'))));
+        if (!propi)
+            QVERIFY(QFile::rename(altra + QStringLiteral("-journal"), copa + QStringLiteral("-journal")));
+        // The earlier stamp: its mark, previous, next and their check, in 20 bytes.
+        const QString diari = obert + QStringLiteral("-journal");
+        QFile j(diari);
+        QVERIFY(j.open(QIODevice::ReadWrite));
+        common::JournalStamp s;
+        QVERIFY(common::readJournalStamp(j.read(common::JournalStampOffset + common::JournalStampSize), &s));
+        QByteArray antic("TorvelJ1", 8);
+        for (const quint32 v : {s.previous, s.next, (s.previous * 0x9E3779B1u) ^ (s.next * 0x85EBCA77u) ^ 0x4A53544Du})
+            antic += QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v);
+        antic += QByteArray(common::JournalStampSize - antic.size(), '\0');
+        QVERIFY(j.seek(common::JournalStampOffset) && j.write(antic) == antic.size());
+        j.close();
+        d().clear();
+        if (propi) {
+            QVERIFY2(openCommand(obert) == Result::Obert, qPrintable(told()));
+            QVERIFY(!QFileInfo::exists(diari));
+            store::Database db = store::Database::open(obert);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT Titol FROM Dades")).toString(), QStringLiteral("Altra"));
+            QVERIFY(db.integrityProblems().isEmpty());
+            return;
+        }
+        QCOMPARE(openCommand(obert), Result::Res);
+        QCOMPARE(d().lastMessage().text, common::Missatge(1512).arg(QStringLiteral("COPA.MDB"), QDir::toNativeSeparators(diari)));
+        QCOMPARE(testsupport::contingut(obert), fitxer);
+        QVERIFY(QFile::remove(diari));
+    }
+
     // The competition's own journal, left by a run killed in the middle of a write, is played back:
     // the open finds the competition as it was before that write, whole.
     void ownJournalIsPlayedBack()
