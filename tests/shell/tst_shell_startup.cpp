@@ -572,17 +572,43 @@ private slots:
 
     // A file at a program file's journal name that is not a journal of it (the engine would play it
     // back into the file, or fail on it, and remove it): the start tells it once, in the user's
-    // language, naming the file to move away; neither file is touched.
+    // language, naming the file to move away (or, where nothing tells whose the journal is, to keep
+    // both); neither file is touched.
     void foreignJournalToldAtStart_data()
     {
         QTest::addColumn<QStringList>("fitxers");  // those beside which lies a file at its journal's name
+        QTest::addColumn<bool>("sensePrimera");    // a journal of SQLite's make, with no stamp nor first page
         for (const char *f : {"General.mdb", "format.mdb", "RScreen.mdb"})
-            QTest::addRow("%s", f) << QStringList{QString::fromLatin1(f)};
-        QTest::newRow("General.mdb and RScreen.mdb") << QStringList{QStringLiteral("General.mdb"), QStringLiteral("RScreen.mdb")};
+            QTest::addRow("%s", f) << QStringList{QString::fromLatin1(f)} << false;
+        QTest::newRow("General.mdb and RScreen.mdb") << QStringList{QStringLiteral("General.mdb"), QStringLiteral("RScreen.mdb")} << false;
+        // Nothing tells whose it is: it may be the file's own, the undo of a write stopped halfway.
+        QTest::newRow("General.mdb, a journal that cannot be told whose") << QStringList{QStringLiteral("General.mdb")} << true;
+    }
+    // A rollback journal as another program writes it: SQLite's header, no stamp, one record of the
+    // file's second page as the file holds it.
+    static QByteArray diariSensePrimera(const QString &path)
+    {
+        const QByteArray f = testsupport::contingut(path);
+        const auto u32 = [&f](int at) {
+            return (quint32(quint8(f[at])) << 24) | (quint32(quint8(f[at + 1])) << 16) | (quint32(quint8(f[at + 2])) << 8) | quint32(quint8(f[at + 3]));
+        };
+        const auto be = [](quint32 v) { return QByteArray(1, char(v >> 24)) + char(v >> 16) + char(v >> 8) + char(v); };
+        quint32 pagina = (quint32(quint8(f[16])) << 8) | quint32(quint8(f[17]));
+        if (pagina == 1)
+            pagina = 65536;
+        const quint32 llavor = 0x1234567u;
+        QByteArray j = QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + be(1) + be(llavor) + be(u32(28)) + be(512) + be(pagina);
+        j += QByteArray(512 - j.size(), '\0');
+        const QByteArray dades = f.mid(int(pagina), int(pagina));
+        quint32 suma = llavor;
+        for (int k = int(pagina) - 200; k > 0; k -= 200)
+            suma += quint8(dades.at(k));
+        return j + be(2) + dades + be(suma);
     }
     void foreignJournalToldAtStart()
     {
         QFETCH(QStringList, fitxers);
+        QFETCH(bool, sensePrimera);
         Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
         QStringList diaris, esperat;
         QList<QByteArray> abans;
@@ -593,12 +619,13 @@ private slots:
         for (const QString &f : fitxers) {
             const QString path = common::Paths::programFile(f);
             diaris << path + QStringLiteral("-journal");
+            const QByteArray diari = sensePrimera ? diariSensePrimera(path) : QByteArray("the user's notes");
             QFile j(diaris.last());
             QVERIFY(j.open(QIODevice::NewOnly));
-            j.write("the user's notes");
+            j.write(diari);
             j.close();
             abans << testsupport::contingut(path);
-            esperat << common::Missatge(1511, 1).arg(f.toUpper(), diaris.last());
+            esperat << common::Missatge(sensePrimera ? 1513 : 1511, 1).arg(f.toUpper(), diaris.last());
         }
         MDIForm1 w;
         w.carregar();
@@ -607,7 +634,7 @@ private slots:
         QCOMPARE(messages.first().icon, QMessageBox::Critical);
         QCOMPARE(messages.first().text, esperat.join(QStringLiteral("\n\n")));
         for (int i = 0; i < fitxers.size(); ++i) {
-            QCOMPARE(testsupport::contingut(diaris.at(i)), QByteArray("the user's notes"));
+            QCOMPARE(testsupport::contingut(diaris.at(i)), sensePrimera ? diariSensePrimera(common::Paths::programFile(fitxers.at(i))) : QByteArray("the user's notes"));
             QCOMPARE(testsupport::contingut(common::Paths::programFile(fitxers.at(i))), abans.at(i));
         }
     }

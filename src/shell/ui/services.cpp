@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "common/databasefile.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/ui/dialogs.h"
@@ -52,7 +53,10 @@ bool ActualitzarVersio()
             const QString fitxer = common::Paths::programFile(QString::fromLatin1(nom));
             const QString alie = store::diariAlie(fitxer);
             if (!alie.isEmpty())
-                aliens << text(1511).arg(QFileInfo(fitxer).fileName().toUpper(), QDir::toNativeSeparators(alie));
+                // One that cannot be told whose it is may be the file's own, the one undo of a
+                // write stopped halfway: it is not called another's, nor told to be moved away.
+                aliens << text(common::journalOfUntoldDatabase(alie) ? 1513 : 1511)
+                              .arg(QFileInfo(fitxer).fileName().toUpper(), QDir::toNativeSeparators(alie));
         }
     std::exception_ptr fallada;
     const bool ok = store::ActualitzarVersio(o, &fallada);
