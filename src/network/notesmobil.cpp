@@ -18,6 +18,7 @@
 #include "scoring/rutesmobils.h"
 #include "scoring/totals.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/taulesprograma.h"
 #include "store/upgrade.h"
 
@@ -284,7 +285,9 @@ private:
     {
         m_exercicis.clear();
         m_dorsals.clear();
-        for (const QVariantList &r : m_db.rows(QStringLiteral("Select Num, Aparell from Rot")))
+        // Read from the table itself: an index that lost some exercises would leave their records
+        // out unseen, where the record's own reading tells the damage.
+        for (const QVariantList &r : m_db.rows(QStringLiteral("Select Num, Aparell from Rot not indexed")))
             m_exercicis.insert(clau(r.value(0).toLongLong(), r.value(1).toLongLong()));
         for (const qint64 num : scoring::dorsalsRutesMobils(m_db, m_competicio))
             m_dorsals.insert(num);
@@ -492,6 +495,11 @@ private:
         *dorsal = ruta.dorsal;
         const QList<QVariantList> files =
             m_db.rows(QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {*dorsal, nota.aparell});
+        // An exercise the search does not find may still be in the table, missed by an index damaged
+        // since the file was opened: the pass fails as the damaged file, and the mark stays owed for
+        // the next fetch of every mark, instead of being left out as no exercise's.
+        if (files.isEmpty())
+            store::confirmarSenseFiles(m_db, QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {*dorsal, nota.aparell});
         // Under a bib no route knows, only a record that finds an exercise there tells whose it is.
         if (ruta.tipus != scoring::RutaMobil::PelDorsal || !files.isEmpty())
             anotar();
@@ -517,9 +525,12 @@ private:
         if (m_entorn.abansDEscriure)
             cridar([&] { m_entorn.abansDEscriure(*dorsal, nota.aparell); });
         const QVariantList clau{*dorsal, nota.aparell};
-        const QString nomesObert = QStringLiteral(" where Num = ? and Aparell = ? and (Control is null or Control <> 1);");
+        const QString nomesObert = QStringLiteral("Num = ? and Aparell = ? and (Control is null or Control <> 1)");
+        const auto escriureRot = [&](const QString &canvi, const QVariantList &valors) {
+            store::executarSobreTotes(m_db, QStringLiteral("Rot"), canvi, valors, nomesObert, clau);
+        };
         if (tanca) {
-            m_db.execute(QStringLiteral("Update Rot set NoPuntuar = true, Veri = -1, Control = 1") + nomesObert, clau);
+            escriureRot(QStringLiteral("NoPuntuar = true, Veri = -1, Control = 1"), {});
             return ResultatNota::Tancada;
         }
         const bool penalitzacio = nota.funcio == QLatin1String("P");
@@ -540,13 +551,12 @@ private:
         if (nota.funcio == QLatin1String("Elem"))
             return ResultatNota::Escrita;
         if (!penalitzacio && !columna.isEmpty()) {
-            m_db.execute(QStringLiteral("Update Rot set [") + columna + QStringLiteral("] = ?") + nomesObert,
-                         QVariantList{c.text} + clau);
+            escriureRot(QStringLiteral("[") + columna + QStringLiteral("] = ?"), {c.text});
         } else if (penalitzacio && c.text != QLatin1String("0")) {
             // Stored as the desk's penalty box keeps a typed penalty: 0.05 stays 0.05, 0.3 is 0.30.
             const QString valor = common::normalitzarPenalitzacio(nota.valor.trimmed());
             if (!valor.isEmpty())
-                m_db.execute(QStringLiteral("Update Rot set PANALO = ?") + nomesObert, QVariantList{valor} + clau);
+                escriureRot(QStringLiteral("PANALO = ?"), {valor});
         }
         return c.tooLarge ? ResultatNota::MassaGran : ResultatNota::Escrita;
     }

@@ -32,4 +32,10 @@ int executarSobreTotes(Database &db, const QString &taula, const QString &canvi,
     return canviades;
 }
 
+void confirmarSenseFiles(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors)
+{
+    if (comptarSenseIndex(db, taula, condicio, valors) > 0)
+        throw StoreError(jet::Damaged, jetDescription(jet::Damaged, db.path()));
+}
+
 }  // namespace store

@@ -29,4 +29,9 @@ int executarExacte(Database &db, const QString &sql, const QVariantList &valors,
 int executarSobreTotes(Database &db, const QString &taula, const QString &canvi, const QVariantList &valorsCanvi,
                        const QString &condicio, const QVariantList &valorsCondicio);
 
+// A search through the table's indexes found none of the rows `condicio` selects: when the table
+// itself holds some, the index lost them, and StoreError 3049 (jet::Damaged) naming the file is
+// thrown rather than the caller taking them for gone.
+void confirmarSenseFiles(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors);
+
 }  // namespace store

@@ -303,17 +303,24 @@ private slots:
     // the pass throws, so that its caller counts it failed and the next pass fetches every mark; the
     // records of the transactions committed before stay. So each record stands in the file with its
     // note of being taken or not at all, those stored come first, and the marks of 100 or more
-    // stored are told, those undone not.
+    // stored are told, those undone not. An exercise the order's index lost since the file was
+    // opened fails the pass as the damaged file, never left out as no exercise's: its marks stay
+    // owed, and the next fetch of every mark stores them once the file is mended.
     void lotFallit_data()
     {
-        QTest::addColumn<bool>("commit");  // the commit fails, not the record's own write
-        QTest::newRow("a record's write") << false;
-        QTest::newRow("the commit") << true;
+        QTest::addColumn<bool>("commit");       // the commit fails, not the record's own write
+        QTest::addColumn<bool>("indexDanyat");  // no write fails: the index lost bib 11's exercises
+        QTest::newRow("a record's write") << false << false;
+        QTest::newRow("the commit") << true << false;
+        QTest::newRow("an exercise its index lost") << false << true;
     }
     void lotFallit()
     {
         QFETCH(bool, commit);
+        QFETCH(bool, indexDanyat);
         store::Database db = competicio();
+        if (indexDanyat)
+            testsupport::treureEntradesIndex(db.path(), QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 11"));
         Commits commits;
         sqlite3_commit_hook(db.handle(), &Commits::comptar, &commits);
         auto treure = qScopeGuard([&db] { sqlite3_commit_hook(db.handle(), nullptr, nullptr); });
@@ -328,7 +335,7 @@ private slots:
         EntornImportacio entorn;
         int escrites = 0;
         entorn.abansDEscriure = [&](int, int) {
-            if (++escrites < 6)
+            if (++escrites < 6 || indexDanyat)
                 return;
             if (!commit)
                 throw store::StoreError(3051, QStringLiteral("disk full"));
@@ -341,7 +348,15 @@ private slots:
         };
         OpcionsImportacio o = opcions();
         o.notesPerLot = 4;
-        QVERIFY_THROWS_EXCEPTION(store::StoreError, IMPORTARNOTESSERVICEWEB(db, text, o, entorn));
+        int numero = 0;
+        try {
+            IMPORTARNOTESSERVICEWEB(db, text, o, entorn);
+        } catch (const store::StoreError &e) {
+            numero = e.number();
+        }
+        QVERIFY(numero != 0);
+        if (indexDanyat)
+            QCOMPARE(numero, int(store::jet::Damaged));
         commits.fallar = false;
         int desades = 0;
         for (int i = 0; i < 12; ++i) {
@@ -363,6 +378,13 @@ private slots:
         // record's never was.
         QVERIFY2(desades >= 4 && desades <= 5, qPrintable(QString::number(desades)));
         QCOMPARE(massaGrans, QStringList{QStringLiteral("2")});
+        if (indexDanyat) {
+            db.execute(QStringLiteral("REINDEX"));
+            IMPORTARNOTESSERVICEWEB(db, text, o, entorn);
+            for (const int d : {1, 3, 4})
+                QCOMPARE(db.scalar(QStringLiteral("Select D%1 from Rot where Num = 11 and Aparell = 1").arg(d)).toString(),
+                         common::ComprovarNota(QStringLiteral("4.%1").arg(d + 3)).text);
+        }
     }
 
     // A phone's value of 100 or more, of any length (around 2^63 thousandths and far beyond), is
