@@ -9,6 +9,7 @@
 #include "ranking/qualificacio.h"
 #include "scoring/correccions.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/recordset.h"
 #include "teams/actualitzarequips.h"
 #include "teams/dadesequips.h"
@@ -202,13 +203,16 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
                                    .arg(common::apparatusColumn(a), common::apparatusSuffix(a)),
                                {dorsal});
                     if (teDorsal) {
-                        db.execute(QStringLiteral("delete from Rot where Num = ? and Aparell = ?"), {dorsal, a});
+                        store::executarSobreTotes(db, QStringLiteral("Rot"), QString(), {}, QStringLiteral("Num = ? and Aparell = ?"),
+                                                  {dorsal, a});
                         scoring::oblidarCorreccions(db, dorsal.toInt(), a);
                     }
                 }
             } else if (decisio == Treure) {
                 if (teDorsal) {
-                    db.execute(QStringLiteral("delete from Rot where Num = ?"), {dorsal});
+                    // The copy carries the source's indexes as they are: one that lost her
+                    // exercises would keep them in the final under no participant.
+                    store::executarSobreTotes(db, QStringLiteral("Rot"), QString(), {}, QStringLiteral("Num = ?"), {dorsal});
                     scoring::oblidarCorreccionsDelDorsal(db, dorsal.toLongLong());
                 }
                 db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {dorsal});

@@ -238,7 +238,9 @@ private slots:
     }
 
     // A creation that fails leaves no file (neither the target nor a part-made one) and changes
-    // nothing of the program's state.
+    // nothing of the program's state. A copy of a competition whose order's index lost a
+    // participant's exercises after it was opened is refused as damaged, a final's too, whose
+    // thinning would leave them under no participant.
     void failureLeavesNoFile_data()
     {
         QTest::addColumn<QString>("kind");
@@ -248,6 +250,8 @@ private slots:
         QTest::newRow("template without Dades") << QStringLiteral("nodades") << int(ErrorCreacio::NoTorvel);
         QTest::newRow("reserved name") << QStringLiteral("reserved") << int(ErrorCreacio::NomReservat);
         QTest::newRow("target folder missing") << QStringLiteral("nofolder") << int(ErrorCreacio::NoTrobat);
+        QTest::newRow("copy of a source whose index lost entries") << QStringLiteral("copy") << int(ErrorCreacio::NoTorvel);
+        QTest::newRow("final of a source whose index lost a non-finalist's entries") << QStringLiteral("final") << int(ErrorCreacio::NoTorvel);
     }
     void failureLeavesNoFile()
     {
@@ -272,6 +276,32 @@ private slots:
         } else if (kind == QLatin1String("nofolder")) {
             p.plantilla.clear();
             p.desti = dir + QStringLiteral("/no/such/nova.mdb");
+        } else if (kind == QLatin1String("copy") || kind == QLatin1String("final")) {
+            // Six participants; only the first goes to the all-around final, and the index lost the
+            // second's exercises.
+            p.origen = templates + QStringLiteral("/font.mdb");
+            testsupport::FixtureSpec spec;
+            spec.individuals = 6;
+            spec.apparatusPerIndividual = 2;
+            testsupport::buildCompetition(p.origen, spec);
+            int primer = 0;
+            {
+                store::Database db = store::Database::open(p.origen);
+                primer = db.scalar(QStringLiteral("select min(Dorsal) from gim")).toInt();
+                db.execute(QStringLiteral("update gim set Conjunt = 0, QTot = null"));
+                db.execute(QStringLiteral("update gim set QTot = 1 where Dorsal = ?"), {primer});
+                db.execute(QStringLiteral("update Dades set Qualificacio = -1"));
+            }
+            testsupport::treureEntradesIndex(p.origen, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = %1").arg(primer + 1));
+            p.copia.classificar = kind == QLatin1String("final");
+            p.copia.tipus = 1;
+            if (p.copia.classificar) {
+                // The thinning alone refuses her rows' deletion rather than keep them.
+                const QString copia = templates + QStringLiteral("/final.mdb");
+                store::Database::open(p.origen).compactInto(copia);
+                store::Database c = store::Database::open(copia);
+                QVERIFY_THROWS_EXCEPTION(store::StoreError, aprimarCopia(c, p.copia, QStringLiteral("(Cap)")));
+            }
         }
         const ResultatCreacio r = crearFitxerCompeticio(p);
         QCOMPARE(int(r.error), error);
