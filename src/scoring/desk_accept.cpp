@@ -5,6 +5,7 @@
 #include "scoring/correccions.h"
 #include "scoring/desk_detail.h"
 #include "scoring/identitat.h"
+#include "store/escripturaexacta.h"
 
 namespace scoring {
 
@@ -34,6 +35,11 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
     }
     const QList<QVariantList> files = db().rows(sql, {f.num, f.aparell});
     if (files.isEmpty()) {
+        // Her bib is hers still: a row the search misses but the table holds is an index damaged
+        // since the file was opened, told as the damaged file (in the scorer's language, leading
+        // to the repair), never as a bib moved.
+        if (store::comptarSenseIndex(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {f.num, f.aparell}) > 0)
+            throw store::StoreError(store::jet::Damaged, missatge(1495));
         r.mogut = true;  // her exercise on this apparatus is gone
         return r;
     }
@@ -487,8 +493,8 @@ DeskEngine::NoPuntuarEscrit DeskEngine::escriureNoPuntuar(bool noPuntuar, QStrin
         if (!m_valors[CampTOTAL].isEmpty())
             return NoPuntuarEscrit::AmbTotal;
     }
-    db().execute(QStringLiteral("update Rot set NoPuntuar = ?, Control = ? where Num = ? and Aparell = ?"),
-                 {noPuntuar, noPuntuar ? 1 : 0, f.num, f.aparell});
+    store::executarSobreTotes(db(), QStringLiteral("Rot"), QStringLiteral("NoPuntuar = ?, Control = ?"), {noPuntuar, noPuntuar ? 1 : 0},
+                              QStringLiteral("Num = ? and Aparell = ?"), {f.num, f.aparell});
     tx.commit();
     return NoPuntuarEscrit::Escrit;
 }
@@ -551,8 +557,11 @@ void DeskEngine::TbAceptarPuntuar()
             if (v().EstatPas == 1)
                 PasarGimnastaOrdrePas();
         }
-    } catch (const store::StoreError &) {
-        // the toggle has no guard: a failed write leaves the exercise as it was
+    } catch (const store::StoreError &e) {
+        // the toggle has no guard: a failed write leaves the exercise as it was; a damaged file is
+        // told, or the scorer would take the exercise for closed
+        if (e.number() == store::jet::Damaged)
+            avis(missatge(849).mid(1), m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1495));
     }
     emetre();
 }

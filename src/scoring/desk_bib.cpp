@@ -5,6 +5,7 @@
 #include "scoring/correccions.h"
 #include "scoring/desk_detail.h"
 #include "scoring/identitat.h"
+#include "store/escripturaexacta.h"
 
 namespace scoring {
 
@@ -41,6 +42,11 @@ void DeskEngine::carregarFiles(int dorsal, Identitat *identitat)
         f.categoria = q.text(10 + NumCamps);
         m_files << f;
     }
+    // No exercise found, while the table holds some under the bib: an index damaged since the file
+    // was opened, told as the damaged file rather than shown as a bib without exercises.
+    if (m_files.isEmpty() &&
+        store::comptarSenseIndex(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell < 7"), {dorsal}) > 0)
+        throw store::StoreError(store::jet::Damaged, missatge(1512));
     if (identitat)
         *identitat = m_files.isEmpty() ? Identitat() : identitatDelDorsal(db(), dorsal);
     tx.commit();
@@ -91,10 +97,8 @@ void DeskEngine::escriureCamps(const QVector<Camp> &camps, const QVariantList &e
         params << extraCols.at(i);
     }
     const FilaExercici &f = m_files.at(m_actual);
-    params << f.num << f.aparell;
-    db().execute(QStringLiteral("update Rot set ") + sets.join(QStringLiteral(", ")) +
-                     QStringLiteral(" where Num = ? and Aparell = ?"),
-                 params);
+    store::executarSobreTotes(db(), QStringLiteral("Rot"), sets.join(QStringLiteral(", ")), params,
+                              QStringLiteral("Num = ? and Aparell = ?"), {f.num, f.aparell});
 }
 
 void DeskEngine::marcarDesats(const QVector<Camp> &camps)

@@ -334,6 +334,56 @@ private slots:
         QCOMPARE(desk.exercici().ordrePas, 1);
     }
 
+    // An index of the order that lost her exercises after the file was opened: the acceptance, the
+    // do-not-score toggle and a search of her bib write nothing and tell the damaged file (which
+    // leads to the repair), never a bib changed elsewhere nor a bib without exercises; an
+    // acceptance keeps her typed marks on the strip.
+    void damagedIndexToldAsDamaged_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<int>("missatge");
+        QTest::newRow("validation") << "validar" << 1495;
+        QTest::newRow("do not score") << "noPuntuar" << 1495;
+        QTest::newRow("search") << "buscar" << 1512;
+    }
+    void damagedIndexToldAsDamaged()
+    {
+        QFETCH(QString, pas);
+        QFETCH(int, missatge);
+        nova();
+        finestra.respostes << BotoIgnore;
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        if (pas != QLatin1String("buscar"))
+            buscar(desk, 10);
+        if (pas == QLatin1String("validar"))
+            teclejar(desk, {"5"}, {"", "", "8"});
+        const QString cols = QStringLiteral("Control, NoPuntuar, D1, E3, TOTAL, NumCon");
+        const QVariantList abans = filaRot(*db, 10, 1, cols);
+        testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 10"));
+        finestra.buidar();
+        if (pas == QLatin1String("validar"))
+            desk.AcceptarExercici();
+        else if (pas == QLatin1String("noPuntuar"))
+            desk.TbAceptar_ButtonClick(17);
+        else
+            buscar(desk, 10);
+        {
+            store::Database d = store::Database::open(path);
+            const QList<QVariantList> files =
+                d.rows(QStringLiteral("select ") + cols + QStringLiteral(" from Rot not indexed where Num = 10 and Aparell = 1"));
+            QCOMPARE(files.size(), 1);
+            QCOMPARE(files.first(), abans);
+            QVERIFY(d.scalar(QStringLiteral("select Corda from gim not indexed where Dorsal = 10")).isNull());
+        }
+        QCOMPARE(finestra.missatges.size(), 1);
+        QVERIFY2(finestra.darrer().text.contains(common::Missatge(missatge, 1)), qPrintable(finestra.darrer().text));
+        if (pas == QLatin1String("validar")) {
+            QCOMPARE(desk.valor(CampD1), QStringLiteral("05.000"));
+            QCOMPARE(desk.v().ExerciciModificat, 1);
+        }
+    }
+
     void retryCompletesTheAcceptance()
     {
         nova();
