@@ -789,11 +789,19 @@ private slots:
         testsupport::processarPendents();
     }
 
-    // The file cannot be written when the marks come (another computer holds it): the network panel
-    // and the desk's error log say so, and the next pass asks the service for every mark again and
-    // stores them.
+    // The file cannot be written when the marks come (another computer holds it, or the order's
+    // index lost the exercise since the open, told as the damaged file): the network panel and the
+    // desk's error log say so, and the next pass asks the service for every mark again and stores
+    // them (the damaged file once mended).
+    void notesAmbElFitxerOcupat_data()
+    {
+        QTest::addColumn<bool>("danyat");
+        QTest::newRow("another computer holds it") << false;
+        QTest::newRow("the order's index lost the exercise") << true;
+    }
     void notesAmbElFitxerOcupat()
     {
+        QFETCH(bool, danyat);
         ServidorProva srv;
         common::ScopedScriptedDialogs dialogs;
         QPointer<Form2> f = obrirControlAmbServei(srv, 1);
@@ -804,18 +812,36 @@ private slots:
         // A short wait for the file, so the test does not sit out the ordinary one.
         sqlite3_busy_timeout(f->BaseDadesCompeticio.handle(), 200);
         const QDir carpeta(env->programFolder());
-        const qsizetype logs = carpeta.entryList({QStringLiteral("*.log")}, QDir::Files).size();
+        // The lines the error logs hold about a pass of the phones' marks.
+        const auto registrades = [&carpeta] {
+            qsizetype n = 0;
+            for (const QString &nom : carpeta.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+                QFile log(carpeta.filePath(nom));
+                if (log.open(QIODevice::ReadOnly))
+                    n += log.readAll().count("IMPORTARNOTESSERVICEWEB");
+            }
+            return n;
+        };
+        const qsizetype logs = registrades();
         const QByteArray notes = ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|2\t10\t1\tD2\t4.3\t0|");
         store::Database altre = store::Database::open(path);
-        altre.beginTransaction(true);
+        if (danyat)
+            testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 10"));
+        else
+            altre.beginTransaction(true);
         srv.respostes = {testnetwork::RespostaProva{200, notes}};
         hooks().TmMobil_Timer();
-        altre.rollback();
+        if (danyat)
+            altre.execute(QStringLiteral("REINDEX"));
+        else
+            altre.rollback();
         QVERIFY(srv.rebudes.last().cos.contains("<IncluirEnviadas>false</IncluirEnviadas>"));
         auto *p = f->findChild<network::ui::PanelPas *>();
         QVERIFY(p && f->panelPas()->isVisible() && p->LbAvis->isVisible());
         QVERIFY2(p->avis().startsWith(common::Missatge(1110, 1)), qPrintable(p->avis()));
-        QCOMPARE(carpeta.entryList({QStringLiteral("*.log")}, QDir::Files).size(), logs + 1);
+        if (danyat)
+            QVERIFY2(p->avis().contains(common::Missatge(1495, 1)), qPrintable(p->avis()));
+        QCOMPARE(registrades(), logs + 1);
         store::Database db = store::Database::open(path);
         QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
         QVERIFY(f->tmMobil().Enabled());

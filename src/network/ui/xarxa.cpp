@@ -1155,7 +1155,10 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         if (numero != 0) {
             anotarFallida(f, e, canonic);
             common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), numero, descripcio);
-            avisos << msg(1110) + QStringLiteral("\n") + QString::number(numero) + QStringLiteral(" - ") + descripcio;
+            // A damaged file is told in the user's words, which lead to the repair; the log keeps
+            // the engine's.
+            avisos << msg(1110) + QStringLiteral("\n") + QString::number(numero) + QStringLiteral(" - ") +
+                          (numero == store::jet::Damaged ? msg(1495) : descripcio);
         } else if (!lectura.completa) {
             // Broken off before its last record: the marks after it count as sent all the same, so
             // the pass failed; the ones before it stay stored.
