@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1513;
+constexpr int LastCode = 1514;
 
 QString unescape(const QString &s)
 {

@@ -46,7 +46,7 @@ void DeskEngine::carregarFiles(int dorsal, Identitat *identitat)
     // was opened, told as the damaged file rather than shown as a bib without exercises.
     if (m_files.isEmpty() &&
         store::comptarSenseIndex(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell < 7"), {dorsal}) > 0)
-        throw store::StoreError(store::jet::Damaged, missatge(1512));
+        throw store::StoreError(store::jet::Damaged, missatge(1514));
     if (identitat)
         *identitat = m_files.isEmpty() ? Identitat() : identitatDelDorsal(db(), dorsal);
     tx.commit();

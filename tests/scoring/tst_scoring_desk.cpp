@@ -344,7 +344,7 @@ private slots:
         QTest::addColumn<int>("missatge");
         QTest::newRow("validation") << "validar" << 1495;
         QTest::newRow("do not score") << "noPuntuar" << 1495;
-        QTest::newRow("search") << "buscar" << 1512;
+        QTest::newRow("search") << "buscar" << 1514;
     }
     void damagedIndexToldAsDamaged()
     {
