@@ -6499,10 +6499,15 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
     // The leaves the tree its schema row names still leads to are that tree's, one and all: the
     // table's own where each index, read whole, holds an entry of some row of them (an index that
     // lost entries still holds those of the rest), another's where one holds none.
+    // A root that still reads as an inner page tells by the pointers it lost how many trees hang
+    // under it that no page names (partsOrfes takes no more): those are the tree's as much as the
+    // leaves it still names, and an index that lost the entries of every row of the leaves it names
+    // still holds some of theirs.
+    const bool perPunters = lectura.tipusPagina(arrel) == 0x02;
     bool propies = !indexos.isEmpty();
     {
         QVector<bool> alguna(indexos.size(), false);
-        for (const qint64 p : nomenades) {
+        for (const qint64 p : perPunters ? fulles : nomenades) {
             if (!lectura.senseRowidDeForma(p, cols, clau, textos))
                 continue;
             Statement read(lectura.handle(), select);
@@ -6543,7 +6548,7 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
         if (!lectura.senseRowidDeForma(p, cols, clau, textos))
             continue;
         bool seves = true;
-        if (!(propies && nomenades.contains(p))) {
+        if (!(propies && (perPunters || nomenades.contains(p)))) {
             Statement read(lectura.handle(), select);
             while (seves && read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
                 int desde = int(cols.size());

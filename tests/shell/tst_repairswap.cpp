@@ -3377,6 +3377,13 @@ private slots:
             // that leaf): the leaves its root names are its own all the same, and the rows its
             // inner pages hold past that leaf are read from the tree's far end.
             {"part:W1V:K > 'WUK5';zero:W1;keeps:W1", w1 + QStringLiteral(";create index W1V on W1 (V)")},
+            // Its root scrambled in half, or an inner page under it, where its index lost the
+            // entries of every row of the leaves the root still names and of some leaves it no
+            // longer names: those leaves, no more than the pointers the root lost, are its own all
+            // the same (the rest of its leaves hold rows its index holds).
+            {"part:W1V:K > 'WUK5';page:W1;own:W1:289", w1 + QStringLiteral(";create index W1V on W1 (V)")},
+            {"part:W1V:K > 'WUK5';middle:W1;own:W1:297",
+             QString(w1).replace(QStringLiteral("zeroblob(60)"), QStringLiteral("zeroblob(250)")) + QStringLiteral(";create index W1V on W1 (V)")},
             {"wipe:W3;zero:W3;own:W3:250",
              QStringLiteral("create table W3 (K text primary key, V text, X integer) without rowid;"
                             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
