@@ -116,6 +116,9 @@ struct TaulaRecuperada {
     // pages no parent leads to, no rowid missing between them: none is known lost, while whether it
     // held more cannot be told.
     bool senseFaltes = false;
+    // (total -1) Trees left that it may have lost are told by their page in doubt with it (its root
+    // no longer of a tree): what it held cannot be told, some of it may be lost.
+    bool totalDubtos = false;
     // Rows the copy keeps as the table holds them while its index indexDiscordant held other
     // values under their rowid (a value changed in place, in the table or in the index: which one
     // cannot be told): each row's values of the index's columns, as the table holds them then as

@@ -6164,6 +6164,58 @@ bool entradesSenseDefinicio(sqlite3 *src, const QByteArray &llegits)
     return !entradesSoltes(src, lectura, src, indexosDelPrograma()).isEmpty();
 }
 
+QStringList columnesIndex(sqlite3 *src, const QString &idx, bool key);
+QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QStringList &cols, const QStringList &clau, const QStringList &textos);
+
+// The tables without rowid of src whose root page no longer reads as a tree's (its depth, and the
+// pointers it held, unknown) under which the tree of the index kind at page p may hang (partsOrfes),
+// by name: such a tree left by their repair may be theirs as well as a table's whose definition is
+// gone.
+QStringList senseRowidSenseArrelDeForma(sqlite3 *src, LecturaPerArrel &lectura, qint64 p)
+{
+    QStringList out;
+    Statement q(src, QStringLiteral("SELECT name, sql, rootpage FROM sqlite_master WHERE type = 'table' AND rootpage > 1 ORDER BY name"));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const QString nom = text(q.stmt, 0);
+        const int tipus = lectura.tipusPagina(sqlite3_column_int64(q.stmt, 2));
+        if (tipus == 0x02 || tipus == 0x0a || !senseRowid(src, nom, text(q.stmt, 1)))
+            continue;
+        const QString pk = indexClauPrimaria(src, nom);
+        const QStringList clau = pk.isEmpty() ? QStringList() : columnesIndex(src, pk, true);
+        if (clau.isEmpty())
+            continue;
+        // The columns of text affinity, as the engine gives a declared type its affinity.
+        QStringList cols, textos;
+        Statement c(src, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1)"));
+        const QByteArray n = nom.toUtf8();
+        if (c.stmt)
+            sqlite3_bind_text(c.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        while (c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW) {
+            const QString tipusCol = text(c.stmt, 1);
+            cols << text(c.stmt, 0);
+            if (!tipusCol.contains(QLatin1String("INT"))
+                && (tipusCol.contains(QLatin1String("CHAR")) || tipusCol.contains(QLatin1String("CLOB")) || tipusCol.contains(QLatin1String("TEXT"))))
+                textos << text(c.stmt, 0);
+        }
+        // (Not where another tree of the index kind cannot be read whole: the tree may be its.)
+        bool altres = false;
+        Statement a(src, QStringLiteral("SELECT name, sql, type = 'index', rootpage FROM sqlite_master WHERE type IN ('table', 'index') "
+                                        "AND rootpage > 1 AND rootpage <> ?1"));
+        if (a.stmt)
+            sqlite3_bind_int64(a.stmt, 1, sqlite3_column_int64(q.stmt, 2));
+        while (a.stmt && sqlite3_step(a.stmt) == SQLITE_ROW && !altres) {
+            if (!sqlite3_column_int(a.stmt, 2) && !senseRowid(src, text(a.stmt, 0), text(a.stmt, 1)))
+                continue;
+            int valors = 0;
+            QSet<QByteArray> entrades;
+            altres = !lectura.entrades(sqlite3_column_int64(a.stmt, 3), &valors, &entrades);
+        }
+        if (!altres && partsOrfes(lectura, sqlite3_column_int64(q.stmt, 2), cols, clau, textos).contains(p))
+            out << nom;
+    }
+    return out;
+}
+
 // The trees of the index kind no row of the damaged file's schema names whose entries the
 // completed copy does not hold, told in *taules by their page.
 void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperada> *taules)
@@ -6182,7 +6234,16 @@ void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperad
         TaulaRecuperada t;
         t.taula = QStringLiteral("#%1").arg(pagina);
         t.total = entrades;
-        t.entrades = true;
+        // A table without rowid whose root was wiped, that the tree fits, may have lost it: nothing
+        // tells whether it is that table's or one's whose definition is gone.
+        t.confosaAmb = senseRowidSenseArrelDeForma(src, lectura, pagina);
+        t.entrades = t.confosaAmb.isEmpty();
+        // (What such a table held cannot be told then: its indexes may lack the entries of those rows.)
+        for (TaulaRecuperada &u : *taules)
+            if (t.confosaAmb.contains(u.taula)) {
+                u.total = -1;
+                u.totalDubtos = true;
+            }
         *taules << t;
     }
 }

@@ -3384,6 +3384,15 @@ private slots:
             {"part:W1V:K > 'WUK5';page:W1;own:W1:289", w1 + QStringLiteral(";create index W1V on W1 (V)")},
             {"part:W1V:K > 'WUK5';middle:W1;own:W1:297",
              QString(w1).replace(QStringLiteral("zeroblob(60)"), QStringLiteral("zeroblob(250)")) + QStringLiteral(";create index W1V on W1 (V)")},
+            // Its root wiped (its depth and the pointers it held unknown) where its index lost those
+            // entries: the leaves of its shape the index holds none of the rows of are told by their
+            // page as its or a table's whose definition is lost, it is named as not knowing what it
+            // held; so is the one leaf of such a table whose row is gone beside it.
+            {"part:W1V:K > 'WUK5';wipe:W1;own:W1:246;told:rows of W1 or a table whose definition is lost (which one could not be told);"
+             "told:how many it held could not be told, so some may be lost",
+             w1 + QStringLiteral(";create index W1V on W1 (V)")},
+            {"del:W2;wipe:W1;own:W1:300;told:rows of W1 or a table whose definition is lost (which one could not be told)",
+             w1 + QStringLiteral(";create index W1V on W1 (V);") + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
             {"wipe:W3;zero:W3;own:W3:250",
              QStringLiteral("create table W3 (K text primary key, V text, X integer) without rowid;"
                             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "

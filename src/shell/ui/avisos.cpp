@@ -261,7 +261,7 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
             lines << triar("%1: recuperades %2 de %3 files", "%1: recuperadas %2 de %3 filas", "%1: recovered %2 of %3 rows",
                            "%1: recuperadas %2 de %3 linhas")
                          .arg(t.taula, QString::number(t.recuperades), QString::number(t.total));
-        else if (t.senseFaltes || t.recuperades == 0)
+        else if (t.senseFaltes || t.totalDubtos || t.recuperades == 0)
             // Every range its damaged pages kept from being read was given back whole, while how
             // many it held past those cannot be told (none read: nothing tells it held any, an
             // empty table's scrambled root reads as one whose rows are lost).
