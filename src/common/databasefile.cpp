@@ -13,6 +13,20 @@
 
 namespace common {
 
+quint32 bigEndian32(const void *p)
+{
+    const auto *u = static_cast<const unsigned char *>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+void putBigEndian32(char *p, quint32 v)
+{
+    p[0] = char(v >> 24);
+    p[1] = char(v >> 16);
+    p[2] = char(v >> 8);
+    p[3] = char(v);
+}
+
 QStringList databaseCompanions(const QString &path)
 {
     return {path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
@@ -53,19 +67,6 @@ bool startsLike(const QByteArray &bytes, const QByteArray &prefix)
     return std::memcmp(bytes.constData(), prefix.constData(), size_t(n)) == 0;
 }
 
-quint32 bigEndian32(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
-}
-
-void putBigEndian32(char *p, quint32 v)
-{
-    p[0] = char(v >> 24);
-    p[1] = char(v >> 16);
-    p[2] = char(v >> 8);
-    p[3] = char(v);
-}
 
 const QByteArray &stampMark()
 {

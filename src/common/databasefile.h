@@ -11,6 +11,10 @@
 // are rolled into it. So whoever removes or creates such a file removes those first.
 namespace common {
 
+// The four bytes at p as the big-endian number SQLite's headers and journals write; and back.
+quint32 bigEndian32(const void *p);
+void putBigEndian32(char *p, quint32 v);
+
 // The files SQLite may keep beside the database at path.
 QStringList databaseCompanions(const QString &path);
 

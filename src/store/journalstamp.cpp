@@ -60,19 +60,8 @@ File *fileOf(sqlite3_file *f)
     return reinterpret_cast<File *>(f);
 }
 
-quint32 bigEndian32(const void *p)
-{
-    const auto *u = static_cast<const unsigned char *>(p);
-    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
-}
-
-void putBigEndian32(char *p, quint32 v)
-{
-    p[0] = char(v >> 24);
-    p[1] = char(v >> 16);
-    p[2] = char(v >> 8);
-    p[3] = char(v);
-}
+using common::bigEndian32;
+using common::putBigEndian32;
 
 // The value each database with a live stamped journal in this process carries on its first page,
 // by the database's name, with the journal that stamped it. Never destroyed: connections may close
