@@ -1,6 +1,10 @@
 // Cost of the store layer against the plain sqlite3 C API on the same work:
 // insert 3,000 gim rows and 18,000 Rot rows in one transaction; read gim ordered by category and
-// total; update one rank column on every row. Prints both times and the ratio per line.
+// total; update one rank column on every row; 300 marks written one by one, each its own transaction
+// (as the desk and the phones write them: each transaction's journal is marked as this file's own
+// when it is made, which a plain connection does not do). The plain connection goes through the
+// engine's own file layer, not the one the store puts in front of every file. Prints both times and
+// the ratio per line.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +21,7 @@ namespace {
 
 constexpr int Gymnasts = 3000;
 constexpr int Apparatus = 6;
+constexpr int OneByOne = 300;
 
 QString category(int i) { return QStringLiteral("Categoria %1").arg(i % 20 + 1); }
 QString total(int i) { return QStringLiteral("%1.%2").arg(50 + i % 50, 3, 10, QLatin1Char(' ')).arg(i * 37 % 1000, 3, 10, QLatin1Char('0')); }
@@ -75,6 +80,16 @@ void layerUpdate(const QString &path)
     tx.commit();
 }
 
+void layerOneByOne(const QString &path)
+{
+    store::Database db = store::Database::open(path);
+    for (int i = 0; i < OneByOne; ++i) {
+        store::Transaction tx(db);
+        db.execute("update gim set Mans = ? where Dorsal = ?", {total(i), 10 + i});
+        tx.commit();
+    }
+}
+
 // --- plain C API
 void check(int rc, sqlite3 *db)
 {
@@ -93,7 +108,7 @@ void bindText(sqlite3_stmt *s, int i, const QString &v)
 sqlite3 *plainOpen(const QString &path)
 {
     sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, "unix"), db);
     store::registerJetFunctions(db);
     return db;
 }
@@ -165,6 +180,23 @@ void plainUpdate(const QString &path)
     sqlite3_close(db);
 }
 
+void plainOneByOne(const QString &path)
+{
+    sqlite3 *db = plainOpen(path);
+    sqlite3_stmt *s = nullptr;
+    check(sqlite3_prepare_v2(db, "update gim set Mans = ? where Dorsal = ?", -1, &s, nullptr), db);
+    for (int i = 0; i < OneByOne; ++i) {
+        check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+        bindText(s, 1, total(i));
+        sqlite3_bind_int(s, 2, 10 + i);
+        check(sqlite3_step(s), db);
+        sqlite3_reset(s);
+        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -184,6 +216,7 @@ int main(int argc, char **argv)
         {"insert 3,000 gim + 18,000 Rot", timeIt([&] { layerInsert(layerPath); }), timeIt([&] { plainInsert(plainPath); })},
         {"read gim by category, total", timeIt([&] { sink += layerRead(layerPath); }, 10), timeIt([&] { sink += plainRead(plainPath); }, 10)},
         {"update a rank on every row", timeIt([&] { layerUpdate(layerPath); }), timeIt([&] { plainUpdate(plainPath); })},
+        {"300 marks, one transaction each", timeIt([&] { layerOneByOne(layerPath); }), timeIt([&] { plainOneByOne(plainPath); })},
     };
     std::printf("%-34s %12s %12s %8s\n", "work", "layer ms", "plain ms", "ratio");
     bool ok = true;
