@@ -234,31 +234,72 @@ bool isDatabaseFile(const QString &path)
            && bytes == QByteArray("SQLite format 3\0", 16);
 }
 
+namespace {
+
+// A file opened read-only through SQLite's own file layer, closed through it.
+class FitxerDeLaCapa {
+public:
+    explicit FitxerDeLaCapa(const QString &path)
+    {
+        sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs)
+            return;
+        m_memory.reset(new char[size_t(vfs->szOsFile)]());
+        auto *f = reinterpret_cast<sqlite3_file *>(m_memory.get());
+        // The layer opens a database by the name its links lead to, as SQLite gives it.
+        QByteArray nom(vfs->mxPathname + 1, '\0');
+        if ((vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(nom.size()), nom.data()) & 0xff) != SQLITE_OK)
+            return;
+        int flags = 0;
+        const int rc = vfs->xOpen(vfs, nom.constData(), f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+        if (rc == SQLITE_OK && f->pMethods && f->pMethods->xFileSize(f, &m_size) == SQLITE_OK)
+            m_file = f;
+    }
+    ~FitxerDeLaCapa()
+    {
+        auto *f = reinterpret_cast<sqlite3_file *>(m_memory.get());
+        if (f && f->pMethods)
+            f->pMethods->xClose(f);
+    }
+    FitxerDeLaCapa(const FitxerDeLaCapa &) = delete;
+    FitxerDeLaCapa &operator=(const FitxerDeLaCapa &) = delete;
+
+    bool obert() const { return m_file != nullptr; }
+    qint64 mida() const { return m_size; }
+    bool llegir(char *data, int n, qint64 offset) const { return m_file->pMethods->xRead(m_file, data, n, offset) == SQLITE_OK; }
+
+private:
+    std::unique_ptr<char[]> m_memory;
+    sqlite3_file *m_file = nullptr;
+    sqlite3_int64 m_size = 0;
+};
+
+}  // namespace
+
 bool readDatabaseBytes(const QString &path, qint64 offset, int count, QByteArray *bytes)
 {
-    sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
-    if (!vfs)
+    const FitxerDeLaCapa f(path);
+    if (!f.obert())
         return false;
-    const std::unique_ptr<char[]> memory(new char[size_t(vfs->szOsFile)]());
-    auto *f = reinterpret_cast<sqlite3_file *>(memory.get());
-    // The layer opens a database by the name its links lead to, as SQLite gives it.
-    QByteArray nom(vfs->mxPathname + 1, '\0');
-    if ((vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(nom.size()), nom.data()) & 0xff) != SQLITE_OK)
+    const qint64 n = std::clamp<qint64>(f.mida() - offset, 0, count);
+    bytes->resize(n);
+    return n == 0 || f.llegir(bytes->data(), int(n), offset);
+}
+
+bool readDatabaseFile(const QString &path, const std::function<bool(const char *, int)> &take)
+{
+    const FitxerDeLaCapa f(path);
+    if (!f.obert())
         return false;
-    int flags = 0;
-    int rc = vfs->xOpen(vfs, nom.constData(), f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
-    sqlite3_int64 size = 0;
-    if (rc == SQLITE_OK)
-        rc = f->pMethods->xFileSize(f, &size);
-    if (rc == SQLITE_OK) {
-        const qint64 n = std::clamp<qint64>(size - offset, 0, count);
-        bytes->resize(n);
-        if (n > 0)
-            rc = f->pMethods->xRead(f, bytes->data(), int(n), offset);
+    constexpr qint64 Tros = 1 << 16;
+    QByteArray buffer(int(Tros), Qt::Uninitialized);
+    for (qint64 offset = 0; offset < f.mida();) {
+        const int n = int(std::min(Tros, f.mida() - offset));
+        if (!f.llegir(buffer.data(), n, offset) || !take(buffer.constData(), n))
+            return false;
+        offset += n;
     }
-    if (f->pMethods)
-        f->pMethods->xClose(f);
-    return rc == SQLITE_OK;
+    return true;
 }
 
 bool journalOfUntoldDatabase(const QString &path)

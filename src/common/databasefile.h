@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Database files the program makes, fills and deletes itself (working files, copies on their way
 // to a target). SQLite keeps files beside a database while it writes: the rollback journal, or the
 // write-ahead log and its shared memory. One left by a run that was stopped is taken, when a new
@@ -31,6 +33,10 @@ bool isDatabaseFile(const QString &path);
 // while a connection of this process writes the file, would let another program write it at the
 // same time. SQLite's layer keeps such a handle open until that connection's locks go.
 bool readDatabaseBytes(const QString &path, qint64 offset, int count, QByteArray *bytes);
+// The whole file at path, read the same way, handed to take piece by piece in order; false when
+// it cannot be opened or read, or take answers false. Whoever reads, hashes or copies a database
+// file (or any file a connection of this process may have open) reads it so.
+bool readDatabaseFile(const QString &path, const std::function<bool(const char *, int)> &take);
 
 // Whether the file at path, named as one of the files SQLite keeps beside a database
 // (databaseCompanions()), holds what SQLite writes there: a rollback journal with SQLite's header

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "common/replacefile.h"
+
 #ifndef TORVEL_DEFAULT_SHIPPED_DIR
 #define TORVEL_DEFAULT_SHIPPED_DIR ""
 #endif
@@ -127,7 +129,8 @@ bool Paths::seedProgramFolder()
         if (QFileInfo::exists(dest))
             continue;
         QDir().mkpath(QFileInfo(dest).absolutePath());
-        if (!QFile::copy(file, dest)) {
+        // (Read through SQLite's layer, as every copy of a database file is.)
+        if (!copyFileTo(file, dest)) {
             ok = false;
             continue;
         }

@@ -397,27 +397,20 @@ QString FileReplacement::beforeSwap(QStringList &foreign)
 bool copyFileTo(const QString &source, const QString &target)
 {
     const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
+    // The source is read through SQLite's layer: a handle of our own on a database that a
+    // connection of this process holds locked would give its locks away when it closes.
     struct stat s {};
-    const int out = ::fstat(in, &s) == 0 ? ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, s.st_mode & 0777) : -1;
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        errno = error;
+    if (::stat(from.constData(), &s) != 0 || ::faccessat(AT_FDCWD, from.constData(), R_OK, AT_EACCESS) != 0)
+        return false;
+    if (!S_ISREG(s.st_mode)) {
+        errno = EISDIR;
         return false;
     }
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, s.st_mode & 0777);
+    if (out < 0)
+        return false;
     int error = 0;
-    char block[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : 0;
-            break;
-        }
+    const bool read = readDatabaseFile(source, [&](const char *block, int n) {
         for (ssize_t done = 0; done < n && !error;) {
             const ssize_t w = ::write(out, block + done, size_t(n - done));
             if (w < 0 && errno != EINTR)
@@ -425,14 +418,14 @@ bool copyFileTo(const QString &source, const QString &target)
             else if (w > 0)
                 done += w;
         }
-        if (error)
-            break;
-    }
+        return !error;
+    });
+    if (!read && !error)
+        error = EIO;
     if (!error && ::fchmod(out, s.st_mode & 0777) != 0)
         error = errno;
     if (::close(out) != 0 && !error)
         error = errno;
-    ::close(in);
     if (error) {
         ::unlink(to.constData());
         errno = error;

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "common/databasefile.h"
+#include "common/paths.h"
+#include "common/replacefile.h"
 #include "store/database.h"
 #include "store/jetfunctions.h"
 #include "store/nomsesquema.h"
@@ -1056,6 +1058,9 @@ private slots:
         QTest::newRow("another connection opened") << "open";
         QTest::newRow("the journal looked at") << "journal";
         QTest::newRow("the header looked at") << "header";
+        QTest::newRow("copied") << "copy";
+        QTest::newRow("read whole") << "read";
+        QTest::newRow("seeded into the program folder") << "seed";
     }
     void writerKeepsItsLockWhileTheFileIsLookedAt()
     {
@@ -1079,8 +1084,29 @@ private slots:
             Database::open(dbPath);
         else if (que == QLatin1String("journal"))
             QVERIFY(common::isDatabaseCompanion(dbPath + "-journal"));
-        else
+        else if (que == QLatin1String("header"))
             QVERIFY(store::isSqliteFile(dbPath) && common::isDatabaseFile(dbPath) && !store::isAccessFile(dbPath));
+        else if (que == QLatin1String("copy"))
+            QVERIFY(common::copyFileTo(dbPath, env->path("copia.mdb")));
+        else if (que == QLatin1String("read"))
+            QVERIFY(common::readDatabaseFile(dbPath, [](const char *, int) { return true; }));
+        else if (que == QLatin1String("seed")) {
+            // The shipped tree names the file; the program folder is seeded from it.
+            const QString shipped = env->path("shipped");
+            QVERIFY(QDir().mkpath(shipped + "/RG"));
+            QVERIFY(QFile::link(dbPath, shipped + "/RG/Seed.mdb"));
+            const bool hiEra = qEnvironmentVariableIsSet("TORVEL_SHIPPED_DIR");
+            const QByteArray abans = qgetenv("TORVEL_SHIPPED_DIR");
+            qputenv("TORVEL_SHIPPED_DIR", QFile::encodeName(shipped));
+            common::Paths::setDataRoot(env->path("sembrada"));
+            const bool sembrada = common::Paths::seedProgramFolder();
+            common::Paths::setDataRoot(env->path("data"));
+            if (hiEra)
+                qputenv("TORVEL_SHIPPED_DIR", abans);
+            else
+                qunsetenv("TORVEL_SHIPPED_DIR");
+            QVERIFY(sembrada && QFileInfo(env->path("sembrada/RG/Seed.mdb")).isFile());
+        }
         QCOMPARE(altreEscriu(), SQLITE_BUSY);
         db.rollback();
         QCOMPARE(altreEscriu(), SQLITE_OK);
