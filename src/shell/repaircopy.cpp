@@ -8718,18 +8718,17 @@ bool dadesMesAmplaQueLaTaula(const QString &path)
         arrel = sqlite3_column_int64(q.stmt, 0);
         columnes = sqlite3_column_int64(q.stmt, 1);
     }
-    QFile f(path);
-    if (arrel <= 1 || columnes <= 0 || !f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray capcalera = f.read(100);
-    if (capcalera.size() < 100)
+    // The pages are read through SQLite's layer: another connection of this process may hold the
+    // file, and a handle of our own would give its locks away.
+    QByteArray capcalera;
+    if (arrel <= 1 || columnes <= 0 || !common::readDatabaseBytes(path, 0, 100, &capcalera) || capcalera.size() < 100)
         return false;
     qint64 mida = (uchar(capcalera.at(16)) << 8) | uchar(capcalera.at(17));
     if (mida == 1)
         mida = 65536;
-    if (mida < 512 || !f.seek((arrel - 1) * mida))
+    QByteArray pagina;
+    if (mida < 512 || !common::readDatabaseBytes(path, (arrel - 1) * mida, int(mida), &pagina))
         return false;
-    const QByteArray pagina = f.read(mida);
     const auto b = [&](qint64 o) { return o < pagina.size() ? qint64(uchar(pagina.at(o))) : -1; };
     // A leaf of a table's rows holding one cell: its record's header, value by value.
     if (pagina.size() != mida || b(0) != 0x0d || (b(3) << 8 | b(4)) != 1)

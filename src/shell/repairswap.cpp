@@ -155,18 +155,16 @@ Identitat identitatFitxer(const QString &path, bool ambResum)
         return {};
     if (!ambResum)
         return id;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    // Read through SQLite's layer: the file may be one a connection of this process holds (the
+    // damaged file held for the repair), whose locks a handle of our own would give away.
     Resum h;
     qint64 read = 0;
-    while (!f.atEnd()) {
-        const QByteArray chunk = f.read(TrosLectura);
-        if (chunk.isEmpty())
-            return {};
-        read += chunk.size();
-        h.addData(chunk);
-    }
+    if (!common::readDatabaseFile(path, [&](const char *data, int n) {
+            read += n;
+            h.addData(QByteArrayView(data, n));
+            return true;
+        }))
+        return {};
     id.mida = read;
     id.resum = h.resultHex();
     return id;
