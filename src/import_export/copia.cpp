@@ -475,7 +475,8 @@ bool moureCopia(const QString &copia, const QString &desti, common::ReplaceFailu
         *senseCopia = false;
     // A working copy that is no longer there is said as such, not as a target that could not be
     // written.
-    if (QFile font(copia); !font.open(QIODevice::ReadOnly)) {
+    // (Looked at through SQLite's layer, as every database file is: see copyFileTo.)
+    if (QByteArray cap; !common::readDatabaseBytes(copia, 0, 0, &cap)) {
         if (senseCopia)
             *senseCopia = true;
         if (causa)
@@ -503,10 +504,10 @@ FitxerDelPrograma fitxerDelPrograma(const QString &path, common::ReplaceFailure 
         *causa = common::ReplaceFailure::None;
     if (!QFileInfo(path).isFile())
         return FitxerDelPrograma::Cap;
-    // A file whose first bytes cannot be read may be anything.
-    if (const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-        ::close(fd);
-    } else {
+    // A file whose first bytes cannot be read may be anything. (Asked of the system without
+    // opening it: the file may be one a connection of this process holds, the competition open,
+    // and a handle of our own, closed, would give its locks away.)
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) != 0) {
         const common::ReplaceFailure f = common::replaceFailureOf(errno);
         return desconegut(f == common::ReplaceFailure::NoPermission || f == common::ReplaceFailure::InUse ? f
                                                                                                        : common::ReplaceFailure::Unreadable);

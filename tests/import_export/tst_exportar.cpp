@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include "store/database.h"
 #include "support/destiillegible.h"
 #include "support/fixture.h"
+#include "support/lockprobe.h"
 #include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -473,6 +475,50 @@ private slots:
         QFile f(altra);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), abans);
+    }
+
+    // Looking at a file a connection of this program holds locked (the kind of a target, which may
+    // be the open competition; the working copy before it takes the target's place) leaves the
+    // connection its locks: another computer still cannot write the file until it lets go.
+    void lookingAtAFileKeepsOurLocks_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::newRow("the kind of a target") << "tipus";
+        QTest::newRow("the working copy moved into place") << "moure";
+    }
+    void lookingAtAFileKeepsOurLocks()
+    {
+        QFETCH(QString, que);
+        const QString path = env->path(QStringLiteral("retinguda.mdb"));
+        const QString desti = env->path(QStringLiteral("moguda.mdb"));
+        common::removeDatabaseFile(path);
+        common::removeDatabaseFile(desti);
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table T (a BLOB)"));
+            db.execute(QStringLiteral("insert into T values (randomblob(3000))"));
+        }
+        store::Database db = store::Database::open(path);
+        db.beginTransaction();
+        db.execute(QStringLiteral("update T set a = randomblob(3000)"));
+        QCOMPARE(testsupport::altreProgramaEscriu(path), SQLITE_BUSY);
+        if (que == QLatin1String("tipus")) {
+            QCOMPARE(fitxerDelPrograma(path), FitxerDelPrograma::Cap);
+            QCOMPARE(testsupport::altreProgramaEscriu(path), SQLITE_BUSY);
+        } else {
+            // Asked right before the copy takes the target's place (the working copy goes after).
+            int abansDelCanvi = -1;
+            common::replaceFaultHook() = [&](common::ReplaceStep step, const QString &) {
+                if (step == common::ReplaceStep::Swap)
+                    abansDelCanvi = testsupport::altreProgramaEscriu(path);
+                return true;
+            };
+            const bool mogut = moureCopia(path, desti);
+            common::replaceFaultHook() = nullptr;
+            QVERIFY(mogut);
+            QCOMPARE(abansDelCanvi, SQLITE_BUSY);
+        }
+        db.rollback();
     }
 
     // No file of the program (competition, the open one included, query, registry, formats,
