@@ -407,10 +407,17 @@ bool configuracioSana(const QString &fitxer)
     }
 }
 
+// Configurations are read, and copied, through SQLite's layer: the panel and the editor keep
+// RScreen.mdb open, and a handle of our own, closed, would give their connections' locks away.
 QByteArray contingutFitxer(const QString &fitxer)
 {
-    QFile f(fitxer);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray bytes;
+    if (!common::readDatabaseFile(fitxer, [&](const char *data, int n) {
+            bytes.append(data, n);
+            return true;
+        }))
+        bytes.clear();
+    return bytes;
 }
 
 // The working folders of the saves of a file are ".<name>.part-XXXXXX" beside it.
@@ -500,8 +507,7 @@ void escombrarCopiesMedia(const QString &carpetaPrograma)
 void copiarATreball(const QString &origen, const QString &treball, const QString &objectiu)
 {
     const QString carpeta = QFileInfo(treball).absolutePath();
-    QFile font(origen);
-    if (!font.open(QIODevice::ReadOnly))
+    if (!QFileInfo(origen).isFile() || !QFileInfo(origen).isReadable())
         throw ErrorImportacio("copy");
     QFile sortida(treball);
     const auto noEscrit = [&carpeta](int error) {
@@ -510,17 +516,17 @@ void copiarATreball(const QString &origen, const QString &treball, const QString
     errno = 0;
     if (!sortida.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         throw noEscrit(errno);
-    QByteArray bloc(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = font.read(bloc.data(), bloc.size());
-        if (n < 0)
-            throw ErrorImportacio("copy");
-        if (n == 0)
-            break;
+    int errorEscriptura = 0;
+    const bool llegit = common::readDatabaseFile(origen, [&](const char *data, int n) {
         errno = 0;
-        if (sortida.write(bloc.constData(), n) != n)
-            throw noEscrit(errno);
-    }
+        if (sortida.write(data, n) != n)
+            errorEscriptura = errno ? errno : EIO;
+        return errorEscriptura == 0;
+    });
+    if (errorEscriptura)
+        throw noEscrit(errorEscriptura);
+    if (!llegit)
+        throw ErrorImportacio("copy");
     sortida.close();
     if (const int error = pasFallat(common::ReplaceStep::Write, objectiu))
         throw ErrorImportacio("copy", common::replaceFailureOf(error));

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QtTest>
+#include <sqlite3.h>
 #include <cerrno>
 #include <csignal>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "display_editor/perdefecte.h"
 #include "display_editor/taules.h"
 #include "store/database.h"
+#include "support/lockprobe.h"
 #include "support/savefaults.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -1016,6 +1018,52 @@ private slots:
         QCOMPARE(int(recuperarImportacio(programa)), int(common::ReplaceFailure::None));
         QCOMPARE(testsupport::contingut(desti), contingutUnica);
         QCOMPARE(testsupport::restesDesament(programa), QStringList());
+    }
+
+    // The configurations are copied and compared without giving away a lock a connection of this
+    // program holds on them (the panel reading the one in use, say): another computer still cannot
+    // write the file while it reads.
+    void lookingAtAConfigurationKeepsOurLocks_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::newRow("the one in use, copied to be kept") << "actual";
+        QTest::newRow("the chosen one, copied") << "triat";
+        QTest::newRow("the one in use, compared with what a stopped import left") << "recuperacio";
+    }
+    void lookingAtAConfigurationKeepsOurLocks()
+    {
+        QFETCH(QString, cas);
+        const QString programa = env->path(QStringLiteral("bloqueig-") + QString::number(++copia));
+        QVERIFY(QDir().mkpath(programa));
+        const QString actual = programa + QStringLiteral("/RScreen.mdb");
+        const QString vell = programa + QStringLiteral("/ScreenOld.mdb");
+        QVERIFY(QFile::rename(copiaRScreen(), actual));
+        const QString triat = copiaRScreen();
+        store::Database::open(triat).execute(
+            QStringLiteral("Insert into Recursos (Nom, Tecla, Recurs, Direccio) values ('nou', 'B', 'Imatge', '')"));
+        if (cas == QLatin1String("recuperacio"))
+            QVERIFY(!copiaDeixada(triat, vell).isEmpty());
+        const QString llegit = cas == QLatin1String("triat") ? triat : actual;
+        store::Database lector = store::Database::open(llegit);
+        lector.beginTransaction();
+        QVERIFY(lector.scalar(QStringLiteral("select count(*) from Recursos")).toInt() >= 0);
+        QCOMPARE(testsupport::altreProgramaEscriu(llegit), SQLITE_BUSY);
+        int mentre = -1;
+        if (cas == QLatin1String("recuperacio")) {
+            QCOMPARE(int(recuperarImportacio(programa)), int(common::ReplaceFailure::None));
+            mentre = testsupport::altreProgramaEscriu(llegit);
+        } else {
+            // Asked once both files are copied, before anything takes its place.
+            common::replaceFaultHook() = [&](common::ReplaceStep step, const QString &target) {
+                if (step == common::ReplaceStep::Swap && QFileInfo(target).fileName() == QLatin1String("ScreenOld.mdb"))
+                    mentre = testsupport::altreProgramaEscriu(llegit);
+                return true;
+            };
+            substituirConfiguracio(triat, programa);
+            common::replaceFaultHook() = nullptr;
+        }
+        QCOMPARE(mentre, SQLITE_BUSY);
+        lector.rollback();
     }
 
     // A chosen file that is no display configuration is refused before anything changes: chosen
