@@ -141,8 +141,9 @@ private:
 
 // Copies the file at source to a new file at target, written there directly (no temporary file of
 // another name is made beside it: in a working folder, only the files its mark names are made),
-// with the source's permissions. False when it could not be done (errno says why); what was
-// written of the target is removed then.
+// with the source's permissions. The source is read through SQLite's file layer (see
+// readDatabaseFile): a connection of this process that holds it keeps its locks. False when it
+// could not be done (errno says why); what was written of the target is removed then.
 bool copyFileTo(const QString &source, const QString &target);
 
 // The whole save: `write` fills the working file it is given and returns "" or the reason it
