@@ -92,6 +92,7 @@ bool folderWritable(const QString &path)
 // with anything in it.
 bool journalToPlayBack(const QString &path)
 {
+    // (SQLite takes no lock on a journal: a handle of our own on it gives none away.)
     QFile journal(path + QStringLiteral("-journal"));
     if (journal.exists()) {
         char first = 0;
