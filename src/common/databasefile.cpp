@@ -48,7 +48,8 @@ bool unlinkAll(const QStringList &files)
 // The first bytes of the file at path (fewer when it is shorter); false when it cannot be read or is
 // no regular file. Only for the files beside a database: SQLite locks the database itself, never
 // its rollback journal or its log, so a handle of our own on those gives no lock away. (The
-// shared memory of a log holds locks, but a connection of this program never stays in that mode.)
+// shared memory of a log holds locks: a connection of this program turns the file back to a
+// rollback journal as it opens it, and only one the user may not write stays in that mode.)
 bool firstBytes(const QString &path, QByteArray *bytes, qint64 *size, int count)
 {
     struct stat s {};
