@@ -119,6 +119,10 @@ struct TaulaRecuperada {
     // (total -1) Trees left that it may have lost are told by their page in doubt with it (its root
     // no longer of a tree): what it held cannot be told, some of it may be lost.
     bool totalDubtos = false;
+    // (A table without rowid whose root no longer reads as a tree's, no index of it to tell its
+    // rows) The leaves of its shape no page leads to that it took as its own on their shape alone:
+    // a table's whose definition is lost may have left one of them, which cannot be told.
+    QVector<qint64> fullesPerForma;
     // Rows the copy keeps as the table holds them while its index indexDiscordant held other
     // values under their rowid (a value changed in place, in the table or in the index: which one
     // cannot be told): each row's values of the index's columns, as the table holds them then as

@@ -6472,8 +6472,12 @@ QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QString
 // of the table, read whole, holds an entry of none of their rows; nor is a leaf no page names that
 // holds a row such an index has no entry of. The rows its inner pages hold past a damaged page are
 // read from the tree's far end. Each row is written by write (an INSERT of the columns cols into
-// d's table nom), but one under a key the copy already holds; *escrites counts them.
-void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QStringList &cols, sqlite3_stmt *write, qint64 *escrites)
+// d's table nom), but one under a key the copy already holds; *escrites counts them. Where its root
+// no longer reads as a tree's and no index of it tells its rows, the leaves no page names are
+// taken on their shape alone: a table's of its shape whose schema row is gone may have left one
+// as deep as them, and which are its own cannot be told. Those are given in *perForma.
+void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QStringList &cols, sqlite3_stmt *write, qint64 *escrites,
+                      QVector<qint64> *perForma)
 {
     const qint64 arrel = arrelDe(src, nom, true);
     if (!lectura.handle() || arrel <= 1)
@@ -6622,6 +6626,10 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
         }
         if (!seves)
             continue;
+        // (Under a root that still reads as an inner page, no more trees are taken than the
+        // pointers it lost.)
+        if (!perPunters && indexos.isEmpty() && !nomenades.contains(p))
+            *perForma << p;
         Statement read(lectura.handle(), select);
         while (read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
             for (int i = 0; i < cols.size(); ++i)
@@ -6800,7 +6808,7 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
         // leaves them whole), then from an index that holds every column of it, and what it held is
         // counted through a whole index, where one holds every row read.
         if (write.stmt && senseRowid && r.errors) {
-            fullesSenseRowid(src, lectura, nom, cols, write.stmt, &r.escrites);
+            fullesSenseRowid(src, lectura, nom, cols, write.stmt, &r.escrites, &t.fullesPerForma);
             totalSenseRowid = completarSenseRowid(src, d, nom, cols, write.stmt, &r.escrites);
             if (totalSenseRowid >= 0 && totalSenseRowid <= r.escrites) {
                 r.errors = false;
@@ -8765,7 +8773,8 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
         // table of the user's under their name but for case is told as any other added table.
         if ((clauNom(t.taula) != QLatin1String("textospernetejar") || t.noRefet != TaulaRecuperada::Afegit::Cap)
             && (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
-            || t.indexRefusat || t.clauPerduda || t.arbreDubtos || !t.altra.isEmpty() || !t.filesDiscordants.isEmpty()))
+            || t.indexRefusat || t.clauPerduda || t.arbreDubtos || !t.altra.isEmpty() || !t.filesDiscordants.isEmpty()
+            || !t.fullesPerForma.isEmpty()))
             out << t;
     return out;
 }

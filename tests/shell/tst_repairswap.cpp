@@ -3341,10 +3341,11 @@ private slots:
             // Its root page scrambled in half or whole, or an inner page under it, and no index
             // holding every column of it: the leaves of its tree, which read whole, give its rows
             // (those the damaged page held, 11 and 3, are lost; nothing counts them), and they are
-            // not told again by their page. (A leaf zeroed besides: what it held is counted through
-            // its index of some columns.)
+            // not told again by their page. (Its root wiped, no index to tell its rows: the leaves
+            // no page leads to are its own by their shape alone, and it is named so.) (A leaf zeroed
+            // besides: what it held is counted through its index of some columns.)
             {"page:W1;own:W1:289", w1},
-            {"wipe:W1;own:W1:289", w1},
+            {"wipe:W1;own:W1:289;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w1},
             {"middle:W1;own:W1:297", QString(w1).replace(QStringLiteral("zeroblob(60)"), QStringLiteral("zeroblob(250)"))},
             // The leaves no page names are not taken where they may be another tree's: its index's
             // root wiped too (whose entries, of two texts, it fits), or entries holding a number
@@ -3373,6 +3374,11 @@ private slots:
             // So is the one leaf of such a table, as deep as the leaves its root scrambled in half no
             // longer names: more trees there than pointers lost, which are its own cannot be told.
             {"del:W2;page:W1;byPage:W2;lost:W1", w1 + QLatin1Char(';') + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
+            // Its root wiped and no index of it: the leaves of its shape no page leads to are taken
+            // as its own on their shape alone, so is the one leaf of such a table whose row is gone
+            // (as deep as its own): which are its own cannot be told, and it is named so.
+            {"del:W2;wipe:W1;told:W1: recovered 294 rows;told:Rows of W1 or a table whose definition is lost (which one could not be told)",
+             w1 + QLatin1Char(';') + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
             // A leaf zeroed where its index lost the entries of some rows (its tree whole but for
             // that leaf): the leaves its root names are its own all the same, and the rows its
             // inner pages hold past that leaf are read from the tree's far end.

@@ -87,6 +87,12 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                 && !t.clauPerduda && !t.arbreDubtos && t.altra.isEmpty() && t.pagines.isEmpty())
                 continue;
         }
+        if (!t.fullesPerForma.isEmpty())
+            // Leaves taken as its own by their shape alone, its root lost: a table's of its shape
+            // whose definition is gone may have left one of them. What it kept is told after.
+            lines << text(1530).arg(unaOAltra(QStringList{t.taula}), t.taula,
+                                    dePagines(t.fullesPerForma, {"de la pàgina %1", "de la página %1", "on page %1", "da página %1"},
+                                              {"de les pàgines %1", "de las páginas %1", "on pages %1", "das páginas %1"}));
         if (t.clauPerduda)
             // Its rows are told by its other entry: this one says only that its last key is gone.
             lines << triar("%1: no s'ha pogut llegir quins números havia donat ja a les seves files; una fila que s'hi afegeixi d'ara endavant pot rebre el número d'una fila esborrada abans, i el que encara es refereixi a aquest número (en un altre fitxer, una llista ja impresa o enviada) portarà a la fila nova",
