@@ -94,6 +94,13 @@ struct Statement {
             stmt = nullptr;
         }
     }
+    // (Its one parameter, ?1, the name nom: a table's, an index's.)
+    Statement(sqlite3 *db, const QString &sql, const QString &nom) : Statement(db, sql)
+    {
+        const QByteArray utf8 = nom.toUtf8();
+        if (stmt)
+            sqlite3_bind_text(stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
     ~Statement() { sqlite3_finalize(stmt); }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -623,10 +630,7 @@ QString text(sqlite3_stmt *stmt, int column);
 // The name of the index of table nom's primary key in src ("" where it has none of its own).
 QString indexClauPrimaria(sqlite3 *src, const QString &nom)
 {
-    Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"));
-    const QByteArray n = nom.toUtf8();
-    if (q.stmt)
-        sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+    Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk'"), nom);
     if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
         return text(q.stmt, 0);
     return QString();
@@ -711,10 +715,7 @@ Connexio taulaSola(sqlite3 *t, const QString &nom)
 {
     Connexio sola = enMemoria();
     Statement q(t, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = ?1 AND type IN ('table', 'index') "
-                                  "AND sql IS NOT NULL ORDER BY type = 'index', rowid"));
-    const QByteArray utf8 = nom.toUtf8();
-    if (q.stmt)
-        sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+                                  "AND sql IS NOT NULL ORDER BY type = 'index', rowid"), nom);
     if (!sola || !q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW || text(q.stmt, 0) != QLatin1String("table") || text(q.stmt, 1) != nom
         || !crearDefinicio(sola.get(), text(q.stmt, 2), QStringLiteral("table"), nom, nom))
         return Connexio(nullptr, sqlite3_close_v2);
@@ -729,19 +730,13 @@ QStringList columnes(sqlite3 *src, const QString &table)
     // (Named so but for case beside another table: as its own row defines it.)
     {
         Statement besso(src, QStringLiteral("SELECT %1 FROM sqlite_master m WHERE type = 'table' AND name = ?1")
-                                 .arg(QLatin1String(AmbNomBesso)));
-        const QByteArray nom = table.toUtf8();
-        if (besso.stmt)
-            sqlite3_bind_text(besso.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
+                                 .arg(QLatin1String(AmbNomBesso)), table);
         if (besso.stmt && sqlite3_step(besso.stmt) == SQLITE_ROW && sqlite3_column_int(besso.stmt, 0)) {
             const Connexio sola = taulaSola(src, table);
             return sola ? columnes(sola.get(), table) : out;
         }
     }
-    Statement q(src, QStringLiteral("SELECT cid, name FROM pragma_table_info(?1)"));
-    const QByteArray nom = table.toUtf8();
-    if (q.stmt)
-        sqlite3_bind_text(q.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
+    Statement q(src, QStringLiteral("SELECT cid, name FROM pragma_table_info(?1)"), table);
     while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
         out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 1)));
     return out;
@@ -874,20 +869,16 @@ QString condicioIndex(const QString &sql)
 QVector<DefinicioIndex> indexosDe(sqlite3 *t, const QString &nom)
 {
     QVector<DefinicioIndex> out;
-    Statement l(t, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1)"));
+    Statement l(t, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1)"), nom);
     if (!l.stmt)
         return out;
-    const QByteArray utf8 = nom.toUtf8();
-    sqlite3_bind_text(l.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
     while (sqlite3_step(l.stmt) == SQLITE_ROW) {
         DefinicioIndex i;
         i.nom = text(l.stmt, 0);
         i.unic = sqlite3_column_int(l.stmt, 1) != 0;
-        Statement c(t, QStringLiteral("SELECT cid, name, coll, desc FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"));
+        Statement c(t, QStringLiteral("SELECT cid, name, coll, desc FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"), i.nom);
         if (!c.stmt)
             continue;
-        const QByteArray index = i.nom.toUtf8();
-        sqlite3_bind_text(c.stmt, 1, index.constData(), index.size(), SQLITE_TRANSIENT);
         bool columnes = true;
         while (sqlite3_step(c.stmt) == SQLITE_ROW) {
             if (sqlite3_column_int(c.stmt, 0) < 0) {
@@ -898,12 +889,9 @@ QVector<DefinicioIndex> indexosDe(sqlite3 *t, const QString &nom)
             i.columnes << citar(text(c.stmt, 1)) + QStringLiteral(" COLLATE ") + citar(text(c.stmt, 2))
                               + (sqlite3_column_int(c.stmt, 3) ? QStringLiteral(" DESC") : QString());
         }
-        Statement sql(t, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
-        if (sql.stmt) {
-            sqlite3_bind_text(sql.stmt, 1, index.constData(), index.size(), SQLITE_TRANSIENT);
-            if (sqlite3_step(sql.stmt) == SQLITE_ROW)
-                i.on = condicioIndex(text(sql.stmt, 0));
-        }
+        Statement sql(t, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"), i.nom);
+        if (sql.stmt && sqlite3_step(sql.stmt) == SQLITE_ROW)
+            i.on = condicioIndex(text(sql.stmt, 0));
         if (columnes && !i.noms.isEmpty())
             out << i;
     }
@@ -932,11 +920,10 @@ QVector<DefinicioTaula> definicionsDe(sqlite3 *t)
             }
             continue;
         }
-        Statement c(t, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"));
+        Statement c(t, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"), d.nom);
         if (!c.stmt)
             continue;
         const QByteArray nom = d.nom.toUtf8();
-        sqlite3_bind_text(c.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
         int claus = 0;
         QString clau, tipus;
         while (sqlite3_step(c.stmt) == SQLITE_ROW) {
@@ -1106,11 +1093,9 @@ qint64 arrelDe(sqlite3 *src, const QString &nom, bool exacte = false)
     Statement q(src, QStringLiteral("SELECT rootpage, (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %1), "
                                     "(SELECT page_count FROM pragma_page_count) FROM sqlite_master m "
                                     "WHERE m.type = 'table' AND m.name = ?1").arg(nomenaArbre(QStringLiteral("o")))
-                         + (exacte ? QString() : QStringLiteral(" COLLATE NOCASE")));
+                         + (exacte ? QString() : QStringLiteral(" COLLATE NOCASE")), nom);
     if (!q.stmt)
         return 0;
-    const QByteArray utf8 = nom.toUtf8();
-    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
     qint64 arrel = 0;
     int files = 0;
     while (sqlite3_step(q.stmt) == SQLITE_ROW) {
@@ -2876,11 +2861,9 @@ private:
     // The rows of the schema for nom, and those of its indexes, gone.
     bool esborrarEsquema(const QString &nom)
     {
-        Statement del(m_db, QStringLiteral("DELETE FROM sqlite_master WHERE name = ?1 COLLATE NOCASE OR tbl_name = ?1 COLLATE NOCASE"));
+        Statement del(m_db, QStringLiteral("DELETE FROM sqlite_master WHERE name = ?1 COLLATE NOCASE OR tbl_name = ?1 COLLATE NOCASE"), nom);
         if (!del.stmt)
             return false;
-        const QByteArray utf8 = nom.toUtf8();
-        sqlite3_bind_text(del.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
         return sqlite3_step(del.stmt) == SQLITE_DONE;
     }
 
@@ -3038,9 +3021,7 @@ private:
 // Whether a row of the damaged file's schema names table nom (whatever its text, or none).
 bool nomenada(sqlite3 *src, const QString &nom)
 {
-    Statement q(src, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-    const QByteArray utf8 = nom.toUtf8();
-    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    Statement q(src, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"), nom);
     return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW;
 }
 
@@ -3049,9 +3030,7 @@ bool nomenada(sqlite3 *src, const QString &nom)
 bool esmentada(sqlite3 *src, const QString &nom)
 {
     Statement q(src, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'index') AND "
-                                    "(name = ?1 COLLATE NOCASE OR tbl_name = ?1 COLLATE NOCASE)"));
-    const QByteArray utf8 = nom.toUtf8();
-    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+                                    "(name = ?1 COLLATE NOCASE OR tbl_name = ?1 COLLATE NOCASE)"), nom);
     return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW;
 }
 
@@ -3063,11 +3042,9 @@ bool senseFilesPerIndex(sqlite3 *src, const LecturaPerArrel &lectura, const QStr
 {
     // (The engine's own index of a key or a unique column, without a text, is over every row.)
     Statement q(src, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE "
-                                    "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_')"));
+                                    "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_')"), nom);
     if (!q.stmt)
         return false;
-    const QByteArray utf8 = nom.toUtf8();
-    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
     QSet<QString> condicions;
     while (sqlite3_step(q.stmt) == SQLITE_ROW) {
         const QString sql = text(q.stmt, 1);
@@ -3102,11 +3079,9 @@ qint64 filesPerIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom,
     Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master m WHERE type = 'index' AND tbl_name = ?1 %1 "
                                     "AND rootpage > 1 AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %2) = 1 "
                                     "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_')")
-                         .arg(exacte ? QString() : QStringLiteral("COLLATE NOCASE"), nomenaArbre(QStringLiteral("o"))));
+                         .arg(exacte ? QString() : QStringLiteral("COLLATE NOCASE"), nomenaArbre(QStringLiteral("o"))), nom);
     if (!q.stmt)
         return -1;
-    const QByteArray utf8 = nom.toUtf8();
-    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
     qint64 n = -1;
     while (sqlite3_step(q.stmt) == SQLITE_ROW) {
         const QString sql = text(q.stmt, 0);
@@ -3141,11 +3116,9 @@ QSet<qint64> rowidsIndexats(sqlite3 *src, LecturaPerArrel &lectura, const QStrin
     Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master m WHERE type = 'index' AND tbl_name = ?1 "
                                     "AND rootpage > 1 AND (SELECT count(*) FROM sqlite_master o WHERE o.rootpage = m.rootpage AND %1) = 1 "
                                     "AND (sql IS NOT NULL OR substr(name, 1, 17) = 'sqlite_autoindex_') ORDER BY rowid")
-                         .arg(nomenaArbre(QStringLiteral("o"))));
+                         .arg(nomenaArbre(QStringLiteral("o"))), nom);
     if (!q.stmt || !lectura.handle())
         return {};
-    const QByteArray utf8 = nom.toUtf8();
-    sqlite3_bind_text(q.stmt, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
     std::optional<QSet<qint64>> out;
     while (sqlite3_step(q.stmt) == SQLITE_ROW) {
         const QString sql = text(q.stmt, 0);
@@ -3431,10 +3404,7 @@ int valorsDeSempre(const DefinicioTaula &t)
 // Whether the damaged file's table nom has no rowid (its rows are then read in order).
 bool senseRowid(sqlite3 *src, const QString &nom, const QString &sql)
 {
-    Statement q(src, QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1"));
-    const QByteArray n = nom.toUtf8();
-    if (q.stmt)
-        sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+    Statement q(src, QStringLiteral("SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?1"), nom);
     if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
         return sqlite3_column_int(q.stmt, 0) != 0;
     return store::definicioComparable(sql).contains(QLatin1String("\"without\" \"rowid\""));
@@ -4504,11 +4474,10 @@ Triatge triarArbres(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Defini
     // another tree, is that table's own (0 when there is none).
     const auto buidaPropia = [&](int i) -> qint64 {
         Statement q(src, QStringLiteral("SELECT o.type, o.name, o.rootpage FROM sqlite_master m JOIN sqlite_master o ON o.rootpage = m.rootpage "
-                                        "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE AND o.rowid <> m.rowid AND %1").arg(nomenaArbre(QStringLiteral("o"))));
-        const QByteArray nom = definicions.at(i).nom.toUtf8();
+                                        "WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE AND o.rowid <> m.rowid AND %1").arg(nomenaArbre(QStringLiteral("o"))),
+                    definicions.at(i).nom);
         if (!q.stmt)
             return 0;
-        sqlite3_bind_text(q.stmt, 1, nom.constData(), nom.size(), SQLITE_TRANSIENT);
         qint64 r = 0;
         while (sqlite3_step(q.stmt) == SQLITE_ROW) {
             r = sqlite3_column_int64(q.stmt, 2);
@@ -5912,10 +5881,8 @@ QVector<EntradesEsperades> entradesEsperades(sqlite3 *dades, sqlite3 *src, const
         if (!m || !exec(m, sqlTaula))
             continue;
         {
-            Statement q(dades, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL"));
-            const QByteArray n = taula.toUtf8();
-            if (q.stmt)
-                sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+            Statement q(dades, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 COLLATE NOCASE AND sql IS NOT NULL"),
+                        taula);
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
                 exec(m, text(q.stmt, 0));
         }
@@ -5925,17 +5892,12 @@ QVector<EntradesEsperades> entradesEsperades(sqlite3 *dades, sqlite3 *src, const
                 exec(m, sql);
         // The name its rowid is read by: one no column takes.
         const QString rowid = aliesRowid(columnes(m, taula));
-        Statement l(m, QStringLiteral("SELECT name, partial FROM pragma_index_list(?1)"));
-        const QByteArray t = taula.toUtf8();
-        if (l.stmt)
-            sqlite3_bind_text(l.stmt, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+        Statement l(m, QStringLiteral("SELECT name, partial FROM pragma_index_list(?1)"), taula);
         while (l.stmt && sqlite3_step(l.stmt) == SQLITE_ROW) {
             const QString nom = text(l.stmt, 0);
-            const QByteArray n = nom.toUtf8();
-            Statement x(m, QStringLiteral("SELECT cid, name FROM pragma_index_xinfo(?1) ORDER BY seqno"));
+            Statement x(m, QStringLiteral("SELECT cid, name FROM pragma_index_xinfo(?1) ORDER BY seqno"), nom);
             if (!x.stmt)
                 continue;
-            sqlite3_bind_text(x.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
             QStringList valorsIndex;
             bool llegible = true;
             while (sqlite3_step(x.stmt) == SQLITE_ROW) {
@@ -5953,14 +5915,11 @@ QVector<EntradesEsperades> entradesEsperades(sqlite3 *dades, sqlite3 *src, const
             QString on;
             bool fila = false;
             {
-                Statement q(m, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
-                if (q.stmt) {
-                    sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-                    if (sqlite3_step(q.stmt) == SQLITE_ROW) {
-                        fila = true;
-                        if (sqlite3_column_int(l.stmt, 1))
-                            on = condicioIndex(text(q.stmt, 0));
-                    }
+                Statement q(m, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"), nom);
+                if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                    fila = true;
+                    if (sqlite3_column_int(l.stmt, 1))
+                        on = condicioIndex(text(q.stmt, 0));
                 }
             }
             Statement r(dades, QStringLiteral("SELECT %1 FROM %2%3")
@@ -6186,10 +6145,7 @@ QStringList senseRowidSenseArrelDeForma(sqlite3 *src, LecturaPerArrel &lectura, 
             continue;
         // The columns of text affinity, as the engine gives a declared type its affinity.
         QStringList cols, textos;
-        Statement c(src, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1)"));
-        const QByteArray n = nom.toUtf8();
-        if (c.stmt)
-            sqlite3_bind_text(c.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        Statement c(src, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1)"), nom);
         while (c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW) {
             const QString tipusCol = text(c.stmt, 1);
             cols << text(c.stmt, 0);
@@ -6341,10 +6297,7 @@ bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const 
     const auto comptarEsquema = [&](bool seu) {
         Statement q(d, seu ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?1 COLLATE NOCASE")
                            : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name <> ?1 COLLATE NOCASE AND name <> 'sqlite_sequence' "
-                                            "AND NOT (type = 'index' AND sql IS NULL AND tbl_name = ?1 COLLATE NOCASE)"));
-        const QByteArray n = nom.toUtf8();
-        if (q.stmt)
-            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+                                            "AND NOT (type = 'index' AND sql IS NULL AND tbl_name = ?1 COLLATE NOCASE)"), nom);
         return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW ? sqlite3_column_int64(q.stmt, 0) : qint64(-1);
     };
     const qint64 altres = comptarEsquema(false);
@@ -6389,11 +6342,9 @@ bool crearDefinicio(sqlite3 *d, const QString &sql, const QString &tipus, const 
 QStringList columnesIndex(sqlite3 *src, const QString &idx, bool key)
 {
     Statement q(src, QStringLiteral("SELECT cid, name FROM pragma_index_xinfo(?1) WHERE %1 ORDER BY seqno")
-                         .arg(key ? QStringLiteral("key = 1") : QStringLiteral("cid <> -1")));
+                         .arg(key ? QStringLiteral("key = 1") : QStringLiteral("cid <> -1")), idx);
     if (!q.stmt)
         return {};
-    const QByteArray n = idx.toUtf8();
-    sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
     QStringList out;
     while (sqlite3_step(q.stmt) == SQLITE_ROW) {
         if (sqlite3_column_int(q.stmt, 0) < 0)
@@ -6489,10 +6440,7 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
     // The columns of text affinity, as the engine gives a declared type its affinity.
     QStringList textos;
     {
-        Statement q(src, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1)"));
-        const QByteArray n = nom.toUtf8();
-        if (q.stmt)
-            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        Statement q(src, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1)"), nom);
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
             const QString tipus = text(q.stmt, 1);
             if (!tipus.contains(QLatin1String("INT"))
@@ -6527,10 +6475,7 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
     // own, then the key's), as filaComparable gives them.
     QVector<std::pair<QStringList, QSet<QByteArray>>> indexos;
     {
-        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin <> 'pk' AND partial = 0 ORDER BY name"));
-        const QByteArray n = nom.toUtf8();
-        if (q.stmt)
-            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin <> 'pk' AND partial = 0 ORDER BY name"), nom);
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
             const QString idx = text(q.stmt, 0);
             QStringList te;
@@ -6592,10 +6537,7 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
     if (indexos.isEmpty() || propies) {
         QStringList inversa;
         {
-            Statement q(src, QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"));
-            const QByteArray n = pk.toUtf8();
-            if (q.stmt)
-                sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+            Statement q(src, QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"), pk);
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
                 inversa << citar(text(q.stmt, 0)) + (sqlite3_column_int(q.stmt, 1) ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
         }
@@ -6664,10 +6606,7 @@ qint64 completarSenseRowid(sqlite3 *src, sqlite3 *d, const QString &nom, const Q
         return -1;
     QStringList indexos;
     {
-        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin <> 'pk' AND partial = 0 ORDER BY name"));
-        const QByteArray n = nom.toUtf8();
-        if (q.stmt)
-            sqlite3_bind_text(q.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin <> 'pk' AND partial = 0 ORDER BY name"), nom);
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
             indexos << text(q.stmt, 0);
     }
@@ -6996,14 +6935,12 @@ bool entradesCrues(sqlite3 *h, qint64 arrel, int n, QVector<std::pair<qint64, QV
 TaulaRecuperada discordantsPerExpressio(sqlite3 *src, sqlite3 *d, const QString &taula, const QString &index, const QStringList &columnes)
 {
     TaulaRecuperada out;
-    const QByteArray nomIndex = index.toUtf8(), nomTaula = taula.toUtf8();
     QStringList termes;
     qint64 arrel = 0;
     {
-        Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master WHERE type = 'index' AND name = ?1"));
+        Statement q(src, QStringLiteral("SELECT sql, rootpage FROM sqlite_master WHERE type = 'index' AND name = ?1"), index);
         if (!q.stmt)
             return out;
-        sqlite3_bind_text(q.stmt, 1, nomIndex.constData(), nomIndex.size(), SQLITE_TRANSIENT);
         if (sqlite3_step(q.stmt) != SQLITE_ROW || sqlite3_column_type(q.stmt, 0) == SQLITE_NULL)
             return out;
         termes = termesIndex(text(q.stmt, 0));
@@ -7016,10 +6953,9 @@ TaulaRecuperada discordantsPerExpressio(sqlite3 *src, sqlite3 *d, const QString 
     // The table's columns each expression reads, shown with the index's own.
     QStringList mostrades, perTerme;
     {
-        Statement c(d, QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"));
+        Statement c(d, QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"), taula);
         if (!c.stmt)
             return out;
-        sqlite3_bind_text(c.stmt, 1, nomTaula.constData(), nomTaula.size(), SQLITE_TRANSIENT);
         QStringList totes;
         while (sqlite3_step(c.stmt) == SQLITE_ROW)
             totes << text(c.stmt, 0);
@@ -7073,12 +7009,10 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
 {
     TaulaRecuperada out;
     QStringList columnes;
-    const QByteArray nomIndex = index.toUtf8(), nomTaula = taula.toUtf8();
     {
-        Statement c(src, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+        Statement c(src, QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"), index);
         if (!c.stmt)
             return out;
-        sqlite3_bind_text(c.stmt, 1, nomIndex.constData(), nomIndex.size(), SQLITE_TRANSIENT);
         // (An expression's term has no name: "".)
         while (sqlite3_step(c.stmt) == SQLITE_ROW)
             columnes << text(c.stmt, 0);
@@ -7099,10 +7033,9 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
         if (!senseClau)
             claus << rowid;
     } else {
-        Statement pk(src, QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"));
+        Statement pk(src, QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk"), taula);
         if (!pk.stmt)
             return out;
-        sqlite3_bind_text(pk.stmt, 1, nomTaula.constData(), nomTaula.size(), SQLITE_TRANSIENT);
         while (sqlite3_step(pk.stmt) == SQLITE_ROW) {
             claus << citar(text(pk.stmt, 0));
             nomsClau << text(pk.stmt, 0);
@@ -7113,12 +7046,9 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
     // A partial index is read over the rows its condition takes, as it holds them.
     QString condicio;
     {
-        Statement q(src, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"));
-        if (q.stmt) {
-            sqlite3_bind_text(q.stmt, 1, nomIndex.constData(), nomIndex.size(), SQLITE_TRANSIENT);
-            if (sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_type(q.stmt, 0) != SQLITE_NULL)
-                condicio = condicioIndex(text(q.stmt, 0));
-        }
+        Statement q(src, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1"), index);
+        if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_type(q.stmt, 0) != SQLITE_NULL)
+            condicio = condicioIndex(text(q.stmt, 0));
     }
     QStringList citades, perClau;
     for (const QString &c : columnes)
@@ -7331,18 +7261,12 @@ ArbresPerIndexos arbresPerIndexos(sqlite3 *src, const QVector<QPair<QString, qin
     ArbresPerIndexos out;
     const auto ambExpressio = [&](const QString &nom) {
         Statement x(src, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) l, pragma_index_xinfo(l.name) x "
-                                        "WHERE x.key = 1 AND x.cid = -2"));
-        const QByteArray n = nom.toUtf8();
-        if (x.stmt)
-            sqlite3_bind_text(x.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+                                        "WHERE x.key = 1 AND x.cid = -2"), nom);
         return x.stmt && sqlite3_step(x.stmt) == SQLITE_ROW && sqlite3_column_int64(x.stmt, 0) > 0;
     };
     // (Of an index of its own: the key of a table without rowid is its tree, not an index over it.)
     const auto ambIndex = [&](const QString &nom) {
-        Statement x(src, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) WHERE origin <> 'pk'"));
-        const QByteArray n = nom.toUtf8();
-        if (x.stmt)
-            sqlite3_bind_text(x.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        Statement x(src, QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) WHERE origin <> 'pk'"), nom);
         return x.stmt && sqlite3_step(x.stmt) == SQLITE_ROW && sqlite3_column_int64(x.stmt, 0) > 0;
     };
     QVector<QPair<QString, qint64>> cands;
@@ -7809,10 +7733,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     // (Whether the table's rows hold values of columns its definition read so does not give, as
     // those of generated columns stored with them: its rows' width tells nothing of its shape.)
     const auto ambOcultes = [&](const QString &nom) {
-        Statement x(src, QStringLiteral("SELECT count(*) FROM pragma_table_xinfo(?1) WHERE hidden <> 0"));
-        const QByteArray n = nom.toUtf8();
-        if (x.stmt)
-            sqlite3_bind_text(x.stmt, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        Statement x(src, QStringLiteral("SELECT count(*) FROM pragma_table_xinfo(?1) WHERE hidden <> 0"), nom);
         return !x.stmt || sqlite3_step(x.stmt) != SQLITE_ROW || sqlite3_column_int64(x.stmt, 0) != 0;
     };
     // Two tables added to the file whose rows name each other's trees, one's tree holding rows of
