@@ -77,9 +77,12 @@ void oblidarCorreccions(store::Database &db, qint64 dorsal, int aparell)
 {
     if (!db.hasTable(TaulaCorreccions))
         return;
+    // Every row of the record on the apparatus, not only those its indexes still find: one left
+    // behind would reach the exercise again, or a newcomer's on the bib.
     QVariantList valors;
     const QString on = onDelDorsal(db, dorsal, valors);
-    db.execute(QStringLiteral("Delete from Correccions where ") + on + QStringLiteral(" and Aparell = ?"), valors << aparell);
+    store::executarSobreTotes(db, TaulaCorreccions, QString(), {}, QStringLiteral("(") + on + QStringLiteral(") and Aparell = ?"),
+                              valors << aparell);
 }
 
 QStringList correccionsDesades(store::Database &db, qint64 dorsal, int aparell)
@@ -104,11 +107,14 @@ void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
 {
     if (nous.isEmpty())
         return;
-    // The phones' routes without a key follow the same rows.
-    seguirRutesMobils(db, nous);
+    // The phones' routes without a key follow the same rows, in the same write: a move refused
+    // moves neither.
     store::Transaction tx(db);
-    if (!db.hasTable(TaulaCorreccions))
+    seguirRutesMobils(db, nous);
+    if (!db.hasTable(TaulaCorreccions)) {
+        tx.commit();
         return;
+    }
     store::clauCorreccions(db);
     // Only the record of rows without a participant moves: a participant's stays hers by her key.
     // Every record that moves is taken out first and then put under its new bib, so that a bib

@@ -26,7 +26,9 @@ namespace scoring {
 // has one). Throws store::StoreError when the file cannot be written.
 void anotarCorreccions(store::Database &db, qint64 dorsal, int aparell, const QStringList &columnes);
 
-// Forgets the exercise's corrections (nothing happens on a file without the record).
+// Forgets the exercise's corrections (nothing happens on a file without the record). Throws
+// store::StoreError (3049, the damaged file) when the record's indexes lost some of them: nothing
+// is forgotten then.
 void oblidarCorreccions(store::Database &db, qint64 dorsal, int aparell);
 
 // The columns noted as corrected on the exercise, in the order of the strip's boxes; none on a

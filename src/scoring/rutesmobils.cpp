@@ -704,14 +704,17 @@ void seguirRutesMobils(store::Database &db, const QHash<qint64, qint64> &nous)
     assegurarColumnesRutes(db);
     // Only a route without a key moves: one with a key finds her under whatever bib she holds.
     // Every route that moves is read first and then written by its row, so that a bib moving onto
-    // one that moves away in the same call never takes the other's routes.
+    // one that moves away in the same call never takes the other's routes. The routes are read from
+    // the table itself: an index on the bib that lost entries while the file was open would leave
+    // some behind under the old bib. Each write must change its row, or the move is refused as the
+    // damage it shows.
     QList<QPair<qint64, qint64>> mogudes;
     for (const QVariantList &r :
-         db.rows(QStringLiteral("Select Id, Dorsal from RutesMobils where Dorsal is not null and IdGim is null")))
+         db.rows(QStringLiteral("Select Id, Dorsal from RutesMobils not indexed where Dorsal is not null and IdGim is null")))
         if (nous.contains(r.value(1).toLongLong()))
             mogudes << qMakePair(r.value(0).toLongLong(), nous.value(r.value(1).toLongLong()));
     for (const auto &[id, dorsal] : mogudes)
-        db.execute(QStringLiteral("Update RutesMobils set Dorsal = ? where Id = ?"), {dorsal, id});
+        store::executarExacte(db, QStringLiteral("Update RutesMobils set Dorsal = ? where Id = ? and IdGim is null"), {dorsal, id}, 1);
     tx.commit();
 }
 

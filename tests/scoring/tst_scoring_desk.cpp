@@ -15,9 +15,13 @@
 #include "network/notesmobil.h"
 #include "finestraprova.h"
 #include "ranking/classificacio.h"
+#include "scoring/correccions.h"
 #include "scoring/desk.h"
+#include "scoring/identitat.h"
 #include "scoring/jutges.h"
 #include "store/database.h"
+#include "store/storeerror.h"
+#include "store/taulesprograma.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 
@@ -381,6 +385,92 @@ private slots:
         if (pas == QLatin1String("validar")) {
             QCOMPARE(desk.valor(CampD1), QStringLiteral("05.000"));
             QCOMPARE(desk.v().ExerciciModificat, 1);
+        }
+    }
+
+    // The scorers' corrections of an exercise forgotten, and the records kept on a bib without a
+    // participant (corrections, phones' routes) following it, reach every row of the record: an
+    // index of the record that lost some of them after the file was opened refuses the write as
+    // the damaged file, and nothing changes; none is left behind under the bib, split from the
+    // rest. With the index sound the write goes through.
+    void bibRecordsReachedWhole_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("perdudes");  // the index's entries lost, empty: the index sound
+        QTest::addColumn<QStringList>("despres");  // the records after a write that goes through
+        const QStringList correccions{"c 11/1/E1 key", "c 11/1/E2 key", "c 11/2/E1 key", "c 95/1/E1", "c 95/1/E2", "c 95/2/E1"};
+        const QStringList rutes{"r 12/1 to 12", "r 95/1 to 95", "r 95/2 to 95"};
+        const auto sense = [&](const QStringList &treure) {
+            QStringList r = correccions + rutes;
+            for (const QString &t : treure)
+                r.removeAll(t);
+            return r;
+        };
+        const QStringList oblidades11 = sense({"c 11/1/E1 key", "c 11/1/E2 key"});
+        const QStringList oblidades95 = sense({"c 95/1/E1", "c 95/1/E2"});
+        const QStringList mogudes = QStringList{"c 11/1/E1 key", "c 11/1/E2 key", "c 11/2/E1 key", "c 96/1/E1", "c 96/1/E2",
+                                                "c 96/2/E1", "r 12/1 to 12", "r 95/1 to 96", "r 95/2 to 96"};
+        for (const bool danyat : {false, true}) {
+            const char *estat = danyat ? "lost one" : "sound";
+            QTest::addRow("forget a participant's, CorreccionsClau %s", estat)
+                << "forget 11" << "CorreccionsClau" << (danyat ? "Num = 11 and Aparell = 1 and Columna = 'E1'" : "") << oblidades11;
+            QTest::addRow("forget a bib's without a participant, CorreccionsNum %s", estat)
+                << "forget 95" << "CorreccionsNum" << (danyat ? "Num = 95 and Aparell = 1 and Columna = 'E1'" : "") << oblidades95;
+            QTest::addRow("follow the bib, RutesMobilsDorsal %s", estat)
+                << "move 95" << "RutesMobilsDorsal" << (danyat ? "Dorsal = 95 and Aparell = 1" : "") << mogudes;
+            QTest::addRow("follow the bib, CorreccionsNum %s", estat)
+                << "move 95" << "CorreccionsNum" << (danyat ? "Num = 95 and Aparell = 2" : "") << mogudes;
+        }
+    }
+    void bibRecordsReachedWhole()
+    {
+        QFETCH(QString, pas);
+        QFETCH(QString, index);
+        QFETCH(QString, perdudes);
+        QFETCH(QStringList, despres);
+        nova();
+        const qint64 clau = clauDelDorsal(*db, 11);
+        QVERIFY(clau != 0);
+        for (const QString &t : {QStringLiteral("Correccions"), QStringLiteral("RutesMobils")})
+            for (const QString &sql : QStringList{store::creacioTaulaPrograma(t)} + store::indexosTaulaPrograma(t))
+                db->execute(sql);
+        db->execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (11, 1, 'E1', ?), (11, 1, 'E2', ?), "
+                                   "(11, 2, 'E1', ?), (95, 1, 'E1', null), (95, 1, 'E2', null), (95, 2, 'E1', null)"),
+                    {clau, clau, clau});
+        db->execute(QStringLiteral("insert into RutesMobils (Competicio, Num, Aparell, Dorsal) values ('C', 12, 1, 12), ('C', 95, 1, 95), "
+                                   "('C', 95, 2, 95)"));
+        // The records as the tables themselves hold them.
+        const auto registres = [&] {
+            QStringList r;
+            for (const QVariantList &f :
+                 db->rows(QStringLiteral("select Num, Aparell, Columna, IdGim from Correccions not indexed order by 1, 2, 3")))
+                r << QStringLiteral("c %1/%2/%3%4").arg(f.at(0).toString(), f.at(1).toString(), f.at(2).toString(),
+                                                        f.at(3).isNull() ? QString() : QStringLiteral(" key"));
+            for (const QVariantList &f : db->rows(QStringLiteral("select Num, Aparell, Dorsal from RutesMobils not indexed order by 1, 2")))
+                r << QStringLiteral("r %1/%2 to %3").arg(f.at(0).toString(), f.at(1).toString(), f.at(2).toString());
+            return r;
+        };
+        const QStringList abans = registres();
+        if (!perdudes.isEmpty())
+            testsupport::treureEntradesIndex(path, index, perdudes);
+        int numero = 0;
+        try {
+            if (pas == QLatin1String("forget 11"))
+                oblidarCorreccions(*db, 11, 1);
+            else if (pas == QLatin1String("forget 95"))
+                oblidarCorreccions(*db, 95, 1);
+            else
+                moureCorreccions(*db, {{95, 96}});
+        } catch (const store::StoreError &e) {
+            numero = e.number();
+        }
+        if (perdudes.isEmpty()) {
+            QCOMPARE(numero, 0);
+            QCOMPARE(registres(), despres);
+        } else {
+            QCOMPARE(numero, int(store::jet::Damaged));
+            QCOMPARE(registres(), abans);
         }
     }
 
