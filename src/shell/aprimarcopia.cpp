@@ -152,12 +152,19 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
         QString sql = QStringLiteral("Select Dorsal, Conjunt, QTot, QEquip, QConjun");
         for (const char *q : QApa)
             sql += QStringLiteral(", ") + QLatin1String(q);
-        sql += QStringLiteral(" from gim");
-        const QList<QVariantList> files = db.rows(sql);
+        // Each participant is read with her key, inside the write, from the table itself, and
+        // written by her row there checked against her key: exactly one row, or the copy is refused
+        // as the damaged file it shows. (A source of an earlier version has no key yet: its
+        // participant is her bib, which nothing else moves in this copy.)
+        const bool ambClau = db.hasColumn(QStringLiteral("gim"), QStringLiteral("IdGim"));
+        sql += ambClau ? QStringLiteral(", IdGim from gim not indexed") : QStringLiteral(", Null from gim not indexed");
+        const QString seva = ambClau ? QStringLiteral(" where Dorsal = ? and IdGim is ?") : QStringLiteral(" where Dorsal = ? and ? is null");
 
         store::Transaction tx(db);
+        const QList<QVariantList> files = db.rows(sql);
         for (const QVariantList &f : files) {
             const QVariant dorsal = f[0];
+            const QVariantList participant{dorsal, f[11]};
             const bool conjunt = boolean(f[1]);
             const int qTot = flag(f[2]);
             const int qEquip = flag(f[3]);
@@ -198,10 +205,11 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
                 for (int a = 1; a <= 6; ++a) {
                     if (!perdAparell(qApa[a - 1], o.reserves))
                         continue;
-                    db.execute(QStringLiteral("Update gim set [%1] = Null, Total = Null, [Ran%2] = Null, RanTot = Null "
-                                              "where Dorsal = ?")
-                                   .arg(common::apparatusColumn(a), common::apparatusSuffix(a)),
-                               {dorsal});
+                    store::executarExacte(db,
+                                          QStringLiteral("Update gim set [%1] = Null, Total = Null, [Ran%2] = Null, RanTot = Null")
+                                                  .arg(common::apparatusColumn(a), common::apparatusSuffix(a)) +
+                                              seva,
+                                          participant, 1);
                     if (teDorsal) {
                         store::executarSobreTotes(db, QStringLiteral("Rot"), QString(), {}, QStringLiteral("Num = ? and Aparell = ?"),
                                                   {dorsal, a});
@@ -215,7 +223,7 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
                     store::executarSobreTotes(db, QStringLiteral("Rot"), QString(), {}, QStringLiteral("Num = ?"), {dorsal});
                     scoring::oblidarCorreccionsDelDorsal(db, dorsal.toLongLong());
                 }
-                db.execute(QStringLiteral("delete from gim where Dorsal = ?"), {dorsal});
+                store::executarExacte(db, QStringLiteral("delete from gim") + seva, participant, 1);
                 ++r.eliminats;
             }
         }

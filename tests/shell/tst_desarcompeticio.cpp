@@ -11,6 +11,7 @@
 #include "shell/desarcompeticio.h"
 #include "shell/ui/fitxerobert.h"
 #include "store/database.h"
+#include "store/taulesprograma.h"
 #include "support/fixture.h"
 #include "support/savefaults.h"
 #include "support/testenv.h"
@@ -252,6 +253,8 @@ private slots:
         QTest::newRow("target folder missing") << QStringLiteral("nofolder") << int(ErrorCreacio::NoTrobat);
         QTest::newRow("copy of a source whose index lost entries") << QStringLiteral("copy") << int(ErrorCreacio::NoTorvel);
         QTest::newRow("final of a source whose index lost a non-finalist's entries") << QStringLiteral("final") << int(ErrorCreacio::NoTorvel);
+        QTest::newRow("apparatus final of a source whose corrections' index lost an apparatus left behind")
+            << QStringLiteral("final corrections") << int(ErrorCreacio::NoTorvel);
     }
     void failureLeavesNoFile()
     {
@@ -276,6 +279,36 @@ private slots:
         } else if (kind == QLatin1String("nofolder")) {
             p.plantilla.clear();
             p.desti = dir + QStringLiteral("/no/such/nova.mdb");
+        } else if (kind == QLatin1String("final corrections")) {
+            // Apparatus finals: the first participant goes to the final of her first apparatus and
+            // leaves her second, on which a scorer's correction is noted that the corrections'
+            // index lost; the others leave.
+            p.origen = templates + QStringLiteral("/font.mdb");
+            testsupport::FixtureSpec spec;
+            spec.individuals = 4;
+            spec.apparatusPerIndividual = 2;
+            testsupport::buildCompetition(p.origen, spec);
+            {
+                store::Database db = store::Database::open(p.origen);
+                const int primer = db.scalar(QStringLiteral("select min(Dorsal) from gim")).toInt();
+                db.execute(QStringLiteral("update gim set Conjunt = 0, QTot = null, QCor = 0, QAro = 0"));
+                db.execute(QStringLiteral("update gim set QCor = 1 where Dorsal = ?"), {primer});
+                db.execute(QStringLiteral("update Dades set Qualificacio = -1"));
+                for (const QString &sql : QStringList{store::creacioTaulaPrograma(QStringLiteral("Correccions"))} +
+                                              store::indexosTaulaPrograma(QStringLiteral("Correccions")))
+                    db.execute(sql);
+                db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) select Dorsal, 2, 'E1', IdGim from gim "
+                                          "where Dorsal = ?"),
+                           {primer});
+            }
+            testsupport::treureEntradesIndex(p.origen, QStringLiteral("CorreccionsClau"), QStringLiteral("Aparell = 2"));
+            p.copia.classificar = true;
+            p.copia.tipus = 2;
+            const QString copia = templates + QStringLiteral("/final.mdb");
+            store::Database::open(p.origen).compactInto(copia);
+            store::Database c = store::Database::open(copia);
+            QVERIFY_THROWS_EXCEPTION(store::StoreError, aprimarCopia(c, p.copia, QStringLiteral("(Cap)")));
+            QCOMPARE(c.scalar(QStringLiteral("select count(*) from Correccions not indexed")).toInt(), 1);
         } else if (kind == QLatin1String("copy") || kind == QLatin1String("final")) {
             // Six participants; only the first goes to the all-around final, and the index lost the
             // second's exercises.
