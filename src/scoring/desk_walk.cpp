@@ -9,6 +9,10 @@ namespace scoring {
 using namespace detail;
 
 // ---- The walk --------------------------------------------------------------------------------
+//
+// Every step reads the order from the table itself, never through its indexes: an index on the
+// order that lost entries while the file was open (another computer stopped in the middle of a
+// write on a shared folder) would let the walk pass over the exercises it lost.
 
 Seguent SeguentGimnasta(store::Database &db, const bool ocult[6])
 {
@@ -22,7 +26,7 @@ Seguent SeguentGimnasta(store::Database &db, const bool ocult[6])
     }
     if (terms.isEmpty())
         return {};  // every apparatus hidden: this workstation has no exercise to stand on
-    QString sql = QStringLiteral("Select Num,ordrepas,Control from Rot");
+    QString sql = QStringLiteral("Select Num,ordrepas,Control from Rot not indexed");
     if (algun)
         sql += QStringLiteral(" where ") + terms.join(QStringLiteral(" or "));
     sql += QStringLiteral(" order by ordrepas");
@@ -89,13 +93,13 @@ void DeskEngine::pasGimnasta()
             const int ordre = m_files.at(m_actual).ordrePas;
             // The neighbour in the order of passage among the exercises this workstation walks;
             // an exercise of a hidden apparatus steps to its neighbours all the same.
-            r = db().rows(endavant ? QStringLiteral("select Num, OrdrePas from Rot where OrdrePas > ?") + filtre +
+            r = db().rows(endavant ? QStringLiteral("select Num, OrdrePas from Rot not indexed where OrdrePas > ?") + filtre +
                                          QStringLiteral(" order by OrdrePas limit 1")
-                                   : QStringLiteral("select Num, OrdrePas from Rot where OrdrePas < ?") + filtre +
+                                   : QStringLiteral("select Num, OrdrePas from Rot not indexed where OrdrePas < ?") + filtre +
                                          QStringLiteral(" order by OrdrePas desc limit 1"),
                           {ordre});
         } else {
-            r = db().rows(QStringLiteral("select Num, OrdrePas from Rot") +
+            r = db().rows(QStringLiteral("select Num, OrdrePas from Rot not indexed") +
                           (condicio.isEmpty() ? QString() : QStringLiteral(" where ") + condicio) +
                           QStringLiteral(" order by OrdrePas limit 1"));
         }
@@ -123,7 +127,7 @@ void DeskEngine::primerOUltim(bool ultim)
     }
     QList<QVariantList> r;
     try {
-        r = db().rows(QStringLiteral("select Num, OrdrePas from Rot") +
+        r = db().rows(QStringLiteral("select Num, OrdrePas from Rot not indexed") +
                       (condicio.isEmpty() ? QString() : QStringLiteral(" where ") + condicio) +
                       (ultim ? QStringLiteral(" order by OrdrePas desc limit 1") : QStringLiteral(" order by OrdrePas limit 1")));
     } catch (const store::StoreError &) {
@@ -201,7 +205,7 @@ void DeskEngine::TbAparells_ButtonClick(int index)
     }
     try {
         const QList<QVariantList> r = db().rows(
-            QStringLiteral("Select Num,ordrepas,Control from Rot where aparell = ? order by ordrepas"), {index - 1});
+            QStringLiteral("Select Num,ordrepas,Control from Rot not indexed where aparell = ? order by ordrepas"), {index - 1});
         if (r.isEmpty())
             return;
         int darrer = -1;

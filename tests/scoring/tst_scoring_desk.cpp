@@ -1620,6 +1620,52 @@ private slots:
         QCOMPARE(desk.exercici().ordrePas, 1);
     }
 
+    // The walk along the order of passage reads the exercises from the table itself: the index on
+    // the order that lost entries after the file was opened never makes it pass over them (the
+    // next or previous gymnast, the first, the last, the next to score, an apparatus's next).
+    void walkReachesExercisesTheOrderIndexLost_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<int>("des");      // the bib the desk stands on
+        QTest::addColumn<QString>("perdudes");
+        QTest::addColumn<int>("ordre");    // the exercise the walk reaches
+        QTest::newRow("next") << "next" << 10 << "Num = 11" << 3;
+        QTest::newRow("previous") << "previous" << 12 << "Num = 11" << 4;
+        // The first and the last lead to a bib: the desk opens its first exercise still to score.
+        QTest::newRow("first") << "first" << 11 << "Num = 10" << 2;
+        QTest::newRow("last") << "last" << 11 << "Num = 12" << 5;
+        QTest::newRow("next to score") << "to score" << 10 << "OrdrePas = 2" << 2;
+        QTest::newRow("apparatus button") << "apparatus" << 12 << "OrdrePas = 2" << 2;
+    }
+    void walkReachesExercisesTheOrderIndexLost()
+    {
+        QFETCH(QString, pas);
+        QFETCH(int, des);
+        QFETCH(QString, perdudes);
+        QFETCH(int, ordre);
+        nova(3, 2);  // bibs 10-12 on rope and hoop: order 1-6
+        db->execute(QStringLiteral("update Rot set Control = 1 where OrdrePas = 1"));
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, des);
+        testsupport::treureEntradesIndex(path, QStringLiteral("Rot_OrdrePas"), perdudes);
+        if (pas == QLatin1String("to score")) {
+            QCOMPARE(seguent().ordrePas, ordre);
+            return;
+        }
+        if (pas == QLatin1String("next") || pas == QLatin1String("previous")) {
+            desk.v().EstatPas = pas == QLatin1String("next") ? 3 : 2;
+            desk.PasarGimnastaOrdrePas();
+        } else if (pas == QLatin1String("first")) {
+            desk.TbAceptarNumPrimer();
+        } else if (pas == QLatin1String("last")) {
+            desk.TbAceptarNumUltim();
+        } else {
+            desk.TbAparells_ButtonClick(3);
+        }
+        QCOMPARE(desk.exercici().ordrePas, ordre);
+    }
+
     void apparatusStepsAndButtons()
     {
         nova(3, 2);
