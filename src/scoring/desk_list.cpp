@@ -4,6 +4,7 @@
 
 #include "scoring/desk_detail.h"
 #include "scoring/identitat.h"
+#include "store/escripturaexacta.h"
 
 namespace scoring {
 
@@ -86,31 +87,46 @@ void DeskEngine::actualitzarRegistre()
 
 int DeskEngine::ActualitzarRegistreNotes()
 {
+    // The numbers given and the exercises without one are read from the table itself: an index that
+    // lost entries while the file was open would give a number already given, or pass over an
+    // exercise. A write or a read it still meets is the damaged file, told as such.
+    QString danyat;
     int numerats = 0;
     try {
         store::Database &d = db();
         store::Transaction tx(d);
-        const QVariant max = d.scalar(QStringLiteral("select max(NumCon) from Rot"));
+        const QVariant max = d.scalar(QStringLiteral("select max(NumCon) from Rot not indexed"));
         qint64 n = max.isNull() ? 0 : max.toLongLong();
         const QList<QVariantList> sense = d.rows(QStringLiteral(
-            "select rowid from Rot where Control = 1 and Aparell < 7 and NumCon is null order by OrdrePas"));
+            "select rowid from Rot not indexed where Control = 1 and Aparell < 7 and NumCon is null order by OrdrePas"));
         for (const QVariantList &r : sense) {
-            d.execute(QStringLiteral("update Rot set NumCon = ? where rowid = ?"), {++n, r.first()});
+            store::executarExacte(d, QStringLiteral("update Rot set NumCon = ? where rowid = ? and NumCon is null"), {++n, r.first()}, 1);
             ++numerats;
         }
         tx.commit();
-    } catch (const store::StoreError &) {
+    } catch (const store::StoreError &e) {
         numerats = 0;  // a register that cannot be numbered stays as it is
+        if (e.number() == store::jet::Damaged)
+            danyat = missatge(1495);
     }
     for (FilaExercici &f : m_files) {
-        if (f.control == 1 && f.numCon.isNull()) {
+        if (f.control == 1 && f.numCon.isNull() && danyat.isEmpty()) {
             try {
-                f.numCon = db().scalar(QStringLiteral("select NumCon from Rot where Num = ? and Aparell = ?"), {f.num, f.aparell});
-            } catch (const store::StoreError &) {
+                const QList<QVariantList> r =
+                    db().rows(QStringLiteral("select NumCon from Rot where Num = ? and Aparell = ?"), {f.num, f.aparell});
+                if (r.isEmpty())
+                    store::confirmarSenseFiles(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {f.num, f.aparell});
+                else
+                    f.numCon = r.first().value(0);
+            } catch (const store::StoreError &e) {
+                if (e.number() == store::jet::Damaged)
+                    danyat = missatge(1514);
             }
         }
     }
     actualitzarRegistre();
+    if (!danyat.isEmpty())
+        avis(missatge(852), danyat);
     return numerats;
 }
 

@@ -1830,6 +1830,69 @@ private slots:
         QCOMPARE(desk.ActualitzarRegistreNotes(), 0);
     }
 
+    // The register numbers read the numbers given and the exercises without one from the table
+    // itself: an index on the number that lost entries after the file was opened never makes an
+    // acceptance or the numbering give a number again, nor pass over an exercise (the numbering is
+    // refused as the damaged file, and told); the strip's number the bib index no longer finds is
+    // told as the damaged file too, not taken for none.
+    void registerOverALostIndex_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("perdudes");
+        QTest::addColumn<QStringList>("numeros");  // bib/apparatus=number, read from the table itself
+        QTest::addColumn<int>("missatge");          // 0: none
+        QTest::newRow("acceptance after a number the index lost")
+            << "accept" << "Rot_NumCon" << "NumCon is 1" << QStringList{"10/1=1", "11/1=2"} << 0;
+        QTest::newRow("numbering after a number the index lost")
+            << "number" << "Rot_NumCon" << "NumCon is 1" << QStringList{"10/1=1", "11/1=2"} << 0;
+        QTest::newRow("numbering an exercise the index lost")
+            << "number all" << "Rot_NumCon" << "Num = 12" << QStringList{"10/1=1"} << 1495;
+        QTest::newRow("the strip's number the bib index lost")
+            << "strip" << "sqlite_autoindex_Rot_1" << "Num = 10" << QStringList{"10/1=1"} << 1514;
+    }
+    void registerOverALostIndex()
+    {
+        QFETCH(QString, pas);
+        QFETCH(QString, index);
+        QFETCH(QString, perdudes);
+        QFETCH(QStringList, numeros);
+        QFETCH(int, missatge);
+        nova();
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        const auto acceptar = [&](int dorsal) {
+            buscar(desk, dorsal);
+            teclejar(desk, {"5"}, {"", "", "8"});
+            desk.AcceptarExercici();
+        };
+        desk.v().RegistreVisible = pas != QLatin1String("strip");
+        acceptar(10);  // number 1 (none on the strip's row)
+        desk.v().RegistreVisible = pas == QLatin1String("accept");
+        if (pas == QLatin1String("number all"))
+            for (int dorsal : {11, 12, 13})
+                acceptar(dorsal);
+        else if (pas != QLatin1String("strip") && pas != QLatin1String("accept"))
+            acceptar(11);
+        testsupport::treureEntradesIndex(path, index, perdudes);
+        finestra.buidar();
+        if (pas == QLatin1String("accept"))
+            acceptar(11);
+        else
+            desk.ActualitzarRegistreNotes();
+        QStringList donats;
+        for (const QVariantList &r :
+             db->rows(QStringLiteral("select Num, Aparell, NumCon from Rot not indexed where NumCon is not null order by Num, Aparell")))
+            donats << QStringLiteral("%1/%2=%3").arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString());
+        QCOMPARE(donats, numeros);
+        if (missatge == 0) {
+            QVERIFY(finestra.missatges.isEmpty());
+        } else {
+            QCOMPARE(finestra.missatges.size(), 1);
+            QVERIFY2(finestra.darrer().text.contains(common::Missatge(missatge, 1)), qPrintable(finestra.darrer().text));
+        }
+    }
+
     // ---- Judges ------------------------------------------------------------------------------
 
     void judgeCounts_data()
