@@ -31,6 +31,7 @@
 #include "participants/dades.h"
 #include "participants/ui/dades.h"
 #include "store/database.h"
+#include "store/taulesprograma.h"
 #include "store/upgrade.h"
 #include "support/fixture.h"
 #include "support/savefaults.h"
@@ -1501,15 +1502,32 @@ private slots:
     {
         QTest::addColumn<QString>("write");
         QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("index");
         for (const char *write : {"placement", "name", "club", "date and placement"})
             for (bool damaged : {false, true})
-                QTest::addRow("%s, %s", write, damaged ? "index lost her entries" : "index sound") << QString::fromLatin1(write) << damaged;
+                QTest::addRow("%s, %s", write, damaged ? "index lost her entries" : "index sound")
+                    << QString::fromLatin1(write) << damaged << QStringLiteral("sqlite_autoindex_Rot_1");
+        // A scorer's correction of hers on an apparatus she has no exercise on goes with the
+        // placement: its index losing it refuses the save too.
+        for (bool damaged : {false, true})
+            QTest::addRow("placement, corrections' index %s", damaged ? "lost her entry" : "sound")
+                << QStringLiteral("placement") << damaged << QStringLiteral("CorreccionsClau");
     }
     void writesOverADamagedIndex()
     {
         QFETCH(QString, write);
         QFETCH(bool, damaged);
+        QFETCH(QString, index);
+        const bool correccions = index == QLatin1String("CorreccionsClau");
         ordrePetit();
+        if (correccions) {
+            store::Database db = store::Database::open(path);
+            for (const QString &sql : QStringList{store::creacioTaulaPrograma(QStringLiteral("Correccions"))} +
+                                          store::indexosTaulaPrograma(QStringLiteral("Correccions")))
+                db.execute(sql);
+            db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) select 12, 3, 'E1', IdGim from gim "
+                                      "where Dorsal = 12"));
+        }
         const auto files = [this] {
             store::Database db = store::Database::open(path);
             QStringList o;
@@ -1521,6 +1539,9 @@ private slots:
                  db.rows(QStringLiteral("select Dorsal, Cognoms, Club, Dataneix from gim not indexed order by Dorsal")))
                 o << r.value(0).toString() + QLatin1Char('=') + r.value(1).toString() + QLatin1Char('/') + r.value(2).toString() +
                          QLatin1Char('/') + r.value(3).toString();
+            if (db.hasTable(QStringLiteral("Correccions")))
+                for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell from Correccions not indexed order by 1, 2")))
+                    o << QStringLiteral("correction %1/%2").arg(r.value(0).toString(), r.value(1).toString());
             return o;
         };
         auto d = obrir(fila(12));
@@ -1537,7 +1558,7 @@ private slots:
         else
             d->TxDades[3]->setText(QStringLiteral("Club X"));
         if (damaged)
-            testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 12"));
+            testsupport::treureEntradesIndex(path, index, QStringLiteral("Num = 12"));
         const QStringList abans = files();
         QTest::mouseClick(d->BtSortir, Qt::LeftButton);
         const QStringList despres = files();
@@ -1547,6 +1568,12 @@ private slots:
             return;
         }
         QVERIFY(despres != abans);
+        if (correccions) {
+            // Her correction went with the apparatus she has no exercise on.
+            QVERIFY(abans.contains(QStringLiteral("correction 12/3")));
+            QCOMPARE(despres.filter(QStringLiteral("correction")), QStringList());
+            return;
+        }
         QCOMPARE(despres.size(), abans.size());
         const QString ella = write == QLatin1String("name") ? QStringLiteral("^12/NOVA/")
                              : write == QLatin1String("club") ? QStringLiteral("^12/G2/Club X/")
