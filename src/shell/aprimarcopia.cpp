@@ -158,7 +158,7 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
         // participant is her bib, which nothing else moves in this copy.)
         const bool ambClau = db.hasColumn(QStringLiteral("gim"), QStringLiteral("IdGim"));
         sql += ambClau ? QStringLiteral(", IdGim from gim not indexed") : QStringLiteral(", Null from gim not indexed");
-        const QString seva = ambClau ? QStringLiteral(" where Dorsal = ? and IdGim is ?") : QStringLiteral(" where Dorsal = ? and ? is null");
+        const QString seva = ambClau ? QStringLiteral("IdGim is ?") : QStringLiteral("? is null");
 
         store::Transaction tx(db);
         const QList<QVariantList> files = db.rows(sql);
@@ -206,9 +206,9 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
                     if (!perdAparell(qApa[a - 1], o.reserves))
                         continue;
                     store::executarExacte(db,
-                                          QStringLiteral("Update gim set [%1] = Null, Total = Null, [Ran%2] = Null, RanTot = Null")
-                                                  .arg(common::apparatusColumn(a), common::apparatusSuffix(a)) +
-                                              seva,
+                                          QStringLiteral("Update gim set [%1] = Null, Total = Null, [Ran%2] = Null, RanTot = Null "
+                                                         "where Dorsal = ? and %3")
+                                              .arg(common::apparatusColumn(a), common::apparatusSuffix(a), seva),
                                           participant, 1);
                     if (teDorsal) {
                         store::executarSobreTotes(db, QStringLiteral("Rot"), QString(), {}, QStringLiteral("Num = ? and Aparell = ?"),
@@ -223,7 +223,7 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
                     store::executarSobreTotes(db, QStringLiteral("Rot"), QString(), {}, QStringLiteral("Num = ?"), {dorsal});
                     scoring::oblidarCorreccionsDelDorsal(db, dorsal.toLongLong());
                 }
-                store::executarExacte(db, QStringLiteral("delete from gim") + seva, participant, 1);
+                store::executarExacte(db, QStringLiteral("delete from gim where Dorsal = ? and ") + seva, participant, 1);
                 ++r.eliminats;
             }
         }
