@@ -165,23 +165,48 @@ void oblidarCorreccionsSenseExercici(store::Database &db)
 {
     if (!db.hasTable(TaulaCorreccions))
         return;
+    store::Transaction tx(db);
+    // Each record found without its exercise is taken out by its own key only once the tables
+    // themselves, through no index, confirm it: an index of the order that lost the exercise's
+    // entries while the file was open would take a record whose exercise is still there. Such a
+    // record refuses the whole write as the damaged file.
     if (!db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim"))) {
-        db.execute(QStringLiteral("Delete from Correccions where not exists (Select * from Rot where Rot.Num = Correccions.Num "
-                                  "and Rot.Aparell = Correccions.Aparell)"));
+        const QString senseExercici = QStringLiteral("not exists (Select * from Rot%1 where Rot.Num = Correccions.Num and "
+                                                     "Rot.Aparell = Correccions.Aparell)");
+        for (const QVariantList &r :
+             db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions where ") + senseExercici.arg(QString())))
+            store::executarExacte(db,
+                                  QStringLiteral("Delete from Correccions where Num = ? and Aparell = ? and Columna = ? and ") +
+                                      senseExercici.arg(QStringLiteral(" not indexed")),
+                                  r, 1);
+        tx.commit();
         return;
     }
     // A participant's record goes when she has no exercise on the apparatus under the bib she holds
     // (or, gone, her rows left under the bib are gone too, or another holds it); one of rows without
     // a participant when its rows are gone, or a participant holds the bib now (the record was not
     // hers).
-    db.execute(QStringLiteral("Delete from Correccions where IdGim is not null and not exists (Select * from gim g join Rot "
-                              "on Rot.Num = g.Dorsal where g.IdGim = Correccions.IdGim and Rot.Aparell = Correccions.Aparell) "
-                              "and (exists (Select * from gim g where g.IdGim = Correccions.IdGim) or exists (Select * from "
-                              "gim g where g.Dorsal = Correccions.Num) or not exists (Select * from Rot where Rot.Num = "
-                              "Correccions.Num and Rot.Aparell = Correccions.Aparell))"));
-    db.execute(QStringLiteral("Delete from Correccions where IdGim is null and (not exists (Select * from Rot where Rot.Num = "
-                              "Correccions.Num and Rot.Aparell = Correccions.Aparell) or exists (Select * from gim g where "
-                              "g.Dorsal = Correccions.Num))"));
+    const QString seva = QStringLiteral(
+        "not exists (Select * from Rot%1 where Rot.Aparell = Correccions.Aparell and Rot.Num in (Select g.Dorsal from gim g%1 "
+        "where g.IdGim = Correccions.IdGim)) and (exists (Select * from gim g%1 where g.IdGim = Correccions.IdGim) or exists "
+        "(Select * from gim g where g.Dorsal = Correccions.Num) or not exists (Select * from Rot%1 where Rot.Num = "
+        "Correccions.Num and Rot.Aparell = Correccions.Aparell))");
+    for (const QVariantList &r : db.rows(QStringLiteral("Select IdGim, Aparell, Columna from Correccions where IdGim is not null and ") +
+                                         seva.arg(QString())))
+        store::executarExacte(db,
+                              QStringLiteral("Delete from Correccions where IdGim = ? and Aparell = ? and Columna = ? and ") +
+                                  seva.arg(QStringLiteral(" not indexed")),
+                              r, 1);
+    const QString sense = QStringLiteral("(not exists (Select * from Rot%1 where Rot.Num = Correccions.Num and Rot.Aparell = "
+                                         "Correccions.Aparell) or exists (Select * from gim g where g.Dorsal = Correccions.Num))");
+    for (const QVariantList &r :
+         db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions where IdGim is null and ") + sense.arg(QString())))
+        store::executarExacte(db,
+                              QStringLiteral("Delete from Correccions where IdGim is null and Num = ? and Aparell = ? and Columna = ? "
+                                             "and ") +
+                                  sense.arg(QStringLiteral(" not indexed")),
+                              r, 1);
+    tx.commit();
 }
 
 }  // namespace scoring

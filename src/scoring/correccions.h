@@ -52,7 +52,8 @@ void oblidarCorreccionsDelDorsal(store::Database &db, qint64 dorsal);
 void oblidarTotesLesCorreccions(store::Database &db);
 
 // Forgets the record of every exercise the order of passage no longer holds (Rot has no row of its
-// bib and apparatus).
+// bib and apparatus), in one write. Throws store::StoreError (3049, the damaged file) when an index
+// no longer finds an exercise the table holds: nothing is forgotten then.
 void oblidarCorreccionsSenseExercici(store::Database &db);
 
 }  // namespace scoring

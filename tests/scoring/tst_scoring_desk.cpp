@@ -388,8 +388,9 @@ private slots:
         }
     }
 
-    // The scorers' corrections of an exercise forgotten, and the records kept on a bib without a
-    // participant (corrections, phones' routes) following it, reach every row of the record: an
+    // The scorers' corrections of an exercise forgotten (or of every exercise the order no longer
+    // holds), and the records kept on a bib without a participant (corrections, phones' routes)
+    // following it, reach every row of the record: an
     // index of the record that lost some of them after the file was opened refuses the write as
     // the damaged file, and nothing changes; none is left behind under the bib, split from the
     // rest. With the index sound the write goes through.
@@ -421,6 +422,11 @@ private slots:
                 << "move 95" << "RutesMobilsDorsal" << (danyat ? "Dorsal = 95 and Aparell = 1" : "") << mogudes;
             QTest::addRow("follow the bib, CorreccionsNum %s", estat)
                 << "move 95" << "CorreccionsNum" << (danyat ? "Num = 95 and Aparell = 2" : "") << mogudes;
+            // The records of exercises the order no longer holds go (the bib without a participant
+            // has none); hers stay, also where the order's index lost her exercises.
+            QTest::addRow("forget those without an exercise, the order's index %s", danyat ? "lost hers" : "sound")
+                << "without exercise" << "sqlite_autoindex_Rot_1" << (danyat ? "Num = 11" : "")
+                << sense({"c 95/1/E1", "c 95/1/E2", "c 95/2/E1"});
         }
     }
     void bibRecordsReachedWhole()
@@ -460,6 +466,8 @@ private slots:
                 oblidarCorreccions(*db, 11, 1);
             else if (pas == QLatin1String("forget 95"))
                 oblidarCorreccions(*db, 95, 1);
+            else if (pas == QLatin1String("without exercise"))
+                oblidarCorreccionsSenseExercici(*db);
             else
                 moureCorreccions(*db, {{95, 96}});
         } catch (const store::StoreError &e) {
