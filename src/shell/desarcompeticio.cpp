@@ -235,6 +235,20 @@ ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p)
         r.error = ErrorCreacio::DestiExisteix;
         return r;
     }
+    // A file at the target's journal name that the engine did not write would be taken by the new
+    // file as its journal: nothing is built while it is there.
+    const auto diariAlie = [&r](const QString &fitxer) {
+        const QString alie = store::diariAlie(fitxer);
+        if (alie.isEmpty())
+            return false;
+        r.error = ErrorCreacio::DiariAlie;
+        r.numero = store::jet::CannotOpen;
+        r.fitxerAmbDiariAlie = fitxer;
+        r.diariAlie = alie;
+        return true;
+    };
+    if (diariAlie(desti))
+        return r;
     const QString origen = r.copia ? p.origen
                                    : (p.plantilla.isEmpty() ? common::Paths::programFile(QStringLiteral("Gim~¬.mdb"))
                                                             : p.plantilla);
@@ -301,6 +315,9 @@ ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p)
         r.numero = e.number();
         r.descripcio = e.description();
         r.error = classificar(e.number());
+        // One put beside the target meanwhile, or lying beside the source, is told as what it is.
+        if (e.number() == store::jet::CannotOpen && !diariAlie(desti))
+            diariAlie(origen);
     } catch (const std::exception &e) {
         esborrarFitxer(temporal);
         r.descripcio = QString::fromLocal8Bit(e.what());

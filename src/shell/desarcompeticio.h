@@ -92,6 +92,9 @@ enum class ErrorCreacio {
     NoTrobat,       // the source (template or competition) or the target's folder is missing
     Bloquejat,      // a file is held by another program or may not be written: worth a retry
     NoTorvel,       // the source is not a competition file of this program, or is damaged
+    // Beside the source or the target, at its journal's name, lies a file the engine did not write
+    // (opening the file would play it back and remove it): see diariAlie.
+    DiariAlie,
     Altre,          // anything else (disk full, ...)
 };
 
@@ -100,6 +103,8 @@ struct ResultatCreacio {
     int numero = 0;        // the engine's error number, when one was reported
     QString descripcio;    // the failure's description
     QString path;          // the new file (absolute)
+    // DiariAlie: the file beside which it lies (the source or the new file) and that file itself.
+    QString fitxerAmbDiariAlie, diariAlie;
     bool copia = false;
     bool copiaFinal = false;
     bool ok() const { return error == ErrorCreacio::Cap; }

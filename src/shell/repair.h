@@ -146,6 +146,9 @@ struct ResultatReparacio {
     QVector<TaulaRecuperada> taules;
     QString error;        // why the repair failed; the file is then left as it was
     bool enUs = false;    // it failed because another computer (or run) holds the file
+    // It failed because beside the file, at its journal's name, lies this file the engine did not
+    // write (opening the file would play it back and remove it): "" otherwise.
+    QString diariAlie;
     // It failed because this file, shipped with the program (a template the repair reads), is
     // damaged: nothing was made, and the user's file is not to blame ("" otherwise).
     QString installacioDanyada;

@@ -9052,6 +9052,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     if (retingut->estat() != FitxerRetingut::Estat::Retingut) {
         r.enUs = retingut->estat() == FitxerRetingut::Estat::EnUs;
         r.error = retingut->error();
+        r.diariAlie = retingut->diariAlie();
         return r;
     }
     // It was read damaged before it was held: another computer (or run) may have repaired or

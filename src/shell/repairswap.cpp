@@ -179,6 +179,7 @@ FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableS
         store::refuseForeignJournal(path);
     } catch (const store::StoreError &e) {
         m_error = e.description();
+        m_diariAlie = store::diariAlie(path);
         return;
     }
     Identitat abans;

@@ -76,6 +76,9 @@ public:
 
     Estat estat() const { return m_estat; }
     QString error() const { return m_error; }
+    // The file beside it at its journal's name that the engine did not write, which kept it from
+    // being held ("" when none did).
+    QString diariAlie() const { return m_diariAlie; }
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
     // Held and checked (comprovar): the engine finds nothing wrong with it, so it opens as it is.
@@ -109,6 +112,7 @@ private:
     Estat m_estat = Estat::NoEsPot;
     bool m_sa = false;
     QString m_error;
+    QString m_diariAlie;
 };
 
 // The note beside a competition of a repair under way: what it was made for. While the copy is

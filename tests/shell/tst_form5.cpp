@@ -11,12 +11,14 @@
 
 #include "support/testmain.h"
 #include "common/ui/dialogs.h"
+#include "common/messages.h"
 #include "common/settings.h"
 #include "common/state.h"
 #include "shell/ui/form20.h"
 #include "shell/ui/form5.h"
 #include "store/database.h"
 #include "support/fixture.h"
+#include "support/savefaults.h"
 #include "support/testenv.h"
 
 namespace st = common::state;
@@ -395,6 +397,67 @@ private slots:
         QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tard.mdb")});
         w.cancelar();
         QCOMPARE(st::TitolCompeticio, QStringLiteral("PREVIA"));
+    }
+
+    // A file at the journal's name of the new file, or of the competition copied, that the engine
+    // did not write (the new file would take it as its own; opening the source would remove it):
+    // told in the user's language, naming the file to move away; nothing is made and it stays.
+    void foreignJournalStopsTheCreation_data()
+    {
+        QTest::addColumn<bool>("copia");
+        QTest::addColumn<int>("idioma");
+        for (const int idioma : {1, 2})
+            for (const bool copia : {false, true})
+                QTest::addRow("%s, language %d", copia ? "beside the competition copied" : "at the new file's name", idioma)
+                    << copia << idioma;
+    }
+    void foreignJournalStopsTheCreation()
+    {
+        QFETCH(bool, copia);
+        QFETCH(int, idioma);
+        const auto tornar = qScopeGuard([] { st::Idioma = 1; });
+        st::Idioma = idioma;
+        const QString source = nouCami(QStringLiteral("origen.mdb"));
+        if (copia) {
+            testsupport::FixtureSpec spec;
+            spec.individuals = 3;
+            testsupport::buildCompetition(source, spec);
+        }
+        common::ScopedScriptedDialogs dialogs;
+        Form5 w;
+        w.show();
+        const QString target = nouCami(QStringLiteral("tard.mdb"));
+        finsDesti(w, QStringLiteral("Tard"), target);
+        if (copia) {
+            MDIForm1::FitxerTriat f;
+            f.path = source;
+            f.nomMajuscules = QStringLiteral("ORIGEN.MDB");
+            w.setOrigen(f);
+            w.seguent();
+        } else {
+            for (int i = 0; i < 3; ++i)
+                w.seguent();
+        }
+        const QString diari = (copia ? source : target) + QStringLiteral("-journal");
+        {
+            QFile f(diari);
+            QVERIFY(f.open(QIODevice::NewOnly));
+            f.write("the user's notes");
+        }
+        const auto treure = qScopeGuard([&] { QFile::remove(diari); });
+        const QByteArray abans = copia ? testsupport::contingut(source) : QByteArray();
+        w.seguent();
+        QVERIFY(w.isVisible());
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(dialogs->lastMessage().text, common::Missatge(copia ? 1516 : 1515, idioma)
+                                                  .arg(copia ? QStringLiteral("ORIGEN.MDB") : QStringLiteral("TARD.MDB"),
+                                                       QDir::toNativeSeparators(diari)));
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(testsupport::contingut(diari), QByteArray("the user's notes"));
+        if (copia)
+            QCOMPARE(testsupport::contingut(source), abans);
+        w.cancelar();
     }
 
     // Finish in copy mode copies the chosen competition with the wizard's title, place and dates.

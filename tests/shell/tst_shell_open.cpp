@@ -3348,6 +3348,52 @@ private slots:
         QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Journal damaged"), QStringLiteral("Copa.mdb=Journal"), userJournal}));
     }
 
+    // A file put at the damaged competition's journal name while the repair is asked for keeps the
+    // repair from holding it: told in the user's language alone as the open tells it (never the
+    // engine's English text), in each language; nothing is made, both files stay as they were.
+    void journalPutBesideWhileTheRepairIsAsked_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::newRow("Catalan") << 1;
+        QTest::newRow("Spanish") << 2;
+        QTest::newRow("Portuguese") << 4;
+    }
+    void journalPutBesideWhileTheRepairIsAsked()
+    {
+        QFETCH(int, idioma);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("journalasked"), 60, QStringLiteral("Asked"));
+        QVERIFY(!path.isEmpty());
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        const QByteArray damaged = testsupport::contingut(path);
+        const QString journal = path + QStringLiteral("-journal");
+        st::Idioma = idioma;
+        DialegsAmbAccio dialegs;
+        dialegs.quan = common::Missatge(1094, idioma);
+        dialegs.accio = [&] {
+            QFile user(journal);
+            QVERIFY(user.open(QIODevice::NewOnly));
+            user.write("the user's journal");
+        };
+        common::Dialogs::setBackend(&dialegs);
+        const auto backend = qScopeGuard([this] { common::Dialogs::setBackend(&d()); });
+        dialegs.answerButton(QMessageBox::Ok);
+        dialegs.answerFile(path);
+        QCOMPARE(w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir), Result::Res);
+        QStringList texts;
+        for (const auto &m : dialegs.messages())
+            texts << m.text;
+        QVERIFY2(!dialegs.accio, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        QCOMPARE(texts, (QStringList{common::Missatge(1094, idioma),
+                                     common::Missatge(1512, idioma).arg(QStringLiteral("COPA.MDB"), QDir::toNativeSeparators(journal))}));
+        QCOMPARE(dialegs.lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("Copa.mdb"), QStringLiteral("Copa.mdb-journal")}));
+        QCOMPARE(testsupport::contingut(path), damaged);
+        QCOMPARE(testsupport::contingut(journal), QByteArray("the user's journal"));
+        QVERIFY(QFile::remove(journal));
+    }
+
     // Another computer in the middle of a write when the repair would begin: the repair does not
     // begin, says why, and nothing is made or changed; once it is done, the repair goes ahead.
     void repairWaitsForNoWriter()

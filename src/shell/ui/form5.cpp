@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDebug>
+#include <QDir>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/dialogs.h"
+#include "common/databasefile.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -760,6 +763,18 @@ bool Form5::DESARCOMPETICIO()
         case ErrorCreacio::NoTorvel:
             common::Dialogs::message(this, QMessageBox::Critical, text(34), text(42));
             return false;
+        case ErrorCreacio::DiariAlie: {
+            // Told in the user's language, naming the file to move away (the engine's text goes to
+            // the log); one beside the source that cannot be told whose it is may be the source's
+            // own, the one undo of a write stopped halfway, and is not called another's.
+            qWarning().noquote() << "creation of" << r.path << "failed:" << r.numero << r.descripcio;
+            const bool desti = r.fitxerAmbDiariAlie == r.path;
+            const int codi = desti ? 1515 : common::journalOfUntoldDatabase(r.diariAlie) ? 1513 : 1516;
+            common::Dialogs::message(this, QMessageBox::Critical, text(48),
+                                     text(codi).arg(QFileInfo(r.fitxerAmbDiariAlie).fileName().toUpper(),
+                                                    QDir::toNativeSeparators(r.diariAlie)));
+            return false;
+        }
         default:
             common::Dialogs::message(this, QMessageBox::Critical, text(48),
                                      r.numero ? QString::number(r.numero) + QStringLiteral(": ") + r.descripcio

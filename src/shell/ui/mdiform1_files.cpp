@@ -62,6 +62,15 @@ bool esFitxerConsulta(const QString &path)
     }
 }
 
+// A file at the journal's name of the file at path that the engine did not write (alie), which
+// keeps it from being opened: in the user's language. One that cannot be told whose it is may be
+// the file's own, the one undo of a write stopped halfway, and is not called another's.
+QString textDiariAlie(const QString &path, const QString &alie)
+{
+    return text(common::journalOfUntoldDatabase(alie) ? 1513 : 1512)
+        .arg(QFileInfo(path).fileName().toUpper(), QDir::toNativeSeparators(alie));
+}
+
 }  // namespace
 
 MDIForm1::ResultatObrir MDIForm1::OBRIRCOMPETICIO(CallerObrir caller,
@@ -250,8 +259,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             if (n == store::jet::CannotOpen) {
                 if (const QString alie = store::diariAlie(path); !alie.isEmpty()) {
                     qWarning().noquote() << "open of" << path << "failed:" << n << e.description();
-                    missatgeError(title, text(common::journalOfUntoldDatabase(alie) ? 1513 : 1512)
-                                             .arg(QFileInfo(path).fileName().toUpper(), QDir::toNativeSeparators(alie)));
+                    missatgeError(title, textDiariAlie(path, alie));
                     return std::nullopt;
                 }
             }
@@ -293,6 +301,13 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             if (!preparada.ok && !preparada.installacioDanyada.isEmpty()) {
                 missatgeError(title, textFitxerInstallacioDanyat(store::FitxerInstallacioDanyat(preparada.installacioDanyada, QString()),
                                                                  path, true));
+                return std::nullopt;
+            }
+            // A file put at its journal's name while the question was up keeps it from being
+            // held: told as the open tells it (the engine's text goes to the log).
+            if (!preparada.ok && !preparada.diariAlie.isEmpty()) {
+                qWarning().noquote() << "repair of" << path << "failed:" << preparada.error;
+                missatgeError(title, textDiariAlie(path, preparada.diariAlie));
                 return std::nullopt;
             }
             if (!preparada.ok) {
