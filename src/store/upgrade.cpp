@@ -899,10 +899,13 @@ FitxerDanyat::FitxerDanyat(const QString &path, Causa causa, const QString &desc
 {
 }
 
-FitxerDanyat FitxerDanyat::pagines(const QString &path, const QString &trobat)
+FitxerDanyat FitxerDanyat::pagines(const QStringList &fitxers, const QStringList &trobats)
 {
-    FitxerDanyat e(path, Causa::Pagines, trobat);
+    const QString trobat = trobats.join(QLatin1Char('\n'));
+    FitxerDanyat e(fitxers.value(0), Causa::Pagines, trobat);
     e.m_valor = trobat;
+    e.m_fitxers = fitxers;
+    e.m_trobats = trobats;
     return e;
 }
 
@@ -1224,8 +1227,19 @@ QString causaRefus(const std::exception &e, int idioma)
             return Missatge(1232, idioma).arg(d->valor());
         case FitxerDanyat::Causa::Claus:
             return Missatge(1291, idioma);
-        case FitxerDanyat::Causa::Pagines:
-            return Missatge(1385, idioma).arg(d->valor());
+        case FitxerDanyat::Causa::Pagines: {
+            // What the engine's check says is in its own English words (they go to the log): the
+            // user is told, for each file, an index that does not match its table by the index's
+            // name, anything else as parts of the file that cannot be read.
+            static const QRegularExpression index(QStringLiteral("\\bindex (\\S+)"));
+            QStringList linies;
+            for (qsizetype i = 0; i < d->fitxers().size(); ++i) {
+                const QString nom = QFileInfo(d->fitxers().at(i)).fileName();
+                const QRegularExpressionMatch m = index.match(d->trobats().value(i));
+                linies << (m.hasMatch() ? Missatge(1517, idioma).arg(nom, m.captured(1)) : Missatge(1518, idioma).arg(nom));
+            }
+            return Missatge(1385, idioma).arg(linies.join(QLatin1Char('\n')));
+        }
         }
     }
     if (const auto *p = dynamic_cast<const VersioPosterior *>(&e)) {
@@ -1586,7 +1600,7 @@ int ActualitzarVersioFormat(const QString &path, const QString &stockSet, int id
     return reached;
 }
 
-bool ActualitzarVersio(const OpcionsActualitzacio &o, std::exception_ptr *fallada)
+bool ActualitzarVersio(const OpcionsActualitzacio &o, std::exception_ptr *fallada, std::exception_ptr *tambe)
 {
     const QString where = o.fitxer.isEmpty() ? QStringLiteral("General.mdb / format.mdb") : o.fitxer;
     try {
@@ -1630,8 +1644,12 @@ bool ActualitzarVersio(const OpcionsActualitzacio &o, std::exception_ptr *fallad
                     }
                 }
             }
-            if (!danyats.isEmpty())
-                throw FitxerDanyat::pagines(danyats.first(), trobats.join(QLatin1Char('\n')));
+            if (!danyats.isEmpty()) {
+                // A damaged stock set met as well is told with them.
+                if (installacio && tambe)
+                    *tambe = std::make_exception_ptr(*installacio);
+                throw FitxerDanyat::pagines(danyats, trobats);
+            }
             if (installacio)
                 throw *installacio;
             if (primeraFallada)

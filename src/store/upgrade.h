@@ -69,7 +69,11 @@ public:
     // (the engine's whole check of one of the program's own files finds damage, or its schema cannot
     // be read), the files found so, each with what the check says.
     QString valor() const { return m_valor; }
-    static FitxerDanyat pagines(const QString &path, const QString &trobat);
+    // Causa::Pagines: every file found so (path() is the first), and what the check says of each
+    // (the engine's own English words: for the log).
+    QStringList fitxers() const { return m_fitxers; }
+    QStringList trobats() const { return m_trobats; }
+    static FitxerDanyat pagines(const QStringList &fitxers, const QStringList &trobats);
 
 protected:
     FitxerDanyat(const QString &path, const QString &valor, const QString &description);
@@ -82,6 +86,7 @@ private:
     qint64 m_files = 0;
     QStringList m_absents;
     QString m_valor;
+    QStringList m_fitxers, m_trobats;
 };
 
 // One of the files the program ships and reads (the template a file is checked against, the stock
@@ -232,8 +237,9 @@ std::function<void(Database &)> &indexosUnicsHook();
 bool esConsulta(Database &db);
 
 // The cause of a refusal as the user is told it, in language idioma (1-4): what is wrong in a
-// damaged file, the version or the unknown columns of a newer one, the engine's number and
-// description of another failure.
+// damaged file (of a program file the engine's check finds damaged, in the user's words by what
+// the check found, one line per file), the version or the unknown columns of a newer one, the
+// engine's number and description of another failure.
 QString causaRefus(const std::exception &e, int idioma);
 // The whole verdict on a file that was not read: for a damaged file the damaged-file message and
 // its cause, else the cause.
@@ -260,8 +266,11 @@ struct OpcionsActualitzacio {
 // file. Shows no message; returns false when a ladder stopped on a failure, which `fallada` then
 // holds when given (a VersioPosterior or FitxerDanyat for a file refused by its check; a
 // FitxerInstallacioDanyat for a damaged stock set, the file whose step needed it, General.mdb or
-// format.mdb, then left as it was, and format.mdb not brought up after General.mdb).
-bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *fallada = nullptr);
+// format.mdb, then left as it was, and format.mdb not brought up after General.mdb). A damaged
+// stock set met at the same start as a damaged program file goes to `tambe` when given, so that
+// both are told together.
+bool ActualitzarVersio(const OpcionsActualitzacio &opcions, std::exception_ptr *fallada = nullptr,
+                       std::exception_ptr *tambe = nullptr);
 
 // The ladders of one file, for an explicit path. Each returns the version the file holds at the
 // end and throws (StoreError, or MissingText for a text of the message table) on the failure that

@@ -435,22 +435,29 @@ private slots:
         QTest::addColumn<QString>("fitxer");
         QTest::addColumn<QString>("dany");
         QTest::addColumn<QString>("estrany");  // the file beside which lies a file at its journal's name
+        QTest::addColumn<int>("idioma");
         for (const char *fitxer : {"General.mdb", "format.mdb", "RScreen.mdb"})
             for (const char *dany : {"free pages", "schema row", "index", "schema row without text", "schema row deleted",
                                      "table page", "index holding rows gone", "unique index holding a value twice",
                                      "index of a table of its own"})
-                QTest::addRow("%s %s", fitxer, dany) << QString::fromLatin1(fitxer) << QString::fromLatin1(dany) << QString();
+                QTest::addRow("%s %s", fitxer, dany) << QString::fromLatin1(fitxer) << QString::fromLatin1(dany) << QString() << 1;
         for (const auto &[fitxer, estrany] : {std::pair{"format.mdb", "General.mdb"}, std::pair{"RScreen.mdb", "General.mdb"},
                                               std::pair{"RScreen.mdb", "format.mdb"}})
             QTest::addRow("%s index, a foreign file at %s's journal", fitxer, estrany)
-                << QString::fromLatin1(fitxer) << QStringLiteral("index") << QString::fromLatin1(estrany);
+                << QString::fromLatin1(fitxer) << QStringLiteral("index") << QString::fromLatin1(estrany) << 1;
+        // The cause in each language the user may have chosen.
+        for (const int idioma : {2, 3, 4})
+            for (const char *dany : {"free pages", "index"})
+                QTest::addRow("General.mdb %s, language %d", dany, idioma)
+                    << QStringLiteral("General.mdb") << QString::fromLatin1(dany) << QString() << idioma;
     }
     void programFileDamagedAtStart()
     {
         QFETCH(QString, fitxer);
         QFETCH(QString, dany);
         QFETCH(QString, estrany);
-        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        QFETCH(int, idioma);
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(idioma));
         const QString path = common::Paths::programFile(fitxer);
         const QString diariEstrany = estrany.isEmpty() ? QString() : common::Paths::programFile(estrany) + QStringLiteral("-journal");
         const auto treureEstrany = qScopeGuard([&] {
@@ -482,6 +489,8 @@ private slots:
             QCOMPARE(sqlite3_changes(h), 1);
             QCOMPARE(sqlite3_close(h), SQLITE_OK);
         };
+        // The index whose entries the damage takes out, when it does.
+        QString indexDanyat = QStringLiteral("Danyable_Codi");
         if (dany == QLatin1String("free pages")) {
             testsupport::danyarPaginesLliures(path);
         } else if (dany == QLatin1String("schema row")) {
@@ -516,17 +525,16 @@ private slots:
             const QString columna = fitxer == QLatin1String("General.mdb")  ? QStringLiteral("licencia")
                                     : fitxer == QLatin1String("format.mdb") ? QStringLiteral("Id")
                                                                             : QStringLiteral("Nom");
-            QString index;
             {
                 store::Database db = store::Database::open(path);
                 db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30) "
                                           "insert into [%1] ([%2]) select 90000 + i from n").arg(taula, columna));
-                index = db.scalar(QStringLiteral("select il.name from pragma_index_list(?1) il, pragma_index_info(il.name) ii "
+                indexDanyat = db.scalar(QStringLiteral("select il.name from pragma_index_list(?1) il, pragma_index_info(il.name) ii "
                                                  "where ii.name = ?2 limit 1"),
                                   {taula, columna}).toString();
             }
-            QVERIFY(!index.isEmpty());
-            testsupport::treureEntradesIndex(path, index, QStringLiteral("rowid % 3 = 0"));
+            QVERIFY(!indexDanyat.isEmpty());
+            testsupport::treureEntradesIndex(path, indexDanyat, QStringLiteral("rowid % 3 = 0"));
         } else {
             testsupport::treureEntradesIndex(path, QStringLiteral("Danyable_Codi"), QStringLiteral("Codi % 3 = 0"));
         }
@@ -548,13 +556,18 @@ private slots:
         const auto messages = (*dialogs)->messages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().icon, QMessageBox::Critical);
-        QVERIFY2(messages.first().text.startsWith(fitxer.toUpper() + QStringLiteral(" : ")), qPrintable(messages.first().text));
-        QVERIFY2(messages.first().text.contains(common::Missatge(1385, 1).section(QStringLiteral("%1"), 0, 0)), qPrintable(messages.first().text));
-        QVERIFY(messages.first().text.contains(fitxer + QStringLiteral(": ")));
+        // Told in the user's language alone: what the engine's check found is named by what it
+        // is (an index by its name, else the parts of the file that cannot be read), never in the
+        // engine's own English words.
+        const bool index = dany.contains(QLatin1String("index")) && dany != QLatin1String("schema row deleted");
+        const QString causa = index ? common::Missatge(1517, idioma).arg(fitxer, indexDanyat)
+                                    : common::Missatge(1518, idioma).arg(fitxer);
+        QString esperat = shell::textVersioRefusadaInici(path, -1, 0, common::Missatge(1385, idioma).arg(causa));
+        QVERIFY2(esperat.startsWith(fitxer.toUpper() + QStringLiteral(" : ")), qPrintable(esperat));
         // The foreign file is told with it, in the same message, naming the file to move away.
         if (!estrany.isEmpty())
-            QVERIFY2(messages.first().text.endsWith(QStringLiteral("\n\n") + common::Missatge(1511, 1).arg(estrany.toUpper(), diariEstrany)),
-                     qPrintable(messages.first().text));
+            esperat += QStringLiteral("\n\n") + common::Missatge(1511, idioma).arg(estrany.toUpper(), diariEstrany);
+        QCOMPARE(messages.first().text, esperat);
         QCOMPARE(testsupport::contingut(path), danyat);
         // Refused by every later open (the registry's windows, the print formats, the display).
         try {
@@ -658,6 +671,8 @@ private slots:
             << QStringLiteral("NewFor1.mdb") << QStringLiteral("free pages") << 7 << true;
         for (const char *dany : {"index lost entries", "table page", "schema row garbled", "free pages"})
             QTest::addRow("General v2, stock federations %s", dany) << QStringLiteral("NewGener.mdb") << QString::fromLatin1(dany) << 2 << false;
+        QTest::addRow("General v2, stock federations index lost entries, RScreen.mdb damaged")
+            << QStringLiteral("NewGener.mdb") << QStringLiteral("index lost entries") << 2 << true;
     }
     void stockSetDamagedAtStart()
     {
@@ -716,15 +731,56 @@ private slots:
         const auto messages = (*dialogs)->messages();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().icon, QMessageBox::Critical);
-        if (rscreen) {
-            QVERIFY2(messages.first().text.startsWith(QStringLiteral("RSCREEN.MDB : ")), qPrintable(messages.first().text));
-        } else {
-            QCOMPARE(messages.first().text,
-                     shell::textFitxerInstallacioDanyat(store::FitxerInstallacioDanyat(stockPath, QString()), fitxer, false));
-            QVERIFY(messages.first().text.contains(stock));
-        }
+        // One notice naming each: the damaged program file first, then the stock set.
+        QString esperat = shell::textFitxerInstallacioDanyat(store::FitxerInstallacioDanyat(stockPath, QString()), fitxer, false);
+        if (rscreen)
+            esperat = shell::textVersioRefusadaInici(pantalla, -1, 0,
+                                                     common::Missatge(1385, 1).arg(common::Missatge(1518, 1).arg(QStringLiteral("RScreen.mdb"))))
+                      + QStringLiteral("\n\n") + esperat;
+        QCOMPARE(messages.first().text, esperat);
+        QVERIFY(messages.first().text.contains(stock));
         QCOMPARE(testsupport::contingut(fitxer), fitxerAbans);
         QCOMPARE(testsupport::contingut(stockPath), stockDanyat);
+    }
+
+    // Several of the program's own files damaged at the same start: one notice names each, with
+    // what the check found in each, in the user's language.
+    void severalProgramFilesDamagedAtStart()
+    {
+        Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("2"));
+        const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
+        const QString pantalla = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
+        QList<QPair<QString, QByteArray>> sans;
+        for (const QString &f : {general, pantalla})
+            sans << qMakePair(f, testsupport::contingut(f));
+        const auto restaurar = qScopeGuard([&] {
+            for (const auto &[f, bytes] : sans) {
+                QFile::remove(f);
+                QFile out(f);
+                if (out.open(QIODevice::WriteOnly))
+                    out.write(bytes);
+            }
+        });
+        testsupport::danyarPaginesLliures(general);
+        QString index;
+        {
+            store::Database db = store::Database::open(pantalla);
+            db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30) "
+                                      "insert into Recursos (Nom) select 'Recurs ' || (90000 + i) from n"));
+            index = db.scalar(QStringLiteral("select il.name from pragma_index_list('Recursos') il, pragma_index_info(il.name) ii "
+                                             "where ii.name = 'Nom' limit 1")).toString();
+        }
+        QVERIFY(!index.isEmpty());
+        testsupport::treureEntradesIndex(pantalla, index, QStringLiteral("rowid % 3 = 0"));
+        MDIForm1 w;
+        w.carregar();
+        const auto messages = (*dialogs)->messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().icon, QMessageBox::Critical);
+        const QString causa = common::Missatge(1518, 2).arg(QStringLiteral("General.mdb")) + QLatin1Char('\n')
+                              + common::Missatge(1517, 2).arg(QStringLiteral("RScreen.mdb"), index);
+        QCOMPARE(messages.first().text, shell::textFitxersDanyatsInici({general, pantalla}, common::Missatge(1385, 2).arg(causa)));
+        QVERIFY(messages.first().text.startsWith(QStringLiteral("GENERAL.MDB, RSCREEN.MDB : ")));
     }
 
     void organisationProfileShownWhenIncomplete_data()

@@ -327,12 +327,10 @@ QString textMesNou(const QString &path, qint64 versio, int versioPrograma)
     return text;
 }
 
-}  // namespace
-
-QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPrograma, const QString &causa)
+// A program file refused at start (cap: what it is), with its cause: its upgrade wrote nothing.
+QString textRefusInici(const QString &cap, const QString &causa)
 {
-    QString avis = versio < 0 ? QFileInfo(path).fileName().toUpper() + QStringLiteral(" : ") + text(42)
-                              : textMesNou(path, versio, versioPrograma);
+    QString avis = cap;
     if (!causa.isEmpty())
         avis += QLatin1Char('\n') + causa;
     return avis + QStringLiteral("\n\n")
@@ -340,6 +338,21 @@ QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPr
                    "No se ha actualizado para esta versión del programa, y no se ha cambiado nada en él.",
                    "It has not been brought up to this version of the program, and nothing in it was changed.",
                    "Não foi atualizado para esta versão do programa, e nada nele foi alterado.");
+}
+
+}  // namespace
+
+QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPrograma, const QString &causa)
+{
+    return versio < 0 ? textFitxersDanyatsInici({path}, causa) : textRefusInici(textMesNou(path, versio, versioPrograma), causa);
+}
+
+QString textFitxersDanyatsInici(const QStringList &paths, const QString &causa)
+{
+    QStringList noms;
+    for (const QString &path : paths)
+        noms << QFileInfo(path).fileName().toUpper();
+    return textRefusInici(noms.join(QStringLiteral(", ")) + QStringLiteral(" : ") + text(42), causa);
 }
 
 QString textVersioPosterior(const QString &path, qint64 versio, int versioPrograma, const QStringList &columnes)

@@ -25,6 +25,9 @@ QString textVersioPosterior(const QString &path, qint64 versio, int versioProgra
 // versioPrograma), or damaged (versio below 0, with its cause). Its upgrade wrote nothing in it.
 QString textVersioRefusadaInici(const QString &path, qint64 versio, int versioPrograma,
                                 const QString &causa = QString());
+// Several of them found damaged at the same start (paths), with their cause: one notice naming
+// each.
+QString textFitxersDanyatsInici(const QStringList &paths, const QString &causa);
 
 // A file the check finds damaged: the damaged-file message and what is wrong in it.
 QString textFitxerDanyat(const store::FitxerDanyat &e);

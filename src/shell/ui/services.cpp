@@ -58,27 +58,33 @@ bool ActualitzarVersio()
                 aliens << text(common::journalOfUntoldDatabase(alie) ? 1513 : 1511)
                               .arg(QFileInfo(fitxer).fileName().toUpper(), QDir::toNativeSeparators(alie));
         }
-    std::exception_ptr fallada;
-    const bool ok = store::ActualitzarVersio(o, &fallada);
+    std::exception_ptr fallada, tambe;
+    const bool ok = store::ActualitzarVersio(o, &fallada, &tambe);
     // A file refused for its version, or found damaged, is told, and so is a damaged stock set
     // (the file whose step needed it is then left as it was); any other failure of the upgrade
     // stays silent.
-    QString avis;
-    try {
-        if (!ok && fallada)
-            std::rethrow_exception(fallada);
-    } catch (const store::FitxerInstallacioDanyat &e) {
-        // The stock federations are General.mdb's step, the stock formats format.mdb's.
-        const bool federacions = QFileInfo(e.path()).fileName().compare(QLatin1String("NewGener.mdb"), Qt::CaseInsensitive) == 0;
-        avis = textFitxerInstallacioDanyat(
-            e, common::Paths::programFile(federacions ? QStringLiteral("General.mdb") : QStringLiteral("format.mdb")), false);
-    } catch (const store::VersioPosterior &e) {
-        avis = textVersioRefusadaInici(e.path(), e.versio(), e.versioPrograma());
-    } catch (const store::FitxerDanyat &e) {
-        avis = textVersioRefusadaInici(e.path(), -1, 0, store::causaRefus(e, st::Idioma));
-    } catch (...) {
-    }
-    aliens.prepend(avis);
+    // Each told once, in one notice: the program's own damaged files (every one named), then a
+    // damaged stock set met at the same start.
+    const auto textFallada = [](const std::exception_ptr &f) -> QString {
+        try {
+            if (f)
+                std::rethrow_exception(f);
+        } catch (const store::FitxerInstallacioDanyat &e) {
+            // The stock federations are General.mdb's step, the stock formats format.mdb's.
+            const bool federacions = QFileInfo(e.path()).fileName().compare(QLatin1String("NewGener.mdb"), Qt::CaseInsensitive) == 0;
+            return textFitxerInstallacioDanyat(
+                e, common::Paths::programFile(federacions ? QStringLiteral("General.mdb") : QStringLiteral("format.mdb")), false);
+        } catch (const store::VersioPosterior &e) {
+            return textVersioRefusadaInici(e.path(), e.versio(), e.versioPrograma());
+        } catch (const store::FitxerDanyat &e) {
+            const QStringList fitxers = e.fitxers().isEmpty() ? QStringList{e.path()} : e.fitxers();
+            return textFitxersDanyatsInici(fitxers, store::causaRefus(e, st::Idioma));
+        } catch (...) {
+        }
+        return {};
+    };
+    aliens.prepend(textFallada(tambe));
+    aliens.prepend(ok ? QString() : textFallada(fallada));
     aliens.removeAll(QString());
     if (!aliens.isEmpty())
         common::Dialogs::message(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("Control"),
