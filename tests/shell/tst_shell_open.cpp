@@ -2291,9 +2291,20 @@ private slots:
         QVERIFY(db.integrityProblems().isEmpty());
     }
 
-    // A query file whose index lost entries is offered the repair as a competition is.
+    // A query file whose index lost entries is offered the repair as a competition is, asked about
+    // and told repaired as the query it is, in the user's language.
+    void damagedQueryIndexRepaired_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::newRow("Catalan") << 1;
+        QTest::newRow("English") << 3;
+    }
     void damagedQueryIndexRepaired()
     {
+        QFETCH(int, idioma);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        st::Idioma = idioma;
         const QString path = file(QStringLiteral("consultaindex.mdb"));
         QFile::remove(file(QStringLiteral("consultaindex.bak")));
         shelltest::makeQuery(path, QStringLiteral("Consulta"));
@@ -2305,7 +2316,7 @@ private slots:
         testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
         d().answerButton(QMessageBox::Ok);
         QCOMPARE(openCommand(path), Result::Obert);
-        QCOMPARE(d().messages().first().text, common::Missatge(1094, st::Idioma));
+        QCOMPARE(d().messages().first().text, common::Missatge(1519, idioma));
         // Told repaired as the query it is, not as a competition.
         QCOMPARE(d().lastMessage().text, common::Missatge(1510, st::Idioma).arg(path, file(QStringLiteral("consultaindex.bak"))));
         store::Database db = store::Database::open(path);

@@ -51,7 +51,7 @@ bool accessError(int n)
            || n == store::jet::ReadOnly;
 }
 
-// The repaired file at path is a query file (read once, after the repair made it whole).
+// The file at path is a query file (read as it stands: false when its kind cannot be read).
 bool esFitxerConsulta(const QString &path)
 {
     try {
@@ -280,7 +280,10 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             // user can act on: it goes to the log, and the question is asked in the user's language
             // alone (after what the program found wrong, when it found it).
             qWarning().noquote() << "open of" << path << "failed:" << n << e.description();
-            const QString question = danyPropi.isEmpty() ? text(1094) : danyPropi + QStringLiteral("\t\n") + text(1094);
+            // A query file is asked about as the query it is (read as it stands: one whose kind
+            // cannot be read is asked about as a competition).
+            const QString pregunta = text(esFitxerConsulta(path) ? 1519 : 1094);
+            const QString question = danyPropi.isEmpty() ? pregunta : danyPropi + QStringLiteral("\t\n") + pregunta;
             const auto answer = common::Dialogs::message(this, QMessageBox::Critical, QStringLiteral("Control Competición"),
                                                          question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
             if (answer != QMessageBox::Ok)
