@@ -48,6 +48,10 @@ bool dadesPerRefer(const QString &path);
 // of Dades' shape: Dades' row and another table's name each other's trees, so that Dades reads no
 // row or another table's rows. The repair gives Dades its own tree back, so the file is offered one.
 bool dadesEnUnAltreArbre(const QString &path);
+// Whether the damaged file at path is a query file (its Dades.Model begins with "C"), read as the
+// repair reads it: its schema as it stands, Dades over its own pages when its definition was lost.
+// False when its kind cannot be read.
+bool esConsultaDanyada(const QString &path);
 // True when Dades' one row, on the tree its schema row names, holds more values than Dades has
 // columns: that tree is not Dades' own (read from that page's bytes alone, a check cheap enough
 // for every open).

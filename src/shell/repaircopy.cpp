@@ -8629,6 +8629,20 @@ bool dadesEnUnAltreArbre(const QString &path)
     return c && dadesEnUnAltreArbre(c.get());
 }
 
+bool esConsultaDanyada(const QString &path)
+{
+    if (!reparable(path))
+        return false;
+    const Connexio c = obrirDanyat(path);
+    if (!c)
+        return false;
+    LecturaPerArrel lectura(c.get());
+    bool consulta = false;
+    int versio = 0;
+    tipusFitxer(c.get(), lectura, &consulta, &versio);
+    return consulta;
+}
+
 bool dadesMesAmplaQueLaTaula(const QString &path)
 {
     if (!reparable(path))

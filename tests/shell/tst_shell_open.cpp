@@ -1754,6 +1754,7 @@ private slots:
         QTest::newRow("keys to mend") << QStringLiteral("claus") << 1;
         QTest::newRow("a sound file put at the name during the question") << QStringLiteral("substituit") << 2;
         QTest::newRow("a damaged file put at the name during the question") << QStringLiteral("danyat") << -1;
+        QTest::newRow("a file at its journal's name put beside during the question") << QStringLiteral("diari") << -1;
     }
     void openConnectsOnce()
     {
@@ -1784,7 +1785,13 @@ private slots:
         dialegs.accio = [&] {
             if (substituir)
                 QCOMPARE(std::rename(QFile::encodeName(altre).constData(), QFile::encodeName(path).constData()), 0);
+            if (estat == QLatin1String("diari")) {
+                QFile j(path + QStringLiteral("-journal"));
+                QVERIFY(j.open(QIODevice::NewOnly));
+                j.write("the user's notes");
+            }
         };
+        const auto treureDiari = qScopeGuard([&] { QFile::remove(path + QStringLiteral("-journal")); });
         common::Dialogs::setBackend(&dialegs);
         const auto tornar = qScopeGuard([this] { common::Dialogs::setBackend(&d()); });
         dialegs.answerFile(path);
@@ -1794,7 +1801,14 @@ private slots:
         if (connexions < 0) {
             QCOMPARE(r, Result::Res);
             QCOMPARE(st::NomBaseDades, QString());
-            QVERIFY2(dialegs.lastMessage().text.contains(QStringLiteral("3049")), qPrintable(dialegs.lastMessage().text));
+            // Told in the user's language alone: the damaged file by its name, the file beside it
+            // naming it to move away.
+            const QString nom = QStringLiteral("CONNEXIONS.MDB");
+            QCOMPARE(dialegs.lastMessage().text, estat == QLatin1String("danyat")
+                                                     ? Missatge(1520).arg(nom)
+                                                     : Missatge(1512).arg(nom, QDir::toNativeSeparators(path + QStringLiteral("-journal"))));
+            if (estat == QLatin1String("diari"))
+                QCOMPARE(testsupport::contingut(path + QStringLiteral("-journal")), QByteArray("the user's notes"));
             return;
         }
         QCOMPARE(r, Result::Obert);
@@ -3405,6 +3419,53 @@ private slots:
         QVERIFY(QFile::remove(journal));
     }
 
+    // The damaged file taken away, or another kind of file put at its name, while the repair is
+    // asked for: the repair cannot hold it, and says so in the user's language alone (the engine's
+    // English text goes to the log); nothing is made.
+    void fileGoneWhileTheRepairIsAsked_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::addColumn<int>("idioma");
+        for (const int idioma : {1, 2})
+            for (const char *que : {"taken away", "another kind of file"})
+                QTest::addRow("%s, language %d", que, idioma) << QString::fromLatin1(que) << idioma;
+    }
+    void fileGoneWhileTheRepairIsAsked()
+    {
+        QFETCH(QString, que);
+        QFETCH(int, idioma);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("gone"), 60, QStringLiteral("Gone"));
+        QVERIFY(!path.isEmpty());
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        st::Idioma = idioma;
+        const bool altre = que == QLatin1String("another kind of file");
+        DialegsAmbAccio dialegs;
+        dialegs.quan = common::Missatge(1094, idioma);
+        dialegs.accio = [&] {
+            QVERIFY(QFile::remove(path));
+            if (altre) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::NewOnly));
+                f.write(QByteArray(8192, 'x'));
+            }
+        };
+        common::Dialogs::setBackend(&dialegs);
+        const auto backend = qScopeGuard([this] { common::Dialogs::setBackend(&d()); });
+        dialegs.answerButton(QMessageBox::Ok);
+        dialegs.answerFile(path);
+        QCOMPARE(w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir), Result::Res);
+        QStringList texts;
+        for (const auto &m : dialegs.messages())
+            texts << m.text;
+        QVERIFY2(!dialegs.accio, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        QCOMPARE(texts, (QStringList{common::Missatge(1094, idioma),
+                                     common::Missatge(44, idioma) + QStringLiteral("\n\n")
+                                         + (altre ? common::Missatge(1521, idioma).arg(path) : common::Missatge(61, idioma))}));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), altre ? QStringList{QStringLiteral("Copa.mdb")} : QStringList());
+    }
+
     // Another computer in the middle of a write when the repair would begin: the repair does not
     // begin, says why, and nothing is made or changed; once it is done, the repair goes ahead.
     void repairWaitsForNoWriter()
@@ -4403,7 +4464,8 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
         const QString told = this->told();
         QVERIFY2(opened == Result::Obert, qPrintable(told));
-        QVERIFY2(told.startsWith(common::Missatge(1094, st::Idioma)), qPrintable(told));
+        // Asked about as what the file is: a query file as a query.
+        QVERIFY2(told.startsWith(common::Missatge(consulta ? 1519 : 1094, st::Idioma)), qPrintable(told));
         QCOMPARE(testsupport::contingut(dir + QStringLiteral("/Copa.bak")), damaged);
         QString losses;
         for (const auto &m : d().messages())

@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDebug>
 #include <QDir>
-#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>

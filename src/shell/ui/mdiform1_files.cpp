@@ -51,7 +51,7 @@ bool accessError(int n)
            || n == store::jet::ReadOnly;
 }
 
-// The file at path is a query file (read as it stands: false when its kind cannot be read).
+// The repaired file at path is a query file (read once, after the repair made it whole).
 bool esFitxerConsulta(const QString &path)
 {
     try {
@@ -280,9 +280,9 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             // user can act on: it goes to the log, and the question is asked in the user's language
             // alone (after what the program found wrong, when it found it).
             qWarning().noquote() << "open of" << path << "failed:" << n << e.description();
-            // A query file is asked about as the query it is (read as it stands: one whose kind
-            // cannot be read is asked about as a competition).
-            const QString pregunta = text(esFitxerConsulta(path) ? 1519 : 1094);
+            // A query file is asked about as the query it is (read as the repair reads it: one whose
+            // kind cannot be read is asked about as a competition).
+            const QString pregunta = text(esConsultaDanyada(path) ? 1519 : 1094);
             const QString question = danyPropi.isEmpty() ? pregunta : danyPropi + QStringLiteral("\t\n") + pregunta;
             const auto answer = common::Dialogs::message(this, QMessageBox::Critical, QStringLiteral("Control Competición"),
                                                          question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
@@ -314,12 +314,17 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 return std::nullopt;
             }
             if (!preparada.ok) {
-                // A repaired copy that could not be written beside the file is told by its cause.
+                // A repaired copy that could not be written beside the file is told by its cause; a
+                // file no longer at the name as such; any other failure in the user's language,
+                // the engine's text going to the log.
                 const QString carpeta = QFileInfo(path).absolutePath();
+                if (!preparada.errorCopia && !preparada.enUs)
+                    qWarning().noquote() << "repair of" << path << "failed:" << preparada.error;
                 const QString why = preparada.errorCopia
                                         ? text(1399).arg(carpeta, common::textFallidaEscriptura(
                                                                       common::writeFailureIn(carpeta, preparada.errorCopia)))
-                                        : preparada.error;
+                                        : !QFileInfo(path).isFile() ? text(61)
+                                                                    : text(1521).arg(path);
                 missatgeError(QStringLiteral("Control Competición"),
                               preparada.enUs ? text(1286).arg(path) : text(44) + QStringLiteral("\n\n") + why);
                 return std::nullopt;
@@ -342,7 +347,10 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 return completarReparacio(path, preparada, [&](const char *) { treball.pas(); });
             }();
             if (!r.ok) {
-                QString why = text(44) + QStringLiteral("\n\n") + r.error;
+                // The engine's text goes to the log; the user is told the cause the program knows,
+                // else that nothing was changed.
+                qWarning().noquote() << "repair of" << path << "failed:" << r.error;
+                QString why = text(44) + QStringLiteral("\n\n") + text(1521).arg(path);
                 const QString carpeta = QFileInfo(path).absolutePath();
                 const common::ReplaceFailure causa =
                     r.errorCopiaSeguretat ? common::writeFailureIn(carpeta, r.errorCopiaSeguretat) : common::ReplaceFailure::None;
@@ -428,6 +436,17 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool
     } catch (const store::FitxerDanyat &e) {
         missatgeError(text(50), textFitxerDanyat(e));
     } catch (const store::StoreError &e) {
+        // A file put at the name since it was read (while a question was up) that the check finds
+        // damaged, or beside which a file at its journal's name now lies, is told in the user's
+        // language, before anything was written (the engine's text goes to the log).
+        if (e.number() == store::jet::Damaged || e.number() == store::jet::CannotOpen) {
+            const QString alie = e.number() == store::jet::CannotOpen ? store::diariAlie(d.path) : QString();
+            if (e.number() == store::jet::Damaged || !alie.isEmpty()) {
+                qWarning().noquote() << "open of" << d.path << "failed:" << e.number() << e.description();
+                missatgeError(text(50), alie.isEmpty() ? text(1520).arg(QFileInfo(d.path).fileName().toUpper()) : textDiariAlie(d.path, alie));
+                return false;
+            }
+        }
         // A disk that takes no more is told as the program tells it, naming the folder whose disk
         // it is (the engine's text says neither). The engine writes where a link at the name
         // leads: that folder is the one named. A file of an earlier version was left as it was
@@ -456,6 +475,14 @@ bool MDIForm1::carregarFitxer(const DadesFitxer &d)
     // viewing and printing only; it is said once, here.
     bool nomesLectura = false;
     bool llarg = false;
+    // A file put beside it at its journal's name since it was read (while a question was up) would
+    // be taken by the engine, at the connection's next read, for a journal to play back and be
+    // removed: the file is not opened while it is there, and the user is told which to move away.
+    if (const QString alie = store::diariAlie(d.path); !alie.isEmpty()) {
+        qWarning().noquote() << "open of" << d.path << "refused: beside it lies" << alie;
+        missatgeError(text(50), textDiariAlie(d.path, alie));
+        return false;
+    }
     // The connection the file was read and checked on serves the whole open while the file at the
     // name is still the one it checked (another put there meanwhile is checked again by the
     // upgrade, on a connection of its own).
