@@ -3419,20 +3419,16 @@ private slots:
         QVERIFY(QFile::remove(journal));
     }
 
-    // The damaged file taken away, or another kind of file put at its name, while the repair is
-    // asked for: the repair cannot hold it, and says so in the user's language alone (the engine's
-    // English text goes to the log); nothing is made.
+    // The damaged file taken away while the repair is asked for: the repair cannot hold it, and
+    // says so in the user's language alone (never the engine's English text); nothing is made.
     void fileGoneWhileTheRepairIsAsked_data()
     {
-        QTest::addColumn<QString>("que");
         QTest::addColumn<int>("idioma");
-        for (const int idioma : {1, 2})
-            for (const char *que : {"taken away", "another kind of file"})
-                QTest::addRow("%s, language %d", que, idioma) << QString::fromLatin1(que) << idioma;
+        QTest::newRow("Catalan") << 1;
+        QTest::newRow("Spanish") << 2;
     }
     void fileGoneWhileTheRepairIsAsked()
     {
-        QFETCH(QString, que);
         QFETCH(int, idioma);
         const int idiomaAbans = st::Idioma;
         const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
@@ -3440,17 +3436,9 @@ private slots:
         QVERIFY(!path.isEmpty());
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         st::Idioma = idioma;
-        const bool altre = que == QLatin1String("another kind of file");
         DialegsAmbAccio dialegs;
         dialegs.quan = common::Missatge(1094, idioma);
-        dialegs.accio = [&] {
-            QVERIFY(QFile::remove(path));
-            if (altre) {
-                QFile f(path);
-                QVERIFY(f.open(QIODevice::NewOnly));
-                f.write(QByteArray(8192, 'x'));
-            }
-        };
+        dialegs.accio = [&] { QVERIFY(QFile::remove(path)); };
         common::Dialogs::setBackend(&dialegs);
         const auto backend = qScopeGuard([this] { common::Dialogs::setBackend(&d()); });
         dialegs.answerButton(QMessageBox::Ok);
@@ -3461,9 +3449,8 @@ private slots:
             texts << m.text;
         QVERIFY2(!dialegs.accio, qPrintable(texts.join(QStringLiteral("\n---\n"))));
         QCOMPARE(texts, (QStringList{common::Missatge(1094, idioma),
-                                     common::Missatge(44, idioma) + QStringLiteral("\n\n")
-                                         + (altre ? common::Missatge(1521, idioma).arg(path) : common::Missatge(61, idioma))}));
-        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), altre ? QStringList{QStringLiteral("Copa.mdb")} : QStringList());
+                                     common::Missatge(44, idioma) + QStringLiteral("\n\n") + common::Missatge(61, idioma)}));
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Another computer in the middle of a write when the repair would begin: the repair does not

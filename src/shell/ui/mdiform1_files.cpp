@@ -315,16 +315,15 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             }
             if (!preparada.ok) {
                 // A repaired copy that could not be written beside the file is told by its cause; a
-                // file no longer at the name as such; any other failure in the user's language,
-                // the engine's text going to the log.
+                // file no longer at the name (taken away while the question was up) as such. (Any
+                // other failure is told by the repair's own text: it names the table or column that
+                // stopped it.)
                 const QString carpeta = QFileInfo(path).absolutePath();
-                if (!preparada.errorCopia && !preparada.enUs)
-                    qWarning().noquote() << "repair of" << path << "failed:" << preparada.error;
                 const QString why = preparada.errorCopia
                                         ? text(1399).arg(carpeta, common::textFallidaEscriptura(
                                                                       common::writeFailureIn(carpeta, preparada.errorCopia)))
                                         : !QFileInfo(path).isFile() ? text(61)
-                                                                    : text(1521).arg(path);
+                                                                    : preparada.error;
                 missatgeError(QStringLiteral("Control Competición"),
                               preparada.enUs ? text(1286).arg(path) : text(44) + QStringLiteral("\n\n") + why);
                 return std::nullopt;
@@ -347,10 +346,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 return completarReparacio(path, preparada, [&](const char *) { treball.pas(); });
             }();
             if (!r.ok) {
-                // The engine's text goes to the log; the user is told the cause the program knows,
-                // else that nothing was changed.
-                qWarning().noquote() << "repair of" << path << "failed:" << r.error;
-                QString why = text(44) + QStringLiteral("\n\n") + text(1521).arg(path);
+                QString why = text(44) + QStringLiteral("\n\n") + r.error;
                 const QString carpeta = QFileInfo(path).absolutePath();
                 const common::ReplaceFailure causa =
                     r.errorCopiaSeguretat ? common::writeFailureIn(carpeta, r.errorCopiaSeguretat) : common::ReplaceFailure::None;
