@@ -1,5 +1,6 @@
 #include "common/databasefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <sqlite3.h>
 
@@ -47,14 +48,36 @@ bool unlinkAll(const QStringList &files)
 
 // The first bytes of the file at path (fewer when it is shorter); false when it cannot be read or is
 // no regular file. Only for the files beside a database: SQLite locks the database itself, never
-// its rollback journal or its log, so a handle of our own on those gives no lock away. (The
-// shared memory of a log holds locks: a connection of this program turns the file back to a
-// rollback journal as it opens it, and only one the user may not write stays in that mode.)
+// its rollback journal or its log, so a handle of our own on those gives no lock away. The shared
+// memory of a log does hold locks (a file another program keeps in that mode stays so for our
+// connections too), and closing any handle of ours on it would give them all away: a file this
+// process already holds open is read through the handle it has, and a handle of our own is opened
+// only where there is none.
 bool firstBytes(const QString &path, QByteArray *bytes, qint64 *size, int count)
 {
     struct stat s {};
     if (::lstat(QFile::encodeName(path).constData(), &s) != 0 || !S_ISREG(s.st_mode))
         return false;
+    if (QDir fds(QStringLiteral("/proc/self/fd")); fds.exists()) {
+        for (const QString &n : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            bool numero = false;
+            const int fd = n.toInt(&numero);
+            struct stat t {};
+            if (!numero || ::stat(QFile::encodeName(fds.filePath(n)).constData(), &t) != 0 || t.st_dev != s.st_dev
+                || t.st_ino != s.st_ino)
+                continue;
+            QByteArray b(count, Qt::Uninitialized);
+            const ssize_t llegits = ::pread(fd, b.data(), size_t(count), 0);
+            struct stat u {};
+            // (The handle closed and its number given to another file meanwhile: not this one.)
+            if (llegits < 0 || ::fstat(fd, &u) != 0 || u.st_dev != s.st_dev || u.st_ino != s.st_ino)
+                continue;
+            b.truncate(llegits);
+            *bytes = b;
+            *size = u.st_size;
+            return true;
+        }
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;

@@ -1,0 +1,171 @@
+// A file another program keeps in write-ahead log mode stays in that mode for our connection too
+// (it cannot take the file back to a rollback journal while that program has it open). Our
+// connection's locks then live on the log's shared memory beside the file as well as on the file:
+// looking at that shared memory through a handle of our own gives them away when it closes, and
+// the other program would then write under our transaction.
+#include <QtTest>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "common/databasefile.h"
+#include "store/database.h"
+#include "support/lockprobe.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+class TstLogFileLocks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writerInLogModeKeepsItsLocks_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::newRow("another connection opened") << "open";
+        QTest::newRow("the shared memory looked at") << "shm";
+        QTest::newRow("the log looked at") << "wal";
+        QTest::newRow("the header looked at") << "header";
+    }
+    // What comes of it: the other program commits a row of its own between our write and our
+    // commit; both rows must be in the file after, the file whole.
+    void bothCommitsKeptInLogMode()
+    {
+        testsupport::TestEnv env(false);
+        const QString path = env.path(QStringLiteral("copa.mdb"));
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table T (Etiqueta TEXT)"));
+            db.execute(QStringLiteral("insert into T values ('LOGA 1')"));
+        }
+        const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        store::setEsperaBloqueigMs(50);
+        QProcess altre;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("TST_LOG_HOLDER"), path);
+        altre.setProcessEnvironment(e);
+        altre.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(altre.waitForReadyRead(30000));
+        QCOMPARE(altre.readLine().trimmed(), QByteArray("wal"));
+        const auto fi = qScopeGuard([&altre] {
+            altre.write("\n");
+            altre.closeWriteChannel();
+            altre.waitForFinished(30000);
+        });
+        int escrit = -1;
+        {
+            store::Database db = store::Database::open(path);
+            db.beginTransaction();
+            db.execute(QStringLiteral("insert into T values ('LOGA 2')"));
+            store::Database::open(path);
+            QProcess escriptor;
+            QProcessEnvironment e2 = QProcessEnvironment::systemEnvironment();
+            e2.insert(QStringLiteral("TST_LOG_WRITER"), path);
+            escriptor.setProcessEnvironment(e2);
+            escriptor.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(escriptor.waitForFinished(60000));
+            escrit = escriptor.exitCode();
+            try {
+                db.commit();
+            } catch (const store::StoreError &ex) {
+                qInfo() << "our commit:" << ex.number() << ex.what();
+            }
+        }
+        altre.write("\n");
+        altre.closeWriteChannel();
+        altre.waitForFinished(30000);
+        QStringList files;
+        QString integritat;
+        {
+            store::Database db = store::Database::open(path);
+            for (const QVariantList &r : db.rows(QStringLiteral("select Etiqueta from T order by 1")))
+                files << r.value(0).toString();
+            integritat = db.integrityProblems().join(QLatin1Char(' '));
+            if (integritat.isEmpty())
+                integritat = QStringLiteral("ok");
+        }
+        qInfo() << "the other program's write:" << escrit << "rows:" << files << "integrity:" << integritat;
+        // The other program waits for our commit (busy), or writes after it: never both lost.
+        if (escrit == SQLITE_OK)
+            QCOMPARE(files, QStringList({QStringLiteral("LOGA 1"), QStringLiteral("LOGA 2"), QStringLiteral("LOGB 1")}));
+        else
+            QCOMPARE(files, QStringList({QStringLiteral("LOGA 1"), QStringLiteral("LOGA 2")}));
+        QCOMPARE(integritat.trimmed(), QStringLiteral("ok"));
+    }
+    void writerInLogModeKeepsItsLocks()
+    {
+        QFETCH(QString, que);
+        testsupport::TestEnv env(false);
+        const QString path = env.path(QStringLiteral("copa.mdb"));
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table T (Etiqueta TEXT)"));
+            db.execute(QStringLiteral("insert into T values ('LOGA 1')"));
+        }
+        const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        store::setEsperaBloqueigMs(50);
+        // The other program: opens the file in write-ahead log mode and keeps it open until told.
+        QProcess altre;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("TST_LOG_HOLDER"), path);
+        altre.setProcessEnvironment(e);
+        altre.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(altre.waitForReadyRead(30000));
+        QCOMPARE(altre.readLine().trimmed(), QByteArray("wal"));
+        const auto fi = qScopeGuard([&altre] {
+            altre.write("\n");
+            altre.closeWriteChannel();
+            altre.waitForFinished(30000);
+        });
+        {
+            store::Database db = store::Database::open(path);
+            QCOMPARE(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toLower(), QStringLiteral("wal"));
+            db.beginTransaction();
+            db.execute(QStringLiteral("insert into T values ('LOGA 2')"));
+            QCOMPARE(testsupport::altreProgramaEscriu(path), SQLITE_BUSY);
+            if (que == QLatin1String("open"))
+                store::Database::open(path);
+            else if (que == QLatin1String("shm"))
+                common::isDatabaseCompanion(path + QStringLiteral("-shm"));
+            else if (que == QLatin1String("wal"))
+                common::isDatabaseCompanion(path + QStringLiteral("-wal"));
+            else
+                QVERIFY(store::isSqliteFile(path) && common::isDatabaseFile(path));
+            QCOMPARE(testsupport::altreProgramaEscriu(path), SQLITE_BUSY);
+            db.rollback();
+        }
+    }
+};
+
+TORVEL_TEST_CLASS(TstLogFileLocks)
+
+TORVEL_TEST_CHILD(logHolder, "TST_LOG_HOLDER", [] {
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(qEnvironmentVariable("TST_LOG_HOLDER")).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 1;
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(h, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
+    const bool wal = s && sqlite3_step(s) == SQLITE_ROW;
+    std::printf("%s\n", wal ? reinterpret_cast<const char *>(sqlite3_column_text(s, 0)) : "error");
+    std::fflush(stdout);
+    sqlite3_finalize(s);
+    sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    std::getchar();
+    sqlite3_close(h);
+    return 0;
+})
+
+TORVEL_TEST_CHILD(logWriter, "TST_LOG_WRITER", [] {
+    sqlite3 *h = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(qEnvironmentVariable("TST_LOG_WRITER")).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "insert into T values ('LOGB 1')", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    return rc & 0xff;
+})
+
+#include "tst_logfilelocks.moc"
