@@ -1182,7 +1182,7 @@ private:
     {
         if (!bytes)
             return;
-        m_orfes = arrelsOrfes(src, bytes, size, &m_buides, &m_arbresTaula, &m_orfesEntrades);
+        m_orfes = arrelsOrfes(src, bytes, size, &m_buides, &m_arbresTaula, &m_orfesEntrades, &m_illegibles);
         {
             Statement q(src, QStringLiteral("SELECT DISTINCT rootpage FROM sqlite_master WHERE type = 'index' AND rootpage > 1 ORDER BY rootpage"));
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
@@ -2606,6 +2606,10 @@ public:
     // The trees of the index kind holding entries that neither a row of the schema, nor a page of
     // another tree, nor the list of free pages names (an index's, or a table's without rowid).
     QVector<qint64> arbresEntradesOrfes() const { return m_orfesEntrades; }
+    // The pages neither a row of the schema, nor a page of a tree, nor the list of free pages
+    // names that read as no page of a tree and carry no rest of a row: damaged pages a tree lost
+    // (what they held, and how many pages hung under them, unknown).
+    QVector<qint64> paginesIllegibles() const { return m_illegibles; }
 
     // The entries of the tree of the index kind at page p, read whole, each as filaComparable gives
     // its values (in *claus); *valors: how many values each holds (-1 when not all as many); where
@@ -2928,9 +2932,11 @@ private:
     // row of src's schema, nor a page of another tree, nor the list of free pages names.
     // buides: the empty leaves of tables so named by nothing; arbres: every page that begins a
     // table's tree or is a leaf of one; entrades: the pages so named by nothing that begin a tree
-    // of the index kind holding entries (an index's, or a table's without rowid).
+    // of the index kind holding entries (an index's, or a table's without rowid); illegibles: the
+    // pages so named by nothing that read as no page of a tree, nor carry the rest of a row too
+    // long for its page, nor map the file's pages (a damaged page a tree lost, as far as can be told).
     static QVector<qint64> arrelsOrfes(sqlite3 *src, const unsigned char *b, qint64 size, QVector<qint64> *buides,
-                                       QSet<qint64> *arbres, QVector<qint64> *entrades = nullptr)
+                                       QSet<qint64> *arbres, QVector<qint64> *entrades = nullptr, QVector<qint64> *illegibles = nullptr)
     {
         const auto u16 = [b](qint64 o) { return qint64((b[o] << 8) | b[o + 1]); };
         const auto u32 = [b](qint64 o) { return (qint64(b[o]) << 24) | (qint64(b[o + 1]) << 16) | (qint64(b[o + 2]) << 8) | qint64(b[o + 3]); };
@@ -2962,10 +2968,59 @@ private:
                 nomenades.insert(u32(o + 8 + 4 * i));
             tronc = u32(o);
         }
+        // The pages that carry the rest of a row too long for its page, from each cell of a page of
+        // a tree (the engine's own bounds of what a cell keeps on its page).
+        QSet<qint64> continuacions;
+        const qint64 util = mida - b[20];
+        const auto varint = [&](qint64 &x, qint64 fi) {
+            quint64 v = 0;
+            for (int i = 0; i < 9 && x < fi; ++i) {
+                const unsigned char c = b[x++];
+                if (i == 8)
+                    return qint64((v << 8) | c);
+                v = (v << 7) | (c & 0x7f);
+                if (!(c & 0x80))
+                    break;
+            }
+            return qint64(v);
+        };
+        for (qint64 p = 1; illegibles && util >= 480 && p <= pagines; ++p) {
+            const qint64 o = (p - 1) * mida, h = o + (p == 1 ? 100 : 0);
+            const int tipus = b[h];
+            if (tipus != 0x02 && tipus != 0x0a && tipus != 0x0d)
+                continue;
+            const qint64 capcalera = tipus == 0x02 ? 12 : 8, cel = u16(h + 3);
+            if (h - o + capcalera + 2 * cel > mida)
+                continue;
+            const qint64 maxim = tipus == 0x0d ? util - 35 : (util - 12) * 64 / 255 - 23, minim = (util - 12) * 32 / 255 - 23;
+            for (qint64 i = 0; i < cel; ++i) {
+                qint64 x = o + u16(h + capcalera + 2 * i) + (tipus == 0x02 ? 4 : 0);
+                if (x >= o + mida)
+                    continue;
+                const qint64 carrega = varint(x, o + mida);
+                if (tipus == 0x0d)
+                    varint(x, o + mida);
+                if (carrega <= maxim)
+                    continue;
+                const qint64 k = minim + (carrega - minim) % (util - 4);
+                x += k <= maxim ? k : minim;
+                for (qint64 seguent = x + 4 <= o + mida ? u32(x) : 0, passos = 0; seguent > 1 && seguent <= pagines && passos < pagines
+                     && !continuacions.contains(seguent); ++passos) {
+                    continuacions.insert(seguent);
+                    seguent = u32((seguent - 1) * mida);
+                }
+            }
+        }
+        // (A file that keeps a map of its pages for vacuuming: the map's pages.)
+        if (illegibles && u32(52) != 0 && util >= 480)
+            for (qint64 p = 2; p <= pagines; p += util / 5 + 1)
+                continuacions.insert(p);
         QVector<qint64> taules;
         for (qint64 p = 1; p <= pagines; ++p) {
             const qint64 o = (p - 1) * mida, h = o + (p == 1 ? 100 : 0);
             const int tipus = b[h];
+            if (p > 1 && illegibles && tipus != 0x02 && tipus != 0x05 && tipus != 0x0a && tipus != 0x0d && !continuacions.contains(p))
+                illegibles->append(p);
             if (tipus == 0x02 || tipus == 0x05) {
                 const qint64 cel = u16(h + 3);
                 if (h - o + 12 + 2 * cel > mida)
@@ -2991,14 +3046,14 @@ private:
         for (const qint64 p : std::as_const(taules))
             if (!nomenades.contains(p))
                 out << p;
-        for (QVector<qint64> *v : {buides, entrades})
+        for (QVector<qint64> *v : {buides, entrades, illegibles})
             if (v)
                 v->erase(std::remove_if(v->begin(), v->end(), [&](qint64 p) { return nomenades.contains(p); }), v->end());
         return out;
     }
 
     sqlite3 *m_db = nullptr;
-    QVector<qint64> m_orfes, m_disputades, m_buides, m_orfesEntrades;
+    QVector<qint64> m_orfes, m_disputades, m_buides, m_orfesEntrades, m_illegibles;
     QSet<qint64> m_preses, m_arbresTaula, m_propis;
     QStringList m_indexosSobreTaules;  // the pages of tables' trees that index rows name
     QHash<QString, qint64> m_indexos;  // "table/index" -> its tree
@@ -6124,7 +6179,8 @@ bool entradesSenseDefinicio(sqlite3 *src, const QByteArray &llegits)
 }
 
 QStringList columnesIndex(sqlite3 *src, const QString &idx, bool key);
-QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QStringList &cols, const QStringList &clau, const QStringList &textos);
+QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QStringList &cols, const QStringList &clau, const QStringList &textos,
+                           QVector<qint64> *dubtosos = nullptr);
 
 // The tables without rowid of src whose root page no longer reads as a tree's (its depth, and the
 // pointers it held, unknown) under which the tree of the index kind at page p may hang (partsOrfes),
@@ -6379,21 +6435,49 @@ QVector<qint64> fullesDeLArbre(const LecturaPerArrel &lectura, qint64 p)
 // The trees of the index kind no page names that may be parts of the tree of a table without rowid
 // at page arrel whose root or an inner page is damaged, each with a leaf that reads whole as that
 // table's rows (cols, its key clau, textos of text affinity). The children of an inner page all
-// hang one page less deep than it: under a root that reads as an inner page, a tree less deep
-// than its children (under an inner page below it that is damaged), or as deep as them where the
-// root no longer names every child, as many such trees as the children it lost at most (more: which
-// are its own cannot be told); under a root no longer of a tree (its depth unknown), trees of
-// a depth two or more of them share (an inner page names two children at least), where no other
-// depth is so shared. Nothing hangs under a leaf. A tree alone at its depth is another's whose
-// schema row is gone (a table's of this shape, or an index's): its page tells it.
-QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QStringList &cols, const QStringList &clau, const QStringList &textos)
+// hang one page less deep than it: under a root that reads as an inner page, trees of each depth
+// no more than the children the inner pages of the tree one page deeper no longer name (more:
+// which are its own cannot be told), or any of a depth under a page of the tree that reads as no
+// inner page (how many hung there unknown); under a root no longer of a tree (its depth unknown),
+// trees of a depth two or more of them share (an inner page names two children at least), where
+// no other depth is so shared. Nothing hangs under a leaf. A tree alone at its depth is another's
+// whose schema row is gone (a table's of this shape, or an index's): its page tells it.
+// *dubtosos (where given): the trees taken that nothing but their shape and their count tells as
+// its own where a page no tree names any longer reads as none (a child the tree lost may be that
+// page, and a table's of its shape whose row is gone may stand in its count), or that hang under
+// a page of it that reads as no inner page.
+QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QStringList &cols, const QStringList &clau, const QStringList &textos,
+                           QVector<qint64> *dubtosos)
 {
     QVector<qint64> fills;
     const int tipus = lectura.tipusPagina(arrel, &fills);
     if (tipus == 0x0a)
         return {};
     const int alcada = tipus == 0x02 ? lectura.alcada(arrel) : 0;
-    const int perduts = tipus == 0x02 ? qMax(0, lectura.punters(arrel) - int(fills.size())) : 0;
+    // The children the inner pages of the tree no longer name, by the depth they hung at; the
+    // depths under a page of it that reads as no inner page.
+    std::map<int, int> perduts;
+    QSet<int> senseComptar;
+    if (alcada > 0) {
+        QVector<std::pair<qint64, int>> pendents{{arrel, alcada}};
+        QSet<qint64> vistes;
+        while (!pendents.isEmpty()) {
+            const auto [q, a] = pendents.takeLast();
+            if (vistes.contains(q) || a < 1)
+                continue;
+            vistes.insert(q);
+            QVector<qint64> sota;
+            const int t = lectura.tipusPagina(q, &sota);
+            if (t == 0x02) {
+                perduts[a - 1] += qMax(0, lectura.punters(q) - int(sota.size()));
+                for (const qint64 f : std::as_const(sota))
+                    pendents.append({f, a - 1});
+            } else if (t != 0x0a && a > 1) {
+                senseComptar.insert(a - 1);
+            }
+        }
+    }
+    const bool illegibles = !lectura.paginesIllegibles().isEmpty();
     QVector<std::pair<qint64, int>> deForma;
     std::map<int, int> perAlcada;
     for (const qint64 p : lectura.arbresEntradesOrfes()) {
@@ -6407,9 +6491,19 @@ QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QString
     // (Two depths that two trees or more share: which lay under the lost root cannot be told.)
     const auto aplegades = std::count_if(perAlcada.cbegin(), perAlcada.cend(), [](const auto &n) { return n.second >= 2; });
     QVector<qint64> out;
-    for (const auto &[p, a] : std::as_const(deForma))
-        if (alcada > 0 ? a <= alcada - 2 || (a == alcada - 1 && perAlcada.at(a) <= perduts) : aplegades == 1 && perAlcada.at(a) >= 2)
-            out << p;
+    for (const auto &[p, a] : std::as_const(deForma)) {
+        if (alcada == 0) {
+            if (aplegades == 1 && perAlcada.at(a) >= 2)
+                out << p;
+            continue;
+        }
+        const int lloc = perduts.count(a) ? perduts.at(a) : 0;
+        if (a < 1 || a >= alcada || (!senseComptar.contains(a) && (lloc == 0 || perAlcada.at(a) > lloc)))
+            continue;
+        out << p;
+        if (dubtosos && (senseComptar.contains(a) || illegibles))
+            *dubtosos << p;
+    }
     return out;
 }
 
@@ -6426,7 +6520,10 @@ QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QString
 // d's table nom), but one under a key the copy already holds; *escrites counts them. Where its root
 // no longer reads as a tree's and no index of it tells its rows, the leaves no page names are
 // taken on their shape alone: a table's of its shape whose schema row is gone may have left one
-// as deep as them, and which are its own cannot be told. Those are given in *perForma.
+// as deep as them, and which are its own cannot be told. So are those its inner pages' lost
+// pointers count where a damaged page no tree names may be one the tree lost (the count then
+// holds another's), or that hang under a page of it that reads as no inner page; with an index of
+// it, each such leaf is its own only where the index holds its rows. Those are given in *perForma.
 void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QStringList &cols, sqlite3_stmt *write, qint64 *escrites,
                       QVector<qint64> *perForma)
 {
@@ -6463,11 +6560,18 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
             altres = !lectura.entrades(sqlite3_column_int64(q.stmt, 3), &valors, &entrades);
         }
     }
+    // (The leaves of the trees taken on their shape and their count alone, where those cannot tell
+    // them: each is its own only where its index, if it has one, holds its rows.)
+    QVector<qint64> dubtosos;
+    QSet<qint64> perComptar;
     if (!altres)
-        for (const qint64 p : partsOrfes(lectura, arrel, cols, clau, textos))
-            for (const qint64 f : fullesDeLArbre(lectura, p))
+        for (const qint64 p : partsOrfes(lectura, arrel, cols, clau, textos, &dubtosos))
+            for (const qint64 f : fullesDeLArbre(lectura, p)) {
                 if (!fulles.contains(f))
                     fulles << f;
+                if (dubtosos.contains(p))
+                    perComptar.insert(f);
+            }
     QStringList names;
     for (const QString &c : cols)
         names << citar(c);
@@ -6555,7 +6659,7 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
         if (!lectura.senseRowidDeForma(p, cols, clau, textos))
             continue;
         bool seves = true;
-        if (!(propies && (perPunters || nomenades.contains(p)))) {
+        if (!(propies && ((perPunters && !perComptar.contains(p)) || nomenades.contains(p)))) {
             Statement read(lectura.handle(), select);
             while (seves && read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
                 int desde = int(cols.size());
@@ -6569,8 +6673,8 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
         if (!seves)
             continue;
         // (Under a root that still reads as an inner page, no more trees are taken than the
-        // pointers it lost.)
-        if (!perPunters && indexos.isEmpty() && !nomenades.contains(p))
+        // pointers its pages lost: those tell them but where a damaged page may be one of them.)
+        if ((!perPunters || perComptar.contains(p)) && indexos.isEmpty() && !nomenades.contains(p))
             *perForma << p;
         Statement read(lectura.handle(), select);
         while (read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {

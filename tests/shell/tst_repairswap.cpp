@@ -903,10 +903,14 @@ private:
                     perPagina.insert(f.value(0).toLongLong(), f.value(1).toLongLong());
             } else if (pas.startsWith(QLatin1String("lost:"))) {
                 // The children of a table's root but its right-most (those the pointers of its
-                // cells name, which a root scrambled in half loses), each with what its tree holds.
-                const QString t = pas.mid(5);
+                // cells name, which a root scrambled in half loses), each with what its tree holds;
+                // "lost:X:2" those of the inner page its root leads to by its right-most pointer.
+                const bool mitjana = pas.endsWith(QLatin1String(":2"));
+                const QString t = mitjana ? pas.mid(5).chopped(2) : pas.mid(5);
+                const QString on = mitjana ? QStringLiteral("length(path) = 9 and path like (select max(path) from dbstat where name = '%1' and length(path) = 5) || '%'").arg(t)
+                                           : QStringLiteral("length(path) = 5");
                 Files fills = filesCru(path, QStringLiteral("select pageno, (select sum(ncell) from dbstat d where d.name = '%1' and d.path like s.path || '%') "
-                                                            "from dbstat s where name = '%1' and length(path) = 5 order by path").arg(t));
+                                                            "from dbstat s where name = '%1' and %2 order by path").arg(t, on));
                 QVERIFY2(fills.size() >= 2, qPrintable(pas));
                 fills.removeLast();
                 for (const QVariantList &f : std::as_const(fills))
@@ -3344,9 +3348,9 @@ private slots:
             // not told again by their page. (Its root wiped, no index to tell its rows: the leaves
             // no page leads to are its own by their shape alone, and it is named so.) (A leaf zeroed
             // besides: what it held is counted through its index of some columns.)
-            {"page:W1;own:W1:289", w1},
+            {"page:W1;own:W1:289;untold:Rows of W1", w1},
             {"wipe:W1;own:W1:289;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w1},
-            {"middle:W1;own:W1:297", QString(w1).replace(QStringLiteral("zeroblob(60)"), QStringLiteral("zeroblob(250)"))},
+            {"middle:W1;own:W1:297;untold:Rows of W1", QString(w1).replace(QStringLiteral("zeroblob(60)"), QStringLiteral("zeroblob(250)"))},
             // The leaves no page names are not taken where they may be another tree's: its index's
             // root wiped too (whose entries, of two texts, it fits), or entries holding a number
             // where its columns of text would hold its text (an index whose row is gone): those
@@ -3379,6 +3383,20 @@ private slots:
             // (as deep as its own): which are its own cannot be told, and it is named so.
             {"del:W2;wipe:W1;told:W1: recovered 294 rows;told:Rows of W1 or a table whose definition is lost (which one could not be told)",
              w1 + QLatin1Char(';') + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
+            // (Its root scrambled in half, one of the leaves it no longer names zeroed besides: as
+            // many trees as the pointers it lost, the one leaf of such a table among them, which
+            // cannot be told from its own. Without an index of it, it is named so; with an index
+            // holding every column of it, the leaf whose rows it holds no entry of is not its own.)
+            {"del:W2;page:W1;zero:W1;told:Rows of W1 or a table whose definition is lost (which one could not be told)",
+             w1 + QLatin1Char(';') + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
+            {"del:W2;page:W1;zero:W1;keeps:W1;byPage:W2",
+             w1 + QStringLiteral(";create index W1V on W1 (V);") + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
+            // (An inner page under its root scrambled in half: no more trees as deep as its children
+            // are taken than the pointers it lost, and here there are more; all are told by their
+            // page.)
+            {"del:W2;middle:W1;byPage:W2;lost:W1:2",
+             QString(w1).replace(QStringLiteral("zeroblob(60)"), QStringLiteral("zeroblob(250)")) + QLatin1Char(';')
+                 + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
             // A leaf zeroed where its index lost the entries of some rows (its tree whole but for
             // that leaf): the leaves its root names are its own all the same, and the rows its
             // inner pages hold past that leaf are read from the tree's far end.
