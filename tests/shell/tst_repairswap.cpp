@@ -3349,6 +3349,11 @@ private slots:
             // no page leads to are its own by their shape alone, and it is named so.) (A leaf zeroed
             // besides: what it held is counted through its index of some columns.)
             {"page:W1;own:W1:289;untold:Rows of W1", w1},
+            // (Nor where pages carry the rest of rows too long for theirs, of a table or of an
+            // index: no tree names them, and they are no damaged page it lost.)
+            {"page:W1;own:W1:289;keeps:Llarga;untold:Rows of W1",
+             w1 + QStringLiteral(";create table Llarga (A TEXT);insert into Llarga values (hex(zeroblob(9000))), ('CURTA');"
+                                 "create index LlargaA on Llarga (A)")},
             {"wipe:W1;own:W1:289;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w1},
             {"middle:W1;own:W1:297;untold:Rows of W1", QString(w1).replace(QStringLiteral("zeroblob(60)"), QStringLiteral("zeroblob(250)"))},
             // The leaves no page names are not taken where they may be another tree's: its index's
