@@ -163,38 +163,38 @@ qint64 plainRead(const QString &path)
     return sum;
 }
 
-void plainUpdate(const QString &path)
+// Each row's update by sql (a value, then the bib), in one transaction or each in its own.
+void plainUpdates(const QString &path, const char *sql, int rows, const std::function<QString(int)> &value, bool eachItsOwn)
 {
     sqlite3 *db = plainOpen(path);
     sqlite3_stmt *s = nullptr;
-    check(sqlite3_prepare_v2(db, "update gim set RanTot = ? where Dorsal = ?", -1, &s, nullptr), db);
-    check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
-    for (int i = 0; i < Gymnasts; ++i) {
-        bindText(s, 1, QString::number(i % 40 + 1));
+    check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db);
+    if (!eachItsOwn)
+        check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+    for (int i = 0; i < rows; ++i) {
+        if (eachItsOwn)
+            check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+        bindText(s, 1, value(i));
         sqlite3_bind_int(s, 2, 10 + i);
         check(sqlite3_step(s), db);
         sqlite3_reset(s);
+        if (eachItsOwn)
+            check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     }
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    if (!eachItsOwn)
+        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_finalize(s);
     sqlite3_close(db);
 }
 
+void plainUpdate(const QString &path)
+{
+    plainUpdates(path, "update gim set RanTot = ? where Dorsal = ?", Gymnasts, [](int i) { return QString::number(i % 40 + 1); }, false);
+}
+
 void plainOneByOne(const QString &path)
 {
-    sqlite3 *db = plainOpen(path);
-    sqlite3_stmt *s = nullptr;
-    check(sqlite3_prepare_v2(db, "update gim set Mans = ? where Dorsal = ?", -1, &s, nullptr), db);
-    for (int i = 0; i < OneByOne; ++i) {
-        check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
-        bindText(s, 1, total(i));
-        sqlite3_bind_int(s, 2, 10 + i);
-        check(sqlite3_step(s), db);
-        sqlite3_reset(s);
-        check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
+    plainUpdates(path, "update gim set Mans = ? where Dorsal = ?", OneByOne, total, true);
 }
 
 }  // namespace

@@ -3373,22 +3373,27 @@ private slots:
         QCOMPARE(perEtiquetes(dir), (QStringList{QStringLiteral("Copa.bak=Journal damaged"), QStringLiteral("Copa.mdb=Journal"), userJournal}));
     }
 
-    // A file put at the damaged competition's journal name while the repair is asked for keeps the
-    // repair from holding it: told in the user's language alone as the open tells it (never the
-    // engine's English text), in each language; nothing is made, both files stay as they were.
-    void journalPutBesideWhileTheRepairIsAsked_data()
+    // What is done to the damaged competition while the repair is asked for, told in the user's
+    // language alone (never the engine's English text), in each language; nothing is made. A file
+    // put at its journal name keeps the repair from holding it, and it is told as the open tells
+    // it; both files stay as they were. The file taken away: the repair cannot hold it, and says so.
+    void doneWhileTheRepairIsAsked_data()
     {
+        QTest::addColumn<QString>("que");
         QTest::addColumn<int>("idioma");
-        QTest::newRow("Catalan") << 1;
-        QTest::newRow("Spanish") << 2;
-        QTest::newRow("Portuguese") << 4;
+        for (const char *que : {"journal put beside", "file gone"})
+            for (const auto &[nom, idioma] : {std::pair{"Catalan", 1}, std::pair{"Spanish", 2}, std::pair{"Portuguese", 4}})
+                QTest::addRow("%s, %s", que, nom) << QString::fromLatin1(que) << idioma;
     }
-    void journalPutBesideWhileTheRepairIsAsked()
+    void doneWhileTheRepairIsAsked()
     {
+        QFETCH(QString, que);
         QFETCH(int, idioma);
+        const bool diari = que == QLatin1String("journal put beside");
         const int idiomaAbans = st::Idioma;
         const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
-        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("journalasked"), 60, QStringLiteral("Asked"));
+        const auto [dir, path] = carpetaAmbCopa(diari ? QStringLiteral("journalasked") : QStringLiteral("gone"), 60,
+                                                diari ? QStringLiteral("Asked") : QStringLiteral("Gone"));
         QVERIFY(!path.isEmpty());
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         const QByteArray damaged = testsupport::contingut(path);
@@ -3396,11 +3401,14 @@ private slots:
         st::Idioma = idioma;
         DialegsAmbAccio dialegs;
         dialegs.quan = common::Missatge(1094, idioma);
-        dialegs.accio = [&] {
-            QFile user(journal);
-            QVERIFY(user.open(QIODevice::NewOnly));
-            user.write("the user's journal");
-        };
+        if (diari)
+            dialegs.accio = [&] {
+                QFile user(journal);
+                QVERIFY(user.open(QIODevice::NewOnly));
+                user.write("the user's journal");
+            };
+        else
+            dialegs.accio = [&] { QVERIFY(QFile::remove(path)); };
         common::Dialogs::setBackend(&dialegs);
         const auto backend = qScopeGuard([this] { common::Dialogs::setBackend(&d()); });
         dialegs.answerButton(QMessageBox::Ok);
@@ -3410,6 +3418,12 @@ private slots:
         for (const auto &m : dialegs.messages())
             texts << m.text;
         QVERIFY2(!dialegs.accio, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        if (!diari) {
+            QCOMPARE(texts, (QStringList{common::Missatge(1094, idioma),
+                                         common::Missatge(44, idioma) + QStringLiteral("\n\n") + common::Missatge(61, idioma)}));
+            QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
+            return;
+        }
         QCOMPARE(texts, (QStringList{common::Missatge(1094, idioma),
                                      common::Missatge(1512, idioma).arg(QStringLiteral("COPA.MDB"), QDir::toNativeSeparators(journal))}));
         QCOMPARE(dialegs.lastMessage().icon, QMessageBox::Critical);
@@ -3417,40 +3431,6 @@ private slots:
         QCOMPARE(testsupport::contingut(path), damaged);
         QCOMPARE(testsupport::contingut(journal), QByteArray("the user's journal"));
         QVERIFY(QFile::remove(journal));
-    }
-
-    // The damaged file taken away while the repair is asked for: the repair cannot hold it, and
-    // says so in the user's language alone (never the engine's English text); nothing is made.
-    void fileGoneWhileTheRepairIsAsked_data()
-    {
-        QTest::addColumn<int>("idioma");
-        QTest::newRow("Catalan") << 1;
-        QTest::newRow("Spanish") << 2;
-    }
-    void fileGoneWhileTheRepairIsAsked()
-    {
-        QFETCH(int, idioma);
-        const int idiomaAbans = st::Idioma;
-        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
-        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("gone"), 60, QStringLiteral("Gone"));
-        QVERIFY(!path.isEmpty());
-        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
-        st::Idioma = idioma;
-        DialegsAmbAccio dialegs;
-        dialegs.quan = common::Missatge(1094, idioma);
-        dialegs.accio = [&] { QVERIFY(QFile::remove(path)); };
-        common::Dialogs::setBackend(&dialegs);
-        const auto backend = qScopeGuard([this] { common::Dialogs::setBackend(&d()); });
-        dialegs.answerButton(QMessageBox::Ok);
-        dialegs.answerFile(path);
-        QCOMPARE(w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir), Result::Res);
-        QStringList texts;
-        for (const auto &m : dialegs.messages())
-            texts << m.text;
-        QVERIFY2(!dialegs.accio, qPrintable(texts.join(QStringLiteral("\n---\n"))));
-        QCOMPARE(texts, (QStringList{common::Missatge(1094, idioma),
-                                     common::Missatge(44, idioma) + QStringLiteral("\n\n") + common::Missatge(61, idioma)}));
-        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Another computer in the middle of a write when the repair would begin: the repair does not

@@ -26,6 +26,26 @@
 #include "support/savefaults.h"
 
 namespace st = common::state;
+
+namespace {
+
+// Each file as it is now, put back (a new file at its name) when the guard goes.
+auto tornarSans(const QStringList &fitxers)
+{
+    QList<QPair<QString, QByteArray>> sans;
+    for (const QString &f : fitxers)
+        sans << qMakePair(f, testsupport::contingut(f));
+    return qScopeGuard([sans] {
+        for (const auto &[f, bytes] : sans) {
+            QFile::remove(f);
+            QFile out(f);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(bytes);
+        }
+    });
+}
+
+}  // namespace
 using common::Settings;
 using shell::MDIForm1;
 
@@ -685,18 +705,8 @@ private slots:
         const QString fitxer = common::Paths::programFile(federacions ? QStringLiteral("General.mdb") : QStringLiteral("format.mdb"));
         const QString stockPath = common::Paths::programFile(stock);
         // All are put back (new files at the names) whatever happens.
-        QList<QPair<QString, QByteArray>> sans;
         const QString pantalla = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
-        for (const QString &f : {fitxer, stockPath, pantalla})
-            sans << qMakePair(f, testsupport::contingut(f));
-        const auto restaurar = qScopeGuard([&] {
-            for (const auto &[f, bytes] : sans) {
-                QFile::remove(f);
-                QFile out(f);
-                if (out.open(QIODevice::WriteOnly))
-                    out.write(bytes);
-            }
-        });
+        const auto restaurar = tornarSans({fitxer, stockPath, pantalla});
         QFile::setPermissions(stockPath, QFile::permissions(stockPath) | QFileDevice::WriteOwner);
         if (federacions) {
             {
@@ -750,17 +760,7 @@ private slots:
         Settings::write(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("2"));
         const QString general = common::Paths::programFile(QStringLiteral("General.mdb"));
         const QString pantalla = common::Paths::programFile(QStringLiteral("RScreen.mdb"));
-        QList<QPair<QString, QByteArray>> sans;
-        for (const QString &f : {general, pantalla})
-            sans << qMakePair(f, testsupport::contingut(f));
-        const auto restaurar = qScopeGuard([&] {
-            for (const auto &[f, bytes] : sans) {
-                QFile::remove(f);
-                QFile out(f);
-                if (out.open(QIODevice::WriteOnly))
-                    out.write(bytes);
-            }
-        });
+        const auto restaurar = tornarSans({general, pantalla});
         testsupport::danyarPaginesLliures(general);
         QString index;
         {

@@ -19,6 +19,41 @@
 #include "support/testenv.h"
 #include "support/testmain.h"
 
+namespace {
+
+// A file of one row at path, and the other program (TST_LOG_HOLDER), which opens it in write-ahead
+// log mode and keeps it open until it is ended.
+class AltrePrograma {
+public:
+    explicit AltrePrograma(const QString &path)
+    {
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table T (Etiqueta TEXT)"));
+            db.execute(QStringLiteral("insert into T values ('LOGA 1')"));
+        }
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("TST_LOG_HOLDER"), path);
+        m_proces.setProcessEnvironment(e);
+        m_proces.start(QCoreApplication::applicationFilePath(), {});
+    }
+    ~AltrePrograma() { acabar(); }
+    bool enModeDeRegistre() { return m_proces.waitForReadyRead(30000) && m_proces.readLine().trimmed() == "wal"; }
+    void acabar()
+    {
+        if (m_proces.state() == QProcess::NotRunning)
+            return;
+        m_proces.write("\n");
+        m_proces.closeWriteChannel();
+        m_proces.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_proces;
+};
+
+}  // namespace
+
 class TstLogFileLocks : public QObject {
     Q_OBJECT
 
@@ -37,25 +72,10 @@ private slots:
     {
         testsupport::TestEnv env(false);
         const QString path = env.path(QStringLiteral("copa.mdb"));
-        {
-            store::Database db = store::Database::create(path);
-            db.execute(QStringLiteral("create table T (Etiqueta TEXT)"));
-            db.execute(QStringLiteral("insert into T values ('LOGA 1')"));
-        }
         const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
         store::setEsperaBloqueigMs(50);
-        QProcess altre;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("TST_LOG_HOLDER"), path);
-        altre.setProcessEnvironment(e);
-        altre.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(altre.waitForReadyRead(30000));
-        QCOMPARE(altre.readLine().trimmed(), QByteArray("wal"));
-        const auto fi = qScopeGuard([&altre] {
-            altre.write("\n");
-            altre.closeWriteChannel();
-            altre.waitForFinished(30000);
-        });
+        AltrePrograma altre(path);
+        QVERIFY(altre.enModeDeRegistre());
         int escrit = -1;
         {
             store::Database db = store::Database::open(path);
@@ -75,9 +95,7 @@ private slots:
                 qInfo() << "our commit:" << ex.number() << ex.what();
             }
         }
-        altre.write("\n");
-        altre.closeWriteChannel();
-        altre.waitForFinished(30000);
+        altre.acabar();
         QStringList files;
         QString integritat;
         {
@@ -101,26 +119,10 @@ private slots:
         QFETCH(QString, que);
         testsupport::TestEnv env(false);
         const QString path = env.path(QStringLiteral("copa.mdb"));
-        {
-            store::Database db = store::Database::create(path);
-            db.execute(QStringLiteral("create table T (Etiqueta TEXT)"));
-            db.execute(QStringLiteral("insert into T values ('LOGA 1')"));
-        }
         const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
         store::setEsperaBloqueigMs(50);
-        // The other program: opens the file in write-ahead log mode and keeps it open until told.
-        QProcess altre;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("TST_LOG_HOLDER"), path);
-        altre.setProcessEnvironment(e);
-        altre.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(altre.waitForReadyRead(30000));
-        QCOMPARE(altre.readLine().trimmed(), QByteArray("wal"));
-        const auto fi = qScopeGuard([&altre] {
-            altre.write("\n");
-            altre.closeWriteChannel();
-            altre.waitForFinished(30000);
-        });
+        AltrePrograma altre(path);
+        QVERIFY(altre.enModeDeRegistre());
         {
             store::Database db = store::Database::open(path);
             QCOMPARE(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toLower(), QStringLiteral("wal"));
