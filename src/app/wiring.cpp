@@ -22,6 +22,7 @@
 #include "registry/ui/territorial.h"
 #include "common/hookcheck.h"
 #include "common/ui/current.h"
+#include "common/ui/dialogs.h"
 #include "display/exercici.h"
 #include "format_language/canvi.h"
 #include "shell/startup.h"
@@ -232,7 +233,11 @@ void connectarParticipants()
                 if (const std::optional<qint64> dorsal = scoring::dorsalDeLaClau(db, clau))
                     fila = participants::llegir(db, *dorsal);
                 tx.commit();
-            } catch (const store::StoreError &) {
+            } catch (const store::StoreError &e) {
+                // Her key an index lost while the file was open: the damaged file is told, never
+                // left unsaid nor taken for a participant deleted elsewhere.
+                if (e.number() == store::jet::Damaged)
+                    common::Dialogs::message(f, QMessageBox::Critical, common::Missatge(410), common::Missatge(1540));
                 return;
             }
             if (fila.dorsal == 0) {

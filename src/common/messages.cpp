@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1530;
+constexpr int LastCode = 1540;
 
 QString unescape(const QString &s)
 {

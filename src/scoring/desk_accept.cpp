@@ -28,7 +28,16 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
     // The strip's bib must still be the one its participant holds: a bib changed, given to another
     // participant (a namesake too) or taken by a newcomer after a deletion, whatever row id the
     // row under it has now, is not hers, and nothing of it is read into this strip.
-    const std::optional<qint64> seu = dorsalDe(db(), m_gimnasta);
+    // Her key or her exercise an index lost while the file was open is the damaged file, told as
+    // such, never a bib moved.
+    std::optional<qint64> seu;
+    try {
+        seu = dorsalDe(db(), m_gimnasta);
+    } catch (const store::StoreError &e) {
+        if (e.number() == store::jet::Damaged)
+            throw store::StoreError(store::jet::Damaged, missatge(1495));
+        throw;
+    }
     if (!seu || *seu != f.num) {
         r.mogut = true;
         return r;

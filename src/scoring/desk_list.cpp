@@ -40,8 +40,12 @@ void DeskEngine::ActualitzarNotaLlistat()
             return;
         r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
         tx.commit();
-    } catch (const store::StoreError &) {
-        return;  // every statement goes on after a failure: the list keeps what it showed
+    } catch (const store::StoreError &e) {
+        // Every statement goes on after a failure: the list keeps what it showed. A damaged file
+        // (her key or her row an index lost) is told, or her mark would be missing unsaid.
+        if (e.number() == store::jet::Damaged)
+            avis(missatge(849).mid(1), m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1495));
+        return;
     }
     executarDesempats();
     // The row is shown again even when the file already held the mark (another computer wrote it).

@@ -5,6 +5,7 @@
 
 #include "common/dates.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/jetfunctions.h"
 
 namespace scoring {
@@ -59,8 +60,11 @@ Identitat identitatDelDorsal(store::Database &db, qint64 dorsal)
     const QList<QVariantList> r =
         db.rows(QStringLiteral("select Nom, Categoria, Club from Rot where Num = ? order by OrdrePas"), {dorsal});
     Identitat i;
-    if (r.isEmpty())
+    if (r.isEmpty()) {
+        // Nobody under the bib, as the order's index tells: the table itself confirms it.
+        store::confirmarSenseFiles(db, QStringLiteral("Rot"), QStringLiteral("Num = ?"), {dorsal});
         return i;
+    }
     i.buida = false;
     i.senseFitxa = true;
     i.dorsal = dorsal;
@@ -75,6 +79,10 @@ std::optional<qint64> dorsalDeLaClau(store::Database &db, qint64 clau)
     if (clau == 0)
         return std::nullopt;
     const QList<QVariantList> g = db.rows(QStringLiteral("select Dorsal from gim where IdGim = ?"), {clau});
+    // Her key is gone only when the table itself holds no row with it: a key index that lost her
+    // entry after the file was opened is the damaged file, never a participant deleted or withdrawn.
+    if (g.isEmpty())
+        store::confirmarSenseFiles(db, QStringLiteral("gim"), QStringLiteral("IdGim = ?"), {clau});
     if (g.size() != 1)
         return std::nullopt;
     return g.first().value(0).toLongLong();
@@ -101,7 +109,13 @@ std::optional<qint64> dorsalDe(store::Database &db, const Identitat &qui)
 std::optional<qint64> dorsalDeLExercici(store::Database &db, const Identitat &qui, int aparell)
 {
     const std::optional<qint64> dorsal = dorsalDe(db, qui);
-    if (!dorsal || db.scalar(QStringLiteral("select count(*) from Rot where Num = ? and Aparell = ?"), {*dorsal, aparell}).toInt() != 1)
+    if (!dorsal)
+        return std::nullopt;
+    const int files = db.scalar(QStringLiteral("select count(*) from Rot where Num = ? and Aparell = ?"), {*dorsal, aparell}).toInt();
+    // An exercise the order's index no longer finds while the table holds it is the damaged file.
+    if (files == 0)
+        store::confirmarSenseFiles(db, QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {*dorsal, aparell});
+    if (files != 1)
         return std::nullopt;
     return dorsal;
 }

@@ -37,6 +37,11 @@ struct Identitat {
     bool operator!=(const Identitat &o) const { return !(*this == o); }
 };
 
+// The lookups below read through the tables' indexes. An index may lose entries while the file is
+// open (another computer stopped in the middle of a write on a shared folder): where one finds
+// nothing, the table itself is read before anybody is taken for gone, and a row it still holds is
+// StoreError 3049 (jet::Damaged) naming the file, never "nobody", "deleted" or "withdrawn".
+
 // The participant holding the bib now (an empty identity when nobody does). Throws StoreError when
 // the file cannot be read.
 Identitat identitatDelDorsal(store::Database &db, qint64 dorsal);
