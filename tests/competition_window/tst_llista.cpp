@@ -1077,6 +1077,104 @@ private slots:
         QVERIFY(despres.contains(QStringLiteral("route 11 to ") + dorsal));
     }
 
+    // A list row acts on the participant it shows, found by her key. When the key index lost her
+    // entry after the file was opened, she is not taken for a participant another computer deleted
+    // or withdrew: each change (a mark, her name, bib, club, registry card, a deletion, a
+    // withdrawal) writes nothing and tells the damaged file, whose next opening offers the repair.
+    // With the index sound each goes through. What she holds is read from the tables themselves.
+    void rowWhoseKeyTheIndexLost_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("after");  // her row after a write that goes through, "" gone
+        const QStringList writes{"mark", "rename", "bib change", "club", "registry card", "delete", "withdrawal"};
+        const QStringList after{"11 GIMNASTA 1, Nom (Club 1) 09.500", "11 NOVA, Nom (Club 1) -", "900 GIMNASTA 1, Nom (Club 1) -",
+                                "11 GIMNASTA 1, Nom (Club Nou) -", "11 REGISTRE, Anna (Club 1) -", "", ""};
+        for (int i = 0; i < writes.size(); ++i)
+            for (bool damaged : {false, true})
+                QTest::addRow("%s, %s", qPrintable(writes.at(i)), damaged ? "key index lost her" : "index sound")
+                    << writes.at(i) << damaged << after.at(i);
+    }
+    void rowWhoseKeyTheIndexLost()
+    {
+        QFETCH(QString, write);
+        QFETCH(bool, damaged);
+        QFETCH(QString, after);
+        const QString path = competicio();
+        const qint64 clau = gim(path, QStringLiteral("IdGim"), 11).toLongLong();
+        QVERIFY(clau != 0);
+        auto f = obrir(path);
+        QVERIFY(f);
+        if (damaged)
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("IdGim = %1").arg(clau));
+        // Her row, and every participant with her rows of the order, from the tables themselves.
+        const auto seva = [&] {
+            store::Database db = store::Database::open(path);
+            const QVariantList r =
+                db.rows(QStringLiteral("select Dorsal, Cognoms, Club, Corda from gim not indexed where IdGim = ?"), {clau}).value(0);
+            return r.isEmpty() ? QString()
+                               : QStringLiteral("%1 %2 (%3) %4").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                                                    r.value(3).isNull() ? QStringLiteral("-") : r.value(3).toString());
+        };
+        const auto files = [&] {
+            store::Database db = store::Database::open(path);
+            QStringList t;
+            for (const QVariantList &r : db.rows(QStringLiteral("select g.Dorsal, g.Cognoms, g.Club, g.Corda, g.IdGim, (select count(*) "
+                                                                "from Rot not indexed where Num = g.Dorsal and Nom = g.Cognoms) "
+                                                                "from gim g not indexed order by g.Dorsal")))
+                t << QStringList{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toString(),
+                                 r.value(4).toString(), r.value(5).toString()}
+                         .join(QLatin1Char('|'));
+            t << QStringLiteral("withdrawn ") + db.scalar(QStringLiteral("select count(*) from Baixes not indexed")).toString();
+            return t;
+        };
+        const QStringList abans = files();
+        QString pregunta;
+        if (write == QLatin1String("mark")) {
+            escriure(*f, fila(*f, 11), 6, QStringLiteral("9.5"));
+        } else if (write == QLatin1String("rename")) {
+            dialogs.answerButton(QMessageBox::Ok);
+            escriure(*f, fila(*f, 11), 0, QStringLiteral("NOVA, Nom"));
+            // Her key looked up before the question: a lost one is told before anything is asked.
+            if (!damaged)
+                pregunta = QStringLiteral("S'ha modificat el nom de la gimnasta GIMNASTA 1, Nom.");
+        } else if (write == QLatin1String("bib change")) {
+            escriure(*f, fila(*f, 11), 1, QStringLiteral("900"));
+        } else if (write == QLatin1String("club")) {
+            dialogs.answerButton(QMessageBox::Ok);
+            escriure(*f, fila(*f, 11), 4, QStringLiteral("Club Nou"));
+            pregunta = common::Missatge(250) + QStringLiteral(" GIMNASTA 1, Nom.");
+        } else if (write == QLatin1String("registry card")) {
+            escriure(*f, fila(*f, 11), 0, QStringLiteral("777"));
+        } else if (write == QLatin1String("delete")) {
+            ctl(f).SgGim()->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 11), 0));
+            dialogs.answerButton(QMessageBox::Yes);
+            ctl(f).MnuEditarEsborrar()->trigger();
+            pregunta = QStringLiteral("Segur que vols esborrar la gimnasta GIMNASTA 1, NOM ?.");
+        } else {
+            ctl(f).SgGim()->setCurrentIndex(ctl(f).DtGim()->index(fila(*f, 11), 0));
+            dialogs.answerButton(QMessageBox::Yes);
+            ctl(f).MnuBlocAfegir()->trigger();
+            pregunta = QStringLiteral("Segur que vols donar de baixa la gimnasta GIMNASTA 1, NOM ?.");
+        }
+        processar();
+        QStringList dit;
+        for (const auto &m : dialogs.messages())
+            dit << m.text;
+        dialogs.clear();
+        if (!pregunta.isEmpty())
+            QCOMPARE(dit.value(0), pregunta);
+        dit.removeAll(pregunta);
+        if (damaged) {
+            QCOMPARE(dit, QStringList{common::Missatge(1495)});
+            QCOMPARE(files(), abans);
+            QVERIFY(!store::Database::open(path).integrityProblems().isEmpty());
+            return;
+        }
+        QVERIFY2(dit.isEmpty(), qPrintable(dit.join(QLatin1Char('\n'))));
+        QCOMPARE(seva(), after);
+    }
+
     // ---- Keys ------------------------------------------------------------------------------------
 
     // Whatever opens a cell's editor (a typed key, F2, a double-click) obeys one rule: marks are

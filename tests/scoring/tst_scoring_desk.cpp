@@ -482,6 +482,146 @@ private slots:
         }
     }
 
+    // A participant looked up by her key, her bib or her exercise through an index that lost her
+    // entry after the file was opened is the damaged file (3049), never "nobody", "gone" or
+    // "withdrawn"; the same lookups over sound indexes, or of what the table itself does not
+    // hold either, answer as before.
+    void lookupsOverALostIndex_data()
+    {
+        QTest::addColumn<QString>("cerca");
+        QTest::addColumn<QString>("index");     // the index that lost entries, empty: all sound
+        QTest::addColumn<QString>("perdudes");
+        QTest::addColumn<QString>("esperat");   // the bib found, "none", or "damaged"
+        const QString clau = QStringLiteral("gim_IdGim"), rot = QStringLiteral("sqlite_autoindex_Rot_1");
+        const QString seva = QStringLiteral("IdGim = %1");  // her key
+        QTest::newRow("her key, sound") << "key" << "" << "" << "10";
+        QTest::newRow("her key, key index lost her") << "key" << clau << seva << "damaged";
+        QTest::newRow("a key nobody holds, key index lost another") << "no key" << clau << seva << "none";
+        QTest::newRow("her identity, sound") << "identity" << "" << "" << "10";
+        QTest::newRow("her identity, key index lost her") << "identity" << clau << seva << "damaged";
+        QTest::newRow("her exercise, sound") << "exercise" << "" << "" << "10";
+        QTest::newRow("her exercise, key index lost her") << "exercise" << clau << seva << "damaged";
+        QTest::newRow("her exercise, order index lost it") << "exercise" << rot << "Num = 10 and Aparell = 1" << "damaged";
+        QTest::newRow("an apparatus she has not, order index lost hers") << "no exercise" << rot << "Num = 10" << "none";
+        QTest::newRow("a bib without participant, sound") << "orphan" << "" << "" << "15";
+        QTest::newRow("a bib without participant, order index lost it") << "orphan" << rot << "Num = 15" << "damaged";
+        QTest::newRow("the bib's holder, order index lost the rows") << "bib" << rot << "Num = 15" << "damaged";
+        QTest::newRow("an empty bib, order index lost another") << "empty bib" << rot << "Num = 15" << "none";
+    }
+    void lookupsOverALostIndex()
+    {
+        QFETCH(QString, cerca);
+        QFETCH(QString, index);
+        QFETCH(QString, perdudes);
+        QFETCH(QString, esperat);
+        nova();
+        // Bib 15's participant row deleted: her rows of the order stay, without a key.
+        db->execute(QStringLiteral("delete from gim where Dorsal = 15"));
+        const Identitat ella = identitatDelDorsal(*db, 10);
+        const Identitat orfe = identitatDelDorsal(*db, 15);
+        QVERIFY(!ella.buida && !ella.senseFitxa && ella.clau != 0);
+        QVERIFY(orfe.senseFitxa);
+        if (!index.isEmpty())
+            testsupport::treureEntradesIndex(path, index, perdudes.contains(QLatin1String("%1")) ? perdudes.arg(ella.clau) : perdudes);
+        QString trobat;
+        try {
+            std::optional<qint64> d;
+            if (cerca == QLatin1String("key"))
+                d = dorsalDeLaClau(*db, ella.clau);
+            else if (cerca == QLatin1String("no key"))
+                d = dorsalDeLaClau(*db, ella.clau + 1000);
+            else if (cerca == QLatin1String("identity"))
+                d = dorsalDe(*db, ella);
+            else if (cerca == QLatin1String("exercise"))
+                d = dorsalDeLExercici(*db, ella, 1);
+            else if (cerca == QLatin1String("no exercise"))
+                d = dorsalDeLExercici(*db, ella, 3);
+            else if (cerca == QLatin1String("orphan"))
+                d = dorsalDe(*db, orfe);
+            else if (const Identitat i = identitatDelDorsal(*db, cerca == QLatin1String("bib") ? 15 : 99); !i.buida)
+                d = i.dorsal;
+            trobat = d ? QString::number(*d) : QStringLiteral("none");
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), int(store::jet::Damaged));
+            QVERIFY2(e.description().contains(QFileInfo(path).fileName()), qPrintable(e.description()));
+            trobat = QStringLiteral("damaged");
+        }
+        QCOMPARE(trobat, esperat);
+    }
+
+    // What the desk writes for the strip's participant, once the key index lost her entry after
+    // the file was opened: the acceptance, the do-not-score toggle and her total carried into the
+    // list write nothing and tell the damaged file; the follow of her exercise keeps the strip on
+    // her (the next write checks again), never empties it as if she were gone. With the index
+    // sound each goes through. Her row and her mark are read from the tables themselves.
+    void keyIndexLostToldAsDamaged_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<bool>("danyat");
+        QTest::addColumn<QString>("fila");   // Control NoPuntuar TOTAL | gim.Corda, "-" null
+        QTest::addColumn<int>("missatge");   // 0: none
+        QTest::newRow("validation, sound") << "validar" << false << "1 0 13.000 | 13.000" << 0;
+        QTest::newRow("validation, key index lost her") << "validar" << true << "0 0 - | -" << 1495;
+        QTest::newRow("do not score, sound") << "noPuntuar" << false << "1 -1 - | -" << 0;
+        QTest::newRow("do not score, key index lost her") << "noPuntuar" << true << "0 0 - | -" << 1495;
+        QTest::newRow("total into the list, sound") << "llista" << false << "1 0 12.300 | 12.300" << 0;
+        QTest::newRow("total into the list, key index lost her") << "llista" << true << "1 0 12.300 | -" << 1495;
+        QTest::newRow("follow, sound") << "seguir" << false << "0 0 - | -" << 0;
+        QTest::newRow("follow, key index lost her") << "seguir" << true << "0 0 - | -" << 0;
+    }
+    void keyIndexLostToldAsDamaged()
+    {
+        QFETCH(QString, pas);
+        QFETCH(bool, danyat);
+        QFETCH(QString, fila);
+        QFETCH(int, missatge);
+        nova();
+        if (pas == QLatin1String("llista"))
+            db->execute(QStringLiteral("update Rot set TOTAL = '12.300', Control = 1 where Num = 10 and Aparell = 1"));
+        finestra.respostes << BotoIgnore;
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 10, pas == QLatin1String("llista") ? 6 : 0);
+        QCOMPARE(desk.exercici().num, 10);
+        if (pas == QLatin1String("validar") || pas == QLatin1String("seguir"))
+            teclejar(desk, {"5"}, {"", "", "8"});
+        if (danyat)
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("IdGim = %1").arg(clauDelDorsal(*db, 10)));
+        finestra.buidar();
+        if (pas == QLatin1String("validar"))
+            desk.AcceptarExercici();
+        else if (pas == QLatin1String("noPuntuar"))
+            desk.TbAceptar_ButtonClick(17);
+        else if (pas == QLatin1String("llista"))
+            desk.ActualitzarNotaLlistat();
+        else
+            desk.seguirExercici();
+        {
+            store::Database d = store::Database::open(path);
+            const auto text = [](const QVariant &v) { return v.isNull() ? QStringLiteral("-") : v.toString(); };
+            const QList<QVariantList> r =
+                d.rows(QStringLiteral("select Control, NoPuntuar, TOTAL from Rot not indexed where Num = 10 and Aparell = 1"));
+            QCOMPARE(r.size(), 1);
+            const QVariant corda = d.scalar(QStringLiteral("select Corda from gim not indexed where Dorsal = 10"));
+            QCOMPARE(QStringLiteral("%1 %2 %3 | %4").arg(text(r.first().at(0)), text(r.first().at(1)), text(r.first().at(2)), text(corda)),
+                     fila);
+        }
+        if (missatge == 0) {
+            QVERIFY2(finestra.missatges.isEmpty(), qPrintable(finestra.darrer().text));
+        } else {
+            QCOMPARE(finestra.missatges.size(), 1);
+            QVERIFY2(finestra.darrer().text.contains(common::Missatge(missatge, 1)), qPrintable(finestra.darrer().text));
+        }
+        if (pas == QLatin1String("validar") || pas == QLatin1String("seguir")) {
+            // The strip stays on her exercise; what was typed and not written is still on it.
+            QVERIFY(desk.teExercici());
+            QCOMPARE(desk.exercici().num, 10);
+            QCOMPARE(desk.exercici().aparell, 1);
+            if (danyat || pas == QLatin1String("seguir"))
+                QCOMPARE(desk.valor(CampD1), QStringLiteral("05.000"));
+        }
+    }
+
     void retryCompletesTheAcceptance()
     {
         nova();
