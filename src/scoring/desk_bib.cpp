@@ -630,9 +630,11 @@ void DeskEngine::buscarNum(int profunditat)
                 if (!mostrat.isEmpty() && m_txNum == mostrat) {
                     QVariant primer;
                     const QString condicio = condicioAparells();
+                    // The first of the order, read from the table itself: an order index that
+                    // lost entries while the file was open would pass over it.
                     if (!condicio.isEmpty())
                         g([&] {
-                            primer = db().scalar(QStringLiteral("Select Num from Rot where ") + condicio +
+                            primer = db().scalar(QStringLiteral("Select Num from Rot not indexed where ") + condicio +
                                                  QStringLiteral(" order by Ordrepas"));
                         });
                     if (primer.isValid() && !primer.isNull() && primer.toString() != m_txNum) {

@@ -1874,6 +1874,37 @@ private slots:
         QVERIFY(finestra.missatges.size() <= 3);
     }
 
+    // A workstation refused the participant it shows goes to the first exercise of the order it
+    // may score, read from the table itself: the order index that lost that exercise's entry
+    // after the file was opened never sends it to a later one.
+    void refusedGymnastGoesToTheFirstTheOrderIndexLost_data()
+    {
+        QTest::addColumn<bool>("danyat");
+        QTest::newRow("index sound") << false;
+        QTest::newRow("the order index lost the first") << true;
+    }
+    void refusedGymnastGoesToTheFirstTheOrderIndexLost()
+    {
+        QFETCH(bool, danyat);
+        nova(3, 2);  // bibs 10-12 on rope and hoop: order 1-6
+        // Bib 12 moves to ball and clubs; bib 11 comes first in the order.
+        db->execute(QStringLiteral("update Rot set Aparell = Aparell + 2 where Num = 12"));
+        db->execute(QStringLiteral("update Rot set OrdrePas = 0 where Num = 11 and Aparell = 1"));
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        buscar(desk, 12);  // shown while every apparatus is
+        QCOMPARE(desk.exercici().num, 12);
+        for (int a = 3; a <= 6; ++a)
+            desk.v().setOcult(a, true);
+        if (danyat)
+            testsupport::treureEntradesIndex(path, QStringLiteral("Rot_OrdrePas"), QStringLiteral("OrdrePas = 0"));
+        finestra.buidar();
+        buscar(desk, 12);  // refused here: back to the first exercise of rope or hoop
+        QCOMPARE(finestra.missatges.size(), 1);
+        QCOMPARE(desk.exercici().num, 11);
+        QCOMPARE(desk.exercici().aparell, 1);
+    }
+
     void unknownBibIsReported()
     {
         nova();
