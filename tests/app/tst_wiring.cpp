@@ -640,13 +640,16 @@ private slots:
 
     // The Edit command opens the participant form on the participant the list's row shows, known by
     // her key, after another computer swapped bibs 10 and 11 (the row still shows gymnast 0 under
-    // bib 10) or deleted or withdrew her: then no form opens and the user is told.
+    // bib 10) or deleted or withdrew her: then no form opens and the user is told. The key index
+    // that lost her entry after the file was opened is the damaged file, told as such, never a
+    // participant deleted elsewhere.
     void editCommandOpensTheRowsParticipant_data()
     {
         QTest::addColumn<QString>("canvi");
         QTest::newRow("bibs swapped elsewhere") << "bescanvi";
         QTest::newRow("deleted elsewhere") << "esborrar";
         QTest::newRow("withdrawn elsewhere") << "baixa";
+        QTest::newRow("the key index lost her") << "index";
     }
     void editCommandOpensTheRowsParticipant()
     {
@@ -669,6 +672,9 @@ private slots:
                 llista::canviarDorsal(db, 10, 99);
                 llista::canviarDorsal(db, 11, 10);
                 llista::canviarDorsal(db, 99, 11);
+            } else if (canvi == QLatin1String("index")) {
+                const QString clau = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toString();
+                testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("IdGim = ") + clau);
             } else {
                 if (canvi == QLatin1String("baixa"))
                     QVERIFY(llista::donarDeBaixa(db, 10));
@@ -690,7 +696,9 @@ private slots:
         } else {
             QCOMPARE(titols, QStringList{QString()});
             QCOMPARE(dialogs->messages().size(), 1);
-            QCOMPARE(dialogs->lastMessage().text, nom + QStringLiteral("\t\n\n") + common::Missatge(1320));
+            QCOMPARE(dialogs->lastMessage().text, canvi == QLatin1String("index")
+                                                      ? common::Missatge(1540)
+                                                      : nom + QStringLiteral("\t\n\n") + common::Missatge(1320));
         }
         dialogs->clear();
         QVERIFY(f->close());
