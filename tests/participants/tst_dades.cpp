@@ -1512,6 +1512,9 @@ private slots:
         for (bool damaged : {false, true})
             QTest::addRow("placement, corrections' index %s", damaged ? "lost her entry" : "sound")
                 << QStringLiteral("placement") << damaged << QStringLiteral("CorreccionsClau");
+        // The key index that lost her entry: she is not taken for a participant deleted elsewhere.
+        for (const char *write : {"placement", "name", "club"})
+            QTest::addRow("%s, key index lost her", write) << QString::fromLatin1(write) << true << QStringLiteral("gim_IdGim");
     }
     void writesOverADamagedIndex()
     {
@@ -1558,7 +1561,11 @@ private slots:
         else
             d->TxDades[3]->setText(QStringLiteral("Club X"));
         if (damaged)
-            testsupport::treureEntradesIndex(path, index, QStringLiteral("Num = 12"));
+            testsupport::treureEntradesIndex(
+                path, index,
+                index == QLatin1String("gim_IdGim")
+                    ? QStringLiteral("IdGim = ") + store::Database::open(path).scalar(QStringLiteral("select IdGim from gim where Dorsal = 12")).toString()
+                    : QStringLiteral("Num = 12"));
         const QStringList abans = files();
         QTest::mouseClick(d->BtSortir, Qt::LeftButton);
         const QStringList despres = files();
