@@ -384,6 +384,8 @@ private:
     bool m_teclejades[NumCamps] = {};  // the boxes typed in (teclejada)
 
     EstatFranja m_franja;
+    // The exercise whose mark the list could not take for a damaged file, already told.
+    std::optional<std::pair<qint64, int>> m_danyLlistatDit;
     QString m_txNum;
     QString m_txNumTag;
     QString m_tagBtNum;              // BtNum.Tag: the apparatus condition left by the rights check

@@ -40,11 +40,16 @@ void DeskEngine::ActualitzarNotaLlistat()
             return;
         r = escriureNotaLlistat(f, m_valors[CampTOTAL]);
         tx.commit();
+        m_danyLlistatDit.reset();
     } catch (const store::StoreError &e) {
         // Every statement goes on after a failure: the list keeps what it showed. A damaged file
-        // (her key or her row an index lost) is told, or her mark would be missing unsaid.
-        if (e.number() == store::jet::Damaged)
+        // (her key or her row an index lost) is told, or her mark would be missing unsaid: once for
+        // the exercise, as a terminal following another's acceptances comes back to it on each tick.
+        const std::pair<qint64, int> exercici{f.num, f.aparell};
+        if (e.number() == store::jet::Damaged && m_danyLlistatDit != exercici) {
+            m_danyLlistatDit = exercici;
             avis(missatge(849).mid(1), m_franja.LbNom.toUpper() + QStringLiteral("\t\n\n") + missatge(1495));
+        }
         return;
     }
     executarDesempats();

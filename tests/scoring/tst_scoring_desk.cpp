@@ -592,9 +592,12 @@ private slots:
             desk.AcceptarExercici();
         else if (pas == QLatin1String("noPuntuar"))
             desk.TbAceptar_ButtonClick(17);
-        else if (pas == QLatin1String("llista"))
+        else if (pas == QLatin1String("llista")) {
+            // (The terminal that follows another's acceptance writes it on each tick of its timer:
+            // the damage is told once for the exercise, not on every tick.)
             desk.ActualitzarNotaLlistat();
-        else
+            desk.ActualitzarNotaLlistat();
+        } else
             desk.seguirExercici();
         {
             store::Database d = store::Database::open(path);
