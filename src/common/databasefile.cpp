@@ -94,6 +94,52 @@ bool startsLike(const QByteArray &bytes, const QByteArray &prefix)
 }
 
 
+// A file opened read-only through SQLite's own file layer, closed through it.
+class FitxerDeLaCapa {
+public:
+    explicit FitxerDeLaCapa(const QString &path)
+    {
+        sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs)
+            return;
+        m_memory.reset(new char[size_t(vfs->szOsFile)]());
+        auto *f = reinterpret_cast<sqlite3_file *>(m_memory.get());
+        // The layer opens a database by the name its links lead to, as SQLite gives it.
+        QByteArray nom(vfs->mxPathname + 1, '\0');
+        if ((vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(nom.size()), nom.data()) & 0xff) != SQLITE_OK)
+            return;
+        int flags = 0;
+        const int rc = vfs->xOpen(vfs, nom.constData(), f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+        if (rc == SQLITE_OK && f->pMethods && f->pMethods->xFileSize(f, &m_size) == SQLITE_OK)
+            m_file = f;
+    }
+    ~FitxerDeLaCapa()
+    {
+        auto *f = reinterpret_cast<sqlite3_file *>(m_memory.get());
+        if (f && f->pMethods)
+            f->pMethods->xClose(f);
+    }
+    FitxerDeLaCapa(const FitxerDeLaCapa &) = delete;
+    FitxerDeLaCapa &operator=(const FitxerDeLaCapa &) = delete;
+
+    bool obert() const { return m_file != nullptr; }
+    qint64 mida() const { return m_size; }
+    bool llegir(char *data, int n, qint64 offset) const { return m_file->pMethods->xRead(m_file, data, n, offset) == SQLITE_OK; }
+    // Whether a connection (of any process, this one as well) holds the lock SQLite takes to
+    // write the file. The layer asks for it without taking any. When the layer cannot tell, it
+    // counts as not held.
+    bool escriptorViu() const
+    {
+        int held = 0;
+        return m_file->pMethods->xCheckReservedLock(m_file, &held) == SQLITE_OK && held != 0;
+    }
+
+private:
+    std::unique_ptr<char[]> m_memory;
+    sqlite3_file *m_file = nullptr;
+    sqlite3_int64 m_size = 0;
+};
+
 const QByteArray &stampMark()
 {
     static const QByteArray mark("TorvelJ2", 8);
@@ -130,7 +176,17 @@ quint32 stampCheck(const JournalStamp &s)
 // into this one.
 // untold, when given, is set when the journal is refused for holding no stamp and no record of
 // the first page among what SQLite would play back: it may be the database's own as well.
-bool journalOfDatabase(const QString &path, const QString &journal, bool *untold = nullptr)
+// One judgment reads the database's header and then the journal: a writer at work may end its
+// transaction and begin the next in between, so that the two belong to different transactions.
+// llegit gets what it read of both, for journalOfDatabase() to tell such a judgment.
+struct Llegit {
+    QByteArray cap;
+    QByteArray diari;  // the journal's first sector (as much of it as there is)
+    qint64 mida = -1;
+    bool operator==(const Llegit &) const = default;
+};
+
+bool judiciDelDiari(const FitxerDeLaCapa &base, const QString &journal, bool *untold, Llegit *llegit)
 {
     bool sensePrimera = false;
     const auto refusat = [&] {
@@ -138,17 +194,23 @@ bool journalOfDatabase(const QString &path, const QString &journal, bool *untold
             *untold = sensePrimera;
         return false;
     };
-    QByteArray cap;
-    if (!readDatabaseBytes(path, 0, 100, &cap))
+    const qint64 n = std::clamp<qint64>(base.mida(), 0, 100);
+    QByteArray cap(n, '\0');
+    if (n > 0 && !base.llegir(cap.data(), int(n), 0))
         return true;
     if (cap.size() < 100 || !cap.startsWith(QByteArray("SQLite format 3\0", 16)))
         return true;
+    llegit->cap = cap;
     const quint32 canvis = bigEndian32(cap.constData() + 24);
+    if (const auto &hook = journalJudgmentHook())
+        hook(journal);
     QFile j(journal);
     if (!j.open(QIODevice::ReadOnly))
         return true;
     const qint64 mida = j.size();
-    const QByteArray primera = j.read(JournalStampOffset + JournalStampSize);
+    llegit->mida = mida;
+    llegit->diari = j.read(512);
+    const QByteArray primera = llegit->diari.left(JournalStampOffset + JournalStampSize);
     JournalStamp segell;
     if (readJournalStamp(primera, &segell)) {
         const quint32 valor = bigEndian32(cap.constData() + DatabaseStampOffset);
@@ -211,7 +273,41 @@ bool journalOfDatabase(const QString &path, const QString &journal, bool *untold
     return refusat();
 }
 
+// Whether the journal at `journal` may be the one of the database at path (judiciDelDiari()).
+// Only a journal no writer holds is ever played back: SQLite takes one as unfinished only while no
+// connection holds the lock it writes the database under, and a writer at work deletes or rewrites
+// its own. So a journal is judged only then, and a judgment refuses it only when the lock was free
+// before and after it and a second one, read again, found the same bytes in the header and in the
+// journal: a writer that committed, rolled back or began again in between changes them (each
+// transaction moves the count of changes on, or draws a new stamp and a new check's seed).
+bool journalOfDatabase(const QString &path, const QString &journal, bool *untold = nullptr)
+{
+    const FitxerDeLaCapa base(path);
+    if (!base.obert())
+        return true;
+    for (int intent = 0; intent < 3; ++intent) {
+        Llegit primer, segon;
+        bool senseRes = false;
+        if (base.escriptorViu() || judiciDelDiari(base, journal, nullptr, &primer) || base.escriptorViu()
+            || judiciDelDiari(base, journal, &senseRes, &segon) || base.escriptorViu())
+            return true;
+        if (primer == segon) {
+            if (untold)
+                *untold = senseRes;
+            return false;
+        }
+    }
+    // Still changing under the reads: someone is writing it, and SQLite judges it under its locks.
+    return true;
+}
+
 }  // namespace
+
+std::function<void(const QString &journal)> &journalJudgmentHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
 
 QByteArray journalStampBytes(const JournalStamp &stamp)
 {
@@ -259,48 +355,6 @@ bool isDatabaseFile(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &s) == 0 && S_ISREG(s.st_mode) && readDatabaseBytes(path, 0, 16, &bytes)
            && bytes == QByteArray("SQLite format 3\0", 16);
 }
-
-namespace {
-
-// A file opened read-only through SQLite's own file layer, closed through it.
-class FitxerDeLaCapa {
-public:
-    explicit FitxerDeLaCapa(const QString &path)
-    {
-        sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
-        if (!vfs)
-            return;
-        m_memory.reset(new char[size_t(vfs->szOsFile)]());
-        auto *f = reinterpret_cast<sqlite3_file *>(m_memory.get());
-        // The layer opens a database by the name its links lead to, as SQLite gives it.
-        QByteArray nom(vfs->mxPathname + 1, '\0');
-        if ((vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(nom.size()), nom.data()) & 0xff) != SQLITE_OK)
-            return;
-        int flags = 0;
-        const int rc = vfs->xOpen(vfs, nom.constData(), f, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
-        if (rc == SQLITE_OK && f->pMethods && f->pMethods->xFileSize(f, &m_size) == SQLITE_OK)
-            m_file = f;
-    }
-    ~FitxerDeLaCapa()
-    {
-        auto *f = reinterpret_cast<sqlite3_file *>(m_memory.get());
-        if (f && f->pMethods)
-            f->pMethods->xClose(f);
-    }
-    FitxerDeLaCapa(const FitxerDeLaCapa &) = delete;
-    FitxerDeLaCapa &operator=(const FitxerDeLaCapa &) = delete;
-
-    bool obert() const { return m_file != nullptr; }
-    qint64 mida() const { return m_size; }
-    bool llegir(char *data, int n, qint64 offset) const { return m_file->pMethods->xRead(m_file, data, n, offset) == SQLITE_OK; }
-
-private:
-    std::unique_ptr<char[]> m_memory;
-    sqlite3_file *m_file = nullptr;
-    sqlite3_int64 m_size = 0;
-};
-
-}  // namespace
 
 bool readDatabaseBytes(const QString &path, qint64 offset, int count, QByteArray *bytes)
 {

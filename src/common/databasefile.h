@@ -51,6 +51,9 @@ bool isDatabaseCompanion(const QString &path);
 // whose it is (no stamp, and no record of the first page): it may as well be its database's own,
 // left by a write stopped halfway, that alone can undo that write.
 bool journalOfUntoldDatabase(const QString &path);
+// Test hook: told the journal's name each time it is judged, between the read of its database's
+// header and the read of the journal itself.
+std::function<void(const QString &journal)> &journalJudgmentHook();
 
 // A rollback journal names no database: one moved or copied beside another database would be
 // played back into it. So the program binds each journal it writes to the state of its database.

@@ -1331,6 +1331,119 @@ private slots:
         db = Database::open(dbPath);
         QCOMPARE(db.scalar("select n from Comptador").toInt(), 1000);
     }
+
+    // Another connection writes the file while it is opened, and between the read of the file's
+    // header and the read of its journal it ends its transaction, and may begin the next one: a
+    // journal its writer holds is never played back, so the opening goes on and every row that
+    // writer commits stays. The same when the journal found was left by a writer that stopped
+    // halfway (its copy with the file, taken while it wrote) and another writer plays it back in
+    // between and begins its own. A journal of another file that no writer holds still stops it.
+    void openingWhileAnotherWritesTakesItsJournalAsItsOwn_data()
+    {
+        QTest::addColumn<QString>("aLaCruilla");  // what the writer does between the two reads
+        QTest::addColumn<QString>("diari");       // whose journal is beside the file at first
+        QTest::addColumn<QString>("files");       // the rows in the end
+        const QString viu = QStringLiteral("the writer's"), deixat = QStringLiteral("left"), alie = QStringLiteral("another file's");
+        QTest::newRow("commits and writes again") << "COMMIT; BEGIN IMMEDIATE; INSERT INTO Fila VALUES (2, NULL)" << viu << "0,1,2";
+        QTest::newRow("commits twice and writes again")
+            << "COMMIT; BEGIN IMMEDIATE; INSERT INTO Fila VALUES (2, NULL); COMMIT; BEGIN IMMEDIATE; INSERT INTO Fila VALUES (3, NULL)" << viu
+            << "0,1,2,3";
+        QTest::newRow("commits and stays idle") << "COMMIT" << viu << "0,1";
+        QTest::newRow("rolls back") << "ROLLBACK" << viu << "0";
+        QTest::newRow("rolls back and writes again") << "ROLLBACK; BEGIN IMMEDIATE; INSERT INTO Fila VALUES (2, NULL)" << viu << "0,2";
+        QTest::newRow("commits, its journal cut to nothing, writes again")
+            << "COMMIT; PRAGMA journal_mode=TRUNCATE; BEGIN IMMEDIATE; INSERT INTO Fila VALUES (2, NULL)" << viu << "0,1,2";
+        QTest::newRow("a left journal played back, the player writes")
+            << "BEGIN IMMEDIATE; INSERT INTO Fila VALUES (2, NULL)" << deixat << "0,2";
+        QTest::newRow("a left journal played back, the player commits")
+            << "BEGIN IMMEDIATE; INSERT INTO Fila VALUES (2, NULL); COMMIT" << deixat << "0,2";
+        QTest::newRow("a left journal, nobody at it") << "" << deixat << "0";
+        QTest::newRow("another file's journal, no writer") << "" << alie << "";
+    }
+    void openingWhileAnotherWritesTakesItsJournalAsItsOwn()
+    {
+        QFETCH(QString, aLaCruilla);
+        QFETCH(QString, diari);
+        QFETCH(QString, files);
+        const bool alie = diari == QLatin1String("another file's"), deixat = diari == QLatin1String("left");
+        db.execute("create table Fila (n INTEGER PRIMARY KEY, b BLOB)");
+        db.execute("insert into Fila values (0, NULL)");
+        db.close();
+        // The file opened, with its journal beside it.
+        const QString obrir = alie || deixat ? env->path("obert.mdb") : dbPath;
+        QVERIFY(obrir == dbPath || common::removeDatabaseFile(obrir));
+        if (alie)
+            QVERIFY(common::copyFileTo(dbPath, obrir));
+        // The writers go through the program's own file layer, as another computer running the
+        // program writes: their journals carry the stamp.
+        sqlite3 *w = nullptr;
+        auto tancar = qScopeGuard([&] { sqlite3_close(w); });
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &w, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto exec = [&](const QString &sql) {
+            char *err = nullptr;
+            const int rc = sqlite3_exec(w, sql.toUtf8().constData(), nullptr, nullptr, &err);
+            const QString e = err ? QString::fromUtf8(err) : QString();
+            sqlite3_free(err);
+            return rc == SQLITE_OK ? QString() : QStringLiteral("%1: %2").arg(sql, e);
+        };
+        if (alie) {
+            // The other file has gone its own way since the copy.
+            QCOMPARE(exec("DELETE FROM Fila"), QString());
+        }
+        // A left journal is taken once pages of its transaction are in the file (a small cache
+        // spills a big row before the commit).
+        QCOMPARE(exec(deixat ? "PRAGMA cache_size=2" : "PRAGMA cache_size=2000"), QString());
+        QCOMPARE(exec(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Fila VALUES (1, %1)").arg(deixat ? "randomblob(200000)" : "NULL")),
+                 QString());
+        if (alie || deixat) {
+            // Copied, the file and the journal of this transaction, to a file no writer holds.
+            if (deixat)
+                QVERIFY(common::copyFileTo(dbPath, obrir));
+            QFile j(dbPath + QStringLiteral("-journal"));
+            QVERIFY(j.open(QIODevice::ReadOnly));
+            QFile c(obrir + QStringLiteral("-journal"));
+            QVERIFY(c.open(QIODevice::WriteOnly) && c.write(j.readAll()) == j.size());
+            c.close();
+            QCOMPARE(exec("ROLLBACK"), QString());
+            sqlite3_close(w);
+            w = nullptr;
+            // The writer at the file opened, who would play the journal back first.
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(obrir).constData(), &w, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        }
+        const QString journal = obrir + QStringLiteral("-journal");
+        int cops = 0;
+        QString errorALaCruilla;
+        common::journalJudgmentHook() = [&](const QString &j) {
+            if (j == journal && cops++ == 0)
+                errorALaCruilla = exec(aLaCruilla);
+        };
+        auto treure = qScopeGuard([] { common::journalJudgmentHook() = nullptr; });
+        QString error;
+        Database obert;
+        try {
+            obert = Database::open(obrir);
+        } catch (const StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        common::journalJudgmentHook() = nullptr;
+        QCOMPARE(errorALaCruilla, QString());
+        if (alie) {
+            QVERIFY2(error.startsWith(QStringLiteral("3051 ")) && error.contains(journal), qPrintable(error));
+            QVERIFY(QFileInfo::exists(journal));
+            return;
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // A left journal is judged; a writer's at work is not judged at all, and the writer does
+        // then what it did between the reads.
+        QCOMPARE(cops > 0, deixat);
+        if (cops == 0)
+            QCOMPARE(exec(aLaCruilla), QString());
+        if (!sqlite3_get_autocommit(w))
+            QCOMPARE(exec("COMMIT"), QString());
+        QCOMPARE(column(obert, "select n from Fila order by n").join(u','), files);
+        QCOMPARE(obert.scalar("select count(*) from Fila where b is not null").toInt(), 0);
+        QVERIFY(obert.integrityProblems().isEmpty());
+    }
 };
 
 // A writer process: 500 read-modify-write updates of one counter, each in its own transaction.
