@@ -625,6 +625,172 @@ private slots:
         }
     }
 
+    // The record of a bib without a participant (or of exercises the order no longer holds) is
+    // forgotten over indexes of the record itself or of the participants that lost entries: a
+    // participant's row noted under a bib she held before stays hers, a row the write must forget
+    // is forgotten, or the write is refused as the damaged file with nothing changed.
+    void recordsForgottenOverALostIndex_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("perdudes");
+        QTest::addColumn<QStringList>("despres");
+        const QStringList totes{"c 11/1/E1 key", "c 11/9/E1 key", "c 95/1/E3 key", "c 95/1/E2", "c 95/2/E1"};
+        const auto sense = [&](const QStringList &treure) {
+            QStringList r = totes;
+            for (const QString &t : treure)
+                r.removeAll(t);
+            return r;
+        };
+        for (const bool danyat : {false, true}) {
+            const char *estat = danyat ? "lost" : "sound";
+            QTest::addRow("forget bib 95, gim_IdGim %s", estat)
+                << "forget 95" << "gim_IdGim" << (danyat ? "Dorsal = 11" : "") << sense({"c 95/1/E2"});
+            QTest::addRow("bib 95's records gone, gim_IdGim %s", estat)
+                << "bib 95" << "gim_IdGim" << (danyat ? "Dorsal = 11" : "") << sense({"c 95/1/E2", "c 95/2/E1"});
+            // (What the desk reads back on the bib's exercise: the bib's own only.)
+            QTest::addRow("desk reads bib 95, gim_IdGim %s", estat)
+                << "read 95" << "gim_IdGim" << (danyat ? "Dorsal = 11" : "") << QStringList{"E2"};
+            QTest::addRow("without exercise, CorreccionsNum %s", estat)
+                << "without exercise" << "CorreccionsNum"
+                << (danyat ? "IdGim is not null or (Num = 95 and Aparell = 1 and Columna = 'E2')" : "")
+                << sense({"c 95/1/E2", "c 95/2/E1", "c 11/9/E1 key"});
+            QTest::addRow("without exercise, CorreccionsClau %s", estat)
+                << "without exercise" << "CorreccionsClau" << (danyat ? "IdGim is null or Aparell = 9" : "")
+                << sense({"c 95/1/E2", "c 95/2/E1", "c 11/9/E1 key"});
+        }
+    }
+    void recordsForgottenOverALostIndex()
+    {
+        QFETCH(QString, pas);
+        QFETCH(QString, index);
+        QFETCH(QString, perdudes);
+        QFETCH(QStringList, despres);
+        nova();
+        const qint64 clau = clauDelDorsal(*db, 11);
+        QVERIFY(clau != 0);
+        QVERIFY(db->scalar(QStringLiteral("select count(*) from Rot where Num = 95 or (Num = 11 and Aparell = 9)")).toInt() == 0);
+        for (const QString &sql : QStringList{store::creacioTaulaPrograma(QStringLiteral("Correccions"))} +
+                                      store::indexosTaulaPrograma(QStringLiteral("Correccions")))
+            db->execute(sql);
+        // Hers under her bib, on an apparatus she has no exercise on, and under bib 95 she held
+        // before; the bib's own without a participant.
+        db->execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (11, 1, 'E1', ?), (11, 9, 'E1', ?), "
+                                   "(95, 1, 'E3', ?), (95, 1, 'E2', null), (95, 2, 'E1', null)"),
+                    {clau, clau, clau});
+        const auto registres = [&] {
+            QStringList r;
+            for (const QVariantList &f :
+                 db->rows(QStringLiteral("select Num, Aparell, Columna, IdGim from Correccions not indexed order by 1, 2, 3")))
+                r << QStringLiteral("c %1/%2/%3%4").arg(f.at(0).toString(), f.at(1).toString(), f.at(2).toString(),
+                                                        f.at(3).isNull() ? QString() : QStringLiteral(" key"));
+            return r;
+        };
+        const QStringList abans = registres();
+        if (!perdudes.isEmpty())
+            testsupport::treureEntradesIndex(path, index, perdudes);
+        int numero = 0;
+        if (pas == QLatin1String("read 95")) {
+            QStringList llegides;
+            try {
+                llegides = correccionsDesades(*db, 95, 1);
+            } catch (const store::StoreError &e) {
+                numero = e.number();
+            }
+            if (numero != int(store::jet::Damaged) || perdudes.isEmpty())
+                QCOMPARE(llegides.join(QLatin1Char(' ')), despres.join(QLatin1Char(' ')));
+            return;
+        }
+        try {
+            if (pas == QLatin1String("forget 95"))
+                oblidarCorreccions(*db, 95, 1);
+            else if (pas == QLatin1String("bib 95"))
+                oblidarCorreccionsDelDorsal(*db, 95);
+            else
+                oblidarCorreccionsSenseExercici(*db);
+        } catch (const store::StoreError &e) {
+            numero = e.number();
+        }
+        if (numero == int(store::jet::Damaged) && !perdudes.isEmpty())
+            QCOMPARE(registres(), abans);
+        else {
+            QCOMPARE(numero, 0);
+            QCOMPARE(registres().join(QStringLiteral(", ")), despres.join(QStringLiteral(", ")));
+        }
+    }
+
+    // A scorer's correction noted again, and the corrections the desk reads back, over an index of
+    // the record that lost the exercise's rows after the file was opened: the record keeps one row
+    // of each column and the desk reads every one of them, or the write or read is refused as the
+    // damaged file.
+    void recordsNotedOverALostIndex_data()
+    {
+        QTest::addColumn<qint64>("dorsal");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("perdudes");
+        QTest::newRow("hers, CorreccionsClau") << qint64(11) << "CorreccionsClau" << "IdGim is null or (Aparell = 1)";
+        QTest::newRow("a bib's without a participant, CorreccionsNum") << qint64(95) << "CorreccionsNum"
+                                                                       << "IdGim is not null or (Aparell = 1)";
+        // (A bib without a participant moved onto one whose record the index lost: E1 of both.)
+        QTest::newRow("bib 94 moved onto 95, CorreccionsNum") << qint64(-94) << "CorreccionsNum"
+                                                              << "IdGim is not null or (Num = 95 and Aparell = 1)";
+    }
+    void recordsNotedOverALostIndex()
+    {
+        QFETCH(qint64, dorsal);
+        QFETCH(QString, index);
+        QFETCH(QString, perdudes);
+        nova();
+        const qint64 clau = clauDelDorsal(*db, 11);
+        QVERIFY(clau != 0);
+        for (const QString &sql : QStringList{store::creacioTaulaPrograma(QStringLiteral("Correccions"))} +
+                                      store::indexosTaulaPrograma(QStringLiteral("Correccions")))
+            db->execute(sql);
+        db->execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (11, 1, 'E1', ?), (11, 1, 'D2', ?), "
+                                   "(95, 1, 'E1', null), (95, 1, 'D2', null)"),
+                    {clau, clau});
+        if (dorsal < 0) {
+            db->execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (94, 1, 'E1', null)"));
+            testsupport::treureEntradesIndex(path, index, perdudes);
+            int numero = 0;
+            try {
+                moureCorreccions(*db, {{94, 95}});
+            } catch (const store::StoreError &e) {
+                numero = e.number();
+            }
+            QVERIFY(numero == 0 || numero == int(store::jet::Damaged));
+            QCOMPARE(db->scalar(QStringLiteral("select count(*) from Correccions not indexed where Num = 95 and Aparell = 1 and "
+                                               "Columna = 'E1'"))
+                         .toInt(),
+                     1);
+            return;
+        }
+        testsupport::treureEntradesIndex(path, index, perdudes);
+        // The desk reads them back.
+        int numero = 0;
+        QStringList llegides;
+        try {
+            llegides = correccionsDesades(*db, dorsal, 1);
+        } catch (const store::StoreError &e) {
+            numero = e.number();
+        }
+        const QString lectura = numero == int(store::jet::Damaged) ? QStringLiteral("refused") : llegides.join(QLatin1Char(' '));
+        // The scorer corrects E1 again.
+        numero = 0;
+        try {
+            anotarCorreccions(*db, dorsal, 1, {QStringLiteral("E1")});
+        } catch (const store::StoreError &e) {
+            numero = e.number();
+        }
+        QVERIFY(numero == 0 || numero == int(store::jet::Damaged));
+        const int e1 = db->scalar(QStringLiteral("select count(*) from Correccions not indexed where Num = ? and Aparell = 1 and "
+                                                 "Columna = 'E1'"),
+                                  {dorsal})
+                           .toInt();
+        QVERIFY2((lectura == QLatin1String("D2 E1") || lectura == QLatin1String("refused")) && e1 == 1,
+                 qPrintable(QStringLiteral("read back: \"%1\"; rows of E1: %2").arg(lectura).arg(e1)));
+    }
+
     void retryCompletesTheAcceptance()
     {
         nova();
