@@ -54,7 +54,23 @@ QString onDelDorsal(store::Database &db, qint64 dorsal, QVariantList &valors)
         return QStringLiteral("IdGim = ?");
     }
     valors << dorsal;
-    return QStringLiteral("(Num = ? and (IdGim is null or not exists (Select * from gim g where g.IdGim = Correccions.IdGim)))");
+    // (A participant whose entry the key index lost is still there: her record is hers.)
+    return QStringLiteral("(Num = ? and (IdGim is null or not exists (Select * from gim g not indexed where g.IdGim = Correccions.IdGim)))");
+}
+
+// Notes the column (Num, Aparell, Columna, IdGim) unless the table itself already holds it: a
+// unique index that lost the row's entry would let a second one in, and one that holds an entry
+// of no row would ignore the new one: both are refused as the damaged file.
+void anotarUna(store::Database &db, const QVariantList &fila)
+{
+    const bool seva = !fila.value(3).isNull();
+    const int ja = store::comptarSenseIndex(
+        db, TaulaCorreccions,
+        seva ? QStringLiteral("IdGim = ? and Aparell = ? and Columna = ?") : QStringLiteral("IdGim is null and Num = ? and Aparell = ? and Columna = ?"),
+        seva ? QVariantList{fila.value(3), fila.value(1), fila.value(2)} : QVariantList{fila.value(0), fila.value(1), fila.value(2)});
+    if (ja == 0)
+        store::executarExacte(db, QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna, IdGim) values (?, ?, ?, ?)"),
+                              fila, 1);
 }
 
 }  // namespace
@@ -68,8 +84,7 @@ void anotarCorreccions(store::Database &db, qint64 dorsal, int aparell, const QS
     const qint64 clau = clauDelDorsal(db, dorsal);
     for (const QString &c : columnes)
         if (columnesDeNota().contains(c))
-            db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna, IdGim) values (?, ?, ?, ?)"),
-                       {dorsal, aparell, c, clau != 0 ? QVariant(clau) : QVariant()});
+            anotarUna(db, {dorsal, aparell, c, clau != 0 ? QVariant(clau) : QVariant()});
     tx.commit();
 }
 
@@ -92,7 +107,7 @@ QStringList correccionsDesades(store::Database &db, qint64 dorsal, int aparell)
     QVariantList valors;
     const QString on = onDelDorsal(db, dorsal, valors);
     QStringList desades;
-    for (const QVariantList &r : db.rows(QStringLiteral("Select Columna from Correccions where ") + on +
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Columna from Correccions not indexed where ") + on +
                                              QStringLiteral(" and Aparell = ?"),
                                          valors << aparell))
         desades << r.value(0).toString();
@@ -131,8 +146,7 @@ void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
         store::executarExacte(db, QStringLiteral("Delete from Correccions where IdGim is null and Num = ? and Aparell = ? and Columna = ?"),
                               r, 1);
     for (const QVariantList &r : mogudes)
-        db.execute(QStringLiteral("Insert or ignore into Correccions (Num, Aparell, Columna) values (?, ?, ?)"),
-                   {nous.value(r.value(0).toLongLong()), r.value(1), r.value(2)});
+        anotarUna(db, {nous.value(r.value(0).toLongLong()), r.value(1), r.value(2), QVariant()});
     tx.commit();
 }
 
@@ -191,7 +205,7 @@ void oblidarCorreccionsSenseExercici(store::Database &db)
         "where g.IdGim = Correccions.IdGim)) and (exists (Select * from gim g%1 where g.IdGim = Correccions.IdGim) or exists "
         "(Select * from gim g where g.Dorsal = Correccions.Num) or not exists (Select * from Rot%1 where Rot.Num = "
         "Correccions.Num and Rot.Aparell = Correccions.Aparell))");
-    for (const QVariantList &r : db.rows(QStringLiteral("Select IdGim, Aparell, Columna from Correccions where IdGim is not null and ") +
+    for (const QVariantList &r : db.rows(QStringLiteral("Select IdGim, Aparell, Columna from Correccions not indexed where IdGim is not null and ") +
                                          seva.arg(QString())))
         store::executarExacte(db,
                               QStringLiteral("Delete from Correccions where IdGim = ? and Aparell = ? and Columna = ? and ") +
@@ -200,7 +214,7 @@ void oblidarCorreccionsSenseExercici(store::Database &db)
     const QString sense = QStringLiteral("(not exists (Select * from Rot%1 where Rot.Num = Correccions.Num and Rot.Aparell = "
                                          "Correccions.Aparell) or exists (Select * from gim g where g.Dorsal = Correccions.Num))");
     for (const QVariantList &r :
-         db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions where IdGim is null and ") + sense.arg(QString())))
+         db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions not indexed where IdGim is null and ") + sense.arg(QString())))
         store::executarExacte(db,
                               QStringLiteral("Delete from Correccions where IdGim is null and Num = ? and Aparell = ? and Columna = ? "
                                              "and ") +
