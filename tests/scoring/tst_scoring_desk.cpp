@@ -156,6 +156,27 @@ private:
     std::unique_ptr<store::Database> db;
     FinestraProva finestra;
 
+    // The program's tables given, made as the program makes them, with their indexes.
+    void crearTaules(const QStringList &taules)
+    {
+        for (const QString &t : taules)
+            for (const QString &sql : QStringList{store::creacioTaulaPrograma(t)} + store::indexosTaulaPrograma(t))
+                db->execute(sql);
+    }
+    // The records of the corrections (and of the phones' routes) as the tables themselves hold them.
+    QStringList registres(bool rutes)
+    {
+        QStringList r;
+        for (const QVariantList &f :
+             db->rows(QStringLiteral("select Num, Aparell, Columna, IdGim from Correccions not indexed order by 1, 2, 3")))
+            r << QStringLiteral("c %1/%2/%3%4").arg(f.at(0).toString(), f.at(1).toString(), f.at(2).toString(),
+                                                    f.at(3).isNull() ? QString() : QStringLiteral(" key"));
+        if (rutes)
+            for (const QVariantList &f : db->rows(QStringLiteral("select Num, Aparell, Dorsal from RutesMobils not indexed order by 1, 2")))
+                r << QStringLiteral("r %1/%2 to %3").arg(f.at(0).toString(), f.at(1).toString(), f.at(2).toString());
+        return r;
+    }
+
     // A fresh competition: 6 gymnasts (bibs 10-15) with apparatus 1 and 2, order of passage 1-12,
     // subdivision 1, a panel of 2 D and 4 E judges for every apparatus.
     void nova(int individuals = 6, int aparells = 2, int categories = 2)
@@ -438,25 +459,13 @@ private slots:
         nova();
         const qint64 clau = clauDelDorsal(*db, 11);
         QVERIFY(clau != 0);
-        for (const QString &t : {QStringLiteral("Correccions"), QStringLiteral("RutesMobils")})
-            for (const QString &sql : QStringList{store::creacioTaulaPrograma(t)} + store::indexosTaulaPrograma(t))
-                db->execute(sql);
+        crearTaules({QStringLiteral("Correccions"), QStringLiteral("RutesMobils")});
         db->execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (11, 1, 'E1', ?), (11, 1, 'E2', ?), "
                                    "(11, 2, 'E1', ?), (95, 1, 'E1', null), (95, 1, 'E2', null), (95, 2, 'E1', null)"),
                     {clau, clau, clau});
         db->execute(QStringLiteral("insert into RutesMobils (Competicio, Num, Aparell, Dorsal) values ('C', 12, 1, 12), ('C', 95, 1, 95), "
                                    "('C', 95, 2, 95)"));
-        // The records as the tables themselves hold them.
-        const auto registres = [&] {
-            QStringList r;
-            for (const QVariantList &f :
-                 db->rows(QStringLiteral("select Num, Aparell, Columna, IdGim from Correccions not indexed order by 1, 2, 3")))
-                r << QStringLiteral("c %1/%2/%3%4").arg(f.at(0).toString(), f.at(1).toString(), f.at(2).toString(),
-                                                        f.at(3).isNull() ? QString() : QStringLiteral(" key"));
-            for (const QVariantList &f : db->rows(QStringLiteral("select Num, Aparell, Dorsal from RutesMobils not indexed order by 1, 2")))
-                r << QStringLiteral("r %1/%2 to %3").arg(f.at(0).toString(), f.at(1).toString(), f.at(2).toString());
-            return r;
-        };
+        const auto registres = [this] { return this->registres(true); };
         const QStringList abans = registres();
         if (!perdudes.isEmpty())
             testsupport::treureEntradesIndex(path, index, perdudes);
@@ -670,22 +679,13 @@ private slots:
         const qint64 clau = clauDelDorsal(*db, 11);
         QVERIFY(clau != 0);
         QVERIFY(db->scalar(QStringLiteral("select count(*) from Rot where Num = 95 or (Num = 11 and Aparell = 9)")).toInt() == 0);
-        for (const QString &sql : QStringList{store::creacioTaulaPrograma(QStringLiteral("Correccions"))} +
-                                      store::indexosTaulaPrograma(QStringLiteral("Correccions")))
-            db->execute(sql);
+        crearTaules({QStringLiteral("Correccions")});
         // Hers under her bib, on an apparatus she has no exercise on, and under bib 95 she held
         // before; the bib's own without a participant.
         db->execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (11, 1, 'E1', ?), (11, 9, 'E1', ?), "
                                    "(95, 1, 'E3', ?), (95, 1, 'E2', null), (95, 2, 'E1', null)"),
                     {clau, clau, clau});
-        const auto registres = [&] {
-            QStringList r;
-            for (const QVariantList &f :
-                 db->rows(QStringLiteral("select Num, Aparell, Columna, IdGim from Correccions not indexed order by 1, 2, 3")))
-                r << QStringLiteral("c %1/%2/%3%4").arg(f.at(0).toString(), f.at(1).toString(), f.at(2).toString(),
-                                                        f.at(3).isNull() ? QString() : QStringLiteral(" key"));
-            return r;
-        };
+        const auto registres = [this] { return this->registres(false); };
         const QStringList abans = registres();
         if (!perdudes.isEmpty())
             testsupport::treureEntradesIndex(path, index, perdudes);
@@ -743,9 +743,7 @@ private slots:
         nova();
         const qint64 clau = clauDelDorsal(*db, 11);
         QVERIFY(clau != 0);
-        for (const QString &sql : QStringList{store::creacioTaulaPrograma(QStringLiteral("Correccions"))} +
-                                      store::indexosTaulaPrograma(QStringLiteral("Correccions")))
-            db->execute(sql);
+        crearTaules({QStringLiteral("Correccions")});
         db->execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (11, 1, 'E1', ?), (11, 1, 'D2', ?), "
                                    "(95, 1, 'E1', null), (95, 1, 'D2', null)"),
                     {clau, clau});
