@@ -42,11 +42,14 @@ void DeskEngine::carregarFiles(int dorsal, Identitat *identitat)
         f.categoria = q.text(10 + NumCamps);
         m_files << f;
     }
-    // No exercise found, while the table holds some under the bib: an index damaged since the file
-    // was opened, told as the damaged file rather than shown as a bib without exercises.
-    if (m_files.isEmpty() &&
-        store::comptarSenseIndex(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell < 7"), {dorsal}) > 0)
+    // The rows found through the index are all the table holds under the bib, or the index was
+    // damaged since the file was opened: told as the damaged file, never shown as a bib without
+    // exercises nor as one whose other exercise the scorer would not see (and the walk would pass).
+    if (m_files.size() !=
+        store::comptarSenseIndex(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell < 7"), {dorsal})) {
+        m_files.clear();
         throw store::StoreError(store::jet::Damaged, missatge(1514));
+    }
     if (identitat)
         *identitat = m_files.isEmpty() ? Identitat() : identitatDelDorsal(db(), dorsal);
     tx.commit();

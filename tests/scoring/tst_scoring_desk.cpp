@@ -409,6 +409,60 @@ private slots:
         }
     }
 
+    // A bib whose order index lost ONE of her two exercises after the file was opened, reached by a
+    // search of the bib or by the walk along the order: the desk never shows the other alone (the
+    // scorer would not see the lost one, and the walk would pass over it); the damaged file is told
+    // once, the strip holds no exercise and nothing is written. With the index sound both are hers.
+    void searchOverAnIndexThatLostOneExercise_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::addColumn<QString>("perdudes");  // the order index's entries lost, empty: sound
+        QTest::addColumn<int>("ordre");         // the exercise the strip stands on, 0: none
+        QTest::newRow("search, sound") << "search" << "" << 1;
+        QTest::newRow("search, lost the first") << "search" << "Num = 10 and Aparell = 1" << 0;
+        QTest::newRow("search, lost the second") << "search" << "Num = 10 and Aparell = 2" << 0;
+        QTest::newRow("walk, sound") << "walk" << "" << 3;
+        QTest::newRow("walk, lost the one reached") << "walk" << "Num = 11 and Aparell = 1" << 0;
+        QTest::newRow("walk, lost the other") << "walk" << "Num = 11 and Aparell = 2" << 0;
+    }
+    void searchOverAnIndexThatLostOneExercise()
+    {
+        QFETCH(QString, pas);
+        QFETCH(QString, perdudes);
+        QFETCH(int, ordre);
+        nova(3, 2);  // bibs 10-12 on rope and hoop: order 1-6
+        finestra.respostes << BotoIgnore;
+        DeskEngine &desk = obrirDesk();
+        perfil(desk);
+        if (pas == QLatin1String("walk")) {
+            buscar(desk, 10, 7);
+            QCOMPARE(desk.exercici().ordrePas, 2);
+        }
+        const auto fitxer = [this] { return db->rows(QStringLiteral("select * from Rot not indexed order by OrdrePas")); };
+        const QList<QVariantList> abans = fitxer();
+        if (!perdudes.isEmpty())
+            testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), perdudes);
+        finestra.buidar();
+        if (pas == QLatin1String("walk")) {
+            desk.v().EstatPas = 3;
+            desk.PasarGimnastaOrdrePas();
+        } else {
+            buscar(desk, 10);
+        }
+        QCOMPARE(desk.teExercici(), ordre != 0);
+        if (ordre != 0) {
+            QCOMPARE(desk.exercici().ordrePas, ordre);
+            QVERIFY2(finestra.missatges.isEmpty(), qPrintable(finestra.darrer().text));
+            // Her other exercise is on the strip too.
+            desk.PasarAparellSeguent();
+            QCOMPARE(desk.exercici().ordrePas, ordre + 1);
+        } else {
+            QCOMPARE(finestra.missatges.size(), 1);
+            QVERIFY2(finestra.darrer().text.contains(common::Missatge(1514, 1)), qPrintable(finestra.darrer().text));
+        }
+        QCOMPARE(fitxer(), abans);
+    }
+
     // The scorers' corrections of an exercise forgotten (or of every exercise the order no longer
     // holds), and the records kept on a bib without a participant (corrections, phones' routes)
     // following it, reach every row of the record: an
