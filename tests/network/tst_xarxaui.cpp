@@ -4694,6 +4694,65 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // An apparatus terminal of a phones' network whose file an index damaged since it opened (the
+    // key index lost the strip's participant, or the order's index her exercise): its poll of the
+    // judges' validation tells the damaged file once, in the user's words, not on every tick, and
+    // writes nothing (the validation stays in the file); the polling goes on, and once the file is
+    // sound again the next tick takes the validation.
+    void terminalDeMobilsDiuElFitxerMalmesUnCop_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("perdudes");  // %1 her key, %2 her bib, %3 the apparatus
+        QTest::newRow("key index lost her") << "gim_IdGim" << "IdGim = %1";
+        QTest::newRow("order index lost her exercise") << "sqlite_autoindex_Rot_1" << "Num = %2 and Aparell = %3";
+    }
+    void terminalDeMobilsDiuElFitxerMalmesUnCop()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, perdudes);
+        ServidorProva srv;
+        competicioAmbServei(srv, 2, QStringLiteral("abcd"), QStringLiteral("1"));
+        perfil(QStringLiteral("1"), QStringLiteral("3"));
+        srv.respondreSoap("SetCompeticion", "0");
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = openForm2(nullptr);
+        QVERIFY(f && QTest::qWaitForWindowActive(f.data()));
+        const auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        QCOMPARE(f->Variables.TipusTerminal, 3);
+        const int dorsal = f->desk().numberText().toInt();
+        const int aparell = f->desk().exerciseApparatus();
+        QVERIFY(dorsal > 0 && aparell > 0);
+        const qsizetype abans = dialogs->messages().size();
+        store::Database db = store::Database::open(path);
+        const QString veri = QStringLiteral("Select Veri from Rot not indexed where Num = ? and Aparell = ?");
+        db.execute(QStringLiteral("Update Rot set Veri = 1 where Num = ? and Aparell = ?"), {dorsal, aparell});
+        const qint64 clau = db.scalar(QStringLiteral("Select IdGim from gim where Dorsal = ?"), {dorsal}).toLongLong();
+        perdudes.replace(QStringLiteral("%1"), QString::number(clau))
+            .replace(QStringLiteral("%2"), QString::number(dorsal))
+            .replace(QStringLiteral("%3"), QString::number(aparell));
+        testsupport::treureEntradesIndex(path, index, perdudes);
+        for (int tic = 0; tic < 3; ++tic)
+            hooks().TmMobil_Timer();
+        QStringList dits;
+        for (qsizetype i = abans; i < dialogs->messages().size(); ++i)
+            dits << dialogs->messages().at(i).text;
+        QCOMPARE(dits.size(), 1);
+        QVERIFY2(dits.first().contains(common::Missatge(1495, 1)), qPrintable(dits.first()));
+        QCOMPARE(db.scalar(veri, {dorsal, aparell}).toInt(), 1);
+        QVERIFY(f->tmMobil().Enabled());
+        QCOMPARE(f->desk().numberText().toInt(), dorsal);
+
+        // The file mended, the validation is taken: the strip moves on, and nothing more is said.
+        db.execute(QStringLiteral("REINDEX"));
+        hooks().TmMobil_Timer();
+        QCOMPARE(db.scalar(veri, {dorsal, aparell}).toInt(), 0);
+        QCOMPARE(dialogs->messages().size(), abans + 1);
+    }
+
     // A competition with marks and results-service keys, whose organisation is of the results
     // service's federation, the service the one srv answers as.
     void competicioAmbResultats(ServidorProva &srv)

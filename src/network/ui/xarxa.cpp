@@ -43,6 +43,7 @@
 #include "network/usuaris.h"
 #include "scoring/rutesmobils.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/storeerror.h"
 
 namespace network::ui {
@@ -83,6 +84,9 @@ struct EstatXarxa {
     // The phones' routes in doubt, each doubt (by its route and its own mark) with the time this
     // window first found it on this computer's monotonic clock.
     QHash<QString, std::pair<scoring::DubteRuta, qint64>> rutesEnDubteVistes;
+    // The terminal's poll of the judges' validation has told the damaged file (once: the ticks that
+    // follow find it again until the file reads soundly).
+    bool danyTerminalDit = false;
 };
 
 EstatXarxa &estat(FinestraXarxa &f)
@@ -100,6 +104,7 @@ EstatXarxa &estat(FinestraXarxa &f)
         e.rosterDit = false;
         e.dubtesAltresDits.clear();
         e.rutesEnDubteVistes.clear();
+        e.danyTerminalDit = false;
     }
     return e;
 }
@@ -1254,14 +1259,19 @@ void TmMobil_Timer(FinestraXarxa &f)
                 return;
             const QList<QVariantList> fila =
                 db.rows(QStringLiteral("Select Veri, Control from Rot where Num = ? and Aparell = ?;"), {dorsal, aparell});
-            if (fila.isEmpty())
+            if (fila.isEmpty()) {
+                // An exercise the order's index no longer finds while the table holds it is the
+                // damaged file, not an exercise gone.
+                store::confirmarSenseFiles(db, QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {dorsal, aparell});
                 return;
+            }
             control = fila.first().value(1).toInt();
             validat = fila.first().value(0).toInt() != 0;
             if (validat)
                 db.execute(QStringLiteral("Update Rot set Veri = 0 where Num = ? and Aparell = ?;"), {dorsal, aparell});
             tx.commit();
         }
+        estat(f).danyTerminalDit = false;
         if (validat) {
             f.desk().PasarGimnastaOrdrePas();
             f.desk().focusPrimeraD();
@@ -1284,6 +1294,14 @@ void TmMobil_Timer(FinestraXarxa &f)
             // The judge at the apparatus validates: the total box waits for it.
             f.desk().recalcularTotals();
             f.desk().focusTotalInici();
+        }
+    } catch (const store::StoreError &err) {
+        // Nothing was written (each write is whole or not at all), and the next tick tries again.
+        // A damaged file (an index that lost her key or her exercise since the file was opened) is
+        // told in the user's words, which lead to the repair: once, not on every tick.
+        if (err.number() == store::jet::Damaged && !estat(f).danyTerminalDit) {
+            estat(f).danyTerminalDit = true;
+            avis(f, QMessageBox::Warning, msg(849).mid(1), msg(1495));
         }
     } catch (...) {
     }
