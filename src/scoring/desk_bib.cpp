@@ -23,7 +23,8 @@ void DeskEngine::carregarFiles(int dorsal, Identitat *identitat)
     QString sql = QStringLiteral("Select Num, Aparell, OrdrePas, Rotacio, Subdivisio, Control, NoPuntuar, NumCon, Nom");
     for (int c = 0; c < NumCamps; ++c)
         sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
-    sql += QStringLiteral(", rowid, Categoria from Rot where Num = ? and Aparell < 7 order by Ordrepas");
+    // Read from the table itself: the rows shown are all the bib holds, whatever an index lost.
+    sql += QStringLiteral(", rowid, Categoria from Rot not indexed where Num = ? and Aparell < 7 order by Ordrepas");
     store::Query q = db().query(sql, {dorsal});
     while (q.next()) {
         FilaExercici f;
@@ -42,11 +43,11 @@ void DeskEngine::carregarFiles(int dorsal, Identitat *identitat)
         f.categoria = q.text(10 + NumCamps);
         m_files << f;
     }
-    // The rows found through the index are all the table holds under the bib, or the index was
-    // damaged since the file was opened: told as the damaged file, never shown as a bib without
-    // exercises nor as one whose other exercise the scorer would not see (and the walk would pass).
-    if (m_files.size() !=
-        store::comptarSenseIndex(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell < 7"), {dorsal})) {
+    // The order's index finds every one of them, or it was damaged since the file was opened (the
+    // writes through it would miss the rows it lost): told as the damaged file, which leads to the
+    // repair, never shown as a bib without exercises nor as one whose other exercise the scorer
+    // would not see (and the walk would pass over).
+    if (db().scalar(QStringLiteral("Select count(*) from Rot where Num = ? and Aparell < 7"), {dorsal}).toInt() != m_files.size()) {
         m_files.clear();
         throw store::StoreError(store::jet::Damaged, missatge(1514));
     }
