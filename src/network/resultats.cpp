@@ -1,5 +1,6 @@
 #include "network/resultats.h"
 
+#include <QHash>
 #include <QNetworkRequest>
 #include <QUrlQuery>
 #include <QVariant>
@@ -106,6 +107,15 @@ ResumPujada pujarResultats(store::Database &db, const OpcionsResultats &opcions,
     const QList<QVariantList> gim = db.rows(QStringLiteral(
         "Select Dorsal, Free1, Free2, Corda, Aro, Pilota, Masses, Cinta, Mans, Total, RanCor, RanAro, RanPil, RanMas, "
         "RanCin, RanMan, RanTot from gim where Total<>'' or total<>null order by categoria;"));
+    // Every participant's exercises with a result, in the order of passage, read from the table
+    // itself in one pass: an index of the order that lost some of them since the file was opened
+    // would leave them out of what is published.
+    QHash<int, QList<QPair<int, QVariant>>> exercicis;
+    {
+        store::Query q = db.query(QStringLiteral("Select Num, Aparell, OrdrePas from Rot not indexed where Total <> '' order by ordrepas;"));
+        while (q.next())
+            exercicis[q.value(0).toInt()].append({q.value(1).toInt(), q.value(2)});
+    }
     QStringList lot;
     int participantsLot = 0;
     int llegides = 0;
@@ -142,18 +152,17 @@ ResumPujada pujarResultats(store::Database &db, const OpcionsResultats &opcions,
         const int dorsal = g.value(0).toInt();
         const QString inscripcio = g.value(1).toString().trimmed();
         const QString llicencia = g.value(2).toString().trimmed();
-        const QList<QVariantList> rot = db.rows(
-            QStringLiteral("Select Aparell, OrdrePas from rot where Num = ? and Total <> '' order by ordrepas;"), {dorsal});
+        const QList<QPair<int, QVariant>> rot = exercicis.value(dorsal);
         if (!rot.isEmpty()) {
-            for (const QVariantList &e : rot) {
-                const int a = e.value(0).toInt();
+            for (const auto &e : rot) {
+                const int a = e.first;
                 if (a < 1 || a > 6)
                     continue;
                 QString nota = g.value(2 + a).toString();
                 if (nota.startsWith(QLatin1Char('0')))
                     nota = nota.mid(1);
                 lot << registreJson(inscripcio, llicencia, QString::fromUtf8(NomsAparellsResultats[a]),
-                                    g.value(9 + a).toString().trimmed(), e.value(1).toString().trimmed(), nota.trimmed());
+                                    g.value(9 + a).toString().trimmed(), e.second.toString().trimmed(), nota.trimmed());
             }
             lot << registreJson(inscripcio, llicencia, QStringLiteral("All Around"), g.value(16).toString().trimmed(),
                                 QStringLiteral("0"), puntuacioResultats(g.value(9).toString()));
