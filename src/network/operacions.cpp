@@ -69,7 +69,9 @@ int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, 
                          const std::function<bool(int fetes, int total)> &progres,
                          QVector<scoring::ExerciciExportat> *exercicis = nullptr)
 {
-    QString condicio = QStringLiteral(" from Rot where Control = 0");
+    // Read from the table itself: an index of the order or of the subdivisions that lost entries
+    // since the file was opened would leave exercises out of the phones' list.
+    QString condicio = QStringLiteral(" from Rot not indexed where Control = 0");
     QVariantList params;
     if (subdivisio != 0) {
         condicio += QStringLiteral(" and Subdivisio = ?");

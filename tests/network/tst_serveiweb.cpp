@@ -542,6 +542,43 @@ private slots:
         }
     }
 
+    // The exercises still to judge go to the phones as the table holds them: an index of the order
+    // or of the subdivisions that lost one after the file was opened never leaves it out (its judges
+    // could not mark it, and no route would name it).
+    void participantsEnviatsAmbUnIndexQuePerdFiles_data()
+    {
+        QTest::addColumn<QString>("index");  // the index that lost bib 12's hoop, empty: all sound
+        QTest::addColumn<int>("subdivisio");
+        QTest::newRow("sound, every subdivision") << "" << 0;
+        QTest::newRow("sound, subdivision 1") << "" << 1;
+        QTest::newRow("order index lost one, every subdivision") << "Rot_OrdrePas" << 0;
+        QTest::newRow("subdivision index lost one, subdivision 1") << "Rot_Subdivisio_Control" << 1;
+    }
+    void participantsEnviatsAmbUnIndexQuePerdFiles()
+    {
+        QFETCH(QString, index);
+        QFETCH(int, subdivisio);
+        const QString copia = env->path(QStringLiteral("indexperdut.mdb"));
+        testsupport::copyWritable(fitxer, copia);
+        store::Database db = store::Database::open(copia);
+        db.execute(QStringLiteral("Update Rot set Control = 0, Subdivisio = 1"));
+        if (!index.isEmpty())
+            testsupport::treureEntradesIndex(copia, index, QStringLiteral("Num = 12 and Aparell = 2"));
+        const OpcionsExportacio o = exportacio(1, 1);
+        cStringBuilder b;
+        QCOMPARE(construirParticipants(db, o, subdivisio, b), 18);
+        QSet<QString> exercicis;
+        for (const QString &r : b.ToString().split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+            const QStringList c = r.split(QLatin1Char('\t'));
+            exercicis.insert(c.at(0) + QLatin1Char('/') + c.at(3));
+        }
+        QCOMPARE(exercicis.size(), 18);
+        QVERIFY(exercicis.contains(QStringLiteral("12/2")));
+        // The routes noted for the list are the same exercises.
+        const PeticioParticipants p = construirPeticioParticipants(db, o, subdivisio, ServeiWebOpcions{});
+        QCOMPARE(p.exercicis.size(), 18);
+    }
+
     // The request written once: the records of the text buffer inside a well-formed envelope (a
     // name with "<" and a control character arrives as XML can carry it), posted as it was built;
     // a stop by the progress function leaves nothing to send.
