@@ -859,6 +859,55 @@ private slots:
         QTRY_VERIFY(f.isNull());
     }
 
+    // A control computer on the phones whose file was damaged since the window opened where the poll
+    // reads and notes its passes (the table of the polls in flight can no longer be read), while the
+    // service has no mark to give: the poll tells the damaged file once, in the user's words, not on
+    // every pass, and the polling goes on; the file sound again, nothing more is said.
+    void pollDiuElFitxerMalmesUnCop()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = tancarAlFinal(f);
+        QVERIFY(primeraPassada(srv));
+        // The table's tree swapped for the order index's: reading it is the damaged file (3049).
+        const auto arrel = [this](const QString &taula, qint64 nova) {
+            store::Database altre = store::Database::open(path);
+            const qint64 vella =
+                altre.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {taula}).toLongLong();
+            sqlite3_db_config(altre.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+            const qint64 versio = altre.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+            for (const QString &sql : {QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(nova).arg(taula),
+                                       QStringLiteral("PRAGMA schema_version = %1").arg(versio + 1)})
+                if (sqlite3_exec(altre.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                    return qint64(-1);
+            return vella;
+        };
+        const qint64 index = store::Database::open(path)
+                                 .scalar(QStringLiteral("select rootpage from sqlite_master where name = 'sqlite_autoindex_Rot_1'"))
+                                 .toLongLong();
+        const qint64 propia = arrel(QStringLiteral("NotesEnCurs"), index);
+        QVERIFY(propia > 0);
+        const qsizetype abans = dialogs->messages().size();
+        const auto passada = [&srv] {
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "")}};
+            hooks().TmMobil_Timer();
+        };
+        for (int i = 0; i < 3; ++i)
+            passada();
+        QStringList dits;
+        for (qsizetype i = abans; i < dialogs->messages().size(); ++i)
+            dits << dialogs->messages().at(i).text;
+        QCOMPARE(dits.size(), 1);
+        QVERIFY2(dits.first().contains(common::Missatge(1495, 1)), qPrintable(dits.first()));
+        QVERIFY(f->tmMobil().Enabled());
+
+        QVERIFY(arrel(QStringLiteral("NotesEnCurs"), propia) == index);
+        passada();
+        QCOMPARE(dialogs->messages().size(), abans + 1);
+    }
+
     // A pass bringing several marks of 100 or more says so in one message box, naming them (bib as
     // the phone showed it, apparatus and function); a flood of records for one exercise, beyond what
     // its judges ever send, is refused and named on the network panel, the other marks stored.

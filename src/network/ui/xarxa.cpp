@@ -84,9 +84,11 @@ struct EstatXarxa {
     // The phones' routes in doubt, each doubt (by its route and its own mark) with the time this
     // window first found it on this computer's monotonic clock.
     QHash<QString, std::pair<scoring::DubteRuta, qint64>> rutesEnDubteVistes;
-    // The terminal's poll of the judges' validation has told the damaged file (once: the ticks that
-    // follow find it again until the file reads soundly).
-    bool danyTerminalDit = false;
+    // A read or a note of this pass of the phones' poll found the file damaged.
+    bool danyPassada = false;
+    // The phones' poll has told the damaged file (once: the passes and ticks that follow find it
+    // again until the file reads soundly).
+    bool danyDit = false;
 };
 
 EstatXarxa &estat(FinestraXarxa &f)
@@ -104,9 +106,23 @@ EstatXarxa &estat(FinestraXarxa &f)
         e.rosterDit = false;
         e.dubtesAltresDits.clear();
         e.rutesEnDubteVistes.clear();
-        e.danyTerminalDit = false;
+        e.danyPassada = false;
+        e.danyDit = false;
     }
     return e;
+}
+
+// Inside a handler of the phones' poll: a failure that is the damaged file is noted for the pass,
+// which tells it once; any other leaves the pass as its handler says.
+void notarDany(FinestraXarxa &f)
+{
+    try {
+        throw;
+    } catch (const store::StoreError &err) {
+        if (err.number() == store::jet::Damaged)
+            estat(f).danyPassada = true;
+    } catch (...) {
+    }
 }
 
 EstatRefresc &refresc(FinestraXarxa &f)
@@ -703,6 +719,7 @@ void vigilarRutesEnDubte(FinestraXarxa &f)
             }
         }
     } catch (...) {
+        notarDany(f);
         // Unread now: the watches go on as they were, and a route first seen later is watched from then.
     }
 }
@@ -753,6 +770,7 @@ void anotarFallida(FinestraXarxa &f, EstatXarxa &e, const QString &servei)
     try {
         anotarPasFallit(baseDades(f), f.idCompeticio(), servei);
     } catch (...) {
+        notarDany(f);
     }
     passarPas(PasNotes::FallidaAnotada);
 }
@@ -894,6 +912,7 @@ void vencerPassosMorts(FinestraXarxa &f, EstatXarxa &e)
             e.passosVencutsSenseRoster.removeFirst();
         }
     } catch (...) {
+        notarDany(f);
         // Read or noted later: the notes stay in the file.
     }
 }
@@ -944,6 +963,7 @@ void anotarEnCurs(FinestraXarxa &f, EstatXarxa &e, const QString &servei)
                 });
         }
     } catch (...) {
+        notarDany(f);
         return;
     }
     passarPas(PasNotes::EnCursAnotat);
@@ -991,6 +1011,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     // cannot be read. Such a pass on any computer polling the file, or on this one before a restart,
     // is noted in the file; this window's own failures are also kept in its memory.
     EstatXarxa &e = estat(f);
+    e.danyPassada = false;
     // Besides the window's note in flight (below), the pass only reads the file before its request
     // goes out: a poll that brings nothing writes nothing, so the computers following the file see
     // no change. An answer with marks is noted in
@@ -1015,6 +1036,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
     try {
         alFitxer = llegirPassosAnotats(baseDades(f), f.idCompeticio(), canonic);
     } catch (...) {
+        notarDany(f);
         // Unread now, the debt stays in the file for a later pass.
     }
     // A route in doubt after a re-export that this window has watched for the whole time the
@@ -1041,6 +1063,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             try {
                 scoring::acabarDubtesRutesMobils(baseDades(f), f.idCompeticio(), serveiDeNotes(servei), dubtesVistos);
             } catch (...) {
+                notarDany(f);
                 // Still in doubt: a later pass asks for every mark again and ends it.
             }
         }
@@ -1049,6 +1072,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         try {
             saldarPassosFallits(baseDades(f), f.idCompeticio(), canonic, aSaldar, aSaldarQualsevol);
         } catch (...) {
+            notarDany(f);
             // Still owed: the next pass asks for every mark again.
         }
     };
@@ -1075,6 +1099,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         try {
             aSaldar = anotarPasAmbNotes(baseDades(f), f.idCompeticio(), canonic, alFitxer.fallits);
         } catch (...) {
+            notarDany(f);
             // Not noted (the file is busy or read-only): the marks' own writes will most likely fail
             // too, and a failed pass is noted or kept in this window's memory.
             aSaldar = 0;
@@ -1157,6 +1182,11 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         }
         // The pass's notices, shown together.
         QStringList avisos;
+        if (numero == store::jet::Damaged) {
+            // Said below with the pass's notices.
+            e.danyPassada = true;
+            e.danyDit = true;
+        }
         if (numero != 0) {
             anotarFallida(f, e, canonic);
             common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), numero, descripcio);
@@ -1206,6 +1236,14 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             avisos << msg(1217).arg(RegistresPerExercici) + QLatin1Char(' ') + llistaNoms(sobreres);
         if (!avisos.isEmpty())
             avisXarxa(f, avisos.join(QLatin1Char('\n')));
+    }
+    // A damaged file the pass found in its own reads and notes (nothing it could not write was
+    // written) is told once, in the user's words, which lead to the repair; the polling goes on.
+    if (!e.danyPassada) {
+        e.danyDit = false;
+    } else if (!e.danyDit) {
+        e.danyDit = true;
+        avis(f, QMessageBox::Warning, msg(1065), msg(1495));
     }
     reprendreMobil(f);
 }
@@ -1271,7 +1309,7 @@ void TmMobil_Timer(FinestraXarxa &f)
                 db.execute(QStringLiteral("Update Rot set Veri = 0 where Num = ? and Aparell = ?;"), {dorsal, aparell});
             tx.commit();
         }
-        estat(f).danyTerminalDit = false;
+        estat(f).danyDit = false;
         if (validat) {
             f.desk().PasarGimnastaOrdrePas();
             f.desk().focusPrimeraD();
@@ -1299,8 +1337,8 @@ void TmMobil_Timer(FinestraXarxa &f)
         // Nothing was written (each write is whole or not at all), and the next tick tries again.
         // A damaged file (an index that lost her key or her exercise since the file was opened) is
         // told in the user's words, which lead to the repair: once, not on every tick.
-        if (err.number() == store::jet::Damaged && !estat(f).danyTerminalDit) {
-            estat(f).danyTerminalDit = true;
+        if (err.number() == store::jet::Damaged && !estat(f).danyDit) {
+            estat(f).danyDit = true;
             avis(f, QMessageBox::Warning, msg(849).mid(1), msg(1495));
         }
     } catch (...) {
