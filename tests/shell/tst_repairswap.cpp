@@ -3431,6 +3431,29 @@ private slots:
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << setup;
     }
     void addedTablesReadByTheirOwnKeys() { arbresDanyats(); }
+    // Two tables without rowid of one shape damaged at once (roots wiped or scrambled in half), and
+    // one beside such a table whose schema row is gone and whose root is wiped: every table keeps
+    // its own rows only, or is named in doubt; the rows the other's unreadable root held are told
+    // lost too.
+    // Checked as every family of damaged schema rows (arbresDanyats).
+    void tablesWithoutRowidDamagedTogether_data()
+    {
+        columnesArbres();
+        const QString w1 = QStringLiteral("create table W1 (K text primary key, V text) without rowid;"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                          "insert into W1 select 'WUK' || i, 'WU ' || i || ' ' || hex(zeroblob(60)) from n");
+        const QString w2 = QString(w1).replace(QStringLiteral("W1"), QStringLiteral("W2")).replace(QStringLiteral("WU"), QStringLiteral("WD"));
+        const std::pair<const char *, QString> casos[] = {
+            {"wipe:W1;wipe:W2;leaves:W1;leaves:W2", w1 + QLatin1Char(';') + w2},
+            {"page:W1;page:W2;lost:W1;lost:W2", w1 + QLatin1Char(';') + w2},
+            {"wipe:W1;page:W2;leaves:W1;lost:W2", w1 + QLatin1Char(';') + w2},
+            {"del:W2;page:W1;wipe:W2;keeps:W1;leaves:W2", w1 + QStringLiteral(";create index W1V on W1 (V);") + w2},
+            {"del:W2;wipe:W1;wipe:W2;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w1 + QLatin1Char(';') + w2},
+        };
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%s", dany) << QString::fromLatin1(dany) << setup;
+    }
+    void tablesWithoutRowidDamagedTogether() { arbresDanyats(); }
     // Tables whose trees tie, nothing telling them apart: the repair gives the same copy and tells
     // the same whatever the order its hashes walk them in ("seeds"). Two added tables of Jutges'
     // shape whose indexes' pages are damaged (with their rows and Jutges' rotated too, or their
