@@ -127,6 +127,17 @@ struct TaulaRecuperada {
     // rows) The leaves of its shape no page leads to that it took as its own on their shape alone:
     // a table's whose definition is lost may have left one of them, which cannot be told.
     QVector<qint64> fullesPerForma;
+    // The rows the copy holds under it from those leaves (of recuperades): in doubt, not told as
+    // its own.
+    qint64 filesPerForma = 0;
+    // (noRefet Taula) The page its schema row names reads as no page of a tree: the rows its tree
+    // held past that page may be among those a table took on their shape alone (fullesPerForma).
+    bool arrelIllegible = false;
+    // Told by its page ("#page"): a page no tree, list or row names any longer that reads as no page
+    // of a tree, while trees of the index kind no page leads to are left (told by their page, or
+    // taken on their shape alone): it may have held rows of a table without rowid whose definition
+    // is lost (or an index's entries), lost with it, uncounted.
+    bool paginaIllegible = false;
     // Rows the copy keeps as the table holds them while its index indexDiscordant held other
     // values under their rowid (a value changed in place, in the table or in the index: which one
     // cannot be told): each row's values of the index's columns, as the table holds them then as

@@ -6242,6 +6242,8 @@ void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperad
         store::registerJetFunctions(d);
         store::temporalsEnMemoria(d);
     }
+    // The depths of the trees told here whose definition is gone (no table fits them).
+    std::map<int, int> perAlcada;
     for (const auto &[pagina, entrades] : entradesSoltes(src, lectura, opened == SQLITE_OK ? d : nullptr, indexosDelPrograma())) {
         TaulaRecuperada t;
         t.taula = QStringLiteral("#%1").arg(pagina);
@@ -6250,12 +6252,38 @@ void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperad
         // tells whether it is that table's or one's whose definition is gone.
         t.confosaAmb = senseRowidSenseArrelDeForma(src, lectura, pagina);
         t.entrades = t.confosaAmb.isEmpty();
+        if (t.entrades)
+            ++perAlcada[lectura.alcada(pagina)];
         // (What such a table held cannot be told then: its indexes may lack the entries of those rows.)
         for (TaulaRecuperada &u : *taules)
             if (t.confosaAmb.contains(u.taula)) {
                 u.total = -1;
                 u.totalDubtos = true;
             }
+        *taules << t;
+    }
+    // The pages no tree, list or row names any longer that read as no page of a tree, where trees
+    // of the index kind are left that hung under a page lost: two or more of one depth told here
+    // (an inner page names two children at least; one alone is a whole tree), or those a table
+    // whose root reads as no page of a tree took on their shape alone. Such a page may have been
+    // the one above them, and the rows of a table without rowid (or an index's entries) it held
+    // between them are lost with it, uncounted: a table's whose definition is gone, or that
+    // table's (its root, or a page under it, may be that page).
+    QStringList sensArrel;
+    for (const TaulaRecuperada &u : std::as_const(*taules))
+        if (!u.taula.startsWith(QLatin1Char('#')) && !u.fullesPerForma.isEmpty()) {
+            const int tipus = lectura.tipusPagina(arrelDe(src, u.taula, true));
+            if (tipus != 0x02 && tipus != 0x05 && tipus != 0x0a && tipus != 0x0d && !sensArrel.contains(u.taula))
+                sensArrel << u.taula;
+        }
+    const bool aplegats = std::any_of(perAlcada.cbegin(), perAlcada.cend(), [](const auto &n) { return n.second >= 2; });
+    if (!aplegats && sensArrel.isEmpty())
+        return;
+    for (const qint64 p : lectura.paginesIllegibles()) {
+        TaulaRecuperada t;
+        t.taula = QStringLiteral("#%1").arg(p);
+        t.paginaIllegible = true;
+        t.confosaAmb = sensArrel;
         *taules << t;
     }
 }
@@ -6523,9 +6551,10 @@ QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QString
 // as deep as them, and which are its own cannot be told. So are those its inner pages' lost
 // pointers count where a damaged page no tree names may be one the tree lost (the count then
 // holds another's), or that hang under a page of it that reads as no inner page; with an index of
-// it, each such leaf is its own only where the index holds its rows. Those are given in *perForma.
+// it, each such leaf is its own only where the index holds its rows. Those are given in *perForma,
+// and *deForma counts the rows written from them (of *escrites).
 void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom, const QStringList &cols, sqlite3_stmt *write, qint64 *escrites,
-                      QVector<qint64> *perForma)
+                      QVector<qint64> *perForma, qint64 *deForma)
 {
     const qint64 arrel = arrelDe(src, nom, true);
     if (!lectura.handle() || arrel <= 1)
@@ -6674,14 +6703,17 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
             continue;
         // (Under a root that still reads as an inner page, no more trees are taken than the
         // pointers its pages lost: those tell them but where a damaged page may be one of them.)
-        if ((!perPunters || perComptar.contains(p)) && indexos.isEmpty() && !nomenades.contains(p))
+        const bool perLaForma = (!perPunters || perComptar.contains(p)) && indexos.isEmpty() && !nomenades.contains(p);
+        if (perLaForma)
             *perForma << p;
         Statement read(lectura.handle(), select);
         while (read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
             for (int i = 0; i < cols.size(); ++i)
                 sqlite3_bind_value(write, i + 1, sqlite3_column_value(read.stmt, i));
-            if (escriure(write))
+            if (escriure(write)) {
                 ++*escrites;
+                *deForma += perLaForma ? 1 : 0;
+            }
         }
     }
 }
@@ -6851,7 +6883,7 @@ TaulaRecuperada copiarFiles(sqlite3 *src, sqlite3 *d, LecturaPerArrel &lectura, 
         // leaves them whole), then from an index that holds every column of it, and what it held is
         // counted through a whole index, where one holds every row read.
         if (write.stmt && senseRowid && r.errors) {
-            fullesSenseRowid(src, lectura, nom, cols, write.stmt, &r.escrites, &t.fullesPerForma);
+            fullesSenseRowid(src, lectura, nom, cols, write.stmt, &r.escrites, &t.fullesPerForma, &t.filesPerForma);
             totalSenseRowid = completarSenseRowid(src, d, nom, cols, write.stmt, &r.escrites);
             if (totalSenseRowid >= 0 && totalSenseRowid <= r.escrites) {
                 r.errors = false;
@@ -8160,6 +8192,12 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             t.files = comptar(src, e.name);
             if (t.files < 0)
                 t.files = lectura.filesDeQualsevol(e.rootpage);
+            // (Uncounted, the page its row names no page of a tree: what its tree held past that
+            // page may have been taken by a table of its shape, told with it.)
+            if (t.files < 0 && e.rootpage > 1 && lectura.handle()) {
+                const int tipus = lectura.tipusPagina(e.rootpage);
+                t.arrelIllegible = tipus != 0x02 && tipus != 0x05 && tipus != 0x0a && tipus != 0x0d;
+            }
         } else if (presa && lectura.handle()) {
             // Its tree taken by a table of the program's whose schema row names it (their two
             // rows' trees exchanged): its rows are on the one tree nobody took whose every row has

@@ -916,6 +916,22 @@ private:
                 for (const QVariantList &f : std::as_const(fills))
                     perPagina.insert(f.value(0).toLongLong(), f.value(1).toLongLong());
             }
+        // What each page a "wipe:" step makes unreadable held, where it is a page of the index kind
+        // (its cells rows of a table without rowid, or an index's entries: an inner page of a
+        // table's tree holds no row).
+        QHash<qint64, qint64> illegibles;
+        for (const QString &pas : damage.split(QLatin1Char(';')))
+            if (pas.startsWith(QLatin1String("wipe:"))) {
+                const qint64 p = arrel.value(pas.mid(5));
+                const Files n = filesCru(path, QStringLiteral("select ncell from dbstat where name = '%1' and pageno = %2").arg(pas.mid(5)).arg(p));
+                QFile f(path);
+                QVERIFY(n.size() == 1 && f.open(QIODevice::ReadOnly));
+                const int mida = midaPagina(f);
+                QVERIFY(mida > 0 && f.seek((p - 1) * mida));
+                const QByteArray tipus = f.read(1);
+                if (tipus == QByteArray("\x02", 1) || tipus == QByteArray("\x0a", 1))
+                    illegibles.insert(p, n.first().value(0).toLongLong());
+            }
         // The page of the fifth leaf of each table a "zero:" step names, in the clean file.
         QHash<QString, qint64> fulles;
         for (const QString &pas : damage.split(QLatin1Char(';')))
@@ -1169,6 +1185,17 @@ private:
             // A table that held no row lost none.
             if (it.value().isEmpty() && (linia.contains(QLatin1String("all are lost")) || linia.contains(QLatin1String("some were lost"))))
                 faults << QStringLiteral("%1 told \"%2\": it held no row").arg(t, linia);
+            // What a table recovered is never told over what it held (rows in doubt it holds are
+            // told apart).
+            static const QRegularExpression recuperades(QStringLiteral("recovered (\\d+) rows|with (\\d+) rows recovered"));
+            if (const QRegularExpressionMatch m = recuperades.match(linia);
+                m.hasMatch() && (m.captured(1) + m.captured(2)).toLongLong() > it.value().size())
+                faults << QStringLiteral("%1 told \"%2\": it held %3 rows").arg(t, linia).arg(it.value().size());
+            // Nor are its rows told not in the copy where another table of the copy holds them.
+            if (linia.contains(QLatin1String("rows are not in it")))
+                for (auto u = after.cbegin(); u != after.cend(); ++u)
+                    if (u.key() != t && std::any_of(it.value().cbegin(), it.value().cend(), [&](const QVariantList &r) { return u.value().contains(r); }))
+                        faults << QStringLiteral("%1 told \"%2\": %3 holds rows of it").arg(t, linia, u.key());
         }
         // Rows told lost by their page: a count of rows (also those told as of a table's shape
         // where it does not hold them).
@@ -1177,6 +1204,16 @@ private:
         QHash<qint64, qint64> ditesPerPagina;
         for (auto it = linies.cbegin(); it != linies.cend(); ++it)
             if (it.key().startsWith(QLatin1String("Page "))) {
+                // A page told unreadable, what it held lost uncounted: a page the damage wiped,
+                // whose rows or entries it tells.
+                if (it.value().startsWith(QLatin1String("it could not be read, and no page leads to it any longer;"))) {
+                    const qint64 p = it.key().mid(5).toLongLong();
+                    if (!illegibles.contains(p))
+                        faults << QStringLiteral("page %1 told unreadable: no page of rows or entries wiped").arg(p);
+                    dePagina += illegibles.value(p);
+                    perdudesDePagina += illegibles.value(p);
+                    continue;
+                }
                 const qint64 n = it.value().section(QLatin1Char(' '), 0, 0).toLongLong();
                 const bool taulaOIndex = it.value().contains(QLatin1String(" rows of a table or entries of an index "));
                 if (taulaOIndex)
@@ -3386,7 +3423,8 @@ private slots:
             // Its root wiped and no index of it: the leaves of its shape no page leads to are taken
             // as its own on their shape alone, so is the one leaf of such a table whose row is gone
             // (as deep as its own): which are its own cannot be told, and it is named so.
-            {"del:W2;wipe:W1;told:W1: recovered 294 rows;told:Rows of W1 or a table whose definition is lost (which one could not be told)",
+            {"del:W2;wipe:W1;told:W1: recovered 0 rows read through its own tree;told:the repaired copy also holds under it 294 rows taken by their shape alone;"
+             "told:Rows of W1 or a table whose definition is lost (which one could not be told)",
              w1 + QLatin1Char(';') + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
             // (Its root scrambled in half, one of the leaves it no longer names zeroed besides: as
             // many trees as the pointers it lost, the one leaf of such a table among them, which
@@ -3449,6 +3487,7 @@ private slots:
             {"wipe:W1;page:W2;leaves:W1;lost:W2", w1 + QLatin1Char(';') + w2},
             {"del:W2;page:W1;wipe:W2;keeps:W1;leaves:W2", w1 + QStringLiteral(";create index W1V on W1 (V);") + w2},
             {"del:W2;wipe:W1;wipe:W2;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w1 + QLatin1Char(';') + w2},
+            {"null:W2;wipe:W2;wipe:W1;told:its rows may be among those the repaired copy holds under W1", w1 + QLatin1Char(';') + w2},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << setup;

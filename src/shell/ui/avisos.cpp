@@ -59,6 +59,12 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
     for (const TaulaRecuperada &t : r.ambPerdues())
         if (t.arbreDubtos && !t.arbreRefusat)
             enDubte << QStringList{t.taula} + t.confosaAmb;
+    // The tables that took leaves on their shape alone: an added table whose tree's first page is
+    // unreadable may have its rows there.
+    QStringList perForma;
+    for (const TaulaRecuperada &t : r.ambPerdues())
+        if (!t.fullesPerForma.isEmpty() && t.filesPerForma > 0 && !t.taula.startsWith(QLatin1Char('#')))
+            perForma << t.taula;
     for (const TaulaRecuperada &t : r.ambPerdues()) {
         using Afegit = TaulaRecuperada::Afegit;
         // A table of no rows found that is named with another whose tree nothing tells from its
@@ -100,6 +106,9 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "%1: which numbers it had already given its rows could not be read; a row added from now on may get the number of a row deleted before, and whatever still refers to that number (in another file, a list already printed or sent) will lead to the new row",
                            "%1: não se pôde ler que números já tinha dado às suas linhas; uma linha acrescentada daqui em diante pode receber o número de uma linha apagada antes, e o que ainda se referir a esse número (noutro ficheiro, uma lista já impressa ou enviada) levará à linha nova")
                          .arg(t.taula);
+        else if (t.noRefet == Afegit::Taula && t.files < 0 && t.arrelIllegible && !perForma.isEmpty())
+            // Its rows past its unreadable first page may be those others took on their shape.
+            lines << text(1543).arg(t.taula, perForma.join(o));
         else if (t.noRefet == Afegit::Taula && t.files >= 0)
             // A table added to the file (the user's own) that the copy could not make again.
             lines << triar("%1: una taula afegida al fitxer (no és del programa) que no s'ha pogut refer a la còpia reparada; les seves %2 files no hi són, el fitxer danyat les conserva",
@@ -172,6 +181,15 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                                   "%1: its rows could not be told apart from those of %2: none was copied; the rows %3 belong to these tables and are kept in the damaged file, %4",
                                   "%1: não se puderam distinguir as suas linhas das de %2: não se copiou nenhuma; as linhas %3 são destas tabelas e ficam no ficheiro danificado, %4")
                                 .arg(t.taula, amb, on, backup));
+        } else if (t.taula.startsWith(QLatin1Char('#')) && t.paginaIllegible) {
+            // An unreadable page above trees left without a parent: what it held between them, of
+            // a table whose definition is lost or of one whose root could not be read.
+            QStringList de;
+            for (const QString &u : t.confosaAmb)
+                de << triar("de %1", "de %1", "of %1", "de %1").arg(u);
+            de << triar("d'una taula de la qual s'ha perdut la definició", "de una tabla cuya definición se ha perdido",
+                        "of a table whose definition is lost", "de uma tabela cuja definição se perdeu");
+            lines << text(1541).arg(t.taula.mid(1), de.join(o));
         } else if (t.taula.startsWith(QLatin1Char('#')) && t.entrades) {
             // A tree of the index kind whose definition is gone: a table without rowid's rows or an
             // index's entries, which its pages alone cannot tell.
@@ -263,6 +281,9 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
             lines << (t.total >= 0    ? text(1288).arg(t.taula, QString::number(t.recuperades), QString::number(t.total))
                       : t.senseFaltes ? text(1427).arg(t.taula, QString::number(t.recuperades))
                                       : text(1289).arg(t.taula, QString::number(t.recuperades)));
+        else if (t.total < 0 && t.filesPerForma > 0)
+            // The rows taken on their shape alone are told apart (above): not as its own.
+            lines << text(1542).arg(t.taula, QString::number(qMax<qint64>(0, t.recuperades - t.filesPerForma)), QString::number(t.filesPerForma));
         else if (t.total >= 0)
             lines << triar("%1: recuperades %2 de %3 files", "%1: recuperadas %2 de %3 filas", "%1: recovered %2 of %3 rows",
                            "%1: recuperadas %2 de %3 linhas")
