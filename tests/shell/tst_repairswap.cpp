@@ -1071,12 +1071,17 @@ private:
         // Tables named among those whose trees nothing tells apart ("Rows of A or B (which one
         // could not be told): ...", also rows told by their page so): their rows stand where the schema put them, which may be
         // another's; the user is told to look.
-        QSet<QString> enDubte;
+        // (Those of a line that says it holds the rows of the tree its definition names: what it
+        // recovered is that tree's.)
+        QSet<QString> enDubte, arbreNomenat;
         for (const QString &line : told.split(QLatin1Char('\n')))
             if (const qsizetype de = line.indexOf(QLatin1String("ows of ")), fi = line.indexOf(QLatin1String(" (which one could not be told)"));
                 de >= 0 && fi > de)
-                for (const QString &nom : line.mid(de + 7, fi - de - 7).split(QStringLiteral(" or ")))
+                for (const QString &nom : line.mid(de + 7, fi - de - 7).split(QStringLiteral(" or "))) {
                     enDubte.insert(nom);
+                    if (line.contains(QLatin1String("the tree its definition names")))
+                        arbreNomenat.insert(nom);
+                }
         qint64 perduesDePagina = 0, renomenades = 0;
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             const QString &t = it.key();
@@ -1189,10 +1194,11 @@ private:
             // told apart).
             static const QRegularExpression recuperades(QStringLiteral("recovered (\\d+) rows|with (\\d+) rows recovered"));
             if (const QRegularExpressionMatch m = recuperades.match(linia);
-                m.hasMatch() && (m.captured(1) + m.captured(2)).toLongLong() > it.value().size())
+                m.hasMatch() && !arbreNomenat.contains(t) && (m.captured(1) + m.captured(2)).toLongLong() > it.value().size())
                 faults << QStringLiteral("%1 told \"%2\": it held %3 rows").arg(t, linia).arg(it.value().size());
-            // Nor are its rows told not in the copy where another table of the copy holds them.
-            if (linia.contains(QLatin1String("rows are not in it")))
+            // Nor are its rows told not in the copy where another table of the copy holds them
+            // (but where it is named in doubt with that one, whose line tells where they are).
+            if (linia.contains(QLatin1String("rows are not in it")) && !enDubte.contains(t))
                 for (auto u = after.cbegin(); u != after.cend(); ++u)
                     if (u.key() != t && std::any_of(it.value().cbegin(), it.value().cend(), [&](const QVariantList &r) { return u.value().contains(r); }))
                         faults << QStringLiteral("%1 told \"%2\": %3 holds rows of it").arg(t, linia, u.key());
@@ -3487,6 +3493,9 @@ private slots:
             {"wipe:W1;page:W2;leaves:W1;lost:W2", w1 + QLatin1Char(';') + w2},
             {"del:W2;page:W1;wipe:W2;keeps:W1;leaves:W2", w1 + QStringLiteral(";create index W1V on W1 (V);") + w2},
             {"del:W2;wipe:W1;wipe:W2;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w1 + QLatin1Char(';') + w2},
+            // (The other's schema row without its text, both roots wiped: the leaves of both go to
+            // the one whose text is whole, on their shape alone; the other is named as not made
+            // again, its rows maybe there, never as rows not in the copy.)
             {"null:W2;wipe:W2;wipe:W1;told:its rows may be among those the repaired copy holds under W1", w1 + QLatin1Char(';') + w2},
         };
         for (const auto &[dany, setup] : casos)
