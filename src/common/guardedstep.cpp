@@ -1,11 +1,12 @@
 #include "common/guardedstep.h"
 
+#include "common/causaerror.h"
 #include "common/errorlog.h"
 
 namespace common {
 
-NumberedError::NumberedError(int number, const QString &description)
-    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+NumberedError::NumberedError(int number, const QString &description, const QString &objecte)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description), m_objecte(objecte)
 {
 }
 
@@ -24,6 +25,7 @@ bool Guard::operator()(const std::function<void()> &statement)
     for (;;) {
         int number = 0;
         QString description;
+        QString causa;
         try {
             statement();
             return true;
@@ -32,17 +34,19 @@ bool Guard::operator()(const std::function<void()> &statement)
         } catch (const NumberedError &e) {
             number = e.number();
             description = e.description();
+            causa = m_idioma ? causaErrorBaseDades(e, m_idioma) : description;
         } catch (const std::exception &e) {
             // Anything else is an invalid call inside the program: logged, then passed over.
             number = 5;
             description = QString::fromLocal8Bit(e.what());
+            causa = description;
         }
-        if (!handle(number, description))
+        if (!handle(number, description, causa))
             return false;
     }
 }
 
-bool Guard::handle(int number, const QString &description)
+bool Guard::handle(int number, const QString &description, const QString &causa)
 {
     if (number == 0 || m_pas.endsOn.contains(number))
         throw PasAcabat{false};
@@ -53,7 +57,7 @@ bool Guard::handle(int number, const QString &description)
     if (!esErrorBaseDades(number))
         return false;
     const RespostaControl r =
-        m_pregunta ? m_pregunta(QStringLiteral("Control"), m_pas.prefix + QString::number(number) + QLatin1Char(' ') + description)
+        m_pregunta ? m_pregunta(QStringLiteral("Control"), m_pas.prefix + QString::number(number) + QLatin1Char(' ') + causa)
                    : RespostaControl::Avortar;
     if (r == RespostaControl::Reintentar)
         return true;

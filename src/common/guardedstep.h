@@ -17,16 +17,24 @@
 namespace common {
 
 // An error that carries an engine-style number and its description (database errors, and errors
-// a step raises itself).
+// a step raises itself). The description is the engine's own text, for the error log; what the
+// user reads is made from the number (common::causaErrorBaseDades) with the name the error is
+// about (objecte: a file, a table, a field, an expression; "" when none). An error whose
+// description is already the user's text in the user's language says so (textUsuari).
 class NumberedError : public std::runtime_error {
 public:
-    NumberedError(int number, const QString &description);
+    NumberedError(int number, const QString &description, const QString &objecte = QString());
     int number() const { return m_number; }
     QString description() const { return m_description; }
+    QString objecte() const { return m_objecte; }
+    bool textUsuari() const { return m_textUsuari; }
+    void setTextUsuari(bool b) { m_textUsuari = b; }
 
 private:
     int m_number;
     QString m_description;
+    QString m_objecte;
+    bool m_textUsuari = false;
 };
 
 struct PasGuardat {
@@ -62,17 +70,21 @@ public:
     bool operator()(const std::function<void()> &statement);
 
     void setBib(const QString &bib) { m_bib = bib; }
+    // The language the question tells a database error's cause in (1-4); 0 tells the engine's own
+    // description.
+    void setIdioma(int idioma) { m_idioma = idioma; }
     // The errors this guard wrote to the error log so far.
     int errorsLogged() const { return m_logged; }
 
 private:
     // Handles one error; returns true to retry.
-    bool handle(int number, const QString &description);
+    bool handle(int number, const QString &description, const QString &causa);
 
     const PasGuardat m_pas;
     QString m_bib;
     PreguntaControl m_pregunta;
     int m_logged = 0;
+    int m_idioma = 0;
 };
 
 }  // namespace common

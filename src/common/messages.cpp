@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1543;
+constexpr int LastCode = 1578;
 
 QString unescape(const QString &s)
 {

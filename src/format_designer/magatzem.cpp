@@ -20,7 +20,7 @@ QString taula(const QString &table)
 {
     const QString t = taulaDisseny(table);
     if (t.isEmpty())
-        throw store::StoreError(3011, QStringLiteral("Unknown format table: ") + table);
+        throw store::StoreError(3011, QStringLiteral("Unknown format table: ") + table, table);
     return t;
 }
 

@@ -309,9 +309,9 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
     // A fresh working file from the template. The journal a stopped build left beside the old
     // file goes with it: it would be rolled into the new one.
     if (!common::removeDatabaseFile(e.temp))
-        throw store::StoreError(store::jet::CannotOpen, store::jetDescription(store::jet::CannotOpen, e.temp));
+        throw store::jetError(store::jet::CannotOpen, e.temp);
     if (!common::copyFileTo(e.plantilla, e.temp))
-        throw store::StoreError(store::jet::FileNotFound, store::jetDescription(store::jet::FileNotFound, e.plantilla));
+        throw store::jetError(store::jet::FileNotFound, e.plantilla);
     QFile::setPermissions(e.temp, QFile::permissions(e.temp) | QFileDevice::WriteOwner);
     store::Database temp = store::Database::open(e.temp, e.connect);
     temp.execute(QStringLiteral("UPDATE Dades SET Criteri = ?"), {e.criteri.nom});
@@ -344,7 +344,7 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
     if (!copies->valid())
         copies = std::make_unique<common::WorkingFolder>(QFileInfo(e.temp).absolutePath(), PrefixCopies);
     if (!copies->valid())
-        throw store::StoreError(store::jet::CannotOpen, store::jetDescription(store::jet::CannotOpen, QFileInfo(e.temp).absolutePath()));
+        throw store::jetError(store::jet::CannotOpen, QFileInfo(e.temp).absolutePath());
 
     const auto ometre = [&res](const QString &path, std::exception_ptr causa) {
         res.omesos << path;

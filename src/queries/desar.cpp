@@ -83,7 +83,7 @@ ResultatDesar desarConsulta(const QString &temp, const QString &desti, const QSt
     if (!error.isEmpty()) {
         if (causa)
             *causa = fallida;
-        throw store::StoreError(store::jet::CannotOpen, desti);
+        throw store::StoreError(store::jet::CannotOpen, desti, desti);
     }
     common::removeDatabaseFile(temp);
     return r;

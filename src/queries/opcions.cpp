@@ -144,7 +144,7 @@ void escriureOpcions(store::Database &db, const OpcionsConsulta &o, const QStrin
 {
     store::Recordset rs = db.openRecordset(QStringLiteral("Dades"));
     if (rs.eof())
-        throw store::StoreError(3021, QStringLiteral("Dades"));
+        throw store::StoreError(3021, QStringLiteral("Dades"), QStringLiteral("Dades"));
     rs.edit();
     rs.setValue(QStringLiteral("1LogoNom"), logo);
     rs.setValue(QStringLiteral("SiNoPunts"), o.punts ? 1 : 0);

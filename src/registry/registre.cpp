@@ -14,7 +14,7 @@ namespace {
 QString nomTaula(int tipus)
 {
     if (!tipusValid(tipus))
-        throw store::StoreError(store::jet::MissingTable, QStringLiteral("no list %1").arg(tipus));
+        throw store::StoreError(store::jet::MissingTable, QStringLiteral("no list %1").arg(tipus), QString::number(tipus));
     return taulaLlistat(tipus);
 }
 
@@ -309,7 +309,7 @@ int escriureCamp(store::Database &db, int tipus, qint64 rowid, const QString &co
         if (columnes.at(i).compare(columna, Qt::CaseInsensitive) == 0)
             trobada = i;
     if (trobada < 0)
-        throw store::StoreError(store::jet::MissingItem, columna);
+        throw store::StoreError(store::jet::MissingItem, columna, columna);
     return db.execute(QStringLiteral("update %1 set %2 = ? where rowid = ?")
                           .arg(store::quoteName(taulaLlistat(tipus)), store::quoteName(columnes.at(trobada))),
                       {valor, rowid});

@@ -35,7 +35,7 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
         seu = dorsalDe(db(), m_gimnasta);
     } catch (const store::StoreError &e) {
         if (e.number() == store::jet::Damaged)
-            throw store::StoreError(store::jet::Damaged, missatge(1495));
+            throw store::errorTextUsuari(store::jet::Damaged, missatge(1495));
         throw;
     }
     if (!seu || *seu != f.num) {
@@ -48,7 +48,7 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
         // since the file was opened, told as the damaged file (in the scorer's language, leading
         // to the repair), never as a bib moved.
         if (store::comptarSenseIndex(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {f.num, f.aparell}) > 0)
-            throw store::StoreError(store::jet::Damaged, missatge(1495));
+            throw store::errorTextUsuari(store::jet::Damaged, missatge(1495));
         r.mogut = true;  // her exercise on this apparatus is gone
         return r;
     }

@@ -49,7 +49,7 @@ void DeskEngine::carregarFiles(int dorsal, Identitat *identitat)
     // would not see (and the walk would pass over).
     if (db().scalar(QStringLiteral("Select count(*) from Rot where Num = ? and Aparell < 7"), {dorsal}).toInt() != m_files.size()) {
         m_files.clear();
-        throw store::StoreError(store::jet::Damaged, missatge(1514));
+        throw store::errorTextUsuari(store::jet::Damaged, missatge(1514));
     }
     if (identitat)
         *identitat = m_files.isEmpty() ? Identitat() : identitatDelDorsal(db(), dorsal);

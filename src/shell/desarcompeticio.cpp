@@ -307,9 +307,9 @@ ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p)
         // A journal that a writer of an earlier file of this name, since removed, left beside the
         // name goes first: SQLite would play it back into the new file.
         if (store::settleJournal(desti) != common::ReplaceFailure::None)
-            throw store::StoreError(store::jet::CannotOpen, store::jetDescription(store::jet::CannotOpen, desti));
+            throw store::jetError(store::jet::CannotOpen, desti);
         if (!QFile::rename(temporal, desti))
-            throw store::StoreError(store::jet::CannotOpen, store::jetDescription(store::jet::CannotOpen, desti));
+            throw store::jetError(store::jet::CannotOpen, desti);
     } catch (const store::StoreError &e) {
         esborrarFitxer(temporal);
         r.numero = e.number();

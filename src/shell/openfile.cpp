@@ -96,7 +96,7 @@ DadesFitxer llegirDades(const QString &path, const QString &connect)
     // file's Dades: the file lacks it (its schema row lost), as a file without it does.
     if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Dades'")).toInt() == 0
         && db.hasTable(QStringLiteral("Dades")) && !db.hasColumn(QStringLiteral("Dades"), QStringLiteral("Model")))
-        throw store::StoreError(store::jet::MissingTable, store::jetDescription(store::jet::MissingTable, QStringLiteral("Dades")));
+        throw store::jetError(store::jet::MissingTable, QStringLiteral("Dades"));
     store::Recordset rs = db.openRecordset(QStringLiteral("Dades"), {}, store::RecordsetType::Table);
     rs.moveFirst();
     if (!rs.eof()) {

@@ -201,7 +201,8 @@ void refuseForeignJournal(const QString &path)
     throw StoreError(jet::CannotOpen,
                      QStringLiteral("Cannot open the file '%1': beside it is '%2', which is not a journal of this "
                                     "database and would be removed by opening it. Move it away and try again.")
-                         .arg(path, companion));
+                         .arg(path, companion),
+                     path);
 }
 
 void refusarFinsQueSiguiSa(const QString &path)
@@ -217,14 +218,14 @@ void checkExistingFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
-        throw StoreError(jet::InvalidPath, jetDescription(jet::InvalidPath, path));
+        throw jetError(jet::InvalidPath, path);
     if (!info.exists())
-        throw StoreError(jet::FileNotFound, jetDescription(jet::FileNotFound, path));
+        throw jetError(jet::FileNotFound, path);
     if (info.isDir() || !info.isReadable())
-        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
+        throw jetError(jet::CannotOpen, path);
     // An empty or foreign file is not a database of this program.
     if (info.size() == 0 || !isSqliteFile(path))
-        throw StoreError(jet::UnrecognizedFormat, jetDescription(jet::UnrecognizedFormat, path));
+        throw jetError(jet::UnrecognizedFormat, path);
     refuseForeignJournal(path);
 }
 
@@ -407,7 +408,7 @@ Database Database::openReadOnly(const QString &path)
 Database Database::create(const QString &path)
 {
     if (QFileInfo::exists(path))
-        throw StoreError(jet::TableExists, QStringLiteral("File '%1' already exists.").arg(path));
+        throw StoreError(jet::TableExists, QStringLiteral("File '%1' already exists.").arg(path), path);
     Database db;
     db.openConnection(path, false);
     return db;
@@ -449,7 +450,7 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
 {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
-        throw StoreError(jet::InvalidPath, jetDescription(jet::InvalidPath, path));
+        throw jetError(jet::InvalidPath, path);
     if (mustExist)
         checkExistingFile(path);
     else
@@ -468,14 +469,14 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
     if (!m_db.open()) {
         const QString msg = m_db.lastError().text();
         close();
-        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path) + QLatin1Char(' ') + msg);
+        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path) + QLatin1Char(' ') + msg, path);
     }
     const QVariant h = m_db.driver()->handle();
     if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
         m_handle = *static_cast<sqlite3 *const *>(h.constData());
     if (!m_handle) {
         close();
-        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
+        throw jetError(jet::CannotOpen, path);
     }
     sqlite3_busy_timeout(m_handle, esperaBloqueigMs());
     sqlite3_extended_result_codes(m_handle, 1);
@@ -497,14 +498,14 @@ void Database::openConnection(const QString &path, bool mustExist, bool readOnly
         const int n = e.number();
         close();
         if (n == jet::UnrecognizedFormat || n == jet::Damaged)
-            throw StoreError(n, jetDescription(n, path));
+            throw jetError(n, path);
         throw;
     }
     // A file found damaged at start stays refused until its whole check passes.
     if (refusat(m_path)) {
         if (!integrityProblems().isEmpty()) {
             close();
-            throw StoreError(jet::Damaged, jetDescription(jet::Damaged, path));
+            throw jetError(jet::Damaged, path);
         }
         QMutexLocker lock(&refusatsMutex);
         refusats.remove(m_path);
@@ -544,9 +545,9 @@ void Database::requireOpenedFile() const
         if (s.st_dev == m_openedDevice && s.st_ino == m_openedInode)
             return;
     } else if (errno != ENOENT && errno != ENOTDIR) {
-        throw StoreError(jet::DiskError, jetDescription(jet::DiskError));
+        throw jetError(jet::DiskError);
     }
-    throw StoreError(jet::FileReplaced, jetDescription(jet::FileReplaced, m_path));
+    throw jetError(jet::FileReplaced, m_path);
 }
 
 void Database::attach(const QString &path, const QString &name)
@@ -554,7 +555,7 @@ void Database::attach(const QString &path, const QString &name)
     if (!m_handle)
         throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
     if (!schemaNameValid(name))
-        throw StoreError(jet::Syntax, jetDescription(jet::Syntax, name));
+        throw jetError(jet::Syntax, name);
     if (m_txDepth > 0)
         throw StoreError(jet::Other, QStringLiteral("A file cannot be attached inside a transaction."));
     checkExistingFile(path);
@@ -583,7 +584,7 @@ void Database::attach(const QString &path, const QString &name)
         const int n = e.number();
         detach(name);
         if (n == jet::UnrecognizedFormat || n == jet::Damaged)
-            throw StoreError(n, jetDescription(n, path));
+            throw jetError(n, path);
         throw;
     }
 }
@@ -593,7 +594,7 @@ void Database::requireRollbackJournal(const QString &schema)
     if (!m_handle)
         throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
     if (!schemaNameValid(schema) && schema != QLatin1String("main"))
-        throw StoreError(jet::Syntax, jetDescription(jet::Syntax, schema));
+        throw jetError(jet::Syntax, schema);
     const QString pragma = QStringLiteral("PRAGMA \"%1\".journal_mode").arg(schema);
     QString mode = scalar(pragma).toString().toLower();
     // Leaving WAL needs the file to itself and no transaction running; SQLite keeps the mode
@@ -607,7 +608,7 @@ void Database::requireRollbackJournal(const QString &schema)
     if (mode == QLatin1String("wal")) {
         const QByteArray name = schema.toUtf8();
         const char *file = sqlite3_db_filename(m_handle, name.constData());
-        throw StoreError(jet::FileInUse, jetDescription(jet::FileInUse, file ? QString::fromUtf8(file) : schema));
+        throw jetError(jet::FileInUse, file ? QString::fromUtf8(file) : schema);
     }
 }
 
@@ -666,7 +667,7 @@ void Database::raise(int rc, const QString &context) const
         object = context;
     } else if (number == jet::TableExists) {
         object = msg.section(QLatin1Char(' '), 1, 1);
-    } else if (number == jet::FieldExists) {
+    } else if (number == jet::FieldExists || number == jet::MissingItem) {
         object = msg.section(QLatin1Char(':'), 1).trimmed();
     }
     QString description = jetDescription(number, object);
@@ -674,7 +675,7 @@ void Database::raise(int rc, const QString &context) const
         description = msg;
     if (rc == SQLITE_CONSTRAINT_TRIGGER)
         description = QStringLiteral("A trigger in the file refused the change: %1").arg(msg);
-    throw StoreError(number, description);
+    throw StoreError(number, description, object);
 }
 
 namespace {
@@ -722,7 +723,7 @@ sqlite3_stmt *Database::prepare(const QString &translatedSql, bool *cached)
         raise(rc, translatedSql);
     }
     if (!stmt)
-        throw StoreError(jet::Syntax, jetDescription(jet::Syntax, translatedSql));
+        throw jetError(jet::Syntax, translatedSql);
     // Reads and row changes are kept for reuse; schema statements would go stale and are
     // finalized by their caller. A statement whose cached twin is in use is the caller's own.
     const QByteArray verb = utf8.trimmed().left(7).toUpper();
@@ -1144,7 +1145,7 @@ QList<ColumnInfo> Database::columns(const QString &table)
         out << c;
     }
     if (out.isEmpty() && !hasTable(table))
-        throw StoreError(jet::MissingTable, jetDescription(jet::MissingTable, table));
+        throw jetError(jet::MissingTable, table);
     return out;
 }
 

@@ -15,7 +15,7 @@ int executarExacte(Database &db, const QString &sql, const QVariantList &valors,
     Transaction tx(db);
     const int canviades = db.execute(sql, valors);
     if (canviades != files)
-        throw StoreError(jet::Damaged, jetDescription(jet::Damaged, db.path()));
+        throw jetError(jet::Damaged, db.path());
     tx.commit();
     return canviades;
 }
@@ -35,7 +35,7 @@ int executarSobreTotes(Database &db, const QString &taula, const QString &canvi,
 void confirmarSenseFiles(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors)
 {
     if (comptarSenseIndex(db, taula, condicio, valors) > 0)
-        throw StoreError(jet::Damaged, jetDescription(jet::Damaged, db.path()));
+        throw jetError(jet::Damaged, db.path());
 }
 
 }  // namespace store

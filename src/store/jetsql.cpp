@@ -890,11 +890,12 @@ void rewriteTop(Statement &s, TranslatedSql &result)
         if (s.isPunct(n, ",") || s.isWord(n, "from"))
             continue;  // a column named Top
         if (n < 0)
-            throw StoreError(jet::SelectSyntax, jetDescription(jet::SelectSyntax));
+            throw jetError(jet::SelectSyntax);
         bool ok = false;
         const qlonglong count = s.t[n].kind == Tok::Number ? s.t[n].text.toLongLong(&ok) : 0;
         if (!ok || count <= 0)
-            throw StoreError(jet::SelectSyntax, jetDescription(jet::SelectSyntax) + QStringLiteral(" (Top %1)").arg(s.t[n].text));
+            throw StoreError(jet::SelectSyntax, jetDescription(jet::SelectSyntax) + QStringLiteral(" (Top %1)").arg(s.t[n].text),
+                             QStringLiteral("Top ") + s.t[n].text);
         const int percent = s.next(n + 1);
         if (s.isWord(percent, "percent"))
             throw StoreError(jet::UpdateNotEnabled, QStringLiteral("Top n Percent is not supported."));

@@ -52,7 +52,7 @@ Recordset::Recordset(Database *db, const QString &tableOrSql, const QVariantList
         if (table.startsWith(QLatin1Char('[')))
             table = table.mid(1, table.size() - 2);
         if (!m_db->hasTable(table))
-            throw StoreError(jet::MissingTable, jetDescription(jet::MissingTable, table));
+            throw jetError(jet::MissingTable, table);
         m_table = table;
         m_fullRow = true;
         m_sql = QStringLiteral("SELECT rowid AS __rowid, * FROM %1").arg(quoteName(table));
@@ -147,7 +147,7 @@ void Recordset::moveNext()
         return;
     }
     if (m_pos >= m_rows.size())
-        throw StoreError(jet::NoCurrentRecord, jetDescription(jet::NoCurrentRecord));
+        throw jetError(jet::NoCurrentRecord);
     ++m_pos;
 }
 
@@ -155,7 +155,7 @@ void Recordset::movePrevious()
 {
     m_deletedCurrent = false;
     if (m_pos < 0)
-        throw StoreError(jet::NoCurrentRecord, jetDescription(jet::NoCurrentRecord));
+        throw jetError(jet::NoCurrentRecord);
     --m_pos;
 }
 
@@ -167,13 +167,13 @@ int Recordset::fieldIndex(const QString &name) const
 void Recordset::checkCurrent() const
 {
     if (m_deletedCurrent || m_pos < 0 || m_pos >= m_rows.size())
-        throw StoreError(jet::NoCurrentRecord, jetDescription(jet::NoCurrentRecord));
+        throw jetError(jet::NoCurrentRecord);
 }
 
 QVariant Recordset::value(int i) const
 {
     if (i < 0 || i >= m_fields.size())
-        throw StoreError(jet::MissingItem, jetDescription(jet::MissingItem));
+        throw jetError(jet::MissingItem);
     if (m_editMode != EditMode::None)
         return m_buffer.at(i);
     checkCurrent();
@@ -194,7 +194,7 @@ QString Recordset::text(const QString &field) const
 void Recordset::edit()
 {
     if (m_table.isEmpty())
-        throw StoreError(jet::ReadOnly, jetDescription(jet::ReadOnly));
+        throw jetError(jet::ReadOnly);
     checkCurrent();
     m_buffer = m_rows.at(m_pos);
     m_dirty = QVector<bool>(m_fields.size(), false);
@@ -204,7 +204,7 @@ void Recordset::edit()
 void Recordset::addNew()
 {
     if (m_table.isEmpty())
-        throw StoreError(jet::ReadOnly, jetDescription(jet::ReadOnly));
+        throw jetError(jet::ReadOnly);
     m_buffer = QVariantList();
     for (int i = 0; i < m_fields.size(); ++i)
         m_buffer.push_back(QVariant());
@@ -218,7 +218,7 @@ void Recordset::setValue(const QString &field, const QVariant &v)
         throw StoreError(jet::UpdateNotEnabled, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const int i = fieldIndex(field);
     if (i < 0)
-        throw StoreError(jet::MissingItem, jetDescription(jet::MissingItem));
+        throw jetError(jet::MissingItem);
     m_buffer[i] = v;
     m_dirty[i] = true;
 }
@@ -254,7 +254,7 @@ void Recordset::update()
             // statement returns the id the row has now, so that later edits find it.
             Query q = m_db->query(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? RETURNING rowid").arg(quoteName(m_table), sets.join(QStringLiteral(", "))), values);
             if (!q.next())
-                throw StoreError(jet::RecordDeleted, jetDescription(jet::RecordDeleted));
+                throw jetError(jet::RecordDeleted);
             rowId = q.value(0).toLongLong();
             while (q.next()) {
             }
@@ -302,10 +302,10 @@ void Recordset::moveToLastModified()
 void Recordset::deleteRecord()
 {
     if (m_table.isEmpty())
-        throw StoreError(jet::ReadOnly, jetDescription(jet::ReadOnly));
+        throw jetError(jet::ReadOnly);
     checkCurrent();
     if (m_db->execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(m_table)), {m_rowIds.at(m_pos)}) == 0)
-        throw StoreError(jet::RecordDeleted, jetDescription(jet::RecordDeleted));
+        throw jetError(jet::RecordDeleted);
     m_rows.removeAt(m_pos);
     m_rowIds.removeAt(m_pos);
     m_deletedCurrent = true;

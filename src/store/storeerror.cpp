@@ -4,9 +4,21 @@
 
 namespace store {
 
-StoreError::StoreError(int number, const QString &description)
-    : common::NumberedError(number, description)
+StoreError::StoreError(int number, const QString &description, const QString &objecte)
+    : common::NumberedError(number, description, objecte)
 {
+}
+
+StoreError jetError(int number, const QString &object)
+{
+    return StoreError(number, jetDescription(number, object), object);
+}
+
+StoreError errorTextUsuari(int number, const QString &text)
+{
+    StoreError e(number, text);
+    e.setTextUsuari(true);
+    return e;
 }
 
 common::ReplaceFailure writeFailureOf(const StoreError &e, const QString &folder)

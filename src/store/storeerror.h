@@ -37,11 +37,18 @@ constexpr int FileReplaced = 3055;       // the file at the name is no longer th
 constexpr int Other = 3000;              // anything else
 }  // namespace jet
 
-// A failed database operation, carrying the engine error number and its description.
+// A failed database operation, carrying the engine error number, its description (the engine's
+// English, for the log) and the name it is about (a file, a table, a field; "" when none), which
+// the windows tell the cause with in the user's language.
 class StoreError : public common::NumberedError {
 public:
-    StoreError(int number, const QString &description);
+    StoreError(int number, const QString &description, const QString &objecte = QString());
 };
+
+// The error of an engine number with its standard description about object.
+StoreError jetError(int number, const QString &object = QString());
+// An error whose text is already the user's, in the user's language: the windows tell it as it is.
+StoreError errorTextUsuari(int number, const QString &text);
 
 // Maps an SQLite result code and message onto the engine error numbers above.
 int jetNumberFor(int sqliteExtendedCode, const QString &sqliteMessage);

@@ -763,17 +763,17 @@ void refreshTables(Database &db, const QString &stockSet, const QString &connect
 int replaceFormatFile(Database &db, const QString &path, const QString &stockSet, const QString &connect)
 {
     if (!QFile::exists(stockSet))
-        throw StoreError(jet::FileNotFound, jetDescription(jet::FileNotFound, stockSet));
+        throw jetError(jet::FileNotFound, stockSet);
     // A damaged stock set copied over the user's file would leave the user with a damaged one.
     comprovarFitxerInstallat(stockSet);
     // The new file is built in a working folder of its own beside the old one (nothing beside it,
     // whatever its name, is the program's to remove) and takes its place in one rename.
     common::FileReplacement nova(path);
     if (nova.failure() != common::ReplaceFailure::None)
-        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
+        throw jetError(jet::CannotOpen, path);
     const QString building = nova.working();
     if (!common::copyFileTo(stockSet, building))
-        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, building));
+        throw jetError(jet::CannotOpen, building);
     QFile::setPermissions(building, QFile::permissions(building) | QFileDevice::WriteOwner);
     int version = 0;
     {
@@ -796,7 +796,7 @@ int replaceFormatFile(Database &db, const QString &path, const QString &stockSet
     }
     db.close();
     if (!nova.commit().isEmpty())
-        throw StoreError(jet::CannotOpen, jetDescription(jet::CannotOpen, path));
+        throw jetError(jet::CannotOpen, path);
     return version;
 }
 
@@ -1108,7 +1108,8 @@ void comprovarPagines(Database &db)
     const QStringList problemes = problemesPagines(db);
     if (!problemes.isEmpty())
         throw StoreError(jet::Damaged, jetDescription(jet::Damaged, db.path()) + QStringLiteral(" (") + problemes.first()
-                                           + QLatin1Char(')'));
+                                           + QLatin1Char(')'),
+                         db.path());
 }
 
 QString comprovarFitxerPrograma(const QString &path, const QString &connect)
@@ -1141,7 +1142,7 @@ int comprovarFitxer(Database &db, bool consulta, bool paginesComprovades)
         comprovarPagines(db);
     const QString dades = QStringLiteral("Dades");
     if (!db.hasTable(dades))
-        throw StoreError(jet::MissingTable, jetDescription(jet::MissingTable, dades));
+        throw jetError(jet::MissingTable, dades);
     unaFila(db, dades);
     const int programa = consulta ? VersioConsulta : VersioCompeticio;
     // A file older than the version column is at version 0: the ladder gives it the column.
@@ -1468,7 +1469,7 @@ int ActualitzarVersioGeneral(const QString &path, const QString &newGener, const
                     if (mateixNom(rows.columnName(i), "abre"))
                         abre = i;
                 if (abre < 0)
-                    throw StoreError(jet::MissingItem, jetDescription(jet::MissingItem, QStringLiteral("abre")));
+                    throw jetError(jet::MissingItem, QStringLiteral("abre"));
                 std::optional<RowCopier> copier;
                 while (rows.next()) {
                     const QVariant code = rows.value(abre);

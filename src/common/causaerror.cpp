@@ -1,0 +1,103 @@
+#include "common/causaerror.h"
+
+#include "common/guardedstep.h"
+#include "common/messages.h"
+
+namespace common {
+
+namespace {
+
+// The engine's numbers (as store::jet names them; the engine library is not seen from here).
+constexpr int CodiAltre = 1578;
+
+struct Causa {
+    int number;
+    int code;
+};
+
+constexpr Causa causes[] = {
+    {3024, 1555},  // file not found
+    {3051, 1556},  // cannot open (no permission, or opened exclusively)
+    {3045, 1557},  // file in use
+    {3044, 1558},  // invalid path
+    {3022, 1559},  // duplicate key
+    {3011, 1560},  // no such table or query
+    {3010, 1561},  // already exists
+    {3265, 1562},  // no such field
+    {3380, 1563},  // field exists
+    {3021, 1564},  // no current record
+    {3260, 1565},  // locked by another user
+    {3218, 1565},  // could not update: locked
+    {3049, 1566},  // damaged
+    {3343, 1567},  // unrecognized format
+    {3027, 1568},  // read-only
+    {3043, 1569},  // disk or network error
+    {3035, 1570},  // resources exceeded (disk full)
+    {3075, 1571},  // syntax error in an expression
+    {3314, 1572},  // Null not allowed
+    {3464, 1573},  // type mismatch
+    {3251, 1574},  // operation not supported
+    {3141, 1575},  // malformed SELECT
+    {3167, 1576},  // record deleted
+    {3055, 1577},  // file replaced or removed meanwhile
+    {3000, CodiAltre},
+};
+
+// The name's place in a text, quoted as its language quotes it.
+const QString llocsNom[] = {QStringLiteral("«%1»"), QStringLiteral("'%1'")};
+
+// The text without the name's place (and the blank that joins it), its first letter raised.
+QString senseNom(QString t)
+{
+    for (const QString &lloc : llocsNom) {
+        const int i = t.indexOf(lloc);
+        if (i < 0)
+            continue;
+        if (i > 0 && t.at(i - 1) == QLatin1Char(' '))
+            t.remove(i - 1, lloc.size() + 1);
+        else if (i + lloc.size() < t.size() && t.at(i + lloc.size()) == QLatin1Char(' '))
+            t.remove(i, lloc.size() + 1);
+        else
+            t.remove(i, lloc.size());
+        break;
+    }
+    if (!t.isEmpty())
+        t[0] = t.at(0).toUpper();
+    return t;
+}
+
+}  // namespace
+
+int codiCausaErrorBaseDades(int number)
+{
+    for (const Causa &c : causes)
+        if (c.number == number)
+            return c.code;
+    return 0;
+}
+
+QString causaErrorBaseDades(int number, const QString &objecte, const QString &detall, int language)
+{
+    const int code = codiCausaErrorBaseDades(number);
+    const QString text = code ? MissatgeOBuit(code, language) : QString();
+    if (text.isEmpty())
+        return detall;
+    if (code == CodiAltre)
+        return text.arg(detall.isEmpty() ? objecte : detall);
+    if (text.contains(QLatin1String("%1")))
+        return objecte.isEmpty() ? senseNom(text) : QString(text).replace(QLatin1String("%1"), objecte);
+    if (objecte.isEmpty())
+        return text;
+    // A cause that has no place for a name tells it after, before its full stop.
+    const bool punt = text.endsWith(QLatin1Char('.'));
+    return (punt ? text.chopped(1) : text) + QStringLiteral(" (") + objecte + QLatin1Char(')') + (punt ? QStringLiteral(".") : QString());
+}
+
+QString causaErrorBaseDades(const NumberedError &e, int language)
+{
+    if (e.textUsuari())
+        return e.description();
+    return causaErrorBaseDades(e.number(), e.objecte(), e.description(), language);
+}
+
+}  // namespace common

@@ -1,0 +1,130 @@
+// The cause of a database error as the user reads it: in the user's language, with the name the
+// error is about kept, whatever the engine's own (English) text says.
+#include <QtTest>
+
+#include "support/testenv.h"
+#include "support/testmain.h"
+#include "common/causaerror.h"
+#include "common/guardedstep.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+
+namespace {
+
+// Every number the engine raises.
+const int numeros[] = {store::jet::FileNotFound, store::jet::CannotOpen, store::jet::FileInUse, store::jet::InvalidPath,
+                       store::jet::DuplicateKey, store::jet::MissingTable, store::jet::TableExists, store::jet::MissingItem,
+                       store::jet::FieldExists, store::jet::NoCurrentRecord, store::jet::Locked,
+                       store::jet::CouldNotUpdateLocked, store::jet::Damaged, store::jet::UnrecognizedFormat,
+                       store::jet::ReadOnly, store::jet::DiskError, store::jet::DiskFull, store::jet::Syntax,
+                       store::jet::NullNotAllowed, store::jet::TypeMismatch, store::jet::UpdateNotEnabled,
+                       store::jet::SelectSyntax, store::jet::RecordDeleted, store::jet::FileReplaced, store::jet::Other};
+
+const QString nom = QStringLiteral("Copa_Ñ 50%1.mdb");
+
+}  // namespace
+
+class TstCausaError : public QObject {
+    Q_OBJECT
+
+private slots:
+    void causeInLanguageKeepsName_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("idioma");
+        for (int n : numeros)
+            for (int idioma : {1, 2, 4})
+                QTest::addRow("%d/%d", n, idioma) << n << idioma;
+    }
+    // Each number, as the engine throws it about a name, is told in Catalan, Spanish and
+    // Portuguese with the name whole (a "%1" inside it taken for no placeholder), never in the
+    // engine's English; and, thrown about no name, reads without an empty place for one.
+    void causeInLanguageKeepsName()
+    {
+        QFETCH(int, numero);
+        QFETCH(int, idioma);
+        const store::StoreError e = store::jetError(numero, nom);
+        const QString t = common::causaErrorBaseDades(e, idioma);
+        const QString angles = common::causaErrorBaseDades(e, 3);
+        QVERIFY2(t.contains(nom), qPrintable(t));
+        QVERIFY2(t != angles, qPrintable(t));
+        QVERIFY2(!t.contains(e.description()) || e.description() == nom, qPrintable(t));
+        QCOMPARE(t.count(QLatin1String("%1")), 1);  // only the one in the name
+
+        const QString senseNom = common::causaErrorBaseDades(store::jetError(numero), idioma);
+        QVERIFY2(!senseNom.isEmpty(), qPrintable(senseNom));
+        if (numero != store::jet::Other) {
+            QVERIFY2(!senseNom.contains(QLatin1String("%1")) && !senseNom.contains(QStringLiteral("«»"))
+                         && !senseNom.contains(QLatin1String("''")) && !senseNom.contains(QLatin1String("()"))
+                         && !senseNom.contains(QLatin1String("  ")) && senseNom.at(0).isUpper(),
+                     qPrintable(senseNom));
+            QVERIFY(senseNom != common::causaErrorBaseDades(store::jetError(numero), 3));
+        }
+    }
+
+    // The errors a real file raises carry what they name to the user's text: the missing file's
+    // path, the missing column, the missing table; a duplicated key is told in the language.
+    void engineErrorsTold()
+    {
+        testsupport::TestEnv env;
+        const QString absent = env.path(QStringLiteral("no_hi_és.mdb"));
+        try {
+            store::Database::open(absent);
+            QFAIL("opened a missing file");
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), store::jet::FileNotFound);
+            QCOMPARE(common::causaErrorBaseDades(e, 1), QStringLiteral("No es troba el fitxer «%1».").arg(absent));
+        }
+        store::Database db = store::Database::create(env.path(QStringLiteral("c.mdb")));
+        db.execute(QStringLiteral("create table Gimnastes (Num integer primary key, Nom text)"));
+        db.execute(QStringLiteral("insert into Gimnastes values (1, 'Anna')"));
+        const struct {
+            QString sql;
+            int numero;
+            QString causa;
+        } casos[] = {
+            {QStringLiteral("insert into Gimnastes values (1, 'Berta')"), store::jet::DuplicateKey,
+             QStringLiteral("Els canvis no s'han fet perquè repetirien un valor en un índex, una clau principal o una relació "
+                            "que no admet repeticions.")},
+            {QStringLiteral("update Gimnastes set Club = 'X'"), store::jet::MissingItem, QStringLiteral("No es troba el camp «Club».")},
+            {QStringLiteral("select * from Jutges"), store::jet::MissingTable,
+             QStringLiteral("No es troba la taula o consulta «Jutges».")},
+        };
+        for (const auto &c : casos) {
+            try {
+                db.execute(c.sql);
+                QFAIL(qPrintable(c.sql));
+            } catch (const store::StoreError &e) {
+                QCOMPARE(e.number(), c.numero);
+                QCOMPARE(common::causaErrorBaseDades(e, 1), c.causa);
+            }
+        }
+    }
+
+    // A text already the user's stays as it is; a number no engine raises keeps its own text.
+    void ownTextsKept()
+    {
+        const QString propi = QStringLiteral("El fitxer de la competició està malmès.");
+        QCOMPARE(common::causaErrorBaseDades(store::errorTextUsuari(store::jet::Damaged, propi), 2), propi);
+        QCOMPARE(common::causaErrorBaseDades(common::NumberedError(53, nom), 1), nom);
+    }
+
+    // A guarded step asks about a database error with its cause in the step's language; the error
+    // log keeps the engine's text.
+    void guardAsksInLanguage()
+    {
+        testsupport::TestEnv env;
+        QString pregunta;
+        common::Guard g(common::PasGuardat{QStringLiteral(" Evento : ACEPTAR"), QStringLiteral("ACEPTAR: "), {}, {}},
+                        QStringLiteral("12"), [&](const QString &, const QString &text) {
+                            pregunta = text;
+                            return common::RespostaControl::Ignorar;
+                        });
+        g.setIdioma(1);
+        QVERIFY(!g([] { throw store::jetError(store::jet::Locked); }));
+        QCOMPARE(pregunta, QStringLiteral("ACEPTAR: 3260 No s'ha pogut actualitzar: ara mateix ho té bloquejat un altre usuari."));
+    }
+};
+
+TORVEL_TEST_CLASS(TstCausaError)
+#include "tst_causaerror.moc"
