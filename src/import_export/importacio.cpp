@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/causaerror.h"
 #include "common/messages.h"
 #include "common/settings.h"
 #include "store/database.h"
@@ -206,7 +207,7 @@ public:
 private:
     QString text(const store::StoreError &e) const
     {
-        return mIm(MissatgeErrorEscriptura, m_idioma) + u' ' + QString::number(e.number()) + u' ' + e.description();
+        return mIm(MissatgeErrorEscriptura, m_idioma) + u' ' + QString::number(e.number()) + u' ' + common::causaErrorBaseDades(e, m_idioma);
     }
 
     store::Database &m_db;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <optional>
 
+#include "common/causaerror.h"
 #include "common/messages.h"
 #include "registry/edats.h"
 #include "scoring/identitat.h"
@@ -185,7 +186,7 @@ void individuals(store::Database &db, CategoriesRegistre &cats, const QList<Pers
             if (r.tipusParticipants == 2)
                 r.tipusParticipants = 0;
         } catch (const store::StoreError &e) {
-            r.fallades << nom + QStringLiteral(": ") + e.description();
+            r.fallades << nom + QStringLiteral(": ") + common::causaErrorBaseDades(e, o.idioma);
         }
     }
 }
@@ -201,7 +202,7 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
             return;
         }
     } catch (const store::StoreError &e) {
-        r.fallades << nom + QStringLiteral(": ") + e.description();
+        r.fallades << nom + QStringLiteral(": ") + common::causaErrorBaseDades(e, o.idioma);
         return;
     }
     // Every member's name is settled before the file is locked: the chooser may ask. Whether the
@@ -278,11 +279,11 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
         if (r.tipusParticipants == 1)
             r.tipusParticipants = 0;
     } catch (const store::StoreError &e) {
-        r.fallades << nom + QStringLiteral(": ") + e.description();
+        r.fallades << nom + QStringLiteral(": ") + common::causaErrorBaseDades(e, o.idioma);
     }
 }
 
-void jutges(store::Database &db, const QList<Persona> &seleccio, const Nomenador &nomenar, Resultat &r)
+void jutges(store::Database &db, const QList<Persona> &seleccio, const Nomenador &nomenar, const Opcions &o, Resultat &r)
 {
     for (const Persona &p : seleccio) {
         const QString nom = nomDe(p, nomenar);
@@ -297,13 +298,13 @@ void jutges(store::Database &db, const QList<Persona> &seleccio, const Nomenador
             tx.commit();
             ++r.inscrits;
         } catch (const store::StoreError &e) {
-            r.fallades << nom + QStringLiteral(": ") + e.description();
+            r.fallades << nom + QStringLiteral(": ") + common::causaErrorBaseDades(e, o.idioma);
         }
     }
 }
 
 void entrenadors(store::Database &db, store::Database &general, const QList<Persona> &seleccio, const Nomenador &nomenar,
-                 Resultat &r)
+                 const Opcions &o, Resultat &r)
 {
     for (const Persona &p : seleccio) {
         const QString nom = nomDe(p, nomenar);
@@ -328,7 +329,7 @@ void entrenadors(store::Database &db, store::Database &general, const QList<Pers
             tx.commit();
             ++r.inscrits;
         } catch (const store::StoreError &e) {
-            r.fallades << nom + QStringLiteral(": ") + e.description();
+            r.fallades << nom + QStringLiteral(": ") + common::causaErrorBaseDades(e, o.idioma);
         }
     }
 }
@@ -360,11 +361,11 @@ Resultat inscriure(store::Database &competicio, store::Database &general, const 
     Resultat r;
     r.tipusParticipants = tipusParticipants;
     if (o.tipus == Jutges) {
-        jutges(competicio, seleccio, nomenar, r);
+        jutges(competicio, seleccio, nomenar, o, r);
         return r;
     }
     if (o.tipus == Entrenadors) {
-        entrenadors(competicio, general, seleccio, nomenar, r);
+        entrenadors(competicio, general, seleccio, nomenar, o, r);
         return r;
     }
     if (o.tipus != Gimnastes)

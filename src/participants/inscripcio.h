@@ -44,6 +44,7 @@ struct Opcions {
     bool clubHabilitat = true;         // false when the gymnasts come from several clubs
     bool noEquip = false;              // the gymnasts do not count for their team
     bool segonaCategoria = false;      // individuals take their second category
+    int idioma = 0;                    // the language a refusal's cause is told in (0: the engine's text)
     QString categoriaConjunt;          // the group's category
 };
 

@@ -85,12 +85,14 @@ store::Database &DeskEngine::db()
 
 Guard DeskEngine::guard(const PasGuardat &pas)
 {
-    return Guard(pas, m_txNum, [this](const QString &titol, const QString &text) {
+    Guard g(pas, m_txNum, [this](const QString &titol, const QString &text) {
         const int b = m_ui->missatge(Icona::Critica, titol, text, BotoAbort | BotoRetry | BotoIgnore, BotoAbort);
         return b == BotoRetry    ? common::RespostaControl::Reintentar
                : b == BotoIgnore ? common::RespostaControl::Ignorar
                                  : common::RespostaControl::Avortar;
     });
+    g.setIdioma(m_entorn.idioma());
+    return g;
 }
 
 void DeskEngine::avis(const QString &titol, const QString &text)

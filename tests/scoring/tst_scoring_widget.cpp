@@ -411,7 +411,8 @@ private slots:
         }));
         QCOMPARE(attempts, 2);
         QCOMPARE(dialogs->lastMessage().title, QStringLiteral("Control"));
-        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("ACEPTAR: 3260 Locked"));
+        // The cause in the window's language (Catalan), the engine's text kept for the log.
+        QCOMPARE(dialogs->lastMessage().text, QStringLiteral("ACEPTAR: 3260 No s'ha pogut actualitzar: ara mateix ho té bloquejat un altre usuari."));
         QVERIFY(dialogs->lastMessage().buttons.testFlag(QMessageBox::Retry));
         QVERIFY(logged(QStringLiteral("\"Gimnasta : 23 Evento : ACEPTAR Núm.error i descripció : 3260 Locked\"")));
 

@@ -267,6 +267,9 @@ private slots:
         // A new penalty is tried as its team is chosen and again as its value is typed.
         QCOMPARE(dialogs->messages().size(), cas >= 2 ? 2 : 1);
         QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1114)), qPrintable(dialogs->lastMessage().text));
+        // The cause in the user's language (Catalan here), not the engine's English.
+        const QString bloquejat = common::Missatge(1114) + QStringLiteral(" No s'ha pogut actualitzar: ara mateix ho té bloquejat un altre usuari.");
+        QCOMPARE(dialogs->lastMessage().text, bloquejat);
         // The stored penalty as the file keeps it.
         QCOMPARE(w.SgPen->item(0, teams::Form31::ColValor)->text(), QStringLiteral("01.000"));
         QCOMPARE(w.SgPen->item(0, teams::Form31::ColDescripcio)->text(), QStringLiteral("retard"));
@@ -284,7 +287,7 @@ private slots:
         QTRY_VERIFY(!w.isVisible());
         bloqueig.reset();
         QCOMPARE(dialogs->messages().size(), dites + 1);
-        QVERIFY2(dialogs->lastMessage().text.startsWith(common::Missatge(1114)), qPrintable(dialogs->lastMessage().text));
+        QCOMPARE(dialogs->lastMessage().text, bloquejat);
     }
 
 

@@ -1,6 +1,7 @@
 #include "common/ui/current.h"
 
 #include "common/apparatus.h"
+#include "common/causaerror.h"
 #include "common/marks.h"
 #include "common/messages.h"
 #include "common/settings.h"
@@ -11,6 +12,11 @@ namespace common {
 QString Missatge(int code)
 {
     return Missatge(code, state::Idioma);
+}
+
+QString causaError(const NumberedError &e)
+{
+    return causaErrorBaseDades(e, state::Idioma);
 }
 
 QString finalPregunta()

@@ -13,6 +13,9 @@ QString Missatge(int code);
 QString MissatgeOr(int code, const QString &fallback);
 // The end of a composed question in the current language (common::finalPregunta).
 QString finalPregunta();
+class NumberedError;
+// The cause of a database error in the current language, for the user (common::causaErrorBaseDades).
+QString causaError(const NumberedError &e);
 // A file dialog's filter "Description|pattern" for the files of a program (Torvel, Excel, Access):
 // "Fitxers Torvel" as in Catalan, "Torvel files" in English.
 QString filtreFitxers(const QString &programa, const QString &patro);

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "common/state.h"
 #include "common/ui/dialogs.h"
 
 namespace common {
@@ -25,6 +26,7 @@ PreguntaControl messageBoxQuestion(QWidget *parent)
 MessageBoxGuard::MessageBoxGuard(const PasGuardat &pas, const QString &bib, QWidget *parent)
     : Guard(pas, bib, messageBoxQuestion(parent))
 {
+    setIdioma(state::Idioma);
 }
 
 }  // namespace common

@@ -296,7 +296,7 @@ void Form2::dirNoDesat(const store::StoreError &e)
         Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(1495));
         return;
     }
-    Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(1114) + QLatin1Char(' ') + e.description());
+    Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(1114) + QLatin1Char(' ') + common::causaError(e));
 }
 
 qint64 Form2::clauActual() const
@@ -715,7 +715,7 @@ void Form2::esborrarFiles(const QList<int> &rows, bool baixa)
         if (e.number() == store::jet::Damaged)
             dirNoDesat(e);
         else if (baixa)
-            Dialogs::message(this, QMessageBox::Critical, Missatge(103), e.description());
+            Dialogs::message(this, QMessageBox::Critical, Missatge(103), common::causaError(e));
         if (baixa)
             SgGim->clearSelection();
         return;

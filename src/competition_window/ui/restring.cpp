@@ -609,7 +609,7 @@ void Restring::BtSortir_Click()
                 // The competition's mode is what every computer reads: not stored, it is said with
                 // its cause and the window stays open with the choices made, nothing else stored.
                 common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
-                                         common::Missatge(1114) + QLatin1Char(' ') + e.description());
+                                         common::Missatge(1114) + QLatin1Char(' ') + common::causaError(e));
                 return;
             }
         }

@@ -68,7 +68,7 @@ bool desarRScreen(QWidget *pare, const QString &titol, const std::function<void(
         escriure(db);
         return true;
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(pare, QMessageBox::Critical, titol, Missatge(1397) + QLatin1Char(' ') + e.description());
+        common::Dialogs::message(pare, QMessageBox::Critical, titol, Missatge(1397) + QLatin1Char(' ') + common::causaError(e));
         return false;
     }
 }

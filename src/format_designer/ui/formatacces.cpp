@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "common/state.h"
+#include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
 #include "common/units.h"
@@ -292,7 +293,7 @@ void FormatAcces::desarConfiguracio()
         // Not stored: said with its cause; the boxes keep what was typed, and the next change
         // stores every setting again.
         common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
-                                 m(1397) + QLatin1Char(' ') + e.description());
+                                 m(1397) + QLatin1Char(' ') + common::causaError(e));
     }
 }
 
@@ -392,7 +393,7 @@ void FormatAcces::esborrar()
         esborrarItem(db, m_s.taulaEditada(), k);
     } catch (const store::StoreError &e) {
         // Not deleted: said with its cause; the list shows the file, the item still there.
-        common::Dialogs::message(this, QMessageBox::Critical, m(96), m(1397) + QLatin1Char(' ') + e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, m(96), m(1397) + QLatin1Char(' ') + common::causaError(e));
         refrescar(k);
         return;
     }

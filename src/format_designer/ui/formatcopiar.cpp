@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/state.h"
+#include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "format_designer/ui/finestres.h"
 #include "store/database.h"
@@ -234,7 +235,7 @@ int FormatCopiar::aplicar()
             store::Database db = obrirFormats();
             added = copiarItems(db, m_origen, m_numero, triats, m_s.tipusFormat, m_s.id, m_s.nom);
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), common::causaError(e));
         }
     }
     accept();
@@ -348,7 +349,7 @@ void FormatAliniar::aplicar()
                 }
             }
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), common::causaError(e));
         }
     }
     TxLinI->setText(unDecimal(0));

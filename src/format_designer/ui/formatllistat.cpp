@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/state.h"
+#include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/pictureicons.h"
 #include "format_designer/ui/finestres.h"
@@ -188,7 +189,7 @@ void FormatLlistat::esborrar()
         store::Database db = obrirFormats();
         esborrarFormat(db, taula(), m_s.dialeg.partFormat == 0 ? m_s.dialeg.tipusCos : QString(), f->id);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, titolControl(), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, titolControl(), common::causaError(e));
     }
     refrescar();
     for (int r = 0; r < m_files.size(); ++r)
@@ -374,7 +375,7 @@ void FormatAlta::acceptar()
             }
             m_numero = numero;
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, titolControl(), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, titolControl(), common::causaError(e));
         }
         accept();
         return;
@@ -389,7 +390,7 @@ void FormatAlta::acceptar()
             canviarOrientacio(db, m_taula, m_s.id, posicio);
         m_numero = m_s.id;
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, titolControl(), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, titolControl(), common::causaError(e));
     }
     accept();
 }

@@ -756,7 +756,7 @@ bool FormatPartida::acceptar()
             m_desat = m_idAuto;
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, m(103) + QLatin1Char(' ') + m(560), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, m(103) + QLatin1Char(' ') + m(560), common::causaError(e));
         return false;
     }
     return true;

@@ -540,7 +540,7 @@ void PanelPas::guardarPassword()
     } catch (const store::StoreError &e) {
         // Not stored: the page stays open with what was typed, so the user can try again.
         common::Dialogs::message(m_form.finestra(), QMessageBox::Critical, QStringLiteral("Password"),
-                                 m(1114) + QLatin1Char(' ') + e.description());
+                                 m(1114) + QLatin1Char(' ') + common::causaError(e));
         return;
     }
     if (QAction *a = m_form.botoXarxa(QStringLiteral("Key")))
@@ -594,7 +594,7 @@ void PanelPas::exportar()
             store::Database db = store::Database::open(st::NomBaseDades);
             feina(db);
         } catch (const common::NumberedError &err) {
-            return QString::number(err.number()) + QStringLiteral(" - ") + err.description();
+            return QString::number(err.number()) + QStringLiteral(" - ") + common::causaError(err);
         } catch (const std::exception &err) {
             return QString::fromLocal8Bit(err.what());
         }

@@ -400,7 +400,7 @@ void clicKil(FinestraXarxa &f)
         try {
             baseDades(f).execute(QStringLiteral("Update Dades set XarxaMobil = 0;"));
         } catch (const store::StoreError &err) {
-            modeNoEscrit = err.description();
+            modeNoEscrit = common::causaError(err);
         }
         if (!modeNoEscrit.isEmpty()) {
             avis(f, QMessageBox::Warning, msg(1065),
@@ -421,7 +421,7 @@ void clicKil(FinestraXarxa &f)
         try {
             scoring::oblidarRutesMobils(baseDades(f), f.idCompeticio(), urlServeiWeb(serveiWeb().servidor));
         } catch (const common::NumberedError &err) {
-            noOblidades = QString::number(err.number()) + QStringLiteral(" - ") + err.description();
+            noOblidades = QString::number(err.number()) + QStringLiteral(" - ") + common::causaError(err);
         } catch (const std::exception &err) {
             noOblidades = QString::fromLocal8Bit(err.what());
         }
@@ -1175,7 +1175,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             resultats = network::IMPORTARNOTESSERVICEWEB(baseDades(f), lectura, o, entorn);
         } catch (const common::NumberedError &err) {
             numero = err.number();
-            descripcio = err.description();
+            descripcio = common::causaError(err);
         } catch (const std::exception &err) {
             numero = -1;
             descripcio = QString::fromLocal8Bit(err.what());
@@ -1436,7 +1436,7 @@ void TbSWResult_ButtonClick(FinestraXarxa &f)
             // A competition that cannot be read stops the upload: said with its cause.
             r = ResumPujada();
             r.error = true;
-            r.textError = QString::number(err.number()) + QStringLiteral(" - ") + err.description();
+            r.textError = QString::number(err.number()) + QStringLiteral(" - ") + common::causaError(err);
         } catch (const std::exception &err) {
             r = ResumPujada();
             r.error = true;

@@ -711,7 +711,7 @@ void Dades::sortirCategoria(bool desLlicencia)
             // The category's apparatus not copied: said with its cause; leaving the box again
             // tries again.
             copiats = false;
-            Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(1114) + QLatin1Char(' ') + e.description());
+            Dialogs::message(this, QMessageBox::Critical, Missatge(236), Missatge(1114) + QLatin1Char(' ') + common::causaError(e));
         }
         if (copiats)
             m_categoriaComparar = categoria;
@@ -987,7 +987,7 @@ void Dades::BtSortir_Click()
             hooks().participantCollocat();
     } catch (const store::StoreError &e) {
         Dialogs::message(this, QMessageBox::Critical, Missatge(236),
-                         e.number() == store::jet::Damaged ? Missatge(1495) : e.description());
+                         e.number() == store::jet::Damaged ? Missatge(1495) : common::causaError(e));
         return;
     }
     m_desat = true;

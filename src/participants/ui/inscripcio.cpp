@@ -450,6 +450,7 @@ void IncriureGim::CbClub_Click(int index)
 ins::Opcions IncriureGim::opcions() const
 {
     ins::Opcions o;
+    o.idioma = st::Idioma;
     o.tipus = m_entrada.tipus;
     o.conjunt = o.tipus == ins::Gimnastes && OpCon[1]->isChecked();
     o.ordrePas = ChPas->isChecked();
@@ -499,7 +500,7 @@ void IncriureGim::BtInscriure_Click()
         if (fitxerObert)
             st::TipusParticipants = r.tipusParticipants;
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), common::causaError(e));
         return;
     }
     if (r.exercicisCreats && m_serveis.exercicisCreats)
@@ -676,7 +677,7 @@ void InscriureOpcions::triarToken(int fila, int index)
         try {
             noms::desarToken(*g, fila < m_ids.size() ? m_ids.at(fila) : 0, text);
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), common::causaError(e));
         }
     }
     refrescar();
@@ -692,7 +693,7 @@ void InscriureOpcions::BtBorrar_Click()
         try {
             noms::esborrarToken(*g, m_ids.at(fila));
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), common::causaError(e));
         }
     }
     refrescar();
@@ -710,7 +711,7 @@ void InscriureOpcions::BtNetejar_Click()
         try {
             noms::esborrarRecepta(*g);
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, missatgeInscripcio(103), common::causaError(e));
         }
     }
     refrescar();

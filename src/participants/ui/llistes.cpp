@@ -61,7 +61,7 @@ bool desat(QWidget *finestra, const std::function<void()> &pas)
         return true;
     } catch (const store::StoreError &e) {
         common::Dialogs::message(finestra, QMessageBox::Critical, finestra ? finestra->windowTitle() : QString(),
-                                 common::Missatge(1114) + QLatin1Char(' ') + e.description());
+                                 common::Missatge(1114) + QLatin1Char(' ') + common::causaError(e));
         return false;
     }
 }

@@ -69,7 +69,7 @@ void AutomaticOriginal(Form21 &f)
     } catch (const store::StoreError &e) {
         QApplication::restoreOverrideCursor();
         common::Dialogs::message(&f, QMessageBox::Critical, missatgeAutomatic(321),
-                                 QString::number(e.number()) + QLatin1Char(' ') + e.description());
+                                 QString::number(e.number()) + QLatin1Char(' ') + common::causaError(e));
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 

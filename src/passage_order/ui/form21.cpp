@@ -238,7 +238,7 @@ OpcionsOrganitzador Form21::opcions() const
 void Form21::errorBaseDades(const store::StoreError &e)
 {
     common::Dialogs::message(this, QMessageBox::Critical, missatgeForm21(321),
-                             QString::number(e.number()) + QLatin1Char(' ') + e.description());
+                             QString::number(e.number()) + QLatin1Char(' ') + common::causaError(e));
 }
 
 void Form21::Strings()

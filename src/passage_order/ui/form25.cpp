@@ -260,7 +260,7 @@ PlaSorteig Form25::PlanificarSorteig()
     } catch (const store::StoreError &e) {
         QApplication::restoreOverrideCursor();
         common::Dialogs::message(this, QMessageBox::Critical, missatgeForm25(369),
-                                 QString::number(e.number()) + QLatin1Char(' ') + e.description());
+                                 QString::number(e.number()) + QLatin1Char(' ') + common::causaError(e));
         p.anulat = true;
         return p;
     }
@@ -330,7 +330,7 @@ void Form25::BtAcord_Click()
     } catch (const store::StoreError &e) {
         QApplication::restoreOverrideCursor();
         common::Dialogs::message(this, QMessageBox::Critical, missatgeForm25(369),
-                                 QString::number(e.number()) + QLatin1Char(' ') + e.description());
+                                 QString::number(e.number()) + QLatin1Char(' ') + common::causaError(e));
         return;
     }
     QApplication::restoreOverrideCursor();

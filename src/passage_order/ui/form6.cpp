@@ -70,7 +70,7 @@ void Form6::Form_Load(const QString &captioOrganitzador)
         m_fallat = true;
         QApplication::restoreOverrideCursor();
         common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
-                                 QString::number(e.number()) + QLatin1Char(' ') + e.description());
+                                 QString::number(e.number()) + QLatin1Char(' ') + common::causaError(e));
         return;
     }
     m_list[0]->addItems(m_resultat.llista1);

@@ -190,7 +190,7 @@ bool Horari::Form_Load()
         NoSubDivisio = e.senseSubdivisio;
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, m(310),
-                                 QString::number(e.number()) + QLatin1Char(' ') + e.description());
+                                 QString::number(e.number()) + QLatin1Char(' ') + common::causaError(e));
         return false;
     }
     omplir();
@@ -258,7 +258,7 @@ void Horari::gravarCella(int row, int column, const QString &text)
         escrita = gravarHorari(m_db, m_files.at(row).clau, camp, mostrat, valor);
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, m(310),
-                                 QString::number(e.number()) + QLatin1Char(' ') + e.description());
+                                 QString::number(e.number()) + QLatin1Char(' ') + common::causaError(e));
         return;
     }
     if (escrita == store::Escriptura::SenseRegistre) {

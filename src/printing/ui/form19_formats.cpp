@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "common/ui/dialogs.h"
+#include "common/ui/current.h"
 #include "printing/ui/form19.h"
 #include "printing/ui/form19_detail.h"
 
@@ -60,7 +61,7 @@ void Form19::desarFormat(QComboBox *box)
         desarPredeterminat(db, table, id, classe.isValid() ? std::optional<int>(classe.toInt()) : std::nullopt);
     } catch (const store::StoreError &e) {
         // The format chosen is used now, but it is not stored as the default: said with the cause.
-        common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), m(1397) + QLatin1Char(' ') + e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, windowTitle(), m(1397) + QLatin1Char(' ') + common::causaError(e));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "common/ui/desamentfallit.h"
+#include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "import_export/copia.h"
 #include "printing/job.h"
@@ -236,7 +237,7 @@ ResultatImpressio Form19::imprimir(Dialeg d, const OpcionsTreball &opcions, cons
         restaurar();
     } catch (const store::StoreError &e) {
         result.estat = ResultatImpressio::ErrorDispositiu;
-        result.error = e.description();
+        result.error = common::causaError(e);
     }
     QGuiApplication::restoreOverrideCursor();
     TxCopia->setText(d.TxCopia);

@@ -88,7 +88,7 @@ ConsulControl::ConsulControl(QWidget *parent, const QString &temp, const QString
             // Nothing excluded (or included): said with its cause; the button keeps its caption and
             // the grid shows the file again.
             common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
-                                     common::Missatge(MissatgeNoDesat) + QLatin1Char(' ') + e.description());
+                                     common::Missatge(MissatgeNoDesat) + QLatin1Char(' ') + common::causaError(e));
         }
         restablir();
     });
@@ -353,7 +353,7 @@ void ConsulControl::mostrarCella(QTableWidgetItem *it, const QString &text)
 void ConsulControl::noDesada(QTableWidgetItem *it, const QString &anterior, const store::StoreError &e)
 {
     common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
-                             common::Missatge(MissatgeNoDesat) + QLatin1Char(' ') + e.description());
+                             common::Missatge(MissatgeNoDesat) + QLatin1Char(' ') + common::causaError(e));
     m_carregant = true;
     if (it->column() == 1)
         it->setCheckState(m_files.at(it->row()).exclou ? Qt::Checked : Qt::Unchecked);

@@ -171,7 +171,7 @@ Criteri::Criteri(QWidget *parent, QString &nomCriteri) : QDialog(parent), m_nomC
                 posarPunts(db, CbCriteri->currentText(), SgCriteri->item(it->row(), 0)->text().toInt(),
                            valor ? QVariant(*valor) : QVariant());
             } catch (const store::StoreError &e) {
-                error = common::Missatge(MissatgeRegistreNoDesat) + QLatin1Char(' ') + e.description();
+                error = common::Missatge(MissatgeRegistreNoDesat) + QLatin1Char(' ') + common::causaError(e);
             }
         }
         if (!error.isEmpty()) {
@@ -262,7 +262,7 @@ void Criteri::BtBorrar_Click()
     } catch (const store::StoreError &e) {
         // Not deleted: said with its cause, and the criterion stays listed and chosen.
         common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(96),
-                                 common::Missatge(MissatgeRegistreNoDesat) + QLatin1Char(' ') + e.description());
+                                 common::Missatge(MissatgeRegistreNoDesat) + QLatin1Char(' ') + common::causaError(e));
         return;
     }
     if (nom == m_nomCriteri)
@@ -327,7 +327,7 @@ void NouCriteri::BtAcord_Click()
     } catch (const store::StoreError &e) {
         // Not made: said with its cause, and the dialog stays open with what was typed.
         common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
-                                 common::Missatge(MissatgeRegistreNoDesat) + QLatin1Char(' ') + e.description());
+                                 common::Missatge(MissatgeRegistreNoDesat) + QLatin1Char(' ') + common::causaError(e));
         TxNom->setFocus();
         return;
     }

@@ -550,7 +550,7 @@ OpConCate::OpConCate(QWidget *parent, const QString &caption) : QDialog(parent)
         } catch (const store::StoreError &e) {
             // The reference typed is not stored: said, with why, and the stored one shown again.
             common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236),
-                                     common::Missatge(1397) + QLatin1Char(' ') + e.description());
+                                     common::Missatge(1397) + QLatin1Char(' ') + common::causaError(e));
             mostrar(desada);
         }
     });

@@ -122,7 +122,7 @@ Concurso::Concurso(DialegConcursos dialeg, QWidget *parent) : QDialog(parent), m
         obrirConcursos(db, noms);
     } catch (const store::StoreError &e) {
         QApplication::restoreOverrideCursor();
-        common::Dialogs::message(this, QMessageBox::Critical, msg(236), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msg(236), common::causaError(e));
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     omplir();
@@ -190,7 +190,7 @@ void Concurso::triarNom(int fila, const QString &nom)
             return;
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msg(236), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msg(236), common::causaError(e));
         return;
     }
     if (SgAuto->item(fila, 1))
@@ -225,7 +225,7 @@ void Concurso::BtBorrar_Click()
             if (!sense.isEmpty())
                 common::Dialogs::message(this, QMessageBox::Warning, msg(236), msg(1330));
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, msg(236), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, msg(236), common::causaError(e));
         }
     }
     SgAuto->clearSelection();

@@ -323,7 +323,7 @@ void Form9::BtAcord_Click()
         st::ValorCriteri = valorAbans;
         st::OperadorCriteri = operadorAbans;
         common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(400),
-                                 common::Missatge(1126) + QLatin1Char(' ') + e.description());
+                                 common::Missatge(1126) + QLatin1Char(' ') + common::causaError(e));
         return;
     }
     st::ColumnaCriteri = c->codi;

@@ -21,7 +21,7 @@ ResultatRanquing noObert(const store::StoreError &e)
 {
     ResultatRanquing r;
     r.ok = false;
-    r.error = e.description();
+    r.error = common::causaError(e);
     return r;
 }
 
@@ -126,7 +126,7 @@ ResultatQualificacio CalcularQualificats()
     } catch (const store::StoreError &e) {
         ResultatQualificacio r;
         r.ok = false;
-        r.error = e.description();
+        r.error = common::causaError(e);
         return r;
     }
 }

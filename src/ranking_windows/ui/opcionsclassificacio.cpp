@@ -984,7 +984,7 @@ bool OpcionsClassificacio::BtAplica_Click()
             r = aplicarOpcions(db, pla, abans, motors);
         } catch (const store::StoreError &e) {
             r.ok = false;
-            r.error = e.description();
+            r.error = common::causaError(e);
         }
     }
     if (!r.ok) {

@@ -233,7 +233,7 @@ void TabAparells::ChApa_Click(int k)
 
 void TabAparells::noDesat(const store::StoreError &e)
 {
-    common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236), common::Missatge(1114) + QLatin1Char(' ') + e.description());
+    common::Dialogs::message(this, QMessageBox::Critical, common::Missatge(236), common::Missatge(1114) + QLatin1Char(' ') + common::causaError(e));
 }
 
 void TabAparells::CbDesApa_Click(int k)

@@ -129,7 +129,7 @@ CatConju::CatConju(Mode mode, const QString &categoria, qint64 rowid, QWidget *p
             a = llegirAparellsCategoria(db, m_rowid);
             m_carregat = a;
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
         }
     }
     for (int i = 0; i < 6; ++i) {
@@ -229,7 +229,7 @@ void CatConju::BtAcord_Click()
             crearCategoriaParticipant(comp, general, m_categoria, a);
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
         return;
     }
     m_desat = true;

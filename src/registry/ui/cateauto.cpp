@@ -182,7 +182,7 @@ CateAuto::CateAuto(Form7 *navegador, QWidget *parent) : QDialog(parent), m_naveg
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
         sincronitzarRegles(*m_db, st::TextCap);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
     SgAuto->setItemDelegateForColumn(ColDe, new DelegatPatro(PatroEdat, Qt::AlignCenter, SgAuto));
     SgAuto->setItemDelegateForColumn(ColA, new DelegatPatro(PatroEdat, Qt::AlignCenter, SgAuto));
@@ -303,7 +303,7 @@ bool CateAuto::desarFila(int fila)
             break;
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
     return true;
 }
@@ -342,7 +342,7 @@ void CateAuto::BtBorrar_Click()
         if (!netejarRegles(*m_db, ids, st::TextCap))
             common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(96), msgRegistre(1330));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), common::causaError(e));
     }
     carregar(ids.last());
     m_netejant = false;
@@ -376,7 +376,7 @@ void CateAuto::BtControl_Click()
             treureMarques(*m_db);
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(574), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(574), common::causaError(e));
     }
     if (m_navegador)
         m_navegador->refrescarIAnarA(true, m_navegador->rowidActual());
@@ -477,7 +477,7 @@ CateControl::CateControl(const QString &categ, QWidget *parent) : QDialog(parent
             }
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
     m_carregant = false;
     connect(SgAuto, &QTableWidget::cellChanged, this, [this](int f, int c) { celaCanviada(f, c); });
@@ -531,7 +531,7 @@ void CateControl::celaCanviada(int fila, int columna)
         }
     } catch (const store::StoreError &e) {
         // Nothing stored: said with its cause, and the cell shows what the file holds.
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
         mostrarCela(fila, columna, m_desats[fila].value(columna));
         return;
     }

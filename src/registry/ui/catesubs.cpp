@@ -83,7 +83,7 @@ CateSubs::CateSubs(int tipus, Form7 *navegador, QWidget *parent) : QDialog(paren
         m_db = std::make_unique<store::Database>(store::Database::open(
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
     m_camps = campsSubstitucio(tipus);
     for (const CampSubstitucio &c : m_camps)
@@ -135,7 +135,7 @@ void CateSubs::BtControl_Click()
         try {
             fet = substituir(*m_db, m_tipus, c, antic, nou, st::Idioma, preguntador(this));
         } catch (const store::StoreError &e) {
-            common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+            common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
         }
         if (fet && m_navegador)
             m_navegador->refrescarIAnarA(true, m_navegador->rowidActual());

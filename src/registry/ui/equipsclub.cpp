@@ -73,7 +73,7 @@ FitxesEquips::FitxesEquips(qint32 codi, const QString &nomClub, QWidget *parent,
         m_db = std::make_unique<store::Database>(store::Database::open(
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
     // Opened by the club's code alone (the inscription): the club is the record holding that code now,
     // and the window follows that record should another computer change its code.
@@ -167,7 +167,7 @@ void FitxesEquips::celaCanviada(int fila, int columna)
                 return;
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
     QTimer::singleShot(0, this, [this, nom] {
         carregar();
@@ -225,7 +225,7 @@ void FitxesEquips::esborrar()
     try {
         esborrarEquips(*m_db, ids);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), common::causaError(e));
     }
     carregar();
     SgGrup->setCurrentCell(0, ColId + 1);
@@ -249,7 +249,7 @@ void FitxesEquips::Predefinit()
         if (!escrit)
             common::Dialogs::message(this, QMessageBox::Warning, msgRegistre(440), msgRegistre(1330));
     } catch (const store::StoreError &err) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), err.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(err));
     }
     carregar();
     SgGrup->setCurrentCell(f, ColPrefe);

@@ -67,7 +67,7 @@ FitxaRegistre::FitxaRegistre(TipusFitxa tipus, Form7 *navegador, int modeFitxa, 
         m_db = std::make_unique<store::Database>(store::Database::open(
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
     omplirLlistes();
     obrirRegistres();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "common/state.h"
+#include "common/ui/current.h"
 #include "common/ui/caixadata.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/textnet.h"
@@ -103,7 +104,7 @@ void FitxaRegistre::BtGravar_Click()
     } catch (const store::StoreError &e) {
         // The card says so and stays as it was: nothing is stored.
         QApplication::restoreOverrideCursor();
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(530), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(530), common::causaError(e));
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -238,7 +239,7 @@ void FitxaRegistre::BtBorrar_Click()
     try {
         r = esborrarFitxa(*m_db, m_tipus, rowid, st::Idioma, [this](const Avis &a) { return preguntar(a); });
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), common::causaError(e));
     }
     if (r.esborrat) {
         HiHaCanvis = true;

@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include "common/state.h"
+#include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/units.h"
 #include "registry/ui/fitxes_detail.h"
@@ -138,7 +139,7 @@ void FitxaRegistre::obrirRegistres()
             m_files = registresDeLlistat(*m_db, d, st::TextCap);
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
     if (!m_files.isEmpty())
         mostrarRegistre(m_files.contains(actual) ? actual : m_files.first());

@@ -63,7 +63,7 @@ Form29::Form29(const QString &grup, QWidget *parent) : QDialog(parent), m_grup(g
         }
         m_nou = !membres;
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
     if (LsImSeleccio->count() > 0)
         LsImSeleccio->setCurrentRow(0);
@@ -91,7 +91,7 @@ void Form29::BtImSortir_Click()
         }
     } catch (const store::StoreError &e) {
         // The members stay as they were.
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
         return;
     }
     m_nou = false;
@@ -108,7 +108,7 @@ void Form29::done(int r)
         } catch (const store::StoreError &e) {
             // The category stays a group without members: said with the cause.
             common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440),
-                                     common::Missatge(1397) + QLatin1Char(' ') + e.description());
+                                     common::Missatge(1397) + QLatin1Char(' ') + common::causaError(e));
         }
         m_nou = false;
     }

@@ -428,7 +428,7 @@ void Form7::descarregar()
                 store::Database comp = store::Database::open(f, common::connexioCompeticio());
                 renumerarOrdrePas(comp);
             } catch (const store::StoreError &e) {
-                informarError(e.description());
+                informarError(common::causaError(e));
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "common/paths.h"
+#include "common/ui/current.h"
 #include "common/state.h"
 #include "registry/llistatmodel.h"
 #include "registry/ui/form7_detail.h"
@@ -205,7 +206,7 @@ void Form7::refrescarModel()
         m_model->Refresh();
     } catch (const store::StoreError &e) {
         m_model->buidarLlista();
-        informarError(e.description());
+        informarError(common::causaError(e));
     }
 }
 }  // namespace registry::ui

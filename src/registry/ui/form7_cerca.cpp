@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "common/state.h"
+#include "common/ui/current.h"
 #include "registry/canvis.h"
 #include "registry/llistatmodel.h"
 #include "registry/ui/form7_detail.h"
@@ -172,7 +173,7 @@ bool Form7::escriureCella(int fila, const QString &columna, const QVariant &valo
             }
         }
     } catch (const store::StoreError &e) {
-        informarError(e.description());
+        informarError(common::causaError(e));
         return false;
     }
     return true;
@@ -202,7 +203,7 @@ void Form7::esborrarFilesAmbCanvis(const QList<qint64> &rowids)
     try {
         esborrat = esborrarFilesLlistat(m_model->database(), tipus, mostrades, st::Idioma, preguntador(this), &perdut);
     } catch (const store::StoreError &e) {
-        informarError(e.description());
+        informarError(common::causaError(e));
     }
     if (perdut) {
         refrescarModel();

@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "common/ui/dialogs.h"
+#include "common/ui/current.h"
 #include "common/state.h"
 #include "registry/canvis.h"
 #include "registry/llistatmodel.h"
@@ -45,7 +46,7 @@ void Form7::MnuEditarAfegir_Click()
             SgLlistat->setFocus();
         anarA(fila, columnaNom(tipus));
     } catch (const store::StoreError &e) {
-        informarError(e.description());
+        informarError(common::causaError(e));
     }
 }
 
@@ -156,7 +157,7 @@ void Form7::MnuEditarDeselect_Click()
             anarA(fila, 0);
         }
     } catch (const store::StoreError &e) {
-        informarError(e.description());
+        informarError(common::causaError(e));
     }
     SgLlistat->setFocus();
     anarA(qMax(0, filaActual()), 0);

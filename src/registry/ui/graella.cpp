@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "common/pictures.h"
+#include "common/ui/current.h"
 #include "registry/llistatmodel.h"
 #include "registry/registre.h"
 #include "registry/tecleig.h"
@@ -165,7 +166,7 @@ bool AspecteLlistat::escriure(int row, int column, const QVariant &value)
         escrites = escriureCamp(m_llistat->database(), m_tipus, m_llistat->rowid(row), camp, value);
     } catch (const store::StoreError &e) {
         m_llistat->rellegirFila(row);
-        emit errorEscriptura(e.number(), e.description());
+        emit errorEscriptura(e.number(), common::causaError(e));
         return false;
     }
     m_llistat->rellegirFila(row);

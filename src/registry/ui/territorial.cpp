@@ -108,7 +108,7 @@ Territorial::Territorial(const QString &federacio, const QString &sigla, QWidget
         m_db = std::make_unique<store::Database>(store::Database::open(
             common::Paths::programFile(QStringLiteral("General.mdb")), QStringLiteral(";pwd=") + st::Contrasenya));
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
     carregar();
     resize(twipsToPixels(6500), twipsToPixels(5000));
@@ -211,7 +211,7 @@ void Territorial::celaCanviada(int fila, int columna)
             m_carregant = false;
         }
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
 }
 
@@ -245,7 +245,7 @@ void Territorial::afegir()
         SgLlistat->setFocus();
         SgLlistat->setCurrentCell(f, ColFederacio);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(440), common::causaError(e));
     }
 }
 
@@ -292,7 +292,7 @@ void Territorial::esborrar()
     try {
         fet = esborrarFilesLlistat(*m_db, Federacions, mostrades, st::Idioma, preguntador(this), &perdut);
     } catch (const store::StoreError &e) {
-        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), e.description());
+        common::Dialogs::message(this, QMessageBox::Critical, msgRegistre(96), common::causaError(e));
     }
     if (perdut) {
         carregar(files.first());

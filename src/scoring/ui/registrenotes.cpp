@@ -183,7 +183,7 @@ int ModelRegistre::commutarVeri(int row, QString *causa)
             {nou.toInt(), r.at(4), r.at(8), r.at(0), r.at(5).toString()});
     } catch (const store::StoreError &e) {
         if (causa)
-            *causa = e.description();
+            *causa = common::causaError(e);
         return -1;
     }
     if (escrites == 0) {

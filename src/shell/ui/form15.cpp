@@ -233,7 +233,7 @@ bool Form15::acceptar()
         } catch (const store::StoreError &e) {
             // Nothing was stored: the window stays open so that the edits are not lost.
             common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
-                                     QString::number(e.number()) + QStringLiteral(": ") + e.description());
+                                     QString::number(e.number()) + QStringLiteral(": ") + common::causaError(e));
             return false;
         }
     }

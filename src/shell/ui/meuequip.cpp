@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include "common/ui/dialogs.h"
+#include "common/ui/current.h"
 #include "common/paths.h"
 #include "common/state.h"
 #include "common/ui/situar.h"
@@ -357,7 +358,7 @@ bool MeuEquip::desar()
     } catch (const store::StoreError &e) {
         common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
                                  path + QStringLiteral("\n\n") + QString::number(e.number()) + QLatin1Char(' ') +
-                                     e.description(),
+                                     common::causaError(e),
                                  QMessageBox::Ok);
         return false;
     }

@@ -340,7 +340,7 @@ void Preferencies::carregarPlantilla()
         v.selNotesEquips = rs.value(QStringLiteral("SelNotesEquips")).toInt() != 0;
         m_plantilla = std::move(db);
     } catch (const store::StoreError &e) {
-        m_errorPlantilla = path + QStringLiteral("\n\n") + QString::number(e.number()) + QLatin1Char(' ') + e.description();
+        m_errorPlantilla = path + QStringLiteral("\n\n") + QString::number(e.number()) + QLatin1Char(' ') + common::causaError(e);
         v = ValorsEquip{5, 4, 3, 10, false};
         m_tabs->widget(2)->setEnabled(false);
     }
@@ -535,7 +535,7 @@ bool Preferencies::aplicar()
                 tx.commit();
             }
         } catch (const store::StoreError &e) {
-            informarError(m_plantilla->path(), e.number(), e.description());
+            informarError(m_plantilla->path(), e.number(), common::causaError(e));
             return false;
         }
         m_aplicat = v;
@@ -674,13 +674,13 @@ bool Preferencies::afegirCategoriesPrimeraVegada(int idioma, QString *error)
                 if (e.number() != store::jet::DuplicateKey) {
                     ok = false;
                     if (error && error->isEmpty())
-                        *error = QString::number(e.number()) + QLatin1Char(' ') + e.description();
+                        *error = QString::number(e.number()) + QLatin1Char(' ') + common::causaError(e);
                 }
             }
         }
     } catch (const store::StoreError &e) {
         if (error)
-            *error = QString::number(e.number()) + QLatin1Char(' ') + e.description();
+            *error = QString::number(e.number()) + QLatin1Char(' ') + common::causaError(e);
         return false;
     }
     return ok;

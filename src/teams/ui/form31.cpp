@@ -309,7 +309,7 @@ bool Form31::desarFila(int row)
 
 void Form31::noDesat(const store::StoreError &e)
 {
-    common::Dialogs::message(this, QMessageBox::Critical, m(236), m(MissatgeNoDesat) + QLatin1Char(' ') + e.description());
+    common::Dialogs::message(this, QMessageBox::Critical, m(236), m(MissatgeNoDesat) + QLatin1Char(' ') + common::causaError(e));
 }
 
 void Form31::novaPenalitzacio()

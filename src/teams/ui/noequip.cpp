@@ -184,7 +184,7 @@ bool NoEquip::GravarClub()
     } catch (const store::StoreError &e) {
         // Nothing was stored: said with its cause, and the ticks stay on show to be stored again.
         common::Dialogs::message(this, QMessageBox::Critical, windowTitle(),
-                                 missatgeNoEquip(NoDesatExclusio) + QLatin1Char(' ') + e.description());
+                                 missatgeNoEquip(NoDesatExclusio) + QLatin1Char(' ') + common::causaError(e));
         return false;
     }
     if (r.canviat)
@@ -271,7 +271,7 @@ void NoEquip::descarregar()
         } catch (const store::StoreError &e) {
             // The excluded gymnasts keep their team columns until the next team pass: said.
             common::Dialogs::message(this, QMessageBox::Warning, windowTitle(),
-                                     missatgeNoEquip(NoDesatExclusio) + QLatin1Char(' ') + e.description());
+                                     missatgeNoEquip(NoDesatExclusio) + QLatin1Char(' ') + common::causaError(e));
         }
         m_db.reset();
     }
