@@ -160,6 +160,10 @@ struct ResultatReparacio {
     // either way, what was added to the file that the copy could not make again.
     QVector<TaulaRecuperada> taules;
     QString error;        // why the repair failed; the file is then left as it was
+    // The engine's number of the cause (0: none; the error's text alone tells it) and the name it
+    // is about, which the window tells the cause by in the user's language.
+    int numeroError = 0;
+    QString objecteError;
     bool enUs = false;    // it failed because another computer (or run) holds the file
     // It failed because beside the file, at its journal's name, lies this file the engine did not
     // write (opening the file would play it back and remove it): "" otherwise.

@@ -9190,6 +9190,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     ResultatReparacio r;
     if (!reparable(path)) {
         r.error = store::jetDescription(store::jet::UnrecognizedFormat, path);
+        r.numeroError = store::jet::UnrecognizedFormat;
+        r.objecteError = path;
         return r;
     }
     // Called without the open (which checked the templates first), or with a template of the
@@ -9208,6 +9210,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     if (retingut->estat() != FitxerRetingut::Estat::Retingut) {
         r.enUs = retingut->estat() == FitxerRetingut::Estat::EnUs;
         r.error = retingut->error();
+        r.numeroError = retingut->numeroError();
+        r.objecteError = retingut->objecteError();
         r.diariAlie = retingut->diariAlie();
         return r;
     }
@@ -9231,8 +9235,13 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     // A copy whose file cannot be made, emptied or named is told by the system's cause.
     if (!danyat.valida() || !ferFitxerCopia(path, &copy, &lloc, &r.errorCopia)) {
         r.error = store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path));
+        r.numeroError = store::jet::CannotOpen;
+        r.objecteError = nomCopiaReparada(path);
         return r;
     }
+    // numero, objecte: the engine's number of the cause and its name (0: told by why alone).
+    int numero = 0;
+    QString objecte;
     auto fallida = [&](const QString &why) {
         QFile::remove(copy);
         for (const QString &c : common::databaseCompanions(copy))
@@ -9241,7 +9250,14 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         anotarReparacioPendent(path, false);
         r.taules.clear();
         r.error = why;
+        r.numeroError = numero;
+        r.objecteError = objecte;
         return r;
+    };
+    auto noEsPotObrirCopia = [&] {
+        numero = store::jet::CannotOpen;
+        objecte = nomCopiaReparada(path);
+        return fallida(store::jetDescription(numero, objecte));
     };
     if (pas)
         pas("copia");
@@ -9280,6 +9296,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         }
         if (!made) {
             why = QString::fromUtf8(sqlite3_errmsg(src));
+            numero = store::jetNumberFor(sqlite3_extended_errcode(src), why);
             // A copy the system would not let be written (the disk full) is told by that cause: the
             // row-by-row copy would meet it too (and, where the disk gave the room back before it
             // could be looked at, meets it and tells it).
@@ -9296,8 +9313,11 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     }
     if (!made) {
         if (!buidarCopia(copy, &r.errorCopia))
-            return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
+            return noEsPotObrirCopia();
         r.taules.clear();
+        // What stops the row-by-row copy is its own cause, not the compaction's.
+        numero = 0;
+        objecte.clear();
         try {
             QList<SchemaEntry> afegits;
             made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why, &r.taules)
@@ -9307,6 +9327,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
                 dirEntradesSoltes(src, copy, &r.taules);
         } catch (const store::StoreError &e) {
             why = e.description();
+            numero = e.number();
+            objecte = e.objecte();
             made = false;
         } catch (const FallidaCopia &f) {
             // Told by its cause, as when the copy's file could not be made.
@@ -9323,9 +9345,9 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     const Identitat feta = identitatFitxer(copy);
     QString nom;
     if (!feta.mateixLloc(lloc))
-        return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
+        return noEsPotObrirCopia();
     if (!anomenarCopia(path, copy, feta, &nom, &r.errorCopia))
-        return fallida(store::jetDescription(store::jet::CannotOpen, nomCopiaReparada(path)));
+        return noEsPotObrirCopia();
     r.ok = true;
     r.copia = nom;
     r.identitatCopia = feta;

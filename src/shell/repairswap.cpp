@@ -179,16 +179,22 @@ FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableS
         store::refuseForeignJournal(path);
     } catch (const store::StoreError &e) {
         m_error = e.description();
+        m_numeroError = e.number();
+        m_objecteError = e.objecte();
         m_diariAlie = store::diariAlie(path);
         return;
     }
     Identitat abans;
     if (!llocDe(path, &abans)) {
         m_error = store::jetDescription(store::jet::FileNotFound, path);
+        m_numeroError = store::jet::FileNotFound;
+        m_objecteError = path;
         return;
     }
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_numeroError = store::jetNumberFor(sqlite3_extended_errcode(m_db) ? sqlite3_extended_errcode(m_db) : rc, m_error);
+        m_objecteError = path;
         return;
     }
     sqlite3_extended_result_codes(m_db, 1);
@@ -205,6 +211,8 @@ FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableS
         rc = sqlite3_exec(m_db, "BEGIN; PRAGMA user_version; COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_numeroError = store::jetNumberFor(sqlite3_extended_errcode(m_db), m_error);
+        m_objecteError = path;
         m_estat = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? Estat::EnUs : Estat::NoEsPot;
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return;
@@ -212,6 +220,8 @@ FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableS
     // The handle reads the file that was at the name before it was opened and is there now.
     if (!llocDe(path, &m_lloc) || !m_lloc.mateixLloc(abans)) {
         m_error = store::jetDescription(store::jet::CannotOpen, path);
+        m_numeroError = store::jet::CannotOpen;
+        m_objecteError = path;
         m_estat = Estat::NoEsPot;
         return;
     }
@@ -709,6 +719,8 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
         r.copiaSeguretat.clear();
         tancar();
         r.error = store::jetDescription(store::jet::CannotOpen, object);
+        r.numeroError = store::jet::CannotOpen;
+        r.objecteError = object;
         return r;
     };
     // The backup takes the free name told to the user, unless a file took it since (never the

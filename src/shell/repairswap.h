@@ -76,6 +76,9 @@ public:
 
     Estat estat() const { return m_estat; }
     QString error() const { return m_error; }
+    // The engine's number of what kept it from being held, and the name it is about.
+    int numeroError() const { return m_numeroError; }
+    QString objecteError() const { return m_objecteError; }
     // The file beside it at its journal's name that the engine did not write, which kept it from
     // being held ("" when none did).
     QString diariAlie() const { return m_diariAlie; }
@@ -112,6 +115,8 @@ private:
     Estat m_estat = Estat::NoEsPot;
     bool m_sa = false;
     QString m_error;
+    int m_numeroError = 0;
+    QString m_objecteError;
     QString m_diariAlie;
 };
 

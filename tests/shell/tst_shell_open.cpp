@@ -3377,11 +3377,12 @@ private slots:
     // language alone (never the engine's English text), in each language; nothing is made. A file
     // put at its journal name keeps the repair from holding it, and it is told as the open tells
     // it; both files stay as they were. The file taken away: the repair cannot hold it, and says so.
+    // A file of another kind put at the name is told by its cause in the language, naming it.
     void doneWhileTheRepairIsAsked_data()
     {
         QTest::addColumn<QString>("que");
         QTest::addColumn<int>("idioma");
-        for (const char *que : {"journal put beside", "file gone"})
+        for (const char *que : {"journal put beside", "file gone", "another kind of file"})
             for (const auto &[nom, idioma] : {std::pair{"Catalan", 1}, std::pair{"Spanish", 2}, std::pair{"Portuguese", 4}})
                 QTest::addRow("%s, %s", que, nom) << QString::fromLatin1(que) << idioma;
     }
@@ -3390,6 +3391,7 @@ private slots:
         QFETCH(QString, que);
         QFETCH(int, idioma);
         const bool diari = que == QLatin1String("journal put beside");
+        const bool altre = que == QLatin1String("another kind of file");
         const int idiomaAbans = st::Idioma;
         const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
         const auto [dir, path] = carpetaAmbCopa(diari ? QStringLiteral("journalasked") : QStringLiteral("gone"), 60,
@@ -3407,6 +3409,8 @@ private slots:
                 QVERIFY(user.open(QIODevice::NewOnly));
                 user.write("the user's journal");
             };
+        else if (altre)
+            dialegs.accio = [&] { escriureDins(path, QByteArray("Nom;Club\nAnna;A\n")); };
         else
             dialegs.accio = [&] { QVERIFY(QFile::remove(path)); };
         common::Dialogs::setBackend(&dialegs);
@@ -3418,6 +3422,12 @@ private slots:
         for (const auto &m : dialegs.messages())
             texts << m.text;
         QVERIFY2(!dialegs.accio, qPrintable(texts.join(QStringLiteral("\n---\n"))));
+        if (altre) {
+            QCOMPARE(texts, (QStringList{common::Missatge(1094, idioma), common::Missatge(44, idioma) + QStringLiteral("\n\n")
+                                                                             + common::Missatge(1567, idioma).replace(QStringLiteral("%1"), path)}));
+            QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+            return;
+        }
         if (!diari) {
             QCOMPARE(texts, (QStringList{common::Missatge(1094, idioma),
                                          common::Missatge(44, idioma) + QStringLiteral("\n\n") + common::Missatge(61, idioma)}));

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "common/causaerror.h"
 #include "common/databasefile.h"
+#include "common/ui/current.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/espera.h"
 #include "common/state.h"
@@ -36,6 +38,16 @@ void runFiles(const std::function<void()> &service)
         service();
     } catch (const std::exception &) {
     }
+}
+
+// What stopped a repair, in the user's language when the engine's number of it is known (the
+// engine's text goes to the log); else the repair's own text, which names the table or column.
+QString causaReparacio(const ResultatReparacio &r)
+{
+    if (!r.numeroError)
+        return r.error;
+    qWarning().noquote() << "repair stopped:" << r.numeroError << r.error;
+    return common::causaErrorBaseDades(r.numeroError, r.objecteError, r.error, st::Idioma);
 }
 
 bool databaseError(int n)
@@ -223,7 +235,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 // under that table's row, is a file the engine's check finds nothing wrong with:
                 // the repair gives Dades its tree back (asked before the open writes anything).
                 if (dadesMesAmplaQueLaTaula(path) && dadesEnUnAltreArbre(path))
-                    throw store::StoreError(store::jet::Damaged, store::jetDescription(store::jet::Damaged, path));
+                    throw store::jetError(store::jet::Damaged, path);
                 return llegirDades(path);
             } catch (const store::FitxerInstallacioDanyat &e) {
                 // The template every file is checked against is damaged in the install: the file
@@ -239,7 +251,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                     return std::nullopt;
                 }
                 danyPropi = textFitxerDanyat(e);
-                throw store::StoreError(store::jet::Damaged, danyPropi);
+                throw store::errorTextUsuari(store::jet::Damaged, danyPropi);
             }
         } catch (const store::StoreError &e) {
             const int n = e.number();
@@ -273,7 +285,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 return std::nullopt;
             }
             if (accessError(n) || !databaseError(n)) {
-                missatgeError(title, QString::number(n) + QStringLiteral(": ") + e.description());
+                missatgeError(title, QString::number(n) + QStringLiteral(": ") + common::causaError(e));
                 return std::nullopt;
             }
             // The engine's own text is English whatever the user's language, and names nothing the
@@ -316,14 +328,15 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             if (!preparada.ok) {
                 // A repaired copy that could not be written beside the file is told by its cause; a
                 // file no longer at the name (taken away while the question was up) as such. (Any
-                // other failure is told by the repair's own text: it names the table or column that
-                // stopped it.)
+                // other failure is told by its cause in the user's language, or, when the engine gave
+                // it no number, by the repair's own text: it names the table or column that stopped
+                // it.)
                 const QString carpeta = QFileInfo(path).absolutePath();
                 const QString why = preparada.errorCopia
                                         ? text(1399).arg(carpeta, common::textFallidaEscriptura(
                                                                       common::writeFailureIn(carpeta, preparada.errorCopia)))
                                         : !QFileInfo(path).isFile() ? text(61)
-                                                                    : preparada.error;
+                                                                    : causaReparacio(preparada);
                 missatgeError(QStringLiteral("Control Competición"),
                               preparada.enUs ? text(1286).arg(path) : text(44) + QStringLiteral("\n\n") + why);
                 return std::nullopt;
@@ -346,7 +359,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
                 return completarReparacio(path, preparada, [&](const char *) { treball.pas(); });
             }();
             if (!r.ok) {
-                QString why = text(44) + QStringLiteral("\n\n") + r.error;
+                QString why = text(44) + QStringLiteral("\n\n") + causaReparacio(r);
                 const QString carpeta = QFileInfo(path).absolutePath();
                 const common::ReplaceFailure causa =
                     r.errorCopiaSeguretat ? common::writeFailureIn(carpeta, r.errorCopiaSeguretat) : common::ReplaceFailure::None;
@@ -458,7 +471,7 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool
             else
                 missatgeError(text(50), textActualitzacioFallida(d.path, 0, text(1434).arg(carpeta)));
         } else
-            missatgeError(text(50), textFallidaObertura(d, e.number(), e.description()));
+            missatgeError(text(50), textFallidaObertura(d, e.number(), common::causaError(e)));
     } catch (const std::exception &e) {
         missatgeError(text(50), textFallidaObertura(d, 0, QString::fromLocal8Bit(e.what())));
     }
