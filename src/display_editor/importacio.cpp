@@ -388,10 +388,13 @@ void comprovarConfiguracio(const QString &fitxer)
                         absents << QString::fromLatin1(taula) + QLatin1Char('.') + QString::fromLatin1(columna);
         } catch (const store::StoreError &) {
         }
-        throw ErrorImportacio(e.what(), common::ReplaceFailure::None,
+        ErrorImportacio error(e.what(), common::ReplaceFailure::None,
                               absents.isEmpty() ? QString::number(e.number()) + QStringLiteral(": ") + e.description()
                                                 : QString(),
                               absents);
+        if (absents.isEmpty())
+            error.setErrorMotor(e.number(), e.objecte(), e.description());
+        throw error;
     }
 }
 

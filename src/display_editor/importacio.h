@@ -28,11 +28,25 @@ public:
     common::ReplaceFailure causa() const { return m_causa; }
     QString lectura() const { return m_lectura; }
     QStringList absents() const { return m_absents; }
+    // The engine's error that kept the file from being read (number 0: none), which the window
+    // tells in the user's language; lectura holds its engine text.
+    int numero() const { return m_numero; }
+    QString objecte() const { return m_objecte; }
+    QString descripcio() const { return m_descripcio; }
+    void setErrorMotor(int numero, const QString &objecte, const QString &descripcio)
+    {
+        m_numero = numero;
+        m_objecte = objecte;
+        m_descripcio = descripcio;
+    }
 
 private:
     common::ReplaceFailure m_causa;
     QString m_lectura;
     QStringList m_absents;
+    int m_numero = 0;
+    QString m_objecte;
+    QString m_descripcio;
 };
 
 // The chosen file is taken when its name on disk is exactly "RScreen.mdb" and it is not the program

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/causaerror.h"
 #include "common/databasefile.h"
 #include "common/marks.h"
 #include "common/replacefile.h"
@@ -223,9 +224,10 @@ void fusionarCategories(store::Database &font, store::Database &temp, bool &dife
 }
 
 // Ranks a competition file under the given per-category choice.
-// The cause when the file could not be opened or ranked (it is left as it was), empty when ranked.
+// The cause when the file could not be opened or ranked (it is left as it was), empty when ranked;
+// a database error's in the language idioma (0: the engine's text).
 QString classificarFitxer(const QString &path, const QString &connect, bool perCategoria, bool desempat, bool consulta,
-                          ranking::ProgressoRanquing *progres = nullptr)
+                          ranking::ProgressoRanquing *progres = nullptr, int idioma = 0)
 {
     try {
         store::Database db = store::Database::open(path, connect);
@@ -234,9 +236,11 @@ QString classificarFitxer(const QString &path, const QString &connect, bool perC
         o.desempat = desempat;
         o.consulta = consulta;
         const ranking::ResultatRanquing r = ranking::classificar(db, o, progres);
-        return r.ok ? QString() : r.error;
+        if (r.ok)
+            return QString();
+        return r.numeroError ? common::causaErrorBaseDades(r.numeroError, r.objecteError, r.error, idioma) : r.error;
     } catch (const store::StoreError &e) {
-        return QString::number(e.number()) + QStringLiteral(": ") + e.description();
+        return QString::number(e.number()) + QStringLiteral(": ") + common::causaErrorBaseDades(e, idioma);
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());
     }
@@ -504,9 +508,9 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
 }
 
 QString classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat,
-                            ranking::ProgressoRanquing *progres)
+                            ranking::ProgressoRanquing *progres, int idioma)
 {
-    return classificarFitxer(temp, connect, perCategoria, desempat, true, progres);
+    return classificarFitxer(temp, connect, perCategoria, desempat, true, progres, idioma);
 }
 
 }  // namespace queries

@@ -522,6 +522,8 @@ ResultatRanquing executar(store::Database &db, const Opcions &opcions, Progresso
     } catch (const store::StoreError &e) {
         r.ok = false;
         r.error = e.description();
+        r.numeroError = e.number();
+        r.objecteError = e.objecte();
     } catch (const std::exception &e) {
         r.ok = false;
         r.error = QString::fromLocal8Bit(e.what());

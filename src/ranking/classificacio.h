@@ -59,7 +59,9 @@ struct EstatPassada {
 struct ResultatRanquing {
     bool ok = true;
     int valorsEscrits = 0;  // rank and tie-break values written
-    QString error;
+    QString error;          // the engine's text of the failure
+    int numeroError = 0;    // the engine's error number and the name it is about (0: error tells it alone)
+    QString objecteError;
     EstatPassada estat;
 };
 

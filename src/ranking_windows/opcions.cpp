@@ -357,6 +357,8 @@ ResultatAplicacio aplicarOpcions(store::Database &db, const PlaAplicacio &pla, c
     } catch (const store::StoreError &e) {
         r.ok = false;
         r.error = e.description();
+        r.numeroError = e.number();
+        r.objecteError = e.objecte();
         return r;
     }
     if (pla.classificar)

@@ -102,7 +102,11 @@ public:
 
 struct ResultatAplicacio {
     bool ok = true;       // false: nothing was stored and no engine ran
-    QString error;
+    QString error;        // the engine's text of the failure
+    // The engine's error number and the name it is about, which the window tells the cause by in
+    // the user's language (0: error tells it alone).
+    int numeroError = 0;
+    QString objecteError;
     int marquesRefusades = 0;  // converted marks of 100 or more, left empty
     ValorsOpcions enVigor;     // the options the file holds after the apply
 };

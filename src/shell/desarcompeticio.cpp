@@ -314,6 +314,7 @@ ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p)
         esborrarFitxer(temporal);
         r.numero = e.number();
         r.descripcio = e.description();
+        r.objecte = e.objecte();
         r.error = classificar(e.number());
         // One put beside the target meanwhile, or lying beside the source, is told as what it is.
         if (e.number() == store::jet::CannotOpen && !diariAlie(desti))

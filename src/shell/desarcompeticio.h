@@ -101,7 +101,8 @@ enum class ErrorCreacio {
 struct ResultatCreacio {
     ErrorCreacio error = ErrorCreacio::Cap;
     int numero = 0;        // the engine's error number, when one was reported
-    QString descripcio;    // the failure's description
+    QString descripcio;    // the failure's description (the engine's text, for the log)
+    QString objecte;       // the name the engine's error is about ("" when none)
     QString path;          // the new file (absolute)
     // DiariAlie: the file beside which it lies (the source or the new file) and that file itself.
     QString fitxerAmbDiariAlie, diariAlie;

@@ -292,6 +292,7 @@ Resultat canviarIdioma(const OpcionsIdioma &o, int anterior, int nou)
         r.fitxer = fitxer;
         r.numero = e.number();
         r.descripcio = e.description();
+        r.objecte = e.objecte();
         if (e.number() == store::jet::FileInUse)
             r.missatge = MissatgeFitxerEnWal;
         fallat();

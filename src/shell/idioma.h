@@ -44,7 +44,8 @@ struct Resultat {
     bool ok = true;
     QString fitxer;      // the file whose rewrite failed
     int numero = 0;      // engine error number (0 when not a database error)
-    QString descripcio;  // what failed
+    QString descripcio;  // what failed (the engine's text, for the log)
+    QString objecte;     // the name the engine's error is about ("" when none)
     int missatge = 0;    // the message that says why the switch was refused (0 when none says more)
 };
 

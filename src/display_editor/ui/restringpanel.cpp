@@ -20,6 +20,7 @@
 
 #include <functional>
 
+#include "common/causaerror.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -1163,6 +1164,10 @@ void RestringPanel::BtImportar_Click()
                     QString lectura;
                     if (!e.absents().isEmpty())
                         lectura = QStringLiteral("\n\n") + Missatge(MissatgeSenseColumnes).arg(e.absents().join(QStringLiteral(", ")));
+                    else if (e.numero())
+                        lectura = QStringLiteral("\n\n")
+                                  + Missatge(MissatgeNoLlegible)
+                                        .arg(QString::number(e.numero()) + QStringLiteral(": ") + common::causaErrorBaseDades(e.numero(), e.objecte(), e.descripcio(), common::state::Idioma));
                     else if (!e.lectura().isEmpty())
                         lectura = QStringLiteral("\n\n") + Missatge(MissatgeNoLlegible).arg(e.lectura());
                     common::Dialogs::message(this, QMessageBox::Critical, titol, Missatge(1024) + lectura);

@@ -554,7 +554,8 @@ void Consulta::BtCrear_Click()
             LbTitol->setText(text(182));
             LbTitol->repaint();
             ProgresPanell progres(PnTitol);
-            noFeta = classificarConsulta(fitxerTemp(), e.connect, o.puntsCate, m_opConsul->opcions().desempat, &progres);
+            noFeta = classificarConsulta(fitxerTemp(), e.connect, o.puntsCate, m_opConsul->opcions().desempat, &progres,
+                                         common::state::Idioma);
             if (noFeta.isEmpty()) {
                 BtDesar->setEnabled(true);
             } else {

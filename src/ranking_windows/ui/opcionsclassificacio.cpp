@@ -19,6 +19,7 @@
 
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/causaerror.h"
 #include "common/state.h"
 #include "common/ui/tecles.h"
 #include "common/ui/current.h"
@@ -990,7 +991,9 @@ bool OpcionsClassificacio::BtAplica_Click()
     if (!r.ok) {
         // Nothing was stored: the options stay pending.
         QApplication::restoreOverrideCursor();
-        common::Dialogs::message(this, QMessageBox::Critical, msg(236), r.error);
+        common::Dialogs::message(this, QMessageBox::Critical, msg(236),
+                                 r.numeroError ? common::causaErrorBaseDades(r.numeroError, r.objecteError, r.error, st::Idioma)
+                                               : r.error);
         return false;
     }
     // What the file holds now: the options applied here and those another computer changed meanwhile.

@@ -27,6 +27,7 @@
 #include "common/databasefile.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/causaerror.h"
 #include "common/state.h"
 #include "shell/ui/form15.h"
 #include "shell/ui/form20.h"
@@ -777,7 +778,8 @@ bool Form5::DESARCOMPETICIO()
         }
         default:
             common::Dialogs::message(this, QMessageBox::Critical, text(48),
-                                     r.numero ? QString::number(r.numero) + QStringLiteral(": ") + r.descripcio
+                                     r.numero ? QString::number(r.numero) + QStringLiteral(": ")
+                                                    + common::causaErrorBaseDades(r.numero, r.objecte, r.descripcio, st::Idioma)
                                               : r.descripcio);
             return false;
         }

@@ -22,6 +22,7 @@
 #include "common/ui/dialogs.h"
 #include "common/paths.h"
 #include "common/settings.h"
+#include "common/causaerror.h"
 #include "common/state.h"
 #include "common/ui/situar.h"
 #include "common/units.h"
@@ -549,7 +550,7 @@ bool Preferencies::aplicar()
     }
     const idioma::Resultat r = idioma::canviarIdioma(m_idiomaActual, n);
     if (!r.ok) {
-        informarError(r.fitxer, r.numero, r.descripcio, r.missatge);
+        informarError(r.fitxer, r.numero, common::causaErrorBaseDades(r.numero, r.objecte, r.descripcio, st::Idioma), r.missatge);
         return false;
     }
     m_idiomaActual = n;
