@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "common/causaerror.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "store/clauparticipants.h"
@@ -1249,7 +1250,7 @@ QString causaRefus(const std::exception &e, int idioma)
         return Missatge(1233, idioma).arg(p->versio()).arg(p->versioPrograma());
     }
     if (const auto *s = dynamic_cast<const StoreError *>(&e))
-        return QString::number(s->number()) + QStringLiteral(": ") + s->description();
+        return QString::number(s->number()) + QStringLiteral(": ") + common::causaErrorBaseDades(*s, idioma >= 1 && idioma <= 4 ? idioma : 1);
     return QString::fromLocal8Bit(e.what());
 }
 

@@ -353,10 +353,9 @@ private slots:
         const QString dit = common::Missatge(1400, 1) + QLatin1Char(' ');
         QVERIFY2(dialogs->lastMessage().text.startsWith(dit) && dialogs->lastMessage().text.size() > dit.size(),
                  qPrintable(dialogs->lastMessage().text));
-        // The missing template is told in words, not by its path alone.
+        // The missing template is told in words, not by its path alone, in the user's language.
         if (plantilla)
-            QCOMPARE(dialogs->lastMessage().text.mid(dit.size()),
-                     QStringLiteral("3024: ") + store::jetDescription(store::jet::FileNotFound, model));
+            QCOMPARE(dialogs->lastMessage().text.mid(dit.size()), QStringLiteral("3024: No es troba el fitxer «%1».").arg(model));
         QVERIFY(!w.BtDesar->isEnabled());
         QVERIFY(w.LbResum->text().isEmpty());
     }
@@ -406,7 +405,7 @@ private slots:
         // The file that could not be read is named once, at the end, with why.
         QCOMPARE(missatges[1].title, QStringLiteral("Control d'accés als fitxers"));
         QCOMPARE(missatges[1].text, QStringLiteral("No s'han pogut obrir aquestes competicions i no són a la consulta:\n\n") + c
-                                        + QStringLiteral(" : 3343: ") + store::jetDescription(3343, c));
+                                        + QStringLiteral(" : 3343: El fitxer «%1» no té un format de base de dades reconegut.").arg(c));
         QCOMPARE(w.LbResum->text(), QStringLiteral("Consulta feta. Competicions: 2. Participants: 3. Resultats: 6."));
         w.BtNova_Click();
         QVERIFY(w.LbResum->text().isEmpty());
