@@ -195,6 +195,26 @@ void pasCopia(const char *pas)
             throw FallidaCopia{QString::fromLocal8Bit(std::strerror(e)), e};
 }
 
+// The store's error a step of the copy stopped on, with the text that step gave the repair's
+// failure: a failure told by that very text is told by the error's number and name (in the user's
+// language, by the window). Kept per thread, as a repair runs on one.
+struct CausaMotor {
+    QString text;
+    int numero = 0;
+    QString objecte;
+};
+CausaMotor &darreraCausaMotor()
+{
+    static thread_local CausaMotor c;
+    return c;
+}
+// Notes e as the cause the text tells (objecte: its name as the text gives it).
+QString anotarCausaMotor(const QString &text, const store::StoreError &e, const QString &objecte)
+{
+    darreraCausaMotor() = CausaMotor{text, e.number(), objecte};
+    return text;
+}
+
 // A failure the store gave on the copy (h: its connection, when it was open), thrown as the copy's
 // own when the system refused to write it (its disk full, an input/output error, the file refused):
 // the repair fails by that cause, never as a definition or a check the copy's rows failed.
@@ -8456,7 +8476,7 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
         return true;
     } catch (const store::StoreError &e) {
         fallidaStoreCopia(e, obert ? obert->handle() : nullptr, copy);
-        *error = e.description();
+        *error = anotarCausaMotor(e.description(), e, e.objecte());
         return false;
     }
 }
@@ -8552,7 +8572,7 @@ bool completarCopia(const QString &copy, const QString &connect, QString *error,
         return true;
     } catch (const store::StoreError &e) {
         fallidaStoreCopia(e, obert ? obert->handle() : nullptr, copy);
-        *error = e.description();
+        *error = anotarCausaMotor(e.description(), e, e.objecte());
         return false;
     }
 }
@@ -8661,7 +8681,7 @@ bool verify(const QString &copy, const QString &connect, const QString &danyat, 
         fallidaStoreCopia(e, obert ? obert->handle() : nullptr, copy);
         // What the check finds wrong with the copy is told of the damaged file: the copy is hidden,
         // and goes.
-        *error = e.description().replace(copy, danyat);
+        *error = anotarCausaMotor(e.description().replace(copy, danyat), e, e.objecte() == copy ? danyat : e.objecte());
         return false;
     }
 }
@@ -9242,7 +9262,13 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     // numero, objecte: the engine's number of the cause and its name (0: told by why alone).
     int numero = 0;
     QString objecte;
+    darreraCausaMotor() = CausaMotor();
     auto fallida = [&](const QString &why) {
+        // A step that stopped on the store's error told by this text: told by its number.
+        if (!numero && !why.isEmpty() && darreraCausaMotor().text == why) {
+            numero = darreraCausaMotor().numero;
+            objecte = darreraCausaMotor().objecte;
+        }
         QFile::remove(copy);
         for (const QString &c : common::databaseCompanions(copy))
             QFile::remove(c);
@@ -9328,7 +9354,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         } catch (const store::StoreError &e) {
             why = e.description();
             numero = e.number();
-            objecte = e.objecte();
+            objecte = e.objecte() == copy ? path : e.objecte();
             made = false;
         } catch (const FallidaCopia &f) {
             // Told by its cause, as when the copy's file could not be made.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/causaerror.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "common/state.h"
@@ -467,7 +468,8 @@ private slots:
                     shell::llegirDades(b, common::connexioCompeticio());
                     QFAIL("the open took the file");
                 } catch (const store::StoreError &e) {
-                    QCOMPARE(dialogs->lastMessage().text, QString::number(e.number()) + QStringLiteral(": ") + e.description());
+                    QCOMPARE(dialogs->lastMessage().text,
+                             QString::number(e.number()) + QStringLiteral(": ") + common::causaErrorBaseDades(e, 1));
                 }
             }
             return;

@@ -1501,8 +1501,10 @@ private slots:
         const QString dit = d().lastMessage().text;
         QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
         QVERIFY2(dit != shell::textActualitzacioFallida(path, delStore ? int(store::jet::Other) : 0, causa), qPrintable(dit));
-        QCOMPARE(dit, Missatge(1494, st::Idioma).arg(QStringLiteral("ACTUAL.MDB"))
-                          + QStringLiteral("\n\n") + (delStore ? QString::number(store::jet::Other) + QStringLiteral(": ") : QString()) + causa);
+        // A store's error without a cause of its own is told as the engine's, in the user's words.
+        QCOMPARE(dit, Missatge(1494, st::Idioma).arg(QStringLiteral("ACTUAL.MDB")) + QStringLiteral("\n\n")
+                          + (delStore ? QString::number(store::jet::Other) + QStringLiteral(": ") + Missatge(1578, st::Idioma).arg(causa)
+                                      : causa));
         // What the message says: the file was written (the index of rows is there), and is whole.
         QVERIFY(testsupport::contingut(path) != abans);
         {
@@ -1983,6 +1985,44 @@ private slots:
     // The repaired copy that cannot take the file's name (the file made read-only or immutable while
     // the question was up) is told by its cause, in the user's language; the damaged file stays as
     // it was, and neither the backup nor the copy is left beside it.
+    // A repair whose copy the store refuses to write (another user holding it, a read-only one) is
+    // told by that cause in the user's language; the file stays as it was.
+    void copyRefusedByTheStoreToldInLanguage_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::newRow("locked") << int(store::jet::Locked);
+        QTest::newRow("no current record") << int(store::jet::NoCurrentRecord);
+    }
+    void copyRefusedByTheStoreToldInLanguage()
+    {
+        QFETCH(int, numero);
+        const QString path = copaAmbIndexDanyat(QStringLiteral("refusada"));
+        const QByteArray damaged = testsupport::contingut(path);
+        const QFileInfo danyat(path);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        st::Idioma = 1;
+        // The copy is the file beside the damaged one the repair writes through the store: every
+        // statement on it is refused.
+        bool refusada = false;
+        store::sentenciaHook() = [&](store::Database &db) {
+            const QFileInfo f(db.path());
+            if (f.absolutePath() == danyat.absolutePath() && f.fileName() != danyat.fileName()) {
+                refusada = true;
+                throw store::jetError(numero);
+            }
+        };
+        const auto treure = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Res);
+        QVERIFY(refusada);
+        const QString causa = numero == store::jet::Locked
+                                  ? QStringLiteral("No s'ha pogut actualitzar: ara mateix ho té bloquejat un altre usuari.")
+                                  : QStringLiteral("No hi ha cap registre actual.");
+        QCOMPARE(d().lastMessage().text, Missatge(44, 1) + QStringLiteral("\n\n") + causa);
+        QCOMPARE(testsupport::contingut(path), damaged);
+    }
+
     void swapFailureNamesTheCause_data()
     {
         QTest::addColumn<int>("error");
