@@ -108,7 +108,8 @@ QVector<Fila> llegirFiles(store::Database &rscreen, Taula t)
 store::StoreError dissenyDesaparegut(Taula t)
 {
     return store::StoreError(store::jet::RecordDeleted,
-                             QStringLiteral("The layout's rows in %1 were deleted or renamed since they were read.").arg(nomTaula(t)));
+                             QStringLiteral("The layout's rows in %1 were deleted or renamed since they were read.").arg(nomTaula(t)),
+                             nomTaula(t));
 }
 
 QVector<qint64> clausDe(const QVector<Fila> &files)
