@@ -3483,6 +3483,69 @@ private slots:
         QVERIFY(QFile::remove(journal));
     }
 
+    // The damaged competition replaced while the repair is asked for, by something the repair cannot
+    // hold (a file of another kind, an empty file, a folder, a database of another program's journal
+    // mode), or its whole folder taken away: what the user reads is in the user's language alone.
+    void replacedWhileTheRepairIsAsked_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::addColumn<int>("idioma");
+        for (const char *que : {"a text file", "an empty file", "a folder", "the folder gone", "a file of a newer format"})
+            for (const auto &[nom, idioma] : {std::pair{"Catalan", 1}, std::pair{"Spanish", 2}, std::pair{"Portuguese", 4}})
+                QTest::addRow("%s, %s", que, nom) << QString::fromLatin1(que) << idioma;
+    }
+    void replacedWhileTheRepairIsAsked()
+    {
+        QFETCH(QString, que);
+        QFETCH(int, idioma);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("replacedasked"), 60, QStringLiteral("Replaced"));
+        QVERIFY(!path.isEmpty());
+        shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
+        st::Idioma = idioma;
+        DialegsAmbAccio dialegs;
+        dialegs.quan = common::Missatge(1094, idioma);
+        dialegs.accio = [&, dir = dir, path = path] {
+            QVERIFY(QFile::remove(path));
+            if (que == QLatin1String("a text file") || que == QLatin1String("a file of a newer format")) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::NewOnly));
+                if (que == QLatin1String("a text file"))
+                    f.write(QByteArray("the user's notes, not a competition\n").repeated(200));
+                else {
+                    // A database header whose format numbers no engine of today reads.
+                    QByteArray h("SQLite format 3\0", 16);
+                    h += QByteArray::fromHex("1000" "05" "05" "00402020");
+                    h.resize(4096, '\0');
+                    f.write(h);
+                }
+            } else if (que == QLatin1String("an empty file")) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::NewOnly));
+            } else if (que == QLatin1String("a folder")) {
+                QVERIFY(QDir().mkdir(path));
+            } else {
+                QVERIFY(QDir(dir).removeRecursively());
+            }
+        };
+        common::Dialogs::setBackend(&dialegs);
+        const auto backend = qScopeGuard([this] { common::Dialogs::setBackend(&d()); });
+        dialegs.answerButton(QMessageBox::Ok);
+        dialegs.answerButton(QMessageBox::Ok);
+        dialegs.answerFile(path);
+        w->OBRIRCOMPETICIO(CallerObrir::OrdreObrir);
+        QStringList texts;
+        for (const auto &m : dialegs.messages())
+            texts << m.text;
+        const QString tot = texts.join(QStringLiteral("\n---\n"));
+        QVERIFY2(!dialegs.accio, qPrintable(tot));
+        static const QRegularExpression angles(QStringLiteral("\\b(the|file|database|cannot|could|not|is|open)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!angles.match(tot).hasMatch(), qPrintable(tot));
+        QDir(dir).removeRecursively();
+    }
+
     // Another computer in the middle of a write when the repair would begin: the repair does not
     // begin, says why, and nothing is made or changed; once it is done, the repair goes ahead.
     void repairWaitsForNoWriter()
