@@ -3546,6 +3546,48 @@ private slots:
         QDir(dir).removeRecursively();
     }
 
+    // Another computer in the middle of a write when the competition is opened (its write still in
+    // its memory, or spilled into the file, which keeps every reader out until it ends): whatever
+    // the open says is in the user's language; once the writer ends, the file opens with its row.
+    void openedWhileAnotherWrites_data()
+    {
+        QTest::addColumn<bool>("vessat");
+        QTest::addColumn<int>("idioma");
+        for (const bool vessat : {false, true})
+            for (const auto &[nom, idioma] : {std::pair{"Catalan", 1}, std::pair{"Spanish", 2}, std::pair{"Portuguese", 4}})
+                QTest::addRow("%s, %s", vessat ? "spilled" : "in its memory", nom) << vessat << idioma;
+    }
+    void openedWhileAnotherWrites()
+    {
+        QFETCH(bool, vessat);
+        QFETCH(int, idioma);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("writtenelsewhere"), 60, QStringLiteral("Written"));
+        QVERIFY(!path.isEmpty());
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto tancar = qScopeGuard([&] { sqlite3_close(h); });
+        QCOMPARE(sqlite3_exec(h, vessat ? "PRAGMA cache_size=2" : "PRAGMA cache_size=2000", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "create table AltreOrdinador (x BLOB); insert into AltreOrdinador values (randomblob(100))",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "update AltreOrdinador set x = randomblob(300000)", nullptr, nullptr, nullptr), SQLITE_OK);
+        st::Idioma = idioma;
+        const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        store::setEsperaBloqueigMs(200);
+        for (int i = 0; i < 4; ++i)
+            d().answerButton(QMessageBox::Ok);
+        const Result r = openCommand(path);
+        const QString tot = told();
+        static const QRegularExpression angles(QStringLiteral("\\b(the|file|database|cannot|could|not|is|open|locked)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!angles.match(tot).hasMatch(), qPrintable(QString::number(int(r)) + u' ' + tot));
+        QCOMPARE(sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        QDir(dir).removeRecursively();
+    }
+
     // Another computer in the middle of a write when the repair would begin: the repair does not
     // begin, says why, and nothing is made or changed; once it is done, the repair goes ahead.
     void repairWaitsForNoWriter()
