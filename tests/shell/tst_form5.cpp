@@ -21,6 +21,8 @@
 #include "support/savefaults.h"
 #include "support/testenv.h"
 
+#include <sqlite3.h>
+
 namespace st = common::state;
 using namespace shell;
 
@@ -458,6 +460,96 @@ private slots:
         if (copia)
             QCOMPARE(testsupport::contingut(source), abans);
         w.cancelar();
+    }
+
+    // The competition copied while another computer writes it: its write still in its memory, its
+    // write spilled into the file (every reader kept out until it ends), or in its memory while a
+    // journal of another file lies at the source's journal name. Whatever is told is in the user's
+    // language; the source keeps its rows and its tables once the writer ends.
+    void copiedWhileAnotherWrites_data()
+    {
+        QTest::addColumn<QString>("estat");
+        QTest::addColumn<int>("idioma");
+        for (const char *estat : {"in its memory", "spilled", "another file's journal beside"})
+            for (const int idioma : {1, 2, 4})
+                QTest::addRow("%s, language %d", estat, idioma) << QString::fromLatin1(estat) << idioma;
+    }
+    void copiedWhileAnotherWrites()
+    {
+        QFETCH(QString, estat);
+        QFETCH(int, idioma);
+        const auto tornar = qScopeGuard([] { st::Idioma = 1; });
+        const QString source = nouCami(QStringLiteral("origen.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 3;
+        testsupport::buildCompetition(source, spec);
+        const auto exec = [](sqlite3 *h, const char *sql) {
+            char *err = nullptr;
+            const int rc = sqlite3_exec(h, sql, nullptr, nullptr, &err);
+            const QString e = err ? QString::fromUtf8(err) : QString();
+            sqlite3_free(err);
+            return rc == SQLITE_OK ? QString() : e;
+        };
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(source).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const auto tancar = qScopeGuard([&] { sqlite3_close(h); });
+        QCOMPARE(exec(h, "create table AltreOrdinador (x BLOB); insert into AltreOrdinador values (randomblob(100))"), QString());
+        const int gimnastes = [&] {
+            store::Database db = store::Database::open(source);
+            return db.scalar(QStringLiteral("select count(*) from gim")).toInt();
+        }();
+        const QString diari = source + QStringLiteral("-journal");
+        if (estat == QLatin1String("another file's journal beside")) {
+            // A journal of another file, hot, at the source's journal name.
+            const QString altre = nouCami(QStringLiteral("altre.mdb"));
+            QVERIFY(QFile::copy(source, altre));
+            sqlite3 *a = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(altre).constData(), &a, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            QCOMPARE(exec(a, "drop table gim"), QString());
+            QCOMPARE(exec(a, "PRAGMA cache_size=2; BEGIN IMMEDIATE; update AltreOrdinador set x = randomblob(300000)"), QString());
+            QCOMPARE(exec(h, "BEGIN IMMEDIATE"), QString());
+            QVERIFY(QFile::copy(altre + QStringLiteral("-journal"), diari));
+            QCOMPARE(exec(a, "ROLLBACK"), QString());
+            sqlite3_close(a);
+        } else {
+            QCOMPARE(exec(h, estat == QLatin1String("spilled") ? "PRAGMA cache_size=2" : "PRAGMA cache_size=2000"), QString());
+            QCOMPARE(exec(h, "BEGIN IMMEDIATE; update AltreOrdinador set x = randomblob(300000)"), QString());
+        }
+        const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        store::setEsperaBloqueigMs(200);
+        st::Idioma = idioma;
+        common::ScopedScriptedDialogs dialogs;
+        Form5 w;
+        w.show();
+        const QString target = nouCami(QStringLiteral("copia.mdb"));
+        finsDesti(w, QStringLiteral("Copia"), target);
+        MDIForm1::FitxerTriat f;
+        f.path = source;
+        f.nomMajuscules = QStringLiteral("ORIGEN.MDB");
+        w.setOrigen(f);
+        w.seguent();
+        w.seguent();
+        QStringList texts;
+        for (const auto &m : dialogs->messages())
+            texts << m.text;
+        const QString tot = texts.join(QStringLiteral("\n---\n"));
+        QCOMPARE(exec(h, "ROLLBACK"), QString());
+        sqlite3_close(h);
+        h = nullptr;
+        w.cancelar();
+        QFile::remove(diari);
+        QString despres;
+        try {
+            store::Database db = store::Database::open(source);
+            despres = QString::number(db.scalar(QStringLiteral("select count(*) from gim")).toInt()) + u' '
+                      + db.integrityProblems().join(u' ');
+        } catch (const store::StoreError &e) {
+            despres = QString::number(e.number()) + u' ' + e.description();
+        }
+        QCOMPARE(despres.trimmed(), QString::number(gimnastes));
+        static const QRegularExpression angles(QStringLiteral("\\b(the|file|database|cannot|could|not|is|open|locked)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!angles.match(tot).hasMatch(), qPrintable(tot));
     }
 
     // Finish in copy mode copies the chosen competition with the wizard's title, place and dates.
