@@ -66,6 +66,19 @@ private slots:
     {
         QFETCH(QString, cami);
         QFETCH(bool, primera);
+        // The main window's selection as opening a file leaves it: every category and every club in
+        // the language of the run (a class before, in the same process, may have left a category of
+        // its own file, or the all-clubs entry in another language).
+        const QString categoria = st::CategoriaSeleccio, club = st::ClubSeleccio;
+        const int conjunts = st::ModeConjunts;
+        const auto restaurar = qScopeGuard([&] {
+            st::CategoriaSeleccio = categoria;
+            st::ClubSeleccio = club;
+            st::ModeConjunts = conjunts;
+        });
+        st::CategoriaSeleccio = common::Missatge(9, st::Idioma);
+        st::ClubSeleccio = common::Missatge(10, st::Idioma);
+        st::ModeConjunts = 0;
         apptest::CompeticioEquips competicio(env->path(QStringLiteral("pen%1.mdb").arg(++fitxers)));
         store::Database &db = *competicio.db;
 
