@@ -7,10 +7,13 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 #include <optional>
 
+#include "common/databasefile.h"
+#include "common/replacefile.h"
 #include "shell/repair.h"
 #include "shell/repairswap.h"
 #include "store/database.h"
@@ -71,6 +74,154 @@ private slots:
         db.reset();
         retingut.reset();
         QCOMPARE(testsupport::altreProgramaEscriu(path), SQLITE_OK);
+    }
+
+    // Another program writes the file (its connection holds the lock it writes under) while this
+    // one opens it, saves over it or holds it for a repair, and the journal's header is caught
+    // half-written (half of the mark there, as a look at a network folder may find it between two
+    // of the writer's writes). A journal a writer holds is never played back: the open goes on and
+    // reads what was committed, the save and the hold wait for the writer (the file in use), and
+    // the writer's rows all stay. The same when the writer keeps its journal between transactions
+    // (its header zeroed at each end), and when it takes the file between the two looks at the
+    // header. Such a header that nobody writes still stops all three, and its file stays.
+    void aWritersHalfWrittenJournalIsItsOwn_data()
+    {
+        QTest::addColumn<QString>("pas");    // the other program's step
+        QTest::addColumn<QString>("accio");  // what this program does meanwhile
+        QTest::addColumn<QString>("files");  // the file's rows in the end
+        const struct {
+            const char *nom, *pas, *files;
+        } passos[] = {
+            {"writing its journal's header", "escriu", "0,1"},
+            {"journal kept, writing its header again", "persisteix", "0,1,2"},
+            {"journal kept, header zeroed, idle", "quiet", "0,1"},
+            {"takes the file between two looks", "entremig", "0,1,2"},
+            {"nobody: another program's file", "ningu", "0"},
+        };
+        for (const auto &p : passos)
+            for (const char *accio : {"open", "save over", "repair hold"})
+                QTest::addRow("%s, %s", p.nom, accio) << QString::fromLatin1(p.pas) << QString::fromLatin1(accio)
+                                                      << QString::fromLatin1(p.files);
+    }
+    void aWritersHalfWrittenJournalIsItsOwn()
+    {
+        QFETCH(QString, pas);
+        QFETCH(QString, accio);
+        QFETCH(QString, files);
+        testsupport::TestEnv env(false);
+        const QString path = env.path(QStringLiteral("copa.mdb")), journal = path + QStringLiteral("-journal");
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table Fila (n INTEGER PRIMARY KEY)"));
+            db.execute(QStringLiteral("insert into Fila values (0)"));
+        }
+        sqlite3 *w = nullptr;
+        auto tancar = qScopeGuard([&] { sqlite3_close(w); });
+        const auto exec = [&](const char *sql) {
+            char *err = nullptr;
+            const int rc = sqlite3_exec(w, sql, nullptr, nullptr, &err);
+            const QString e = err ? QString::fromUtf8(err) : QString();
+            sqlite3_free(err);
+            return rc == SQLITE_OK ? QString() : QStringLiteral("%1: %2").arg(QString::fromLatin1(sql), e);
+        };
+        // Half of the mark reached the journal; the other half is what was there before.
+        QByteArray abans;
+        const auto capcalera = [&](const QByteArray &bytes) {
+            QFile j(journal);
+            if (!j.open(QIODevice::ReadWrite))
+                return false;
+            if (abans.isNull())
+                abans = j.read(8);
+            return j.seek(0) && j.write(bytes) == bytes.size();
+        };
+        const QByteArray mitja("\xd9\xd5\x05\xf9\x00\x00\x00\x00", 8);
+        if (pas == QLatin1String("ningu")) {
+            QFile j(journal);
+            QVERIFY(j.open(QIODevice::WriteOnly) && j.write(mitja + QByteArray(1016, 'x')) == 1024);
+        } else {
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &w, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            if (pas == QLatin1String("escriu")) {
+                QCOMPARE(exec("BEGIN IMMEDIATE; INSERT INTO Fila VALUES (1)"), QString());
+                QVERIFY(capcalera(mitja));
+            } else {
+                QCOMPARE(exec("PRAGMA journal_mode=PERSIST; BEGIN IMMEDIATE; INSERT INTO Fila VALUES (1); COMMIT"), QString());
+                if (pas == QLatin1String("persisteix")) {
+                    QCOMPARE(exec("BEGIN IMMEDIATE; INSERT INTO Fila VALUES (2)"), QString());
+                    QVERIFY(capcalera(mitja));
+                } else if (pas == QLatin1String("entremig")) {
+                    // The first look finds the kept journal as the writer begins to write it again.
+                    QVERIFY(capcalera(mitja));
+                    abans.clear();
+                }
+            }
+        }
+        int cops = 0;
+        QString errorEntremig;
+        common::journalJudgmentHook() = [&](const QString &j) {
+            if (j == journal && pas == QLatin1String("entremig") && cops++ == 0)
+                errorEntremig = exec("BEGIN IMMEDIATE; INSERT INTO Fila VALUES (2)");
+        };
+        auto treure = qScopeGuard([] { common::journalJudgmentHook() = nullptr; });
+
+        const bool escriptor = pas != QLatin1String("quiet") && pas != QLatin1String("ningu");
+        const bool alie = pas == QLatin1String("ningu");
+        if (accio == QLatin1String("open")) {
+            QString error;
+            try {
+                store::Database db = store::Database::open(path);
+                // What was committed before the writer began.
+                QCOMPARE(db.scalar(QStringLiteral("select group_concat(n) from (select n from Fila order by n)")).toString(),
+                         escriptor ? (pas == QLatin1String("escriu") ? QStringLiteral("0") : QStringLiteral("0,1"))
+                                   : files);
+            } catch (const store::StoreError &e) {
+                error = QString::number(e.number()) + u' ' + e.description();
+            }
+            QVERIFY2(alie == !error.isEmpty(), qPrintable(error));
+            if (alie)
+                QVERIFY2(error.contains(journal), qPrintable(error));
+        } else if (accio == QLatin1String("save over")) {
+            common::FileReplacement r(path);
+            QVERIFY(!r.working().isEmpty());
+            {
+                store::Database nou = store::Database::create(r.working());
+                nou.execute(QStringLiteral("create table Fila (n INTEGER PRIMARY KEY)"));
+                nou.execute(QStringLiteral("insert into Fila values (100)"));
+            }
+            const QString motiu = r.commit();
+            const common::ReplaceFailure esperat = alie ? common::ReplaceFailure::Journal
+                                                  : escriptor ? common::ReplaceFailure::InUse
+                                                              : common::ReplaceFailure::None;
+            QVERIFY2(r.failure() == esperat, qPrintable(QStringLiteral("%1 (%2)").arg(motiu).arg(int(r.failure()))));
+            if (esperat == common::ReplaceFailure::None)
+                files = QStringLiteral("100");
+        } else {
+            shell::FitxerRetingut retingut(path, 0, false);
+            QCOMPARE(int(retingut.estat()), int(escriptor ? shell::FitxerRetingut::Estat::EnUs
+                                                   : alie   ? shell::FitxerRetingut::Estat::NoEsPot
+                                                            : shell::FitxerRetingut::Estat::Retingut));
+            QCOMPARE(retingut.diariAlie(), alie ? journal : QString());
+        }
+        common::journalJudgmentHook() = nullptr;
+        QCOMPARE(errorEntremig, QString());
+        QCOMPARE(cops > 0, pas == QLatin1String("entremig"));
+
+        // The writer's header whole again, and its transaction committed.
+        if (!abans.isEmpty())
+            QVERIFY(capcalera(abans));
+        if (w && !sqlite3_get_autocommit(w))
+            QCOMPARE(exec("COMMIT"), QString());
+        sqlite3_close(w);
+        w = nullptr;
+        if (alie) {
+            QFile j(journal);
+            QVERIFY(j.open(QIODevice::ReadOnly));
+            QCOMPARE(j.read(8), mitja);
+            j.close();
+            QVERIFY(QFile::remove(journal));
+        }
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select group_concat(n) from (select n from Fila order by n)")).toString(), files);
+        QVERIFY(db.integrityProblems().isEmpty());
     }
 };
 
