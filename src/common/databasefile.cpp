@@ -391,6 +391,55 @@ bool journalOfUntoldDatabase(const QString &path)
            && !journalOfDatabase(path.chopped(8), path, &untold) && untold;
 }
 
+namespace {
+
+// A journal's header: SQLite's mark, or blank until the journal reaches the disk (the rest of the
+// header already written), or blank whole once SQLite is done with it (a journal kept between
+// transactions is left so). Such a header is judged by journalOfDatabase(); -1 when the header is
+// neither (the journal's first `size` bytes, as much of them as `bytes` holds).
+int capcaleraDeDiari(const QString &journal, const QByteArray &bytes, qint64 size)
+{
+    static const QByteArray mark("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    if (startsLike(bytes, QByteArray(8, '\0')))
+        return size < 28 || bytes.mid(8, 20) == QByteArray(20, '\0') || journalOfDatabase(journal.chopped(8), journal);
+    if (startsLike(bytes, mark))
+        return size < qint64(mark.size()) || journalOfDatabase(journal.chopped(8), journal);
+    return -1;
+}
+
+// Whether the journal at `journal`, whose header was seen neither SQLite's nor blank, may still be
+// its database's. A writer at work writes its journal's header in pieces, and another computer's
+// writes reach a network folder one by one: a look may fall between two of them. SQLite plays no
+// journal back while a writer holds the lock it writes the database under, and such a writer
+// deletes, cuts or rewrites its own. So the header is taken as someone else's only when that lock
+// was free before, between and after two looks that read the same bytes; what those read is then
+// judged as any header. A journal gone by the second look leaves nothing to refuse.
+bool diariSenseMarca(const QString &journal)
+{
+    const FitxerDeLaCapa base(journal.chopped(8));
+    // No database to write: nobody is at work on it.
+    if (!base.obert())
+        return false;
+    for (int intent = 0; intent < 3; ++intent) {
+        QByteArray primer, segon;
+        qint64 midaPrimer = 0, midaSegon = 0;
+        if (base.escriptorViu() || !firstBytes(journal, &primer, &midaPrimer, 512))
+            return true;
+        if (const auto &hook = journalJudgmentHook())
+            hook(journal);
+        if (base.escriptorViu() || !firstBytes(journal, &segon, &midaSegon, 512) || base.escriptorViu())
+            return true;
+        if (primer == segon && midaPrimer == midaSegon) {
+            const int judici = capcaleraDeDiari(journal, segon, midaSegon);
+            return judici > 0;
+        }
+    }
+    // Still changing under the looks: someone is writing it, and SQLite judges it under its locks.
+    return true;
+}
+
+}  // namespace
+
 bool isDatabaseCompanion(const QString &path)
 {
     QByteArray bytes;
@@ -400,12 +449,8 @@ bool isDatabaseCompanion(const QString &path)
     if (size == 0)
         return true;
     if (path.endsWith(QLatin1String("-journal"))) {
-        // A journal's header: SQLite's mark, or blank until the journal reaches the disk (the rest
-        // of the header already written), or blank whole once SQLite is done with it.
-        static const QByteArray mark("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
-        if (startsLike(bytes, QByteArray(8, '\0')))
-            return size < 28 || bytes.mid(8) == QByteArray(20, '\0') || journalOfDatabase(path.chopped(8), path);
-        return startsLike(bytes, mark) && (size < qint64(mark.size()) || journalOfDatabase(path.chopped(8), path));
+        const int judici = capcaleraDeDiari(path, bytes, size);
+        return judici >= 0 ? judici != 0 : diariSenseMarca(path);
     }
     if (path.endsWith(QLatin1String("-wal")))
         return startsLike(bytes, QByteArray("\x37\x7f\x06\x82", 4)) || startsLike(bytes, QByteArray("\x37\x7f\x06\x83", 4));

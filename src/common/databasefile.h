@@ -41,7 +41,9 @@ bool readDatabaseFile(const QString &path, const std::function<bool(const char *
 // Whether the file at path, named as one of the files SQLite keeps beside a database
 // (databaseCompanions()), holds what SQLite writes there: a rollback journal with SQLite's header
 // (or a blank one), a write-ahead log with SQLite's header, shared memory of SQLite's make, or
-// nothing yet. A file of such a name that holds anything else is someone else's, and so is a
+// nothing yet. A journal's header is taken for someone else's only while no writer holds the
+// database (a writer at work may be halfway through writing it). A file of such a name that holds
+// anything else is someone else's, and so is a
 // journal of another database: one whose stamp (JournalStamp) names values the database at its
 // side does not hold, or, with no stamp, one that holds no record of the first page or whose
 // record tells a count of changes that database cannot have had, or a value in its header other
@@ -52,7 +54,8 @@ bool isDatabaseCompanion(const QString &path);
 // left by a write stopped halfway, that alone can undo that write.
 bool journalOfUntoldDatabase(const QString &path);
 // Test hook: told the journal's name each time it is judged, between the read of its database's
-// header and the read of the journal itself.
+// header and the read of the journal itself, and between the two looks at a header that is
+// neither SQLite's nor blank.
 std::function<void(const QString &journal)> &journalJudgmentHook();
 
 // A rollback journal names no database: one moved or copied beside another database would be
