@@ -309,6 +309,12 @@ std::function<void(const QString &journal)> &journalJudgmentHook()
     return hook;
 }
 
+std::function<void(const QString &companion, bool gone)> &companionLookHook()
+{
+    static std::function<void(const QString &, bool)> hook;
+    return hook;
+}
+
 QByteArray journalStampBytes(const JournalStamp &stamp)
 {
     JournalStamp s = stamp;
@@ -444,8 +450,22 @@ bool isDatabaseCompanion(const QString &path)
 {
     QByteArray bytes;
     qint64 size = 0;
-    if (!firstBytes(path, &bytes, &size, 28))
-        return false;
+    for (int intent = 0;; ++intent) {
+        if (const auto &hook = companionLookHook())
+            hook(path, false);
+        if (firstBytes(path, &bytes, &size, 28))
+            break;
+        if (const auto &hook = companionLookHook())
+            hook(path, true);
+        // Gone since the caller found it (a writer deletes its journal as it ends): nothing of
+        // anyone else's is there. One at the name again (the next writer's) is looked at again.
+        // What stays there and cannot be read, or is no file, is not SQLite's.
+        struct stat s {};
+        if (::lstat(QFile::encodeName(path).constData(), &s) != 0)
+            return errno == ENOENT;
+        if (!S_ISREG(s.st_mode) || intent == 2)
+            return false;
+    }
     if (size == 0)
         return true;
     if (path.endsWith(QLatin1String("-journal"))) {

@@ -83,7 +83,9 @@ private slots:
     // reads what was committed, the save and the hold wait for the writer (the file in use), and
     // the writer's rows all stay. The same when the writer keeps its journal between transactions
     // (its header zeroed at each end), and when it takes the file between the two looks at the
-    // header. Such a header that nobody writes still stops all three, and its file stays.
+    // header, and when it ends, its journal gone, between the moment this program finds the
+    // journal there and its look at it (and may begin again before a second look). Such a header that nobody writes
+    // still stops all three, and its file stays.
     void aWritersHalfWrittenJournalIsItsOwn_data()
     {
         QTest::addColumn<QString>("pas");    // the other program's step
@@ -96,6 +98,8 @@ private slots:
             {"journal kept, writing its header again", "persisteix", "0,1,2"},
             {"journal kept, header zeroed, idle", "quiet", "0,1"},
             {"takes the file between two looks", "entremig", "0,1,2"},
+            {"commits as its journal is looked at", "acaba", "0,1"},
+            {"commits as its journal is looked at, and writes again", "torna", "0,1,2"},
             {"nobody: another program's file", "ningu", "0"},
         };
         for (const auto &p : passos)
@@ -140,9 +144,10 @@ private slots:
             QVERIFY(j.open(QIODevice::WriteOnly) && j.write(mitja + QByteArray(1016, 'x')) == 1024);
         } else {
             QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &w, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-            if (pas == QLatin1String("escriu")) {
+            if (pas == QLatin1String("escriu") || pas == QLatin1String("acaba") || pas == QLatin1String("torna")) {
                 QCOMPARE(exec("BEGIN IMMEDIATE; INSERT INTO Fila VALUES (1)"), QString());
-                QVERIFY(capcalera(mitja));
+                if (pas == QLatin1String("escriu"))
+                    QVERIFY(capcalera(mitja));
             } else {
                 QCOMPARE(exec("PRAGMA journal_mode=PERSIST; BEGIN IMMEDIATE; INSERT INTO Fila VALUES (1); COMMIT"), QString());
                 if (pas == QLatin1String("persisteix")) {
@@ -161,9 +166,23 @@ private slots:
             if (j == journal && pas == QLatin1String("entremig") && cops++ == 0)
                 errorEntremig = exec("BEGIN IMMEDIATE; INSERT INTO Fila VALUES (2)");
         };
-        auto treure = qScopeGuard([] { common::journalJudgmentHook() = nullptr; });
+        int mirades = 0;
+        QString errorMirada;
+        common::companionLookHook() = [&](const QString &c, bool gone) {
+            if (c != journal || (pas != QLatin1String("acaba") && pas != QLatin1String("torna")))
+                return;
+            ++mirades;
+            if (mirades == 1)
+                errorMirada = exec("COMMIT");
+            else if (mirades == 2 && gone && pas == QLatin1String("torna"))
+                errorMirada = exec("BEGIN IMMEDIATE; INSERT INTO Fila VALUES (2)");
+        };
+        auto treure = qScopeGuard([] {
+            common::journalJudgmentHook() = nullptr;
+            common::companionLookHook() = nullptr;
+        });
 
-        const bool escriptor = pas != QLatin1String("quiet") && pas != QLatin1String("ningu");
+        const bool escriptor = pas != QLatin1String("quiet") && pas != QLatin1String("ningu") && pas != QLatin1String("acaba");
         const bool alie = pas == QLatin1String("ningu");
         if (accio == QLatin1String("open")) {
             QString error;
@@ -202,7 +221,10 @@ private slots:
             QCOMPARE(retingut.diariAlie(), alie ? journal : QString());
         }
         common::journalJudgmentHook() = nullptr;
+        common::companionLookHook() = nullptr;
         QCOMPARE(errorEntremig, QString());
+        QCOMPARE(errorMirada, QString());
+        QCOMPARE(mirades > 1, pas == QLatin1String("acaba") || pas == QLatin1String("torna"));
         QCOMPARE(cops > 0, pas == QLatin1String("entremig"));
 
         // The writer's header whole again, and its transaction committed.
