@@ -84,8 +84,8 @@ private slots:
     // the writer's rows all stay. The same when the writer keeps its journal between transactions
     // (its header zeroed at each end), and when it takes the file between the two looks at the
     // header, and when it ends, its journal gone, between the moment this program finds the
-    // journal there and its look at it (and may begin again before a second look). Such a header that nobody writes
-    // still stops all three, and its file stays.
+    // journal there and its look at it (and may begin again before a second look). Such a header
+    // that nobody writes still stops all three, and its file stays.
     void aWritersHalfWrittenJournalIsItsOwn_data()
     {
         QTest::addColumn<QString>("pas");    // the other program's step
