@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTimer>
@@ -422,6 +423,45 @@ private slots:
         const QStringList b = sortejar(5, true);
         QCOMPARE(b.filter(QStringLiteral("/E-1")).size(), 6);
         QCOMPARE(b.filter(QStringLiteral("/J-1")).size(), 2);
+    }
+
+    // The draw refused by another computer holding the competition past the wait: the cause is told
+    // in the user's language and the window stays open; nothing is drawn.
+    void judgesDrawOnALockedFile()
+    {
+        const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        store::setEsperaBloqueigMs(50);
+        st::Idioma = 1;
+        {
+            store::Database d = db();
+            d.execute(QStringLiteral("delete from Jutges"));
+            for (int i = 0; i < 8; ++i)
+                d.execute(QStringLiteral("insert into Jutges (Nom) values (?)"), {QStringLiteral("J%1").arg(i)});
+        }
+        Form14 f(QStringLiteral("Judges"));
+        bool obert = false;
+        QTimer::singleShot(0, [&] {
+            auto *w = qobject_cast<Form24 *>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            obert = true;
+            dialogs.clear();
+            {
+                store::Database altre = store::Database::open(st::NomBaseDades);
+                altre.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+                w->BtSorteig->click();
+                altre.execute(QStringLiteral("ROLLBACK"));
+            }
+            QVERIFY(w->isVisible());
+            w->close();
+        });
+        f.BtSorteig->trigger();
+        QVERIFY(obert);
+        QCOMPARE(dialogs.messages().size(), 1);
+        const QString text = dialogs.lastMessage().text;
+        QVERIFY2(text.contains(common::Missatge(1565, 1)), qPrintable(text));
+        QCOMPARE(db().rows(QStringLiteral("select NumJut from Jutges where NumJut is not null")).size(), 0);
+        st::Idioma = 3;
     }
 
     // The coaches and groups lists store a name typed with blanks around it as they show it:

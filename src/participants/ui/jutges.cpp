@@ -618,7 +618,7 @@ void Form24::BtSorteig_Click()
         r = jt::sortejar(m_db, o);
     } catch (const store::StoreError &e) {
         r.codi = -1;
-        r.text = e.what();
+        r.text = common::causaError(e);
     }
     unsetCursor();
     if (!r.fet()) {
