@@ -1395,6 +1395,8 @@ private:
         for (const QString &pas : damage.split(QLatin1Char(';')))
             if (pas.startsWith(QLatin1String("told:")) && !told.contains(pas.mid(5)))
                 faults << QStringLiteral("not told: %1").arg(pas.mid(5));
+        if (!faults.isEmpty() && qEnvironmentVariableIsSet("TORVEL_TEST_TELL_ALL"))
+            qInfo().noquote() << faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told;
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
     // A table of the user's added to the file, of the width and value types of a table of the
@@ -3502,6 +3504,57 @@ private slots:
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << setup;
     }
     void tablesWithoutRowidDamagedTogether() { arbresDanyats(); }
+    // A table without rowid whose tree is damaged beside other trees of its shape or of another
+    // kind: every row the copy puts in a table that is not its own is told (the table is named
+    // among the rows that could not be told apart), and no table loses rows it could keep.
+    // Tags: WU (W1), WD (W2), WQ (W4), WT (W3), RA (a table with rowid).
+    void treesBesideADamagedTableWithoutRowid_data()
+    {
+        columnesArbres();
+        const auto w = [](const char *taula, const char *tag, int files, int farciment) {
+            return QStringLiteral("create table %1 (K text primary key, V text) without rowid;"
+                                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < %3) "
+                                  "insert into %1 select '%2K' || i, '%2 ' || i || ' ' || hex(zeroblob(%4)) from n")
+                .arg(QLatin1String(taula), QLatin1String(tag)).arg(files).arg(farciment);
+        };
+        const QString w3 = QStringLiteral("create table W3 (K text primary key, V text, X integer) without rowid;"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                          "insert into W3 select 'WTK' || i, 'WT ' || i || ' ' || hex(zeroblob(60)), i from n");
+        const QString ra = QStringLiteral("create table RA (A text, B text);insert into RA values ('RA 1', 'RB 1'), ('RA 2', 'RB 2'), ('RA 3', 'RB 3');"
+                                          "create index RAB on RA (A, B)");
+        const QString rt = QStringLiteral("create table RT (K text, V text);insert into RT values ('RTK1', 'RT 1'), ('RTK2', 'RT 2'), ('RTK3', 'RT 3')");
+        const QString s = QStringLiteral(";");
+        const std::pair<const char *, QString> casos[] = {
+            // Two wiped roots of one shape, no table whose row is gone.
+            {"wipe:W1;wipe:W2", w("W1", "WU", 300, 60) + s + w("W2", "WD", 300, 60)},
+            // Two wiped roots of one shape and the one leaf of a third whose row is gone.
+            {"wipe:W1;wipe:W2;del:W4", w("W1", "WU", 300, 60) + s + w("W2", "WD", 300, 60) + s + w("W4", "WQ", 5, 60)},
+            // A root that was its one leaf, wiped, beside the one leaf of each of two tables whose
+            // rows are gone; beside one such leaf.
+            {"del:W2;del:W4;wipe:W1", w("W1", "WU", 5, 60) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
+            {"del:W2;wipe:W1", w("W1", "WU", 5, 60) + s + w("W2", "WD", 5, 60)},
+            // The one leaf of a table whose row is gone beside a wiped root, and two such leaves.
+            {"del:W2;del:W4;wipe:W1;own:W1:1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
+            // A table of two levels whose row is gone (root and three leaves) beside a wiped root.
+            {"del:W2;wipe:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 40, 60)},
+            // An index of a table with rowid, of W3's shape (two texts, then the rowid), whose row
+            // is gone, beside W3's wiped root; a table with rowid of W1's columns whose row is gone.
+            {"del:RAB;wipe:W3", w3 + s + ra},
+            {"del:RT;wipe:W1", w("W1", "WU", 300, 60) + s + rt},
+            // The one leaf of a table whose row is gone, under keys W1 holds too.
+            {"del:W2;wipe:W1", w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
+            // An inner page under an intact root damaged (three levels) beside the one leaf of a
+            // table of its shape whose row is gone: as deep as the leaves the damaged page led to.
+            {"del:W2;middle:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
+            {"del:W2;middle:W1;own:W1:297", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
+            // Its root scrambled in half beside such a leaf.
+            {"del:W2;page:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60)},
+        };
+        int n = 0;
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%d %s", ++n, dany) << QString::fromLatin1(dany) << setup;
+    }
+    void treesBesideADamagedTableWithoutRowid() { arbresDanyats(); }
     // Tables whose trees tie, nothing telling them apart: the repair gives the same copy and tells
     // the same whatever the order its hashes walk them in ("seeds"). Two added tables of Jutges'
     // shape whose indexes' pages are damaged (with their rows and Jutges' rotated too, or their
