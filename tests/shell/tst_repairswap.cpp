@@ -3543,12 +3543,18 @@ private slots:
             {"del:RT;wipe:W1", w("W1", "WU", 300, 60) + s + rt},
             // The one leaf of a table whose row is gone, under keys W1 holds too.
             {"del:W2;wipe:W1", w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
+            {"del:W2;wipe:W1;own:W1:289", w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
             // An inner page under an intact root damaged (three levels) beside the one leaf of a
             // table of its shape whose row is gone: as deep as the leaves the damaged page led to.
             {"del:W2;middle:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
             {"del:W2;middle:W1;own:W1:297", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
             // Its root scrambled in half beside such a leaf.
             {"del:W2;page:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60)},
+            // Its root (over three levels) scrambled in half beside such a leaf, or two; an inner
+            // page damaged beside two such leaves.
+            {"del:W2;page:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
+            {"del:W2;del:W4;page:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
+            {"del:W2;del:W4;middle:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
         };
         int n = 0;
         for (const auto &[dany, setup] : casos)
