@@ -3550,6 +3550,10 @@ private slots:
             {"del:W2;middle:W1;own:W1:297", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
             // Its root scrambled in half beside such a leaf.
             {"del:W2;page:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60)},
+            // The one leaf of an index whose row is gone, of W1's shape (a text, then the key of its
+            // table), beside W1's wiped root: its table's row gone too, or its table whole.
+            {"del:W2;del:W2V;wipe:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60) + QStringLiteral(";create index W2V on W2 (V)")},
+            {"del:W2V;wipe:W1;own:W1:289", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60) + QStringLiteral(";create index W2V on W2 (V)")},
             // Its root (over three levels) scrambled in half beside such a leaf, or two; an inner
             // page damaged beside two such leaves.
             {"del:W2;page:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
