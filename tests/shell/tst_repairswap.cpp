@@ -3526,30 +3526,33 @@ private slots:
         const QString s = QStringLiteral(";");
         const std::pair<const char *, QString> casos[] = {
             // Two wiped roots of one shape, no table whose row is gone.
-            {"wipe:W1;wipe:W2", w("W1", "WU", 300, 60) + s + w("W2", "WD", 300, 60)},
+            {"wipe:W1;wipe:W2;leaves:W1;leaves:W2", w("W1", "WU", 300, 60) + s + w("W2", "WD", 300, 60)},
             // Two wiped roots of one shape and the one leaf of a third whose row is gone.
-            {"wipe:W1;wipe:W2;del:W4", w("W1", "WU", 300, 60) + s + w("W2", "WD", 300, 60) + s + w("W4", "WQ", 5, 60)},
+            {"wipe:W1;wipe:W2;del:W4;leaves:W1;leaves:W2;byPage:W4", w("W1", "WU", 300, 60) + s + w("W2", "WD", 300, 60) + s + w("W4", "WQ", 5, 60)},
             // A root that was its one leaf, wiped, beside the one leaf of each of two tables whose
             // rows are gone; beside one such leaf.
             {"del:W2;del:W4;wipe:W1", w("W1", "WU", 5, 60) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
-            {"del:W2;wipe:W1", w("W1", "WU", 5, 60) + s + w("W2", "WD", 5, 60)},
+            {"del:W2;wipe:W1;byPage:W2", w("W1", "WU", 5, 60) + s + w("W2", "WD", 5, 60)},
             // The one leaf of a table whose row is gone beside a wiped root, and two such leaves.
-            {"del:W2;del:W4;wipe:W1;own:W1:1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
+            {"del:W2;del:W4;wipe:W1;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
             // A table of two levels whose row is gone (root and three leaves) beside a wiped root.
-            {"del:W2;wipe:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 40, 60)},
+            {"del:W2;wipe:W1;own:W1:289;byPage:W2", w("W1", "WU", 300, 60) + s + w("W2", "WD", 40, 60)},
             // An index of a table with rowid, of W3's shape (two texts, then the rowid), whose row
             // is gone, beside W3's wiped root; a table with rowid of W1's columns whose row is gone.
             {"del:RAB;wipe:W3", w3 + s + ra},
             {"del:RT;wipe:W1", w("W1", "WU", 300, 60) + s + rt},
-            // The one leaf of a table whose row is gone, under keys W1 holds too.
+            // The one leaf of a table whose row is gone, under keys W1 holds too: a page whose rows
+            // it took (one of them under a key its lost root held) is not told besides as one whose
+            // rows are not in the copy.
             {"del:W2;wipe:W1", w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
-            {"del:W2;wipe:W1;own:W1:289", w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
+            {"del:W2;wipe:W1;untold:5 rows of W1 or a table whose definition is lost", w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
             // An inner page under an intact root damaged (three levels) beside the one leaf of a
-            // table of its shape whose row is gone: as deep as the leaves the damaged page led to.
+            // table of its shape whose row is gone: as deep as the leaves the damaged page led to,
+            // it is taken with them, so W1 must be named as holding rows that may be another's.
             {"del:W2;middle:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
             {"del:W2;middle:W1;own:W1:297", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
             // Its root scrambled in half beside such a leaf.
-            {"del:W2;page:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60)},
+            {"del:W2;page:W1;byPage:W2;lost:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60)},
             // The one leaf of an index whose row is gone, of W1's shape (a text, then the key of its
             // table), beside W1's wiped root: its table's row gone too, or its table whole.
             {"del:W2;del:W2V;wipe:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60) + QStringLiteral(";create index W2V on W2 (V)")},
