@@ -887,6 +887,10 @@ private:
             before = taules(db);
         }
         const QHash<QString, qint64> arrel = arrels(path);
+        // The rows on each leaf page of the clean file.
+        QHash<qint64, qint64> fullesNetes;
+        for (const QVariantList &f : filesCru(path, QStringLiteral("select pageno, ncell from dbstat where pagetype = 'leaf'")))
+            fullesNetes.insert(f.value(0).toLongLong(), f.value(1).toLongLong());
         // The pages told as a table's or an index's whose definition is lost, with what each holds.
         QHash<qint64, qint64> perPagina;
         for (const QString &pas : damage.split(QLatin1Char(';')))
@@ -1256,6 +1260,17 @@ private:
                 comptadesPerTaula += m.captured(1).toLongLong();
         if (comptadesPerTaula + perdudesDePagina > perdudes)
             faults << QStringLiteral("%1 rows told lost by their table, %2 by their page: the tables that lost rows held %3").arg(comptadesPerTaula).arg(perdudesDePagina).arg(perdudes);
+        // A leaf told as one whose rows a table took on their shape alone gave it a row at least:
+        // fewer of its rows are told as not in the copy than it held.
+        static const QRegularExpression presesPerForma(QStringLiteral("the rows on pages? ([\\d, ]+), which no page leads to any longer, were taken as its own"));
+        for (const QString &line : told.split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch m = presesPerForma.match(line); m.hasMatch())
+                for (const QString &p : m.captured(1).split(QStringLiteral(", "))) {
+                    const QString perPagina = linies.value(QStringLiteral("Page ") + p);
+                    if (!perPagina.isEmpty() && perPagina.section(QLatin1Char(' '), 0, 0).toLongLong() >= fullesNetes.value(p.toLongLong()))
+                        faults << QStringLiteral("page %1 told as taken on its shape, and its %2 rows as not in the copy: \"%3\"")
+                                      .arg(p).arg(fullesNetes.value(p.toLongLong())).arg(perPagina);
+                }
         // A table named among the rows that could not be told apart (nothing tells its tree from
         // another of its shape): the user knows to look.
         for (const QString &pas : damage.split(QLatin1Char(';')))
@@ -3546,6 +3561,12 @@ private slots:
             // rows are not in the copy.
             {"del:W2;wipe:W1", w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
             {"del:W2;wipe:W1;untold:5 rows of W1 or a table whose definition is lost", w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
+            // The rows of it under keys W1's leaves hold are told once, by its page, and those W1 took
+            // are not; where W1 took none of them, the page is not named among those it took.
+            {"del:W2;wipe:W1;told:4 rows of W1 or a table whose definition is lost (which one could not be told) are not in the repaired copy",
+             w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
+            {"del:W2;wipe:W1;own:W1:289;told:5 rows of W1 or a table whose definition is lost (which one could not be told) are not in the repaired copy",
+             w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK' || i"), QStringLiteral("'WUK' || (i + 10)"))},
             // An inner page under an intact root damaged (three levels) beside the one leaf of a
             // table of its shape whose row is gone: as deep as the leaves the damaged page led to,
             // it is taken with them, so W1 must be named as holding rows that may be another's.
