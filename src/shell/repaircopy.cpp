@@ -6248,8 +6248,37 @@ QStringList senseRowidSenseArrelDeForma(sqlite3 *src, LecturaPerArrel &lectura, 
     return out;
 }
 
+// Of the n rows of the leaf at page p of src (read by lectura) that table nom of the copy d (one
+// without rowid) took as its own on their shape alone, those d does not hold there: each key is one
+// row of the table, so a row under a key it already held from another page was left out. n where
+// the leaf or the table cannot be read whole.
+qint64 noPresesDeLaFulla(LecturaPerArrel &lectura, sqlite3 *d, const QString &nom, qint64 p, qint64 n)
+{
+    int valors = 0;
+    QSet<QByteArray> files;
+    if (!d || !lectura.entrades(p, &valors, &files) || valors <= 0)
+        return n;
+    // The columns as the leaf holds them: the key's, then the rest.
+    QStringList cols;
+    {
+        Statement q(d, QStringLiteral("SELECT name FROM pragma_index_xinfo((SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk')) "
+                                      "WHERE cid >= 0 ORDER BY seqno"),
+                    nom);
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            cols << citar(text(q.stmt, 0));
+    }
+    if (cols.size() != valors)
+        return n;
+    Statement q(d, QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QLatin1Char(',')), citar(nom)));
+    int rc = SQLITE_ERROR;
+    while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW)
+        files.remove(filaComparable(q.stmt, 0, valors));
+    return rc == SQLITE_DONE ? files.size() : n;
+}
+
 // The trees of the index kind no row of the damaged file's schema names whose entries the
-// completed copy does not hold, told in *taules by their page.
+// completed copy does not hold, told in *taules by their page. A leaf a table took as its own on
+// its shape alone is told with the rows the copy did not take of it only.
 void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperada> *taules)
 {
     LecturaPerArrel lectura(src);
@@ -6264,7 +6293,12 @@ void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperad
     }
     // The depths of the trees told here whose definition is gone (no table fits them).
     std::map<int, int> perAlcada;
-    for (const auto &[pagina, entrades] : entradesSoltes(src, lectura, opened == SQLITE_OK ? d : nullptr, indexosDelPrograma())) {
+    for (auto [pagina, entrades] : entradesSoltes(src, lectura, opened == SQLITE_OK ? d : nullptr, indexosDelPrograma())) {
+        for (const TaulaRecuperada &u : std::as_const(*taules))
+            if (u.fullesPerForma.contains(pagina))
+                entrades = noPresesDeLaFulla(lectura, opened == SQLITE_OK ? d : nullptr, u.taula, pagina, entrades);
+        if (entrades == 0)
+            continue;
         TaulaRecuperada t;
         t.taula = QStringLiteral("#%1").arg(pagina);
         t.total = entrades;
@@ -6724,17 +6758,19 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
         // (Under a root that still reads as an inner page, no more trees are taken than the
         // pointers its pages lost: those tell them but where a damaged page may be one of them.)
         const bool perLaForma = (!perPunters || perComptar.contains(p)) && indexos.isEmpty() && !nomenades.contains(p);
-        if (perLaForma)
-            *perForma << p;
+        // (A leaf that gave no row, each under a key the copy held already, was not taken.)
+        qint64 preses = 0;
         Statement read(lectura.handle(), select);
         while (read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
             for (int i = 0; i < cols.size(); ++i)
                 sqlite3_bind_value(write, i + 1, sqlite3_column_value(read.stmt, i));
-            if (escriure(write)) {
-                ++*escrites;
-                *deForma += perLaForma ? 1 : 0;
-            }
+            if (escriure(write))
+                ++preses;
         }
+        *escrites += preses;
+        *deForma += perLaForma ? preses : 0;
+        if (preses > 0 && perLaForma)
+            *perForma << p;
     }
 }
 
