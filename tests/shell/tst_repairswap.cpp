@@ -3567,22 +3567,20 @@ private slots:
              w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
             {"del:W2;wipe:W1;own:W1:289;told:5 rows of W1 or a table whose definition is lost (which one could not be told) are not in the repaired copy",
              w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK' || i"), QStringLiteral("'WUK' || (i + 10)"))},
-            // An inner page under an intact root damaged (three levels) beside the one leaf of a
-            // table of its shape whose row is gone: as deep as the leaves the damaged page led to,
-            // it is taken with them, so W1 must be named as holding rows that may be another's.
-            {"del:W2;middle:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
-            {"del:W2;middle:W1;own:W1:297", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
             // Its root scrambled in half beside such a leaf.
             {"del:W2;page:W1;byPage:W2;lost:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60)},
             // The one leaf of an index whose row is gone, of W1's shape (a text, then the key of its
             // table), beside W1's wiped root: its table's row gone too, or its table whole.
             {"del:W2;del:W2V;wipe:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60) + QStringLiteral(";create index W2V on W2 (V)")},
             {"del:W2V;wipe:W1;own:W1:289", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60) + QStringLiteral(";create index W2V on W2 (V)")},
-            // Its root (over three levels) scrambled in half beside such a leaf, or two; an inner
-            // page damaged beside two such leaves.
-            {"del:W2;page:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
-            {"del:W2;del:W4;page:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
-            {"del:W2;del:W4;middle:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
+            // Its root (over three levels) scrambled in half beside such a leaf, or two: the trees
+            // its root lost (inner pages, as deep as its children) are its own whole, the rows of
+            // their inner pages too, and none of those is told again by its page; the leaves,
+            // less deep, are told by their page. An inner page damaged beside two such leaves: more
+            // leaves than the pointers it lost, all told by their page.
+            {"del:W2;page:W1;byPage:W2;own:W1:295", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
+            {"del:W2;del:W4;page:W1;byPage:W2;byPage:W4;own:W1:295", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
+            {"del:W2;del:W4;middle:W1;byPage:W2;byPage:W4;lost:W1:2", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
         };
         int n = 0;
         for (const auto &[dany, setup] : casos)
