@@ -6645,16 +6645,38 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
     }
     // (The leaves of the trees taken on their shape and their count alone, where those cannot tell
     // them: each is its own only where its index, if it has one, holds its rows.)
-    QVector<qint64> dubtosos;
+    QVector<qint64> dubtosos, interiors;
     QSet<qint64> perComptar;
     if (!altres)
-        for (const qint64 p : partsOrfes(lectura, arrel, cols, clau, textos, &dubtosos))
+        for (const qint64 p : partsOrfes(lectura, arrel, cols, clau, textos, &dubtosos)) {
+            if (lectura.tipusPagina(p) == 0x02)
+                interiors << p;
             for (const qint64 f : fullesDeLArbre(lectura, p)) {
                 if (!fulles.contains(f))
                     fulles << f;
                 if (dubtosos.contains(p))
                     perComptar.insert(f);
             }
+        }
+    // (The inner pages below its root its own tree still names: a read in order that stopped at a
+    // damaged page, and the read from its far end, pass over the rows some of them hold.)
+    {
+        QVector<qint64> pendents;
+        if (lectura.tipusPagina(arrel, &pendents) != 0x02)
+            pendents.clear();
+        QSet<qint64> vistes{arrel};
+        while (!pendents.isEmpty()) {
+            const qint64 q = pendents.takeLast();
+            if (vistes.contains(q))
+                continue;
+            vistes.insert(q);
+            QVector<qint64> sota;
+            if (lectura.tipusPagina(q, &sota) == 0x02) {
+                interiors << q;
+                pendents += sota;
+            }
+        }
+    }
     QStringList names;
     for (const QString &c : cols)
         names << citar(c);
@@ -6738,6 +6760,8 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
             }
         }
     }
+    // (The leaves taken as the table's.)
+    QSet<qint64> preses;
     for (const qint64 p : std::as_const(fulles)) {
         if (!lectura.senseRowidDeForma(p, cols, clau, textos))
             continue;
@@ -6755,22 +6779,57 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
         }
         if (!seves)
             continue;
+        preses.insert(p);
         // (Under a root that still reads as an inner page, no more trees are taken than the
         // pointers its pages lost: those tell them but where a damaged page may be one of them.)
         const bool perLaForma = (!perPunters || perComptar.contains(p)) && indexos.isEmpty() && !nomenades.contains(p);
         // (A leaf that gave no row, each under a key the copy held already, was not taken.)
-        qint64 preses = 0;
+        qint64 deLaFulla = 0;
         Statement read(lectura.handle(), select);
         while (read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
             for (int i = 0; i < cols.size(); ++i)
                 sqlite3_bind_value(write, i + 1, sqlite3_column_value(read.stmt, i));
             if (escriure(write))
-                ++preses;
+                ++deLaFulla;
         }
-        *escrites += preses;
-        *deForma += perLaForma ? preses : 0;
-        if (preses > 0 && perLaForma)
+        *escrites += deLaFulla;
+        *deForma += perLaForma ? deLaFulla : 0;
+        if (deLaFulla > 0 && perLaForma)
             *perForma << p;
+    }
+    // A tree below its root (one its pages name, or one no page names) whose every leaf was taken
+    // holds rows on its inner pages too, each between the leaves it leads to: read whole, they are
+    // the table's as its leaves are (checked against its indexes where its leaves were), and it is
+    // named as they were.
+    for (const qint64 p : std::as_const(interiors)) {
+        const QVector<qint64> sota = fullesDeLArbre(lectura, p);
+        if (sota.isEmpty() || !std::all_of(sota.cbegin(), sota.cend(), [&](qint64 f) { return preses.contains(f); })
+            || !lectura.senseRowidDeForma(p, cols, clau, textos))
+            continue;
+        const bool comprovar = std::any_of(sota.cbegin(), sota.cend(), [&](qint64 f) {
+            return !(propies && ((perPunters && !perComptar.contains(f)) || nomenades.contains(f)));
+        });
+        qint64 delArbre = 0;
+        Statement read(lectura.handle(), select);
+        while (read.stmt && sqlite3_step(read.stmt) == SQLITE_ROW) {
+            bool seva = true;
+            int desde = int(cols.size());
+            for (const auto &[te, entrades] : std::as_const(indexos)) {
+                seva = seva && (!comprovar || entrades.contains(filaComparable(read.stmt, desde, int(te.size()))));
+                desde += int(te.size());
+            }
+            if (!seva)
+                continue;
+            for (int i = 0; i < cols.size(); ++i)
+                sqlite3_bind_value(write, i + 1, sqlite3_column_value(read.stmt, i));
+            if (escriure(write))
+                ++delArbre;
+        }
+        *escrites += delArbre;
+        if (delArbre > 0 && std::any_of(sota.cbegin(), sota.cend(), [&](qint64 f) { return perForma->contains(f); })) {
+            *perForma << p;
+            *deForma += delArbre;
+        }
     }
 }
 
