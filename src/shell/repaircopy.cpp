@@ -6248,36 +6248,40 @@ QStringList senseRowidSenseArrelDeForma(sqlite3 *src, LecturaPerArrel &lectura, 
     return out;
 }
 
-// Of the n rows of the leaf at page p of src (read by lectura) that table nom of the copy d (one
-// without rowid) took as its own on their shape alone, those d does not hold there: each key is one
-// row of the table, so a row under a key it already held from another page was left out. n where
-// the leaf or the table cannot be read whole.
-qint64 noPresesDeLaFulla(LecturaPerArrel &lectura, sqlite3 *d, const QString &nom, qint64 p, qint64 n)
+// Of the n rows of the tree at page p of src (read by lectura) that the tables noms of the copy d
+// (without rowid) took as their own on their shape alone, those d holds in none of them: each key is
+// one row of a table, so a row under a key it already held from another page was left out. n where
+// the tree or a table cannot be read whole.
+qint64 noPresesDeLArbre(LecturaPerArrel &lectura, sqlite3 *d, const QStringList &noms, qint64 p, qint64 n)
 {
     int valors = 0;
     QSet<QByteArray> files;
     if (!d || !lectura.entrades(p, &valors, &files) || valors <= 0)
         return n;
-    // The columns as the leaf holds them: the key's, then the rest.
-    QStringList cols;
-    {
-        Statement q(d, QStringLiteral("SELECT name FROM pragma_index_xinfo((SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk')) "
-                                      "WHERE cid >= 0 ORDER BY seqno"),
-                    nom);
-        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
-            cols << citar(text(q.stmt, 0));
+    for (const QString &nom : noms) {
+        // The columns as the tree holds them: the key's, then the rest.
+        QStringList cols;
+        {
+            Statement q(d, QStringLiteral("SELECT name FROM pragma_index_xinfo((SELECT name FROM pragma_index_list(?1) WHERE origin = 'pk')) "
+                                          "WHERE cid >= 0 ORDER BY seqno"),
+                        nom);
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                cols << citar(text(q.stmt, 0));
+        }
+        if (cols.size() != valors)
+            return n;
+        Statement q(d, QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QLatin1Char(',')), citar(nom)));
+        int rc = SQLITE_ERROR;
+        while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW)
+            files.remove(filaComparable(q.stmt, 0, valors));
+        if (rc != SQLITE_DONE)
+            return n;
     }
-    if (cols.size() != valors)
-        return n;
-    Statement q(d, QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QLatin1Char(',')), citar(nom)));
-    int rc = SQLITE_ERROR;
-    while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW)
-        files.remove(filaComparable(q.stmt, 0, valors));
-    return rc == SQLITE_DONE ? files.size() : n;
+    return files.size();
 }
 
 // The trees of the index kind no row of the damaged file's schema names whose entries the
-// completed copy does not hold, told in *taules by their page. A leaf a table took as its own on
+// completed copy does not hold, told in *taules by their page. A tree a table took as its own on
 // its shape alone is told with the rows the copy did not take of it only.
 void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperada> *taules)
 {
@@ -6294,9 +6298,12 @@ void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperad
     // The depths of the trees told here whose definition is gone (no table fits them).
     std::map<int, int> perAlcada;
     for (auto [pagina, entrades] : entradesSoltes(src, lectura, opened == SQLITE_OK ? d : nullptr, indexosDelPrograma())) {
+        QStringList preses;
         for (const TaulaRecuperada &u : std::as_const(*taules))
             if (u.fullesPerForma.contains(pagina))
-                entrades = noPresesDeLaFulla(lectura, opened == SQLITE_OK ? d : nullptr, u.taula, pagina, entrades);
+                preses << u.taula;
+        if (!preses.isEmpty())
+            entrades = noPresesDeLArbre(lectura, opened == SQLITE_OK ? d : nullptr, preses, pagina, entrades);
         if (entrades == 0)
             continue;
         TaulaRecuperada t;
