@@ -1261,13 +1261,15 @@ private:
         if (comptadesPerTaula + perdudesDePagina > perdudes)
             faults << QStringLiteral("%1 rows told lost by their table, %2 by their page: the tables that lost rows held %3").arg(comptadesPerTaula).arg(perdudesDePagina).arg(perdudes);
         // A leaf told as one whose rows a table took on their shape alone gave it a row at least:
-        // fewer of its rows are told as not in the copy than it held.
+        // fewer of its rows are told as not in the copy than it held. (An inner page so told stands
+        // for its tree.)
         static const QRegularExpression presesPerForma(QStringLiteral("the rows on pages? ([\\d, ]+), which no page leads to any longer, were taken as its own"));
         for (const QString &line : told.split(QLatin1Char('\n')))
             if (const QRegularExpressionMatch m = presesPerForma.match(line); m.hasMatch())
                 for (const QString &p : m.captured(1).split(QStringLiteral(", "))) {
                     const QString perPagina = linies.value(QStringLiteral("Page ") + p);
-                    if (!perPagina.isEmpty() && perPagina.section(QLatin1Char(' '), 0, 0).toLongLong() >= fullesNetes.value(p.toLongLong()))
+                    if (!perPagina.isEmpty() && fullesNetes.contains(p.toLongLong())
+                        && perPagina.section(QLatin1Char(' '), 0, 0).toLongLong() >= fullesNetes.value(p.toLongLong()))
                         faults << QStringLiteral("page %1 told as taken on its shape, and its %2 rows as not in the copy: \"%3\"")
                                       .arg(p).arg(fullesNetes.value(p.toLongLong())).arg(perPagina);
                 }
@@ -3579,6 +3581,9 @@ private slots:
             // less deep, are told by their page. An inner page damaged beside two such leaves: more
             // leaves than the pointers it lost, all told by their page.
             {"del:W2;page:W1;byPage:W2;own:W1:295", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
+            // Its root (over three levels) wiped: the trees under it, taken on their shape alone,
+            // come back whole, the rows of their inner pages too.
+            {"wipe:W1;own:W1:295;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w("W1", "WU", 300, 250)},
             {"del:W2;del:W4;page:W1;byPage:W2;byPage:W4;own:W1:295", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
             {"del:W2;del:W4;middle:W1;byPage:W2;byPage:W4;lost:W1:2", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
         };
