@@ -3583,7 +3583,7 @@ private slots:
             {"del:W2;page:W1;byPage:W2;own:W1:295", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
             // Its root (over three levels) wiped: the trees under it, taken on their shape alone,
             // come back whole, the rows of their inner pages too.
-            {"wipe:W1;own:W1:295;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w("W1", "WU", 300, 250)},
+            {"wipe:W1;own:W1:295;told:W1: recovered 0 rows read through its own tree;told:also holds under it 295 rows taken by their shape alone;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w("W1", "WU", 300, 250)},
             {"del:W2;del:W4;page:W1;byPage:W2;byPage:W4;own:W1:295", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
             {"del:W2;del:W4;middle:W1;byPage:W2;byPage:W4;lost:W1:2", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
         };
