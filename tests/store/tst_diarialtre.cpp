@@ -1,0 +1,337 @@
+// Another program writes the file (a real process on the same file) at each step of its
+// transaction while this one opens it: every row that program commits stays, a journal it left
+// when it was killed is played back, and a journal or log of another file left at the name is
+// never played into ours.
+#include <QtTest>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "common/databasefile.h"
+#include "store/database.h"
+#include "store/storeerror.h"
+#include "support/testenv.h"
+#include "support/testmain.h"
+
+namespace {
+
+// The other program: opens the file named by TST_DIARI_ALTRE (through the plain layer when
+// TST_DIARI_CAPA says so, as a program that does not stamp its journals), runs each line it is
+// given as SQL and answers "ok" or the error, until its input ends.
+class AltreEscriptor {
+public:
+    explicit AltreEscriptor(const QString &path, const QString &capa = QString())
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("TST_DIARI_ALTRE"), path);
+        if (!capa.isEmpty())
+            e.insert(QStringLiteral("TST_DIARI_CAPA"), capa);
+        m_proces.setProcessEnvironment(e);
+        m_proces.start(QCoreApplication::applicationFilePath(), {});
+        m_proces.waitForStarted(30000);
+    }
+    ~AltreEscriptor() { acabar(); }
+    // The answer to sql ("ok", or the error).
+    QString ordre(const QString &sql)
+    {
+        m_proces.write(sql.toUtf8() + '\n');
+        m_proces.waitForBytesWritten(30000);
+        while (!m_proces.canReadLine())
+            if (!m_proces.waitForReadyRead(60000))
+                return QStringLiteral("no answer");
+        return QString::fromUtf8(m_proces.readLine()).trimmed();
+    }
+    // Killed where it stands (kill -9): what it wrote stays as it is on the disk.
+    void matar()
+    {
+        m_proces.kill();
+        m_proces.waitForFinished(30000);
+    }
+    void acabar()
+    {
+        if (m_proces.state() == QProcess::NotRunning)
+            return;
+        m_proces.closeWriteChannel();
+        m_proces.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_proces;
+};
+
+QStringList etiquetes(store::Database &db)
+{
+    QStringList r;
+    for (const QVariantList &row : db.rows(QStringLiteral("select Etiqueta from Fila order by Etiqueta")))
+        r << row.value(0).toString();
+    return r;
+}
+
+QByteArray bytesDelFitxer(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TstDiariAltre : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TestEnv> env;
+    int espera = 0;
+
+    QString fitxerNou(const QString &nom, int pagina = 4096)
+    {
+        const QString path = env->path(nom);
+        common::removeDatabaseFile(path);
+        store::Database db = store::Database::create(path);
+        db.execute(QStringLiteral("PRAGMA page_size=%1").arg(pagina));
+        db.execute(QStringLiteral("VACUUM"));
+        db.execute(QStringLiteral("create table Fila (Etiqueta TEXT, b BLOB)"));
+        db.execute(QStringLiteral("insert into Fila values ('A0', NULL)"));
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        env = std::make_unique<testsupport::TestEnv>(false);
+        espera = store::esperaBloqueigMs();
+        store::setEsperaBloqueigMs(300);
+    }
+    void cleanupTestCase() { store::setEsperaBloqueigMs(espera); }
+
+    // The other program stands at a step of its write (or was killed there) while the file is
+    // opened; then it goes on (or not). The rows in the end are counted by their tags.
+    void openingWhileAnotherProgramWrites_data()
+    {
+        QTest::addColumn<QString>("capa");      // the other program's layer: "" the program's, "unix" plain
+        QTest::addColumn<QStringList>("abans"); // what it does before the open
+        QTest::addColumn<QString>("despres");   // then: SQL, "kill" (-9) or "" (nothing)
+        QTest::addColumn<bool>("obre");         // whether the open goes through
+        QTest::addColumn<QString>("files");     // the rows in the end
+        const QString gran = QStringLiteral("randomblob(300000)");
+        const QStringList escriuGran{QStringLiteral("PRAGMA cache_size=2"), QStringLiteral("BEGIN IMMEDIATE"),
+                                     QStringLiteral("insert into Fila values ('B1', %1)").arg(gran)};
+        QTest::newRow("begun, nothing written") << QString() << QStringList{"BEGIN IMMEDIATE"}
+                                                << "insert into Fila values ('B1', NULL); COMMIT" << true << "A0,B1";
+        QTest::newRow("a row in its cache") << QString() << QStringList{"BEGIN IMMEDIATE", "insert into Fila values ('B1', NULL)"}
+                                            << "COMMIT" << true << "A0,B1";
+        QTest::newRow("a row in its cache, rolled back")
+            << QString() << QStringList{"BEGIN IMMEDIATE", "insert into Fila values ('B1', NULL)"} << "ROLLBACK" << true << "A0";
+        QTest::newRow("committed, idle") << QString() << QStringList{"insert into Fila values ('B1', NULL)"} << "" << true << "A0,B1";
+        QTest::newRow("a row in its cache, killed")
+            << QString() << QStringList{"BEGIN IMMEDIATE", "insert into Fila values ('B1', NULL)"} << "kill" << true << "A0";
+        // Killed with pages of its write in the file: the journal is hot.
+        QTest::newRow("spilled, killed") << QString() << (escriuGran + QStringList{"!kill"}) << "" << true << "A0";
+        QTest::newRow("spilled, killed, persisted journal")
+            << QString() << (QStringList{"PRAGMA journal_mode=PERSIST", "insert into Fila values ('B0', NULL)"} + escriuGran + QStringList{"!kill"}) << ""
+            << true << "A0,B0";
+        QTest::newRow("spilled, killed, truncated journal")
+            << QString() << (QStringList{"PRAGMA journal_mode=TRUNCATE", "insert into Fila values ('B0', NULL)"} + escriuGran + QStringList{"!kill"})
+            << "" << true << "A0,B0";
+        QTest::newRow("persisted journal, committed, idle")
+            << QString() << QStringList{"PRAGMA journal_mode=PERSIST", "insert into Fila values ('B1', NULL)"} << "" << true << "A0,B1";
+        QTest::newRow("a plain writer spilled a new table, killed")
+            << "unix" << QStringList{"PRAGMA cache_size=2", "BEGIN IMMEDIATE", "create table Altra (x)",
+                                     QStringLiteral("insert into Fila values ('B1', %1)").arg(gran), "!kill"}
+            << "" << true << "A0";
+        QTest::newRow("log mode, committed, open") << QString()
+                                                   << QStringList{"PRAGMA journal_mode=WAL", "insert into Fila values ('B1', NULL)"} << ""
+                                                   << true << "A0,B1";
+        QTest::newRow("log mode, committed, killed")
+            << QString() << QStringList{"PRAGMA journal_mode=WAL", "insert into Fila values ('B1', NULL)"} << "kill" << true << "A0,B1";
+    }
+    void openingWhileAnotherProgramWrites()
+    {
+        QFETCH(QString, capa);
+        QFETCH(QStringList, abans);
+        QFETCH(QString, despres);
+        QFETCH(bool, obre);
+        QFETCH(QString, files);
+        const QString path = fitxerNou(QStringLiteral("copa.mdb"));
+        AltreEscriptor altre(path, capa);
+        for (const QString &sql : abans) {
+            if (sql == QLatin1String("!kill"))
+                altre.matar();
+            else
+                QCOMPARE(altre.ordre(sql), QStringLiteral("ok"));
+        }
+        QString error;
+        std::optional<store::Database> db;
+        try {
+            db.emplace(store::Database::open(path));
+            etiquetes(*db);
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        if (despres == QLatin1String("kill"))
+            altre.matar();
+        else if (!despres.isEmpty())
+            QCOMPARE(altre.ordre(despres), QStringLiteral("ok"));
+        altre.acabar();
+        QVERIFY2(error.isEmpty() == obre, qPrintable(error));
+        if (!db)
+            db.emplace(store::Database::open(path));
+        QCOMPARE(etiquetes(*db).join(u','), files);
+        QCOMPARE(db->integrityProblems(), QStringList());
+    }
+
+    // A journal or a log of another file (a copy of this one that went its own way, or another
+    // file altogether) put at the name is never played into ours: the open refuses, and both files
+    // stay as they were.
+    void foreignCompanionNeverPlayedIn_data()
+    {
+        QTest::addColumn<QString>("quin");   // "journal" or "wal"
+        QTest::addColumn<bool>("copia");     // the other file a copy of ours
+        QTest::addColumn<int>("pagina");     // the other file's page size
+        for (const QString &quin : {QStringLiteral("journal"), QStringLiteral("wal")})
+            for (const bool copia : {true, false})
+                for (const int pagina : {4096, 1024})
+                    QTest::addRow("%s of %s, page %d", qPrintable(quin), copia ? "a copy" : "another file", pagina)
+                        << quin << copia << pagina;
+    }
+    void foreignCompanionNeverPlayedIn()
+    {
+        QFETCH(QString, quin);
+        QFETCH(bool, copia);
+        QFETCH(int, pagina);
+        const QString path = fitxerNou(QStringLiteral("nostre.mdb"));
+        const QString altrePath = env->path(QStringLiteral("altre.mdb"));
+        if (copia) {
+            common::removeDatabaseFile(altrePath);
+            QVERIFY(QFile::copy(path, altrePath));
+            if (pagina != 4096) {
+                store::Database d = store::Database::open(altrePath);
+                d.execute(QStringLiteral("PRAGMA page_size=%1").arg(pagina));
+                d.execute(QStringLiteral("VACUUM"));
+            }
+        } else {
+            fitxerNou(QStringLiteral("altre.mdb"), pagina);
+        }
+        {
+            AltreEscriptor altre(altrePath);
+            if (quin == QLatin1String("wal")) {
+                QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', randomblob(20000))"), QStringLiteral("ok"));
+            } else {
+                QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', randomblob(300000))"), QStringLiteral("ok"));
+            }
+            altre.matar();
+        }
+        const QString company = path + u'-' + quin;
+        QVERIFY(QFile::exists(altrePath + u'-' + quin));
+        QVERIFY(QFile::copy(altrePath + u'-' + quin, company));
+        const QByteArray nostre = bytesDelFitxer(path), seu = bytesDelFitxer(company);
+        QString error;
+        try {
+            store::Database db = store::Database::open(path);
+            error = QStringLiteral("opened: ") + etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number());
+        }
+        if (error == QLatin1String("3051")) {
+            QVERIFY(bytesDelFitxer(path) == nostre);
+            QVERIFY(bytesDelFitxer(company) == seu);
+        }
+        QFile::remove(company);
+        const QStringList restants = [&] {
+            store::Database db = store::Database::open(path);
+            return etiquetes(db);
+        }();
+        QCOMPARE(restants, QStringList{QStringLiteral("A0")});
+        QVERIFY2(error == QLatin1String("3051") || error == QLatin1String("opened: A0"), qPrintable(error));
+    }
+
+    // A journal of another file put at the name while another program holds the file's write lock
+    // without having written anything yet (its own journal not begun): the open must not take it
+    // for that writer's. Once the writer ends without writing, nothing deletes it, and the next
+    // read of our connection would play it back into the file.
+    void foreignJournalBesideAWriterThatHasWrittenNothing_data()
+    {
+        QTest::addColumn<QString>("final");  // how the writer ends
+        QTest::newRow("rolls back") << "ROLLBACK";
+        QTest::newRow("commits nothing") << "COMMIT";
+    }
+    void foreignJournalBesideAWriterThatHasWrittenNothing()
+    {
+        QFETCH(QString, final);
+        const QString path = fitxerNou(QStringLiteral("nostre.mdb"));
+        const QString altrePath = fitxerNou(QStringLiteral("altre.mdb"));
+        {
+            AltreEscriptor altre(altrePath);
+            QCOMPARE(altre.ordre("update Fila set Etiqueta = 'ALTRE0'"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("alter table Fila rename to Altra"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("insert into Altra values ('ALTRE', randomblob(300000))"), QStringLiteral("ok"));
+            altre.matar();
+        }
+        AltreEscriptor escriptor(path);
+        QCOMPARE(escriptor.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+        const QString diari = path + QStringLiteral("-journal");
+        QVERIFY(QFile::copy(altrePath + QStringLiteral("-journal"), diari));
+        QString resultat;
+        try {
+            store::Database db = store::Database::open(path);
+            QCOMPARE(escriptor.ordre(final), QStringLiteral("ok"));
+            resultat = QStringLiteral("opened: ") + etiquetes(db).join(u',');
+            const QStringList problemes = db.integrityProblems();
+            if (!problemes.isEmpty())
+                resultat += QStringLiteral(" damaged: ") + problemes.join(u' ');
+        } catch (const store::StoreError &e) {
+            resultat = QString::number(e.number()) + u' ' + e.description();
+        }
+        escriptor.acabar();
+        const bool hiEs = QFile::exists(diari);
+        QFile::remove(diari);
+        QVERIFY2(resultat == QLatin1String("opened: A0") || resultat.startsWith(QLatin1String("3051 ")), qPrintable(resultat));
+        QString despres;
+        try {
+            store::Database db = store::Database::open(path);
+            despres = etiquetes(db).join(u',') + u' ' + db.integrityProblems().join(u' ');
+        } catch (const store::StoreError &e) {
+            despres = QString::number(e.number()) + u' ' + e.description();
+        }
+        qInfo() << "open:" << resultat << "journal left:" << hiEs << "the file then:" << despres;
+        QCOMPARE(despres.trimmed(), QStringLiteral("A0"));
+        QVERIFY2(hiEs, "the journal of the other file was removed");
+    }
+};
+
+TORVEL_TEST_CLASS(TstDiariAltre)
+
+TORVEL_TEST_CHILD(diariAltre, "TST_DIARI_ALTRE", [] {
+    sqlite3 *h = nullptr;
+    const QByteArray capa = qgetenv("TST_DIARI_CAPA");
+    if (sqlite3_open_v2(QFile::encodeName(qEnvironmentVariable("TST_DIARI_ALTRE")).constData(), &h, SQLITE_OPEN_READWRITE,
+                        capa.isEmpty() ? nullptr : capa.constData())
+        != SQLITE_OK)
+        return 1;
+    sqlite3_busy_timeout(h, 5000);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        char *err = nullptr;
+        const int rc = sqlite3_exec(h, line.c_str(), nullptr, nullptr, &err);
+        std::printf("%s\n", rc == SQLITE_OK ? "ok" : err ? err : "error");
+        std::fflush(stdout);
+        sqlite3_free(err);
+    }
+    sqlite3_close(h);
+    return 0;
+})
+
+#include "tst_diarialtre.moc"
