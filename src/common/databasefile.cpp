@@ -274,12 +274,16 @@ bool judiciDelDiari(const FitxerDeLaCapa &base, const QString &journal, bool *un
 }
 
 // Whether the journal at `journal` may be the one of the database at path (judiciDelDiari()).
-// Only a journal no writer holds is ever played back: SQLite takes one as unfinished only while no
-// connection holds the lock it writes the database under, and a writer at work deletes or rewrites
-// its own. So a journal is judged only then, and a judgment refuses it only when the lock was free
-// before and after it and a second one, read again, found the same bytes in the header and in the
-// journal: a writer that committed, rolled back or began again in between changes them (each
-// transaction moves the count of changes on, or draws a new stamp and a new check's seed).
+// A judgment refuses it only when a second one, read again, found the same bytes in the header and
+// in the journal: a writer that committed, rolled back or began again in between changes them
+// (each transaction moves the count of changes on, or draws a new stamp and a new check's seed).
+// SQLite plays a journal back only while no connection holds the lock it writes the database
+// under. A writer holding it does not own what lies at the journal's name until it writes its own
+// there (it deletes, cuts or rewrites only a journal it wrote): one found while it has written
+// nothing yet is played back once it ends. So a journal whose stamp or record of the first page
+// names another state of the database is refused whether or not a writer holds the lock; one
+// that tells nothing of whose it is (untold) is refused only when the lock was free before,
+// between and after the two judgments, for a writer at work may not have written that much yet.
 bool journalOfDatabase(const QString &path, const QString &journal, bool *untold = nullptr)
 {
     const FitxerDeLaCapa base(path);
@@ -288,10 +292,16 @@ bool journalOfDatabase(const QString &path, const QString &journal, bool *untold
     for (int intent = 0; intent < 3; ++intent) {
         Llegit primer, segon;
         bool senseRes = false;
-        if (base.escriptorViu() || judiciDelDiari(base, journal, nullptr, &primer) || base.escriptorViu()
-            || judiciDelDiari(base, journal, &senseRes, &segon) || base.escriptorViu())
+        bool lliure = !base.escriptorViu();
+        if (judiciDelDiari(base, journal, nullptr, &primer))
             return true;
+        lliure = !base.escriptorViu() && lliure;
+        if (judiciDelDiari(base, journal, &senseRes, &segon))
+            return true;
+        lliure = !base.escriptorViu() && lliure;
         if (primer == segon) {
+            if (senseRes && !lliure)
+                return true;
             if (untold)
                 *untold = senseRes;
             return false;

@@ -1433,11 +1433,9 @@ private slots:
             return;
         }
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        // A left journal is judged; a writer's at work is not judged at all, and the writer does
-        // then what it did between the reads.
-        QCOMPARE(cops > 0, deixat);
-        if (cops == 0)
-            QCOMPARE(exec(aLaCruilla), QString());
+        // Every journal is judged, a writer's at work as well: the writer did its step between
+        // the reads of the first judgment.
+        QVERIFY(cops > 0);
         if (!sqlite3_get_autocommit(w))
             QCOMPARE(exec("COMMIT"), QString());
         QCOMPARE(column(obert, "select n from Fila order by n").join(u','), files);
