@@ -454,6 +454,38 @@ bool diariSenseMarca(const QString &journal)
     return true;
 }
 
+// Whether the log at `log`, whose header is SQLite's, may be its database's. SQLite takes a log at
+// the name as the database's whatever the database's header says, and writes its pages into the
+// database when it next gives up the log. A database in log mode says so in its header before any
+// log of it is written and until its last log is gone (the header goes back only after the log is
+// put in and deleted): so a log that holds anything past its header, beside a database whose
+// header says it keeps a rollback journal, is another database's (or the log of a copy that went
+// on in log mode). The log is looked at twice, the header read in between, for a writer to change
+// the mode meanwhile (the log then deleted, or a new one begun with new salts); a database whose
+// header cannot be read is not held against the log.
+bool logDeLaBase(const QString &log)
+{
+    constexpr int CapcaleraDelLog = 32;
+    const FitxerDeLaCapa base(log.chopped(4));
+    if (!base.obert())
+        return true;
+    for (int intent = 0; intent < 3; ++intent) {
+        QByteArray primer, segon;
+        qint64 midaPrimer = 0, midaSegon = 0;
+        if (!firstBytes(log, &primer, &midaPrimer, 512) || midaPrimer <= CapcaleraDelLog)
+            return true;
+        QByteArray cap(20, '\0');
+        if (!base.llegir(cap.data(), int(cap.size()), 0) || !cap.startsWith(QByteArray("SQLite format 3\0", 16)))
+            return true;
+        if (!firstBytes(log, &segon, &midaSegon, 512))
+            return true;
+        if (primer == segon && midaPrimer == midaSegon)
+            return cap.at(18) == 2 || cap.at(19) == 2;
+    }
+    // Still changing under the looks: a writer at work on it, in log mode.
+    return true;
+}
+
 }  // namespace
 
 bool isDatabaseCompanion(const QString &path)
@@ -483,7 +515,8 @@ bool isDatabaseCompanion(const QString &path)
         return judici >= 0 ? judici != 0 : diariSenseMarca(path);
     }
     if (path.endsWith(QLatin1String("-wal")))
-        return startsLike(bytes, QByteArray("\x37\x7f\x06\x82", 4)) || startsLike(bytes, QByteArray("\x37\x7f\x06\x83", 4));
+        return (startsLike(bytes, QByteArray("\x37\x7f\x06\x82", 4)) || startsLike(bytes, QByteArray("\x37\x7f\x06\x83", 4)))
+               && logDeLaBase(path);
     if (path.endsWith(QLatin1String("-shm"))) {
         // Whole regions of shared memory, beginning with the version of its index (or not yet written).
         static const QByteArray version("\x18\xe2\x2d\x00", 4);
