@@ -263,16 +263,19 @@ private slots:
     void foreignJournalBesideAWriterThatHasWrittenNothing_data()
     {
         QTest::addColumn<QString>("final");  // how the writer ends
-        QTest::newRow("rolls back") << "ROLLBACK";
-        QTest::newRow("commits nothing") << "COMMIT";
+        QTest::addColumn<QString>("capa");   // the layer the other file's journal was written through
+        QTest::newRow("rolls back") << "ROLLBACK" << QString();
+        QTest::newRow("commits nothing") << "COMMIT" << QString();
+        QTest::newRow("rolls back, a plain writer's journal") << "ROLLBACK" << "unix";
     }
     void foreignJournalBesideAWriterThatHasWrittenNothing()
     {
         QFETCH(QString, final);
+        QFETCH(QString, capa);
         const QString path = fitxerNou(QStringLiteral("nostre.mdb"));
         const QString altrePath = fitxerNou(QStringLiteral("altre.mdb"));
         {
-            AltreEscriptor altre(altrePath);
+            AltreEscriptor altre(altrePath, capa);
             QCOMPARE(altre.ordre("update Fila set Etiqueta = 'ALTRE0'"), QStringLiteral("ok"));
             QCOMPARE(altre.ordre("alter table Fila rename to Altra"), QStringLiteral("ok"));
             QCOMPARE(altre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
