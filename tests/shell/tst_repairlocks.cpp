@@ -245,6 +245,96 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select group_concat(n) from (select n from Fila order by n)")).toString(), files);
         QVERIFY(db.integrityProblems().isEmpty());
     }
+
+    // A journal of another file at the name while a connection holds the file's write lock and
+    // has written nothing yet: no journal there is that writer's, and nothing removes the other
+    // file's once the writer ends, so the next reader would play it back. The open, the save over
+    // the file and the repair's hold (before it waits for the writer) all refuse it, and the file
+    // and the journal stay as they were.
+    void anotherFilesJournalBesideAWriterThatHasWrittenNothing_data()
+    {
+        QTest::addColumn<QString>("accio");
+        for (const char *accio : {"open", "save over", "repair hold"})
+            QTest::newRow(accio) << QString::fromLatin1(accio);
+    }
+    void anotherFilesJournalBesideAWriterThatHasWrittenNothing()
+    {
+        QFETCH(QString, accio);
+        testsupport::TestEnv env(false);
+        const QString path = env.path(QStringLiteral("copa.mdb")), journal = path + QStringLiteral("-journal");
+        const QString altre = env.path(QStringLiteral("altre.mdb"));
+        for (const QString &p : {path, altre}) {
+            store::Database db = store::Database::create(p);
+            db.execute(QStringLiteral("create table Fila (n INTEGER PRIMARY KEY, b BLOB)"));
+            db.execute(QStringLiteral("insert into Fila values (0, NULL)"));
+        }
+        sqlite3 *w = nullptr, *a = nullptr;
+        auto tancar = qScopeGuard([&] {
+            sqlite3_close(w);
+            sqlite3_close(a);
+        });
+        const auto exec = [](sqlite3 *c, const char *sql) {
+            char *err = nullptr;
+            const int rc = sqlite3_exec(c, sql, nullptr, nullptr, &err);
+            const QString e = err ? QString::fromUtf8(err) : QString();
+            sqlite3_free(err);
+            return rc == SQLITE_OK ? QString() : QStringLiteral("%1: %2").arg(QString::fromLatin1(sql), e);
+        };
+        // The writer at our file: the lock taken, nothing written.
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &w, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(exec(w, "BEGIN IMMEDIATE"), QString());
+        // The other file's journal, taken while its write had spilled pages into it.
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(altre).constData(), &a, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(exec(a, "PRAGMA cache_size=2; BEGIN IMMEDIATE; DELETE FROM Fila; INSERT INTO Fila VALUES (1, randomblob(200000))"),
+                 QString());
+        QVERIFY(QFile::copy(altre + QStringLiteral("-journal"), journal));
+        QCOMPARE(exec(a, "ROLLBACK"), QString());
+        QFile j(journal);
+        QVERIFY(j.open(QIODevice::ReadOnly));
+        const QByteArray seu = j.readAll();
+        j.close();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray nostre = f.readAll();
+        f.close();
+
+        if (accio == QLatin1String("open")) {
+            QString error;
+            try {
+                store::Database db = store::Database::open(path);
+            } catch (const store::StoreError &e) {
+                error = QString::number(e.number()) + u' ' + e.description();
+            }
+            QVERIFY2(error.startsWith(QStringLiteral("3051 ")) && error.contains(journal), qPrintable(error));
+        } else if (accio == QLatin1String("save over")) {
+            common::FileReplacement r(path);
+            QVERIFY(!r.working().isEmpty());
+            {
+                store::Database nou = store::Database::create(r.working());
+                nou.execute(QStringLiteral("create table Fila (n INTEGER PRIMARY KEY, b BLOB)"));
+            }
+            const QString motiu = r.commit();
+            QVERIFY2(r.failure() == common::ReplaceFailure::Journal, qPrintable(QStringLiteral("%1 (%2)").arg(motiu).arg(int(r.failure()))));
+        } else {
+            shell::FitxerRetingut retingut(path, 0, false);
+            QCOMPARE(int(retingut.estat()), int(shell::FitxerRetingut::Estat::NoEsPot));
+            QCOMPARE(retingut.diariAlie(), journal);
+        }
+        // The writer ends without writing: the file and the other file's journal are untouched.
+        QCOMPARE(exec(w, "ROLLBACK"), QString());
+        sqlite3_close(w);
+        w = nullptr;
+        QVERIFY(j.open(QIODevice::ReadOnly));
+        QVERIFY(j.readAll() == seu);
+        j.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == nostre);
+        f.close();
+        QVERIFY(QFile::remove(journal));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select group_concat(n) from Fila")).toString(), QStringLiteral("0"));
+        QVERIFY(db.integrityProblems().isEmpty());
+    }
 };
 
 TORVEL_TEST_CLASS(TstRepairLocks)
