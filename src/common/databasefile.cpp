@@ -474,6 +474,8 @@ bool logDeLaBase(const QString &log)
         qint64 midaPrimer = 0, midaSegon = 0;
         if (!firstBytes(log, &primer, &midaPrimer, 512) || midaPrimer <= CapcaleraDelLog)
             return true;
+        if (const auto &hook = journalJudgmentHook())
+            hook(log);
         QByteArray cap(20, '\0');
         if (!base.llegir(cap.data(), int(cap.size()), 0) || !cap.startsWith(QByteArray("SQLite format 3\0", 16)))
             return true;

@@ -40,11 +40,12 @@ bool readDatabaseFile(const QString &path, const std::function<bool(const char *
 
 // Whether the file at path, named as one of the files SQLite keeps beside a database
 // (databaseCompanions()), holds what SQLite writes there: a rollback journal with SQLite's header
-// (or a blank one), a write-ahead log with SQLite's header, shared memory of SQLite's make, or
-// nothing yet (a file gone since its caller found it holds nothing). A journal's header is taken
-// for someone else's only while no writer holds the database (a writer at work may be halfway
-// through writing it). A file of such a name that holds anything else is someone else's, and so
-// is a journal of another database: one whose stamp (JournalStamp) names values the database at its
+// (or a blank one), a write-ahead log with SQLite's header (holding anything past it only beside
+// a database whose header says it keeps such a log), shared memory of SQLite's make, or nothing yet
+// (a file gone since its caller found it holds nothing). A journal's header is taken for someone
+// else's only while no writer holds the database (a writer at work may be halfway through writing
+// it). A file of such a name that holds anything else is someone else's, and so is a journal of
+// another database: one whose stamp (JournalStamp) names values the database at its
 // side does not hold, or, with no stamp, one that holds no record of the first page or whose
 // record tells a count of changes that database cannot have had, or a value in its header other
 // than the database's.
@@ -55,7 +56,8 @@ bool isDatabaseCompanion(const QString &path);
 bool journalOfUntoldDatabase(const QString &path);
 // Test hook: told the journal's name each time it is judged, between the read of its database's
 // header and the read of the journal itself, and between the two looks at a header that is
-// neither SQLite's nor blank.
+// neither SQLite's nor blank; and a log's name, between the first look at it and the read of its
+// database's header.
 std::function<void(const QString &journal)> &journalJudgmentHook();
 // Test hook: told the name isDatabaseCompanion() is asked about before each read of the file, and
 // (gone) after a read that found no file to read.

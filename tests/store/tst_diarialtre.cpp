@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "common/databasefile.h"
+#include "common/replacefile.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "support/testenv.h"
@@ -254,6 +256,57 @@ private slots:
         }();
         QCOMPARE(restants, QStringList{QStringLiteral("A0")});
         QVERIFY2(error == QLatin1String("3051") || error == QLatin1String("opened: A0"), qPrintable(error));
+    }
+
+    // A file another program keeps in log mode, with commits in its log, goes back to a rollback
+    // journal while it is opened or saved over, between the look at its log and the read of its
+    // header: the header then says rollback journal, but the log it goes with was put in and is
+    // gone. The open goes through with every row; the save replaces the file.
+    void aLogPutInWhileItIsLookedAtIsNoStranger_data()
+    {
+        QTest::addColumn<bool>("desar");
+        QTest::newRow("open") << false;
+        QTest::newRow("save over") << true;
+    }
+    void aLogPutInWhileItIsLookedAtIsNoStranger()
+    {
+        QFETCH(bool, desar);
+        const QString path = fitxerNou(QStringLiteral("nostre.mdb"));
+        const QString log = path + QStringLiteral("-wal");
+        AltreEscriptor altre(path);
+        QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+        QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+        QCOMPARE(altre.ordre("insert into Fila values ('B1', randomblob(20000))"), QStringLiteral("ok"));
+        QVERIFY(QFileInfo(log).size() > 32);
+        int cops = 0;
+        QString entremig;
+        common::journalJudgmentHook() = [&](const QString &j) {
+            if (j == log && cops++ == 0)
+                entremig = altre.ordre("PRAGMA journal_mode=DELETE");
+        };
+        auto treure = qScopeGuard([] { common::journalJudgmentHook() = nullptr; });
+        QString resultat;
+        if (desar) {
+            common::FileReplacement r(path);
+            QVERIFY(!r.working().isEmpty());
+            {
+                store::Database nou = store::Database::create(r.working());
+                nou.execute(QStringLiteral("create table Fila (Etiqueta TEXT, b BLOB)"));
+                nou.execute(QStringLiteral("insert into Fila values ('NOU', NULL)"));
+            }
+            resultat = r.commit();
+        }
+        try {
+            store::Database db = store::Database::open(path);
+            resultat += etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            resultat += QString::number(e.number()) + u' ' + e.description();
+        }
+        common::journalJudgmentHook() = nullptr;
+        QVERIFY(cops > 0);
+        QCOMPARE(entremig, QStringLiteral("ok"));
+        QVERIFY(!QFileInfo::exists(log));
+        QCOMPARE(resultat, desar ? QStringLiteral("NOU") : QStringLiteral("A0,B1"));
     }
 
     // A journal of another file put at the name while another program holds the file's write lock
