@@ -104,9 +104,14 @@ ResumPujada pujarResultats(store::Database &db, const OpcionsResultats &opcions,
     }
     if (progress)
         progress(0);
+    // The participants and their exercises as one reading of the file: another computer's change
+    // of bibs in between would attach one participant's exercises to another.
+    store::Transaction lectura(db, false);
+    // Read from the table itself: an index of the participants that lost entries since the file
+    // was opened would leave them out of what is published.
     const QList<QVariantList> gim = db.rows(QStringLiteral(
         "Select Dorsal, Free1, Free2, Corda, Aro, Pilota, Masses, Cinta, Mans, Total, RanCor, RanAro, RanPil, RanMas, "
-        "RanCin, RanMan, RanTot from gim where Total<>'' or total<>null order by categoria;"));
+        "RanCin, RanMan, RanTot from gim not indexed where Total<>'' or total<>null order by categoria;"));
     // Every participant's exercises with a result, in the order of passage, read from the table
     // itself in one pass: an index of the order that lost some of them since the file was opened
     // would leave them out of what is published.
@@ -116,6 +121,7 @@ ResumPujada pujarResultats(store::Database &db, const OpcionsResultats &opcions,
         while (q.next())
             exercicis[q.value(0).toInt()].append({q.value(1).toInt(), q.value(2)});
     }
+    lectura.commit();
     QStringList lot;
     int participantsLot = 0;
     int llegides = 0;

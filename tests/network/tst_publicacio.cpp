@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUrlQuery>
 #include <QtTest>
+#include <QScopeGuard>
 
 #include "network/clon.h"
 #include "network/refresc.h"
@@ -294,6 +295,98 @@ private slots:
         enviats.sort();
         QCOMPARE(enviats, (QStringList{"I10 All Around", "I10 Corda", "I10 Cèrcol", "I10 Pilota", "I11 All Around", "I11 Corda",
                                        "I11 Cèrcol", "I11 Pilota"}));
+    }
+
+    // Every participant with a result is sent, whichever of the participants' or the order's
+    // indexes lost entries after the file was opened.
+    void pujadaAmbUnIndexDeParticipantsQuePerd_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("perdudes");
+        QTest::newRow("sound") << "" << "";
+        QTest::newRow("category index lost her") << "gim_Categoria" << "Dorsal = 10";
+        QTest::newRow("category index lost all") << "gim_Categoria" << "1";
+        QTest::newRow("order index lost hers") << "Rot_OrdrePas" << "Num = 10";
+        QTest::newRow("subdivision index lost hers") << "Rot_Subdivisio_Control" << "Num = 10";
+    }
+    void pujadaAmbUnIndexDeParticipantsQuePerd()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, perdudes);
+        const QString path = competicio(QStringLiteral("pujadaindexgim.mdb"), 2, 3);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("Update Rot set Total = '09.500'"));
+        db.execute(QStringLiteral("Update gim set Corda = '09.500', Aro = '09.500', Pilota = '09.500', Total = ' 028.500', "
+                                  "free1 = 'I' || Dorsal"));
+        if (!index.isEmpty())
+            testsupport::treureEntradesIndex(path, index, perdudes);
+        QStringList enviats;
+        const OpcionsResultats o{QStringLiteral("https://resultats.example.org"), QStringLiteral("u"), QStringLiteral("t"), {}};
+        const ResumPujada r = pujarResultats(db, o, [&enviats](const QUrl &u) {
+            const QJsonObject values =
+                QJsonDocument::fromJson(QUrlQuery(u).queryItemValue(QStringLiteral("values"), QUrl::FullyDecoded).toUtf8()).object();
+            for (const QJsonValue &v : values)
+                enviats << v.toObject().value(QStringLiteral("InscripcioId")).toString() + QLatin1Char(' ') +
+                               v.toObject().value(QStringLiteral("Aparell")).toString();
+            return RespostaResultats{true, {}};
+        });
+        QVERIFY(!r.error);
+        enviats.sort();
+        QCOMPARE(enviats, (QStringList{"I10 All Around", "I10 Corda", "I10 Cèrcol", "I10 Pilota", "I11 All Around", "I11 Corda",
+                                       "I11 Cèrcol", "I11 Pilota"}));
+    }
+
+    // Another computer swaps two participants' bibs at each statement the upload runs: each is sent
+    // with her own exercises and marks, as the file holds them before or after the swap.
+    void pujadaAmbDorsalsIntercanviats_data()
+    {
+        QTest::addColumn<int>("sentencia");  // the upload's statement the swap comes before, 0: none
+        for (int k = 0; k <= 2; ++k)
+            QTest::addRow("before statement %d", k) << k;
+    }
+    void pujadaAmbDorsalsIntercanviats()
+    {
+        QFETCH(int, sentencia);
+        const QString path = competicio(QStringLiteral("pujadaswap.mdb"), 2, 3);
+        store::Database db = store::Database::open(path);
+        // Bib 10 on rope, hoop and ball; bib 11 on rope and hoop only.
+        db.execute(QStringLiteral("Delete from Rot where Num = 11 and Aparell = 3"));
+        db.execute(QStringLiteral("Update Rot set Total = '09.500'"));
+        db.execute(QStringLiteral("Update gim set Corda = '09.500', Aro = '09.500', Pilota = '09.500', Total = ' 028.500', "
+                                  "free1 = 'I' || Dorsal where Dorsal = 10"));
+        db.execute(QStringLiteral("Update gim set Corda = '08.500', Aro = '08.500', Pilota = null, Total = ' 017.000', "
+                                  "free1 = 'I' || Dorsal where Dorsal = 11"));
+        int sentencies = 0;
+        store::sentenciaHook() = [&](store::Database &) {
+            if (++sentencies != sentencia)
+                return;
+            store::Database altre = store::Database::open(path);
+            store::Transaction tx(altre);
+            for (const char *t : {"gim set Dorsal = %1 where Dorsal = %2", "Rot set Num = %1 where Num = %2"}) {
+                altre.execute(QStringLiteral("Update ") + QString::fromLatin1(t).arg(999).arg(10));
+                altre.execute(QStringLiteral("Update ") + QString::fromLatin1(t).arg(10).arg(11));
+                altre.execute(QStringLiteral("Update ") + QString::fromLatin1(t).arg(11).arg(999));
+            }
+            tx.commit();
+        };
+        auto treure = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+        QStringList enviats;
+        const OpcionsResultats o{QStringLiteral("https://resultats.example.org"), QStringLiteral("u"), QStringLiteral("t"), {}};
+        const ResumPujada r = pujarResultats(db, o, [&enviats](const QUrl &u) {
+            const QJsonObject values =
+                QJsonDocument::fromJson(QUrlQuery(u).queryItemValue(QStringLiteral("values"), QUrl::FullyDecoded).toUtf8()).object();
+            for (const QJsonValue &v : values)
+                enviats << v.toObject().value(QStringLiteral("InscripcioId")).toString() + QLatin1Char(' ') +
+                               v.toObject().value(QStringLiteral("Aparell")).toString() + QLatin1Char(' ') +
+                               v.toObject().value(QStringLiteral("PalmaresPuntuacio")).toString();
+            return RespostaResultats{true, {}};
+        });
+        store::sentenciaHook() = nullptr;
+        QVERIFY(!r.error);
+        QVERIFY(sentencies >= sentencia);
+        enviats.sort();
+        QCOMPARE(enviats, (QStringList{"I10 All Around 28.500", "I10 Corda 9.500", "I10 Cèrcol 9.500", "I10 Pilota 9.500",
+                                       "I11 All Around 17.000", "I11 Corda 8.500", "I11 Cèrcol 8.500"}));
     }
 };
 
