@@ -77,6 +77,9 @@ int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, 
         condicio += QStringLiteral(" and Subdivisio = ?");
         params << subdivisio;
     }
+    // The count and the rows as one reading of the file: an exercise another computer adds or
+    // takes away in between would otherwise shift the rows read against the count.
+    store::Transaction lectura(db, false);
     const int total = db.scalar(QStringLiteral("Select count(*)") + condicio, params).toInt();
     if (total == 0)
         return 0;
@@ -88,7 +91,7 @@ int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, 
                               params);
     cStringBuilder exercici;  // the records of one exercise
     int llegides = 0;
-    while (llegides < total && f.next()) {
+    while (f.next()) {
         ++llegides;
         if (progres && !progres(llegides, total))
             break;
@@ -105,6 +108,7 @@ int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, 
             *exercicis << scoring::ExerciciExportat{dorsal, aparell, f.value(1), f.value(4),
                                                     f.value(7).isNull() ? 0 : f.value(7).toLongLong()};
     }
+    lectura.commit();
     return total;
 }
 

@@ -3,6 +3,7 @@
 // phones' marks into the competition file (conversion, checks, automatic acceptance).
 #include <QNetworkReply>
 #include <QtTest>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -577,6 +578,47 @@ private slots:
         // The routes noted for the list are the same exercises.
         const PeticioParticipants p = construirPeticioParticipants(db, o, subdivisio, ServeiWebOpcions{});
         QCOMPARE(p.exercicis.size(), 18);
+    }
+
+    // Another computer puts a newcomer's exercise at the head of the order at each statement the
+    // phones' list runs: every exercise the file held stays in the list, and the count told is the
+    // exercises listed.
+    void participantsEnviatsAmbUnNouvingut_data()
+    {
+        QTest::addColumn<int>("sentencia");  // the list's statement the newcomer comes before, 0: none
+        for (int k = 0; k <= 2; ++k)
+            QTest::addRow("before statement %d", k) << k;
+    }
+    void participantsEnviatsAmbUnNouvingut()
+    {
+        QFETCH(int, sentencia);
+        const QString copia = env->path(QStringLiteral("nouvingut.mdb"));
+        testsupport::copyWritable(fitxer, copia);
+        store::Database db = store::Database::open(copia);
+        db.execute(QStringLiteral("Update Rot set Control = 0, Subdivisio = 1"));
+        QSet<QString> abans;
+        for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell from Rot")))
+            abans.insert(r.value(0).toString() + QLatin1Char('/') + r.value(1).toString());
+        int sentencies = 0;
+        store::sentenciaHook() = [&](store::Database &) {
+            if (++sentencies != sentencia)
+                return;
+            store::Database altre = store::Database::open(copia);
+            altre.execute(QStringLiteral("Insert into Rot (Num, Aparell, Nom, Control, Subdivisio, OrdrePas) "
+                                         "values (99, 1, 'Nouvinguda', 0, 1, 0)"));
+        };
+        auto treure = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+        cStringBuilder b;
+        const int total = construirParticipants(db, exportacio(1, 1), 0, b);
+        store::sentenciaHook() = nullptr;
+        QSet<QString> exercicis;
+        for (const QString &r : b.ToString().split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+            const QStringList c = r.split(QLatin1Char('\t'));
+            exercicis.insert(c.at(0) + QLatin1Char('/') + c.at(3));
+        }
+        const QSet<QString> perdudes = abans - exercicis;
+        QVERIFY2(perdudes.isEmpty(), qPrintable(QStringList(perdudes.values()).join(QLatin1Char(' '))));
+        QCOMPARE(total, int(exercicis.size()));
     }
 
     // The request written once: the records of the text buffer inside a well-formed envelope (a
