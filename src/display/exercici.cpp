@@ -30,10 +30,11 @@ int dorsalDeText(const QString &text)
 QVector<FilaRot> llegirFilesDorsal(store::Database &db, int dorsal)
 {
     QVector<FilaRot> files;
+    // Read from the table itself: the rows shown are all the bib holds, whatever an index lost.
     store::Query q = db.query(QStringLiteral(
                                   "Select Num, Aparell, Control, Ordrepas, Subdivisio, Rotacio, Conjunt, Nom, Club, "
                                   "Categoria, TOTAL, TOTALD, TOTALD1, TOTALD2, TOTALA, TOTALE, PANAL, TEMPS "
-                                  "from Rot where Num = ? and Aparell < 7 order by Ordrepas"),
+                                  "from Rot not indexed where Num = ? and Aparell < 7 order by Ordrepas"),
                               {dorsal});
     while (q.next()) {
         FilaRot f;
@@ -119,7 +120,9 @@ int triarFila(const QVector<FilaRot> &files, Triatge &t)
 
 QString categoriaExercici(store::Database &db, int num, int aparell)
 {
-    return db.scalar(QStringLiteral("Select Categoria from Rot where Num = ? and Aparell = ?"), {num, aparell}).toString();
+    // From the table itself: an index that lost the exercise would leave the board without it.
+    return db.scalar(QStringLiteral("Select Categoria from Rot not indexed where Num = ? and Aparell = ?"), {num, aparell})
+        .toString();
 }
 
 QString fitxerBandera(store::Database &db, int dorsal)

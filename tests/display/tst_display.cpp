@@ -13,6 +13,7 @@
 #include "display/disseny.h"
 #include "display/llocs.h"
 #include "display/exercici.h"
+#include "store/storeerror.h"
 #include "display/monitor.h"
 #include "display/dissenyllistats.h"
 #include "display/pagina.h"
@@ -403,6 +404,45 @@ private slots:
         QCOMPARE(triarFila(bib125, pendent), 1);
         QCOMPARE(dorsalDeText(QStringLiteral("12a")), 0);
         QCOMPARE(dorsalDeText(QStringLiteral("0125")), 125);
+    }
+
+    // A bib's exercises as the display reads them are all the table holds under it, also when the
+    // order's index lost one or all of them after the file was opened: the display shows what the
+    // desk shows, or tells nothing of hers (the damaged file), never another exercise as hers alone.
+    void bibExercisesOverAnIndexThatLostThem_data()
+    {
+        QTest::addColumn<QString>("perdudes");  // the order index's entries lost, empty: sound
+        QTest::newRow("sound") << "";
+        QTest::newRow("lost the first") << "Num = 10 and Aparell = 1";
+        QTest::newRow("lost the second") << "Num = 10 and Aparell = 3";
+        QTest::newRow("lost both") << "Num = 10";
+    }
+    void bibExercisesOverAnIndexThatLostThem()
+    {
+        QFETCH(QString, perdudes);
+        const QString copia = env->path(QStringLiteral("DisplayIndex.mdb"));
+        QFile::remove(copia);
+        QVERIFY(QFile::copy(path, copia));
+        QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+        {
+            store::Database db = store::Database::open(copia);
+            displaytest::posarFiles(db, {{10, 1, 1, 1, 1, 1}, {10, 3, 0, 2, 1, 1}, {11, 1, 0, 3, 1, 1}});
+        }
+        if (!perdudes.isEmpty())
+            testsupport::treureEntradesIndex(copia, QStringLiteral("sqlite_autoindex_Rot_1"), perdudes);
+        store::Database db = store::Database::open(copia);
+        QString aparells;
+        bool danyat = false;
+        try {
+            for (const FilaRot &f : llegirFilesDorsal(db, 10))
+                aparells += QString::number(f.aparell);
+        } catch (const store::StoreError &e) {
+            danyat = e.number() == store::jet::Damaged;
+        }
+        QVERIFY2(aparells == QStringLiteral("13") || (danyat && aparells.isEmpty()),
+                 qPrintable(QStringLiteral("read as hers: '%1'").arg(aparells)));
+        // The category of the exercise on the board, read by bib and apparatus.
+        QCOMPARE(categoriaExercici(db, 10, 3), QStringLiteral("Categoria 1"));
     }
 
     // What the score layer shows: final and partial marks, penalty without difficulty, the rank
