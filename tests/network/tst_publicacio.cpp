@@ -262,48 +262,15 @@ private slots:
         QVERIFY(!r3.resum && !r3.error);
     }
 
-    // The exercises sent for a participant are all the table holds of hers, also when the order's
-    // index lost one of them (or all) after the file was opened.
-    void pujadaAmbLIndexQuePerdExercicis_data()
-    {
-        QTest::addColumn<QString>("perdudes");
-        QTest::newRow("sound") << "";
-        QTest::newRow("lost one of hers") << "Num = 10 and Aparell = 2";
-        QTest::newRow("lost all of hers") << "Num = 10";
-    }
-    void pujadaAmbLIndexQuePerdExercicis()
-    {
-        QFETCH(QString, perdudes);
-        const QString path = competicio(QStringLiteral("pujadaindex.mdb"), 2, 3);
-        store::Database db = store::Database::open(path);
-        db.execute(QStringLiteral("Update Rot set Total = '09.500'"));
-        db.execute(QStringLiteral("Update gim set Corda = '09.500', Aro = '09.500', Pilota = '09.500', Total = ' 028.500', "
-                                  "free1 = 'I' || Dorsal"));
-        if (!perdudes.isEmpty())
-            testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), perdudes);
-        QStringList enviats;
-        const OpcionsResultats o{QStringLiteral("https://resultats.example.org"), QStringLiteral("u"), QStringLiteral("t"), {}};
-        const ResumPujada r = pujarResultats(db, o, [&enviats](const QUrl &u) {
-            const QJsonObject values =
-                QJsonDocument::fromJson(QUrlQuery(u).queryItemValue(QStringLiteral("values"), QUrl::FullyDecoded).toUtf8()).object();
-            for (const QJsonValue &v : values)
-                enviats << v.toObject().value(QStringLiteral("InscripcioId")).toString() + QLatin1Char(' ') +
-                               v.toObject().value(QStringLiteral("Aparell")).toString();
-            return RespostaResultats{true, {}};
-        });
-        QVERIFY(!r.error);
-        enviats.sort();
-        QCOMPARE(enviats, (QStringList{"I10 All Around", "I10 Corda", "I10 Cèrcol", "I10 Pilota", "I11 All Around", "I11 Corda",
-                                       "I11 Cèrcol", "I11 Pilota"}));
-    }
-
-    // Every participant with a result is sent, whichever of the participants' or the order's
-    // indexes lost entries after the file was opened.
+    // Every participant with a result is sent with every exercise the table holds of hers,
+    // whichever of the participants' or the order's indexes lost entries after the file was opened.
     void pujadaAmbUnIndexDeParticipantsQuePerd_data()
     {
         QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("perdudes");
         QTest::newRow("sound") << "" << "";
+        QTest::newRow("order's key index lost one of hers") << "sqlite_autoindex_Rot_1" << "Num = 10 and Aparell = 2";
+        QTest::newRow("order's key index lost all of hers") << "sqlite_autoindex_Rot_1" << "Num = 10";
         QTest::newRow("category index lost her") << "gim_Categoria" << "Dorsal = 10";
         QTest::newRow("category index lost all") << "gim_Categoria" << "1";
         QTest::newRow("order index lost hers") << "Rot_OrdrePas" << "Num = 10";
