@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -112,6 +114,56 @@ QStringList companionsThere(const QString &path)
             there << companion;
     }
     return there;
+}
+
+// The lock SQLite's writers take on a database, held through SQLite's own file layer: connections
+// of this process see it as well as those of others, and no handle of ours gives their locks away
+// as it closes. Not taken while another connection writes the file (or when the file cannot be
+// opened to write).
+class ReservaDelFitxer {
+public:
+    explicit ReservaDelFitxer(const QString &path)
+    {
+        sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs)
+            return;
+        m_memory.reset(new char[size_t(vfs->szOsFile)]());
+        auto *f = reinterpret_cast<sqlite3_file *>(m_memory.get());
+        QByteArray nom(vfs->mxPathname + 1, '\0');
+        if ((vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(nom.size()), nom.data()) & 0xff) != SQLITE_OK)
+            return;
+        int flags = 0;
+        if (vfs->xOpen(vfs, nom.constData(), f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB, &flags) != SQLITE_OK || !f->pMethods)
+            return;
+        m_file = f;
+        m_pres = f->pMethods->xLock(f, SQLITE_LOCK_SHARED) == SQLITE_OK && f->pMethods->xLock(f, SQLITE_LOCK_RESERVED) == SQLITE_OK;
+    }
+    ~ReservaDelFitxer()
+    {
+        auto *f = reinterpret_cast<sqlite3_file *>(m_memory.get());
+        if (f && f->pMethods) {
+            f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);
+            f->pMethods->xClose(f);
+        }
+    }
+    ReservaDelFitxer(const ReservaDelFitxer &) = delete;
+    ReservaDelFitxer &operator=(const ReservaDelFitxer &) = delete;
+
+    bool pres() const { return m_pres; }
+
+private:
+    std::unique_ptr<char[]> m_memory;
+    sqlite3_file *m_file = nullptr;
+    bool m_pres = false;
+};
+
+// Whether the file at path is still the one seen as `vist` (not replaced, written or cut since).
+bool mateixFitxer(const QString &path, const struct stat &vist)
+{
+    struct stat ara {};
+    return ::lstat(QFile::encodeName(path).constData(), &ara) == 0 && ara.st_dev == vist.st_dev && ara.st_ino == vist.st_ino
+           && ara.st_size == vist.st_size && ara.st_mtim.tv_sec == vist.st_mtim.tv_sec && ara.st_mtim.tv_nsec == vist.st_mtim.tv_nsec
+           && ara.st_ctim.tv_sec == vist.st_ctim.tv_sec && ara.st_ctim.tv_nsec == vist.st_ctim.tv_nsec;
 }
 
 }  // namespace
@@ -317,10 +369,27 @@ QString FileReplacement::commit()
     m_committed = true;
     m_failure = ReplaceFailure::None;
     faultAt(ReplaceStep::Swapped, m_target);
-    // Only what SQLite left goes: an empty journal, the old file's shared memory.
-    for (const QString &companion : databaseCompanions(m_resolved))
-        if (!foreign.contains(companion) && isDatabaseCompanion(companion))
-            ::unlink(QFile::encodeName(companion).constData());
+    // Only what SQLite left beside the old file goes: an empty journal, the old file's shared
+    // memory. Another connection may have taken the new file as soon as it was in place: the
+    // journal at the name is then that writer's own, which it needs to roll its pages back, and
+    // stays. So the removal happens only under the lock writers take, held by this save from
+    // before it looks again until it is done (no writer begins in between), and only of what is
+    // still the file it judged (a writer that began and ended since wrote or replaced it). The
+    // judgment comes before the lock: under it, every journal would look like a live writer's.
+    QList<QPair<QString, struct stat>> jutjats;
+    for (const QString &companion : databaseCompanions(m_resolved)) {
+        struct stat vist {};
+        if (::lstat(QFile::encodeName(companion).constData(), &vist) == 0 && !foreign.contains(companion)
+            && isDatabaseCompanion(companion))
+            jutjats.append({companion, vist});
+    }
+    if (!jutjats.isEmpty()) {
+        const ReservaDelFitxer reserva(m_resolved);
+        if (reserva.pres())
+            for (const auto &[companion, vist] : std::as_const(jutjats))
+                if (mateixFitxer(companion, vist))
+                    ::unlink(QFile::encodeName(companion).constData());
+    }
     // The rename and the removals reach the disk with the folder.
     flushToDisk(QFileInfo(m_resolved).absolutePath(), true);
     return QString();

@@ -335,6 +335,105 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select group_concat(n) from Fila")).toString(), QStringLiteral("0"));
         QVERIFY(db.integrityProblems().isEmpty());
     }
+
+    // Another program opens the file a save has just put in place and writes it before the save
+    // is done (its pages spilling into the file under a small cache). Its journal is its own and
+    // stays: were its computer to stop right after the save, the next opening plays that journal
+    // back and finds the saved rows whole; what it does afterwards (commit, roll back) is told as
+    // done and leaves the file as it says.
+    void aWriterOnTheSavedFileKeepsItsJournal_data()
+    {
+        QTest::addColumn<QByteArray>("durant");  // what the writer does once the new file is in place
+        QTest::addColumn<QByteArray>("despres");  // what it does once the save is done
+        QTest::addColumn<int>("sencersAturat");  // saved rows whole were its computer to stop after the save
+        QTest::addColumn<int>("sencersFinal");  // saved rows whole once it is done
+        const QByteArray comenca = "BEGIN IMMEDIATE", escriu = "BEGIN IMMEDIATE; UPDATE Fila SET v = randomblob(1500)";
+        QTest::newRow("spilled, stops") << escriu << QByteArray() << 300 << 300;
+        QTest::newRow("spilled, commits after") << escriu << QByteArray("COMMIT") << 300 << 0;
+        QTest::newRow("spilled, rolls back after") << escriu << QByteArray("ROLLBACK") << 300 << 300;
+        QTest::newRow("begun, writes and commits after") << comenca << QByteArray("UPDATE Fila SET v = randomblob(1500); COMMIT") << 300 << 0;
+        QTest::newRow("committed") << escriu + "; COMMIT" << QByteArray() << 0 << 0;
+        QTest::newRow("rolled back") << escriu + "; ROLLBACK" << QByteArray() << 300 << 300;
+    }
+    void aWriterOnTheSavedFileKeepsItsJournal()
+    {
+        QFETCH(QByteArray, durant);
+        QFETCH(QByteArray, despres);
+        QFETCH(int, sencersAturat);
+        QFETCH(int, sencersFinal);
+        testsupport::TestEnv env(false);
+        const QString path = env.path(QStringLiteral("copa.mdb")), journal = path + QStringLiteral("-journal");
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table Fila (n INTEGER PRIMARY KEY, v BLOB)"));
+            db.execute(QStringLiteral("insert into Fila values (0, null)"));
+        }
+        sqlite3 *w = nullptr;
+        auto tancar = qScopeGuard([&] {
+            sqlite3_close(w);
+            common::replaceFaultHook() = nullptr;
+        });
+        const auto exec = [&](const QByteArray &sql) {
+            char *err = nullptr;
+            const int rc = sqlite3_exec(w, sql.constData(), nullptr, nullptr, &err);
+            const QString e = err ? QString::fromUtf8(err) : QString();
+            sqlite3_free(err);
+            return rc == SQLITE_OK ? QString() : QStringLiteral("%1: %2 (%3)").arg(QString::fromLatin1(sql), e).arg(rc);
+        };
+        common::FileReplacement r(path);
+        QVERIFY(!r.working().isEmpty());
+        {
+            store::Database nou = store::Database::create(r.working());
+            nou.execute(QStringLiteral("create table Fila (n INTEGER PRIMARY KEY, v BLOB)"));
+            nou.execute(QStringLiteral("with recursive c(i) as (select 1 union all select i + 1 from c where i < 300) "
+                                       "insert into Fila select i, zeroblob(1500) from c"));
+        }
+        QString errorEscriptor;
+        common::replaceFaultHook() = [&](common::ReplaceStep s, const QString &) {
+            if (s == common::ReplaceStep::Swapped && !w) {
+                if (sqlite3_open_v2(QFile::encodeName(path).constData(), &w, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                    errorEscriptor = QStringLiteral("open");
+                else
+                    errorEscriptor = exec("PRAGMA cache_size = 5; " + durant);
+            }
+            return true;
+        };
+        const QString motiu = r.commit();
+        common::replaceFaultHook() = nullptr;
+        QVERIFY2(motiu.isEmpty(), qPrintable(motiu));
+        QCOMPARE(errorEscriptor, QString());
+        const bool enCurs = !sqlite3_get_autocommit(w);
+        const bool diariViu = QFile::exists(journal);
+        // What a stop of the writer's computer leaves now: the file as it is, and its journal.
+        const QString copia = env.path(QStringLiteral("aturat.mdb"));
+        QVERIFY(QFile::copy(path, copia));
+        if (diariViu)
+            QVERIFY(QFile::copy(journal, copia + QStringLiteral("-journal")));
+        const QString errorFinal = despres.isEmpty() ? QString() : exec(despres);
+        sqlite3_close(w);
+        w = nullptr;
+        const QString sencers = QStringLiteral("select count(*) from Fila where v = zeroblob(1500)");
+        {
+            store::Database aturat = store::Database::open(copia);
+            const int n = aturat.scalar(sencers).toInt();
+            QVERIFY2(n == sencersAturat,
+                     qPrintable(QStringLiteral("%1 of the 300 saved rows whole after the stop; the writer's journal %2; what it did after: %3")
+                                    .arg(n)
+                                    .arg(diariViu ? QStringLiteral("stayed") : QStringLiteral("was gone"))
+                                    .arg(errorFinal.isEmpty() ? QStringLiteral("done") : errorFinal)));
+            QCOMPARE(aturat.scalar(QStringLiteral("select count(*) from Fila")).toInt(), 300);
+            QVERIFY(aturat.integrityProblems().isEmpty());
+        }
+        QCOMPARE(errorFinal, QString());
+        // (Its journal is there as long as its transaction wrote and has not ended.)
+        if (enCurs && durant.contains("UPDATE"))
+            QVERIFY(diariViu);
+        QVERIFY(!QFile::exists(journal));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Fila")).toInt(), 300);
+        QCOMPARE(db.scalar(sencers).toInt(), sencersFinal);
+        QVERIFY(db.integrityProblems().isEmpty());
+    }
 };
 
 TORVEL_TEST_CLASS(TstRepairLocks)
