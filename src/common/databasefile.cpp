@@ -429,13 +429,17 @@ int capcaleraDeDiari(const QString &journal, const QByteArray &bytes, qint64 siz
 // journal back while a writer holds the lock it writes the database under, and such a writer
 // deletes, cuts or rewrites its own. So the header is taken as someone else's only when that lock
 // was free before, between and after two looks that read the same bytes; what those read is then
-// judged as any header. A journal gone by the second look leaves nothing to refuse.
+// judged as any header (or when it kept changing under free looks and never showed a header SQLite
+// writes). A journal gone by the second look leaves nothing to refuse.
 bool diariSenseMarca(const QString &journal)
 {
     const FitxerDeLaCapa base(journal.chopped(8));
     // No database to write: nobody is at work on it.
     if (!base.obert())
         return false;
+    static const QByteArray mark("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    const auto deSQLite = [](const QByteArray &bytes) { return startsLike(bytes, mark) || startsLike(bytes, QByteArray(8, '\0')); };
+    bool algunDeSQLite = false;
     for (int intent = 0; intent < 3; ++intent) {
         QByteArray primer, segon;
         qint64 midaPrimer = 0, midaSegon = 0;
@@ -449,9 +453,12 @@ bool diariSenseMarca(const QString &journal)
             const int judici = capcaleraDeDiari(journal, segon, midaSegon);
             return judici > 0;
         }
+        algunDeSQLite = algunDeSQLite || deSQLite(primer) || deSQLite(segon);
     }
-    // Still changing under the looks: someone is writing it, and SQLite judges it under its locks.
-    return true;
+    // Still changing under the looks. Where a look found a header SQLite writes, someone may be
+    // writing its journal, and SQLite judges it under its locks. A file that never showed one, and
+    // changed while no writer held the lock at any look, is another program's at work on it.
+    return algunDeSQLite;
 }
 
 // Whether the log at `log`, whose header is SQLite's, may be its database's. SQLite takes a log at

@@ -434,6 +434,44 @@ private slots:
         QCOMPARE(db.scalar(sencers).toInt(), sencersFinal);
         QVERIFY(db.integrityProblems().isEmpty());
     }
+
+    // Another program keeps writing its own file at the journal's name (no header of SQLite's,
+    // nothing blank) while nobody holds the competition: each look finds it changed. It is still
+    // nobody's journal: the open is refused naming it, and the file stays as that program left it.
+    void aForeignFileChangingUnderTheLooksStays()
+    {
+        testsupport::TestEnv env(false);
+        const QString path = env.path(QStringLiteral("copa.mdb")), journal = path + QStringLiteral("-journal");
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table Fila (n INTEGER PRIMARY KEY)"));
+            db.execute(QStringLiteral("insert into Fila values (0)"));
+        }
+        const auto escriure = [&](const QByteArray &linia) {
+            QFile j(journal);
+            return j.open(QIODevice::Append) && j.write(linia) == linia.size();
+        };
+        QVERIFY(escriure("log of another program\n"));
+        int linies = 0;
+        common::journalJudgmentHook() = [&](const QString &j) {
+            if (j == journal)
+                escriure(QByteArray("line ") + QByteArray::number(++linies) + '\n');
+        };
+        auto treure = qScopeGuard([] { common::journalJudgmentHook() = nullptr; });
+        QString error;
+        try {
+            store::Database db = store::Database::open(path);
+            db.scalar(QStringLiteral("select count(*) from Fila"));
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        common::journalJudgmentHook() = nullptr;
+        QVERIFY2(QFile::exists(journal), qPrintable(QStringLiteral("the other program's file was removed (%1 looks changed it)").arg(linies)));
+        QFile j(journal);
+        QVERIFY(j.open(QIODevice::ReadOnly));
+        QVERIFY(j.readAll().startsWith("log of another program\n"));
+        QVERIFY2(error.contains(journal), qPrintable(error));
+    }
 };
 
 TORVEL_TEST_CLASS(TstRepairLocks)
