@@ -1,5 +1,7 @@
 #include "common/replacefile.h"
 
+#include "common/fitxerdelacapa.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,47 +117,6 @@ QStringList companionsThere(const QString &path)
     }
     return there;
 }
-
-// The lock SQLite's writers take on a database, held through SQLite's own file layer: connections
-// of this process see it as well as those of others, and no handle of ours gives their locks away
-// as it closes. Not taken while another connection writes the file (or when the file cannot be
-// opened to write).
-class ReservaDelFitxer {
-public:
-    explicit ReservaDelFitxer(const QString &path)
-    {
-        sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
-        if (!vfs)
-            return;
-        m_memory.reset(new char[size_t(vfs->szOsFile)]());
-        auto *f = reinterpret_cast<sqlite3_file *>(m_memory.get());
-        QByteArray nom(vfs->mxPathname + 1, '\0');
-        if ((vfs->xFullPathname(vfs, QFile::encodeName(path).constData(), int(nom.size()), nom.data()) & 0xff) != SQLITE_OK)
-            return;
-        int flags = 0;
-        if (vfs->xOpen(vfs, nom.constData(), f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB, &flags) != SQLITE_OK || !f->pMethods)
-            return;
-        m_file = f;
-        m_pres = f->pMethods->xLock(f, SQLITE_LOCK_SHARED) == SQLITE_OK && f->pMethods->xLock(f, SQLITE_LOCK_RESERVED) == SQLITE_OK;
-    }
-    ~ReservaDelFitxer()
-    {
-        auto *f = reinterpret_cast<sqlite3_file *>(m_memory.get());
-        if (f && f->pMethods) {
-            f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);
-            f->pMethods->xClose(f);
-        }
-    }
-    ReservaDelFitxer(const ReservaDelFitxer &) = delete;
-    ReservaDelFitxer &operator=(const ReservaDelFitxer &) = delete;
-
-    bool pres() const { return m_pres; }
-
-private:
-    std::unique_ptr<char[]> m_memory;
-    sqlite3_file *m_file = nullptr;
-    bool m_pres = false;
-};
 
 // Whether the file at path is still the one seen as `vist` (not replaced, written or cut since).
 bool mateixFitxer(const QString &path, const struct stat &vist)
@@ -384,8 +345,10 @@ QString FileReplacement::commit()
             jutjats.append({companion, vist});
     }
     if (!jutjats.isEmpty()) {
-        const ReservaDelFitxer reserva(m_resolved);
-        if (reserva.pres())
+        // Under the lock SQLite's writers take: not taken while another connection writes the
+        // new file (or when it cannot be opened to write).
+        const FitxerDeLaCapa reserva(m_resolved, true);
+        if (reserva.obert() && reserva.reservar())
             for (const auto &[companion, vist] : std::as_const(jutjats))
                 if (mateixFitxer(companion, vist))
                     ::unlink(QFile::encodeName(companion).constData());
