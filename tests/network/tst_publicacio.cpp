@@ -18,6 +18,28 @@
 using namespace network;
 using testnetwork::ServidorProva;
 
+// What an upload sends, one "InscripcioId Aparell" (and its mark, with `puntuacio`) per record,
+// sorted; the service takes every request.
+static QStringList enviatsPerLaPujada(store::Database &db, bool puntuacio, ResumPujada *r)
+{
+    QStringList enviats;
+    const OpcionsResultats o{QStringLiteral("https://resultats.example.org"), QStringLiteral("u"), QStringLiteral("t"), {}};
+    *r = pujarResultats(db, o, [&](const QUrl &u) {
+        const QJsonObject values =
+            QJsonDocument::fromJson(QUrlQuery(u).queryItemValue(QStringLiteral("values"), QUrl::FullyDecoded).toUtf8()).object();
+        for (const QJsonValue &v : values) {
+            QString e = v.toObject().value(QStringLiteral("InscripcioId")).toString() + QLatin1Char(' ') +
+                        v.toObject().value(QStringLiteral("Aparell")).toString();
+            if (puntuacio)
+                e += QLatin1Char(' ') + v.toObject().value(QStringLiteral("PalmaresPuntuacio")).toString();
+            enviats << e;
+        }
+        return RespostaResultats{true, {}};
+    });
+    enviats.sort();
+    return enviats;
+}
+
 class TstPublicacio : public QObject {
     Q_OBJECT
 
@@ -287,18 +309,9 @@ private slots:
                                   "free1 = 'I' || Dorsal"));
         if (!index.isEmpty())
             testsupport::treureEntradesIndex(path, index, perdudes);
-        QStringList enviats;
-        const OpcionsResultats o{QStringLiteral("https://resultats.example.org"), QStringLiteral("u"), QStringLiteral("t"), {}};
-        const ResumPujada r = pujarResultats(db, o, [&enviats](const QUrl &u) {
-            const QJsonObject values =
-                QJsonDocument::fromJson(QUrlQuery(u).queryItemValue(QStringLiteral("values"), QUrl::FullyDecoded).toUtf8()).object();
-            for (const QJsonValue &v : values)
-                enviats << v.toObject().value(QStringLiteral("InscripcioId")).toString() + QLatin1Char(' ') +
-                               v.toObject().value(QStringLiteral("Aparell")).toString();
-            return RespostaResultats{true, {}};
-        });
+        ResumPujada r;
+        const QStringList enviats = enviatsPerLaPujada(db, false, &r);
         QVERIFY(!r.error);
-        enviats.sort();
         QCOMPARE(enviats, (QStringList{"I10 All Around", "I10 Corda", "I10 Cèrcol", "I10 Pilota", "I11 All Around", "I11 Corda",
                                        "I11 Cèrcol", "I11 Pilota"}));
     }
@@ -337,21 +350,11 @@ private slots:
             tx.commit();
         };
         auto treure = qScopeGuard([] { store::sentenciaHook() = nullptr; });
-        QStringList enviats;
-        const OpcionsResultats o{QStringLiteral("https://resultats.example.org"), QStringLiteral("u"), QStringLiteral("t"), {}};
-        const ResumPujada r = pujarResultats(db, o, [&enviats](const QUrl &u) {
-            const QJsonObject values =
-                QJsonDocument::fromJson(QUrlQuery(u).queryItemValue(QStringLiteral("values"), QUrl::FullyDecoded).toUtf8()).object();
-            for (const QJsonValue &v : values)
-                enviats << v.toObject().value(QStringLiteral("InscripcioId")).toString() + QLatin1Char(' ') +
-                               v.toObject().value(QStringLiteral("Aparell")).toString() + QLatin1Char(' ') +
-                               v.toObject().value(QStringLiteral("PalmaresPuntuacio")).toString();
-            return RespostaResultats{true, {}};
-        });
+        ResumPujada r;
+        const QStringList enviats = enviatsPerLaPujada(db, true, &r);
         store::sentenciaHook() = nullptr;
         QVERIFY(!r.error);
         QVERIFY(sentencies >= sentencia);
-        enviats.sort();
         QCOMPARE(enviats, (QStringList{"I10 All Around 28.500", "I10 Corda 9.500", "I10 Cèrcol 9.500", "I10 Pilota 9.500",
                                        "I11 All Around 17.000", "I11 Corda 8.500", "I11 Cèrcol 8.500"}));
     }
