@@ -10,13 +10,12 @@ function(torvel_sample name)
   endforeach()
   set(out ${SHIPPED_RG}/${name})
   get_filename_component(outdir ${out} DIRECTORY)
-  add_custom_command(OUTPUT ${out}
+  torvel_shipped_command(${out} "Building ${name}"
     COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
     COMMAND mkdb ${out}.unranked ${scripts}
     COMMAND mksample ${out}.unranked
     COMMAND ${CMAKE_COMMAND} -E rename ${out}.unranked ${out}
-    DEPENDS mkdb mksample ${scripts}
-    COMMENT "Building ${name}" VERBATIM)
+    DEPENDS mkdb mksample ${scripts})
   set(SHIPPED_OUTPUTS ${SHIPPED_OUTPUTS} ${out} PARENT_SCOPE)
 endfunction()
 
@@ -39,19 +38,17 @@ torvel_database("NewGener.mdb" schema/federation.sql)
 # the stock set of the language the program first starts in.
 set(TORVEL_STOCK_LANGUAGE 1 CACHE STRING "Language of the shipped format.mdb (1 Catalan, 2 Spanish, 3 English, 4 Portuguese)")
 set(FORMAT_SCHEMA ${CMAKE_CURRENT_BINARY_DIR}/format-schema.mdb)
-add_custom_command(OUTPUT ${FORMAT_SCHEMA}
+torvel_shipped_command(${FORMAT_SCHEMA} "Building the empty format file"
   COMMAND mkdb ${FORMAT_SCHEMA} ${CMAKE_CURRENT_SOURCE_DIR}/schema/format.sql ${CMAKE_CURRENT_SOURCE_DIR}/schema/format-data.sql
-  DEPENDS mkdb ${CMAKE_CURRENT_SOURCE_DIR}/schema/format.sql ${CMAKE_CURRENT_SOURCE_DIR}/schema/format-data.sql
-  COMMENT "Building the empty format file" VERBATIM)
+  DEPENDS mkdb ${CMAKE_CURRENT_SOURCE_DIR}/schema/format.sql ${CMAKE_CURRENT_SOURCE_DIR}/schema/format-data.sql)
 file(GLOB STOCK_FORMATS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/formats/*.fmt)
 list(SORT STOCK_FORMATS)
 function(torvel_format_database name language)
   set(out ${SHIPPED_RG}/${name})
-  add_custom_command(OUTPUT ${out}
+  torvel_shipped_command(${out} "Building ${name}"
     COMMAND ${CMAKE_COMMAND} -E make_directory ${SHIPPED_RG}
     COMMAND mkformats ${FORMAT_SCHEMA} ${out} ${language} ${STOCK_FORMATS}
-    DEPENDS mkformats ${FORMAT_SCHEMA} ${STOCK_FORMATS}
-    COMMENT "Building ${name}" VERBATIM)
+    DEPENDS mkformats ${FORMAT_SCHEMA} ${STOCK_FORMATS})
   set(SHIPPED_OUTPUTS ${SHIPPED_OUTPUTS} ${out} PARENT_SCOPE)
 endfunction()
 torvel_format_database("format.mdb" ${TORVEL_STOCK_LANGUAGE})

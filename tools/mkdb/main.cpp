@@ -1,13 +1,14 @@
 // mkdb <output.mdb> <script.sql>...
 // Builds a database file from SQL scripts through the store layer (so text columns get the JET
 // collation and the statements are read in the program's own dialect). The file is built under a
-// temporary name and moved into place only when every statement succeeded.
+// temporary name, sealed (seal/seal.h) and moved into place only when every statement succeeded.
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
 #include <sqlite3.h>
 
+#include "seal/seal.h"
 #include "store/database.h"
 
 int main(int argc, char **argv)
@@ -59,6 +60,10 @@ int main(int argc, char **argv)
         db.close();
     } catch (const store::StoreError &e) {
         std::fprintf(stderr, "mkdb: %d %s\n", e.number(), qPrintable(e.description()));
+        QFile::remove(temp);
+        return 1;
+    }
+    if (!sealDatabase(temp)) {
         QFile::remove(temp);
         return 1;
     }

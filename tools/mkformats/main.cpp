@@ -1,7 +1,7 @@
 // mkformats <schema.mdb> <output.mdb> <language> <description>...
 // Builds a print-format file with the stock formats in one language (1 Catalan, 2 Spanish,
 // 3 English, 4 Portuguese): copies the empty format file, adds every format of the descriptions
-// with its texts taken from the message table, and moves the result into place.
+// with its texts taken from the message table, seals it (seal/seal.h) and moves it into place.
 //
 // A description is text, one statement a line ("#" at the start or after a blank begins a comment):
 //
@@ -28,6 +28,7 @@
 #include <cstdio>
 
 #include "printing/recipe.h"
+#include "seal/seal.h"
 #include "store/database.h"
 
 namespace {
@@ -371,6 +372,10 @@ int main(int argc, char **argv)
         return 1;
     } catch (const store::StoreError &e) {
         std::fprintf(stderr, "mkformats: %d %s\n", e.number(), qPrintable(e.description()));
+        QFile::remove(temp);
+        return 1;
+    }
+    if (!sealDatabase(temp)) {
         QFile::remove(temp);
         return 1;
     }

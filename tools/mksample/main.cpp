@@ -4,7 +4,7 @@
 // totals of every accepted exercise made from its marks by the scoring desk's own rules, the
 // participant's apparatus mark and all-around written as the desk's acceptance writes them; then,
 // for both kinds, the places of every participant and, for a competition, the team results, worked
-// out by the program's own ranking and team passes.
+// out by the program's own ranking and team passes. The file is sealed at the end (seal/seal.h).
 #include <QCoreApplication>
 #include <QVariant>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "scoring/entorn.h"
 #include "scoring/notesgim.h"
 #include "scoring/totals.h"
+#include "seal/seal.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "teams/classificacioequips.h"
@@ -108,5 +109,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "mksample: error %d: %s\n", e.number(), qPrintable(e.description()));
         return 1;
     }
-    return 0;
+    return sealDatabase(args.at(1)) ? 0 : 1;
 }
