@@ -9,6 +9,7 @@ namespace {
 
 // The engine's numbers (as store::jet names them; the engine library is not seen from here).
 constexpr int CodiAltre = 1578;
+constexpr int CodiCompany = 1579;
 
 struct Causa {
     int number;
@@ -78,7 +79,9 @@ int codiCausaErrorBaseDades(int number)
 
 QString causaErrorBaseDades(int number, const QString &objecte, const QString &detall, int language)
 {
-    const int code = codiCausaErrorBaseDades(number);
+    // A file that cannot be opened because of what lies at its journal's or log's name names that.
+    const bool company = number == 3051 && (objecte.endsWith(QLatin1String("-journal")) || objecte.endsWith(QLatin1String("-wal")));
+    const int code = company ? CodiCompany : codiCausaErrorBaseDades(number);
     const QString text = code ? MissatgeOBuit(code, language) : QString();
     if (text.isEmpty())
         return detall;

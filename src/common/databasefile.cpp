@@ -9,10 +9,12 @@
 #include <memory>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace common {
 
@@ -55,31 +57,49 @@ bool unlinkAll(const QStringList &files)
 // connections too), and closing any handle of ours on it would give them all away: a file this
 // process already holds open is read through the handle it has, and a handle of our own is opened
 // only where there is none.
+// Calls use with each handle this process holds on the file s describes, until use answers true
+// (the handle may close and its number go to another file meanwhile: use checks it with fstat).
+bool withOpenHandle(const struct stat &s, const std::function<bool(int fd)> &use)
+{
+    QDir fds(QStringLiteral("/proc/self/fd"));
+    if (!fds.exists())
+        return false;
+    for (const QString &n : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        const int fd = n.toInt(&numero);
+        struct stat t {};
+        if (numero && ::stat(QFile::encodeName(fds.filePath(n)).constData(), &t) == 0 && t.st_dev == s.st_dev
+            && t.st_ino == s.st_ino && use(fd))
+            return true;
+    }
+    return false;
+}
+
+// Whether fd is (still) a handle of the file s describes.
+bool sameFile(int fd, const struct stat &s)
+{
+    struct stat u {};
+    return ::fstat(fd, &u) == 0 && u.st_dev == s.st_dev && u.st_ino == s.st_ino;
+}
+
 bool firstBytes(const QString &path, QByteArray *bytes, qint64 *size, int count)
 {
     struct stat s {};
     if (::lstat(QFile::encodeName(path).constData(), &s) != 0 || !S_ISREG(s.st_mode))
         return false;
-    if (QDir fds(QStringLiteral("/proc/self/fd")); fds.exists()) {
-        for (const QString &n : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            bool numero = false;
-            const int fd = n.toInt(&numero);
-            struct stat t {};
-            if (!numero || ::stat(QFile::encodeName(fds.filePath(n)).constData(), &t) != 0 || t.st_dev != s.st_dev
-                || t.st_ino != s.st_ino)
-                continue;
-            QByteArray b(count, Qt::Uninitialized);
-            const ssize_t llegits = ::pread(fd, b.data(), size_t(count), 0);
-            struct stat u {};
-            // (The handle closed and its number given to another file meanwhile: not this one.)
-            if (llegits < 0 || ::fstat(fd, &u) != 0 || u.st_dev != s.st_dev || u.st_ino != s.st_ino)
-                continue;
-            b.truncate(llegits);
-            *bytes = b;
-            *size = u.st_size;
-            return true;
-        }
-    }
+    const bool llegit = withOpenHandle(s, [&](int fd) {
+        QByteArray b(count, Qt::Uninitialized);
+        const ssize_t llegits = ::pread(fd, b.data(), size_t(count), 0);
+        struct stat u {};
+        if (llegits < 0 || ::fstat(fd, &u) != 0 || !sameFile(fd, s))
+            return false;
+        b.truncate(llegits);
+        *bytes = b;
+        *size = u.st_size;
+        return true;
+    });
+    if (llegit)
+        return true;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -143,7 +163,7 @@ struct Llegit {
     bool operator==(const Llegit &) const = default;
 };
 
-bool judiciDelDiari(const FitxerDeLaCapa &base, const QString &journal, bool *untold, Llegit *llegit)
+bool judiciDelDiari(const FitxerDeLaCapa &base, const QString &journal, bool *untold, Llegit *llegit, bool avisar = true)
 {
     bool sensePrimera = false;
     const auto refusat = [&] {
@@ -159,7 +179,7 @@ bool judiciDelDiari(const FitxerDeLaCapa &base, const QString &journal, bool *un
         return true;
     llegit->cap = cap;
     const quint32 canvis = bigEndian32(cap.constData() + 24);
-    if (const auto &hook = journalJudgmentHook())
+    if (const auto &hook = journalJudgmentHook(); hook && avisar)
         hook(journal);
     QFile j(journal);
     if (!j.open(QIODevice::ReadOnly))
@@ -489,6 +509,135 @@ bool isDatabaseCompanion(const QString &path)
         return size % 32768 == 0 && (startsLike(bytes, version) || startsLike(bytes, QByteArray(4, '\0')));
     }
     return false;
+}
+
+namespace {
+
+const QByteArray &journalMark()
+{
+    static const QByteArray mark("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    return mark;
+}
+
+// A journal SQLite is about to play back: the connection holds its database's exclusive lock (it
+// found no writer holding the database), so nobody is at work on either file and one judgment of
+// what they hold now is the whole truth. What SQLite would find nothing to play back in is no
+// danger; a file without SQLite's mark is someone else's; a journal with the mark is its
+// database's only when its stamp or its record of the first page says so. One that tells nothing
+// of whose it is is refused here too: no writer is left to own it, and played back it may write
+// another file's pages into this one.
+bool diariAReproduir(const QString &journal)
+{
+    QByteArray bytes;
+    qint64 size = 0;
+    if (!firstBytes(journal, &bytes, &size, 28))
+        return true;
+    if (size == 0 || bytes.startsWith('\0'))
+        return true;
+    if (size < 28 || !startsLike(bytes, journalMark()))
+        return false;
+    const FitxerDeLaCapa base(journal.chopped(8));
+    if (!base.obert())
+        return true;
+    bool untold = false;
+    Llegit llegit;
+    return judiciDelDiari(base, journal, &untold, &llegit, false);
+}
+
+// Whether another process holds the lock every connection to a database in log mode holds on its
+// shared memory while it is open (the system tells of no lock of this process's own). A handle
+// this process has on the file is used for the question: closing one of our own would give away
+// the locks this process holds there.
+bool sharedMemoryHeldByAnother(const QString &shm)
+{
+    constexpr off_t DeadManSwitch = 128;  // SQLite's byte of the shared memory held while a connection uses it
+    struct stat s {};
+    if (::lstat(QFile::encodeName(shm).constData(), &s) != 0 || !S_ISREG(s.st_mode))
+        return false;
+    const auto held = [](int fd) {
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = DeadManSwitch;
+        l.l_len = 1;
+        return ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    };
+    bool resposta = false;
+    if (withOpenHandle(s, [&](int fd) {
+            const bool h = held(fd);
+            if (!sameFile(fd, s))
+                return false;
+            resposta = h;
+            return true;
+        }))
+        return resposta;
+    const int fd = ::open(QFile::encodeName(shm).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    resposta = held(fd);
+    ::close(fd);
+    return resposta;
+}
+
+// A log SQLite is about to take in (its connection opens it to read the commits it holds). A log
+// names no database either. One another process keeps open with its database is that program's
+// live log. Else it is its database's only when the database's header says it keeps a log and the
+// shared memory beside it indexes this log (its header holds the log's salts, which every log
+// SQLite begins draws anew): a writer killed in log mode leaves both so, while a database left in
+// log mode by a writer that ended whole has neither beside it, and a log put there from elsewhere
+// is indexed by nothing there. A file at the name without SQLite's mark is someone else's. The
+// log and the header are read twice, for a writer (of another process, that holds the shared
+// memory while it works) to begin or end meanwhile.
+bool logAPrendre(const QString &log)
+{
+    constexpr int CapcaleraDelLog = 32;
+    const QString shm = log.chopped(4) + QStringLiteral("-shm");
+    for (int intent = 0; intent < 3; ++intent) {
+        QByteArray primer, segon;
+        qint64 midaPrimer = 0, midaSegon = 0;
+        if (!firstBytes(log, &primer, &midaPrimer, CapcaleraDelLog) || midaPrimer == 0)
+            return true;
+        if (!startsLike(primer, QByteArray("\x37\x7f\x06\x82", 4)) && !startsLike(primer, QByteArray("\x37\x7f\x06\x83", 4)))
+            return sharedMemoryHeldByAnother(shm);
+        if (midaPrimer <= CapcaleraDelLog || sharedMemoryHeldByAnother(shm))
+            return true;
+        const FitxerDeLaCapa base(log.chopped(4));
+        QByteArray cap(20, '\0');
+        if (!base.obert() || !base.llegir(cap.data(), int(cap.size()), 0) || !cap.startsWith(QByteArray("SQLite format 3\0", 16)))
+            return true;
+        QByteArray index;
+        qint64 midaIndex = 0;
+        // The index's header: its first copy, the salts at 32, whether it was built at 12.
+        const bool indexat = firstBytes(shm, &index, &midaIndex, 48) && index.size() == 48 && index.at(12) != 0
+                             && index.mid(32, 8) == primer.mid(16, 8);
+        if (!firstBytes(log, &segon, &midaSegon, CapcaleraDelLog))
+            return true;
+        if (primer == segon && midaPrimer == midaSegon)
+            return (cap.at(18) == 2 || cap.at(19) == 2) && indexat;
+    }
+    // Still changing under the looks: a writer at work on it.
+    return true;
+}
+
+thread_local QString refusat;
+
+}  // namespace
+
+bool companionToTakeIn(const QString &path)
+{
+    bool nostre = true;
+    if (path.endsWith(QLatin1String("-journal")))
+        nostre = diariAReproduir(path);
+    else if (path.endsWith(QLatin1String("-wal")))
+        nostre = logAPrendre(path);
+    if (!nostre)
+        refusat = path;
+    return nostre;
+}
+
+QString takeRefusedCompanion()
+{
+    return std::exchange(refusat, QString());
 }
 
 }  // namespace common

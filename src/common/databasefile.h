@@ -54,6 +54,18 @@ bool isDatabaseCompanion(const QString &path);
 // whose it is (no stamp, and no record of the first page): it may as well be its database's own,
 // left by a write stopped halfway, that alone can undo that write.
 bool journalOfUntoldDatabase(const QString &path);
+// Whether the journal or log at path is its database's, judged at the moment a connection of this
+// process is about to play it back or take it in (the store's file layer asks): a journal then
+// while the connection holds its database's exclusive lock, a log as it opens it. A file the open
+// let through (a writer held the database, with nothing of its own written at the name yet; or
+// one put there after the open) is judged again there, as whole: with no writer left at work, a
+// journal that tells nothing of whose it is is refused too, and a log is its database's only while
+// another program keeps it open or the shared memory beside it indexes it, in a database whose
+// header says it keeps one. A refused one is left as it is and remembered for
+// takeRefusedCompanion().
+bool companionToTakeIn(const QString &path);
+// The journal or log companionToTakeIn() last refused on this thread, once (empty: none since).
+QString takeRefusedCompanion();
 // Test hook: told the journal's name each time it is judged, between the read of its database's
 // header and the read of the journal itself, and between the two looks at a header that is
 // neither SQLite's nor blank; and a log's name, between the first look at it and the read of its

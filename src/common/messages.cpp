@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1578;
+constexpr int LastCode = 1579;
 
 QString unescape(const QString &s)
 {

@@ -1,6 +1,7 @@
 #include "store/journalstamp.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QRandomGenerator>
 #include <sqlite3.h>
 
@@ -317,6 +318,16 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
             s->kind = Kind::Journal;
             s->database = strdup(n.substr(0, n.size() - suffix.size()).c_str());
         }
+    }
+    // SQLite opens a journal that is there without creating it only to play it back (under the
+    // database's exclusive lock), and a log whenever it takes one in: either is judged first, and
+    // one that is not its database's is refused, left as it is (the read fails, naming it).
+    const bool playback = s->kind == Kind::Journal && (flags & SQLITE_OPEN_READWRITE) && !(flags & SQLITE_OPEN_CREATE);
+    if (name && (playback || (flags & SQLITE_OPEN_WAL)) && !common::companionToTakeIn(QFile::decodeName(name))) {
+        std::free(s->database);
+        s->~File();
+        f->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
     }
     const int rc = lower->xOpen(lower, name, s->lower, flags, outFlags);
     if (!s->lower->pMethods) {

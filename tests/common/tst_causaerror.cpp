@@ -6,6 +6,7 @@
 #include "support/testmain.h"
 #include "common/causaerror.h"
 #include "common/guardedstep.h"
+#include "common/messages.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 
@@ -99,6 +100,39 @@ private slots:
                 QCOMPARE(common::causaErrorBaseDades(e, 1), c.causa);
             }
         }
+    }
+
+    // A read that stops on a file at the journal's or log's name that is not the file's (put
+    // there while the file is held open) tells that file, in each language, as what lies beside
+    // the file, not as a file that cannot be opened.
+    void strangerBesideTheFileTold_data()
+    {
+        QTest::addColumn<QString>("sufix");
+        QTest::newRow("journal") << QStringLiteral("-journal");
+        QTest::newRow("log") << QStringLiteral("-wal");
+    }
+    void strangerBesideTheFileTold()
+    {
+        QFETCH(QString, sufix);
+        testsupport::TestEnv env;
+        const QString path = env.path(QStringLiteral("c.mdb")), estrany = path + sufix;
+        store::Database db = store::Database::create(path);
+        db.execute(QStringLiteral("create table Gimnastes (Num integer primary key, Nom text)"));
+        {
+            QFile f(estrany);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray("another program's notes\n").repeated(100)) > 0);
+        }
+        try {
+            db.scalar(QStringLiteral("select count(*) from Gimnastes"));
+            QFAIL("read beside a stranger");
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), store::jet::CannotOpen);
+            QCOMPARE(e.objecte(), estrany);
+            for (int idioma = 1; idioma <= 4; ++idioma)
+                QCOMPARE(common::causaErrorBaseDades(e, idioma), common::MissatgeOBuit(1579, idioma).replace(QLatin1String("%1"), estrany));
+        }
+        QVERIFY(QFile::remove(estrany));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Gimnastes")).toInt(), 0);
     }
 
     // A text already the user's stays as it is; a number no engine raises keeps its own text.

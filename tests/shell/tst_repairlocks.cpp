@@ -143,7 +143,8 @@ private slots:
             QFile j(journal);
             QVERIFY(j.open(QIODevice::WriteOnly) && j.write(mitja + QByteArray(1016, 'x')) == 1024);
         } else {
-            QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &w, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            // Another program's connection: through SQLite's plain layer, none of ours.
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &w, SQLITE_OPEN_READWRITE, "unix"), SQLITE_OK);
             if (pas == QLatin1String("escriu") || pas == QLatin1String("acaba") || pas == QLatin1String("torna")) {
                 QCOMPARE(exec("BEGIN IMMEDIATE; INSERT INTO Fila VALUES (1)"), QString());
                 if (pas == QLatin1String("escriu"))

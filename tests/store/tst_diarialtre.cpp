@@ -10,7 +10,10 @@
 #include <QScopeGuard>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -365,6 +368,144 @@ private slots:
         qInfo() << "open:" << resultat << "journal left:" << hiEs << "the file then:" << despres;
         QCOMPARE(despres.trimmed(), QStringLiteral("A0"));
         QVERIFY2(hiEs, "the journal of the other file was removed");
+    }
+
+    // Another file's journal or log, or another program's file, at the name of our file's journal
+    // or log, where the open let it through or never saw it: beside a writer of ours that holds the
+    // file with nothing written yet, put there while we hold the file open, or beside a file left
+    // in log mode. Whatever comes next (a read, a write, or that writer ends and then a read),
+    // nothing of it is played or taken into our file: the read stops on it, naming it, the file
+    // stays byte for byte, and our rows stay.
+    void companionNeverTakenInLater_data()
+    {
+        QTest::addColumn<QString>("quin");    // "file", "journal" (stamped), "untold journal" (plain), "wal"
+        QTest::addColumn<QString>("quan");    // "writer", "held", "log mode"
+        QTest::addColumn<QString>("accio");   // "read", "write", "writer ends, read"
+        for (const char *quin : {"file", "journal", "untold journal", "wal"})
+            for (const char *quan : {"writer", "held", "log mode"})
+                for (const char *accio : {"read", "write", "writer ends, read"})
+                    QTest::addRow("%s, %s, %s", quin, quan, accio) << quin << quan << accio;
+    }
+    void companionNeverTakenInLater()
+    {
+        QFETCH(QString, quin);
+        QFETCH(QString, quan);
+        QFETCH(QString, accio);
+        const QString path = fitxerNou(QStringLiteral("nostre.mdb"));
+        const QString sufix = quin == QLatin1String("wal") ? QStringLiteral("-wal") : QStringLiteral("-journal");
+        const QString company = path + sufix;
+        // The stranger, made first wherever it comes from.
+        QByteArray estrany;
+        if (quin == QLatin1String("file")) {
+            estrany = QByteArray("Notes of another program, kept here by chance.\n").repeated(200);
+        } else {
+            const QString altrePath = fitxerNou(QStringLiteral("altre.mdb"));
+            AltreEscriptor altre(altrePath, quin == QLatin1String("untold journal") ? QStringLiteral("unix") : QString());
+            if (quin == QLatin1String("wal")) {
+                QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', randomblob(20000))"), QStringLiteral("ok"));
+            } else if (quin == QLatin1String("journal")) {
+                QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', randomblob(300000))"), QStringLiteral("ok"));
+            } else {
+                // Rows rewritten in place, over pages past the first: the journal holds no record
+                // of the first page, and no stamp.
+                QCOMPARE(altre.ordre("with recursive n(x) as (select 1 union all select x + 1 from n where x < 40) "
+                                     "insert into Fila select 'ALTRE' || x, randomblob(3000) from n"),
+                         QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+                QCOMPARE(altre.ordre("update Fila set Etiqueta = 'ALTRE', b = randomblob(3000) where b is not null"), QStringLiteral("ok"));
+            }
+            altre.matar();
+            estrany = bytesDelFitxer(altrePath + sufix);
+            QVERIFY(estrany.size() > 512);
+            if (quin == QLatin1String("untold journal")) {
+                common::JournalStamp segell;
+                QVERIFY(!common::readJournalStamp(estrany.left(64), &segell));
+            }
+        }
+        const auto posar = [&] {
+            QFile f(company);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+        };
+        QStringList dites;    // what the reads told, in order
+        QStringList esperades{QStringLiteral("A0")};
+        QString altres;       // any other failure
+        const auto fer = [&](const std::function<void()> &pas) {
+            try {
+                pas();
+                return true;
+            } catch (const store::StoreError &e) {
+                if (e.number() == store::jet::CannotOpen && e.description().contains(company))
+                    dites << e.description();
+                else if (e.number() != store::jet::CouldNotUpdateLocked && e.number() != store::jet::Locked)
+                    altres += QString::number(e.number()) + u' ' + e.description() + u'\n';
+                return false;
+            }
+        };
+        std::optional<AltreEscriptor> escriptor;
+        std::optional<store::Database> db;
+        const auto obrir = [&] { fer([&] { db.emplace(store::Database::open(path)); etiquetes(*db); }); };
+        if (quan == QLatin1String("log mode")) {
+            AltreEscriptor enLog(path);
+            QCOMPARE(enLog.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(enLog.ordre("insert into Fila values ('A1', NULL)"), QStringLiteral("ok"));
+            enLog.acabar();
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+            QCOMPARE(bytesDelFitxer(path).at(18), char(2));
+            esperades << QStringLiteral("A1");
+        }
+        if (quan == QLatin1String("writer")) {
+            escriptor.emplace(path);
+            QCOMPARE(escriptor->ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+            posar();
+            obrir();
+        } else if (quan == QLatin1String("held")) {
+            obrir();
+            QVERIFY(db);
+            posar();
+        } else {
+            posar();
+            obrir();
+        }
+        if (db) {
+            if (accio == QLatin1String("read")) {
+                fer([&] { etiquetes(*db); });
+            } else if (accio == QLatin1String("write")) {
+                if (fer([&] { db->execute(QStringLiteral("insert into Fila values ('N1', NULL)")); }))
+                    esperades << QStringLiteral("N1");
+            } else {
+                if (!escriptor) {
+                    escriptor.emplace(path);
+                    escriptor->ordre("BEGIN IMMEDIATE");
+                }
+                escriptor->ordre("ROLLBACK");
+                escriptor.reset();
+                fer([&] { etiquetes(*db); });
+            }
+        }
+        // Whoever still writes ends; our connection reads once more.
+        if (escriptor) {
+            QCOMPARE(escriptor->ordre("ROLLBACK"), QStringLiteral("ok"));
+            escriptor.reset();
+        }
+        if (db)
+            fer([&] { etiquetes(*db); });
+        db.reset();
+        const bool intacte = bytesDelFitxer(company) == estrany;
+        QFile::remove(company);
+        store::Database despres = store::Database::open(path);
+        std::sort(esperades.begin(), esperades.end());
+        QCOMPARE(etiquetes(despres), esperades);
+        QCOMPARE(despres.integrityProblems(), QStringList());
+        QVERIFY2(intacte, "the stranger was changed or removed");
+        QVERIFY2(altres.isEmpty(), qPrintable(altres));
+        QVERIFY2(!dites.isEmpty(), "the stranger was never told");
     }
 };
 
