@@ -2630,6 +2630,9 @@ public:
     // names that read as no page of a tree and carry no rest of a row: damaged pages a tree lost
     // (what they held, and how many pages hung under them, unknown).
     QVector<qint64> paginesIllegibles() const { return m_illegibles; }
+    // The trees of a table's rows (an inner page, or a leaf with rows) that neither a row of the
+    // schema, nor a page of another tree, nor the list of free pages names.
+    QVector<qint64> arbresTaulaOrfes() const { return m_orfes; }
 
     // The entries of the tree of the index kind at page p, read whole, each as filaComparable gives
     // its values (in *claus); *valors: how many values each holds (-1 when not all as many); where
@@ -2721,6 +2724,28 @@ public:
         const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
         const qint64 o = (p - 1) * mida;
         return ((b[o + 3] << 8) | b[o + 4]) + 1;
+    }
+
+    // How many pages deep the tree of a table's rows at p is, down its right-most pointers (a leaf:
+    // 1; 0: a page on the way is no page of such a tree).
+    int alcadaTaula(qint64 p) const
+    {
+        sqlite3_int64 size = 0;
+        const unsigned char *b = m_db ? sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY) : nullptr;
+        if (!b || size < 100)
+            return 0;
+        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
+        for (int n = 1; n <= 64; ++n) {
+            if (mida < 512 || p < 2 || p * mida > size)
+                return 0;
+            const qint64 o = (p - 1) * mida;
+            if (b[o] == 0x0d)
+                return n;
+            if (b[o] != 0x05)
+                return 0;
+            p = (qint64(b[o + 8]) << 24) | (qint64(b[o + 9]) << 16) | (qint64(b[o + 10]) << 8) | qint64(b[o + 11]);
+        }
+        return 0;
     }
 
     // How many pages deep the tree of the index kind at p is, down its right-most pointers (a
@@ -3035,11 +3060,27 @@ private:
         if (illegibles && u32(52) != 0 && util >= 480)
             for (qint64 p = 2; p <= pagines; p += util / 5 + 1)
                 continuacions.insert(p);
+        // (A page that carries the rest of a row whose cell was on a page that could not be read,
+        // or on one no page leads to any longer: the chain its first four bytes begin is of pages
+        // of the file and ends, as the engine ends one. Not a page zeroed whole, which is no such
+        // chain's end: a page lost.)
+        const auto continuacioSolta = [&](qint64 p) {
+            const qint64 o = (p - 1) * mida;
+            if (std::all_of(b + o, b + o + mida, [](unsigned char c) { return c == 0; }))
+                return false;
+            for (qint64 seguent = u32(o), passos = 0; seguent != 0; ++passos) {
+                if (seguent < 2 || seguent > pagines || passos > pagines)
+                    return false;
+                seguent = u32((seguent - 1) * mida);
+            }
+            return true;
+        };
         QVector<qint64> taules;
         for (qint64 p = 1; p <= pagines; ++p) {
             const qint64 o = (p - 1) * mida, h = o + (p == 1 ? 100 : 0);
             const int tipus = b[h];
-            if (p > 1 && illegibles && tipus != 0x02 && tipus != 0x05 && tipus != 0x0a && tipus != 0x0d && !continuacions.contains(p))
+            if (p > 1 && illegibles && tipus != 0x02 && tipus != 0x05 && tipus != 0x0a && tipus != 0x0d && !continuacions.contains(p)
+                && !continuacioSolta(p))
                 illegibles->append(p);
             if (tipus == 0x02 || tipus == 0x05) {
                 const qint64 cel = u16(h + 3);
@@ -6349,6 +6390,42 @@ void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperad
     }
 }
 
+// The pages no tree, list or row names any longer that read as no page of a tree, not told yet
+// (dirEntradesSoltes tells them where trees of the index kind are left without a parent), each told
+// in *taules by its page: it may have held rows (of a table whose definition is gone, with rowid
+// or without, its one page or a page of its tree) or an index's entries, lost with it, uncounted.
+// Not where it may be the inner page above trees of a table's rows that no page leads to any
+// longer, which the copy holds or tells by their page: such a page holds no row, only pointers. An
+// inner page names two children at least: each depth at which two such trees or more are left
+// stands for one such page at most, and where more pages are unreadable than such depths, which of
+// them held rows cannot be told, and every one is told.
+void dirPaginesIllegibles(sqlite3 *src, QVector<TaulaRecuperada> *taules)
+{
+    LecturaPerArrel lectura(src);
+    if (!lectura.handle())
+        return;
+    QVector<qint64> pagines = lectura.paginesIllegibles();
+    pagines.erase(std::remove_if(pagines.begin(), pagines.end(), [&](qint64 p) {
+                      return std::any_of(taules->cbegin(), taules->cend(),
+                                         [&](const TaulaRecuperada &t) { return t.paginaIllegible && t.taula == QStringLiteral("#%1").arg(p); });
+                  }),
+                  pagines.end());
+    if (pagines.isEmpty())
+        return;
+    std::map<int, int> perAlcada;
+    for (const qint64 p : lectura.arbresTaulaOrfes())
+        ++perAlcada[lectura.alcadaTaula(p)];
+    const auto interiors = std::count_if(perAlcada.cbegin(), perAlcada.cend(), [](const auto &n) { return n.first > 0 && n.second >= 2; });
+    if (pagines.size() <= interiors)
+        return;
+    for (const qint64 p : std::as_const(pagines)) {
+        TaulaRecuperada t;
+        t.taula = QStringLiteral("#%1").arg(p);
+        t.paginaIllegible = true;
+        *taules << t;
+    }
+}
+
 // The indexes and triggers the program makes (the templates', those of its own tables and the
 // notes of texts to clean), lower case: the copy gets them as the program makes them, whatever the
 // damaged file held; any other is the file's own.
@@ -9439,6 +9516,10 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         r.errorCopia = f.error;
         return fallida(f.text);
     }
+    // The compaction copies what the trees the schema names hold: a page lost that may have held
+    // rows is told.
+    if (made)
+        dirPaginesIllegibles(src, &r.taules);
     if (!made) {
         if (!buidarCopia(copy, &r.errorCopia))
             return noEsPotObrirCopia();
@@ -9450,9 +9531,12 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
             QList<SchemaEntry> afegits;
             made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why, &r.taules)
                    && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && verify(copy, connect, path, &why, &r.taules);
-            // What trees of entries no schema row names hold that the copy does not.
-            if (made)
+            // What trees of entries no schema row names hold that the copy does not, and the
+            // pages lost that may have held rows.
+            if (made) {
                 dirEntradesSoltes(src, copy, &r.taules);
+                dirPaginesIllegibles(src, &r.taules);
+            }
         } catch (const store::StoreError &e) {
             why = e.description();
             numero = e.number();

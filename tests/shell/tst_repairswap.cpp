@@ -815,6 +815,8 @@ private:
     //   "byPage:X" (no damage) X's tree (a table's or an index's over every row of its table, as the
     //             clean file had it) is told by its page with the rows or entries it held, as those
     //             of a table or an index whose definition is lost; no page not so marked is told so
+    //   "children:X" (no damage) every child of X's root page is told by its page with the rows
+    //             or entries its tree held, as byPage: tells a tree
     //   "leaves:X" (no damage) every leaf of X's tree (as the clean file had it) is told by its page
     //             with the rows or entries it held, as byPage: tells a tree
     //   "compaction" (no damage) the repair copies the file by compaction
@@ -905,6 +907,13 @@ private:
                 QVERIFY2(!fulles.isEmpty(), qPrintable(pas));
                 for (const QVariantList &f : fulles)
                     perPagina.insert(f.value(0).toLongLong(), f.value(1).toLongLong());
+            } else if (pas.startsWith(QLatin1String("children:"))) {
+                // Every child of X's root, each with what its tree holds (a root wiped whose row is gone).
+                const Files fills = filesCru(path, QStringLiteral("select pageno, (select sum(ncell) from dbstat d where d.name = '%1' and d.path like s.path || '%') "
+                                                                  "from dbstat s where name = '%1' and length(path) = 5").arg(pas.mid(9)));
+                QVERIFY2(fills.size() >= 2, qPrintable(pas));
+                for (const QVariantList &f : fills)
+                    perPagina.insert(f.value(0).toLongLong(), f.value(1).toLongLong());
             } else if (pas.startsWith(QLatin1String("lost:"))) {
                 // The children of a table's root but its right-most (those the pointers of its
                 // cells name, which a root scrambled in half loses), each with what its tree holds;
@@ -917,12 +926,30 @@ private:
                                                             "from dbstat s where name = '%1' and %2 order by path").arg(t, on));
                 QVERIFY2(fills.size() >= 2, qPrintable(pas));
                 fills.removeLast();
+                // (Those whose cell lies in the half kept, where cells of long keys reach it, are
+                // still named.)
+                {
+                    const qint64 pare = mitjana ? paginaMitjana(path, arrel.value(t)) : arrel.value(t);
+                    QFile f(path);
+                    QVERIFY(f.open(QIODevice::ReadOnly));
+                    const int mida = midaPagina(f);
+                    QVERIFY(mida > 0 && f.seek((pare - 1) * mida));
+                    const QByteArray b = f.read(mida);
+                    const auto u16 = [&](int x) { return (uchar(b.at(x)) << 8) | uchar(b.at(x + 1)); };
+                    const auto u32 = [&](int x) { return (qint64(uchar(b.at(x))) << 24) | (qint64(uchar(b.at(x + 1))) << 16) | (qint64(uchar(b.at(x + 2))) << 8) | qint64(uchar(b.at(x + 3))); };
+                    QSet<qint64> nomenats;
+                    for (int i = 0; i < u16(3); ++i)
+                        if (const int c = u16(12 + 2 * i); c + 4 <= mida / 2)
+                            nomenats.insert(u32(c));
+                    fills.erase(std::remove_if(fills.begin(), fills.end(), [&](const QVariantList &r) { return nomenats.contains(r.value(0).toLongLong()); }),
+                                fills.end());
+                }
                 for (const QVariantList &f : std::as_const(fills))
                     perPagina.insert(f.value(0).toLongLong(), f.value(1).toLongLong());
             }
         // What each page a "wipe:" step makes unreadable held, where it is a page of the index kind
-        // (its cells rows of a table without rowid, or an index's entries: an inner page of a
-        // table's tree holds no row).
+        // (its cells rows of a table without rowid, or an index's entries) or a leaf of a table's
+        // rows (an inner page of a table's tree holds no row).
         QHash<qint64, qint64> illegibles;
         for (const QString &pas : damage.split(QLatin1Char(';')))
             if (pas.startsWith(QLatin1String("wipe:"))) {
@@ -933,7 +960,7 @@ private:
                 const int mida = midaPagina(f);
                 QVERIFY(mida > 0 && f.seek((p - 1) * mida));
                 const QByteArray tipus = f.read(1);
-                if (tipus == QByteArray("\x02", 1) || tipus == QByteArray("\x0a", 1))
+                if (tipus == QByteArray("\x02", 1) || tipus == QByteArray("\x0a", 1) || tipus == QByteArray("\x0d", 1))
                     illegibles.insert(p, n.first().value(0).toLongLong());
             }
         // The page of the fifth leaf of each table a "zero:" step names, in the clean file.
@@ -944,6 +971,7 @@ private:
                                                    .arg(pas.mid(5)));
                 QVERIFY2(f.size() == 1, qPrintable(pas));
                 fulles.insert(pas.mid(5), f.at(0).value(0).toLongLong());
+                illegibles.insert(f.at(0).value(0).toLongLong(), fullesNetes.value(f.at(0).value(0).toLongLong()));
             }
         {
             sqlite3 *h = nullptr;
@@ -956,7 +984,7 @@ private:
                     || pas.startsWith(QLatin1String("right:")) || pas.startsWith(QLatin1String("empty:")) || pas.startsWith(QLatin1String("keeps:")) || pas.startsWith(QLatin1String("doubt:"))
                     || pas.startsWith(QLatin1String("clear:"))
                     || pas.startsWith(QLatin1String("own:")) || pas.startsWith(QLatin1String("byPage:")) || pas == QLatin1String("compaction")
-                    || pas.startsWith(QLatin1String("leaves:")) || pas.startsWith(QLatin1String("lost:"))
+                    || pas.startsWith(QLatin1String("leaves:")) || pas.startsWith(QLatin1String("lost:")) || pas.startsWith(QLatin1String("children:"))
                     || pas == QLatin1String("seeds")
                     || pas.startsWith(QLatin1String("tree:")) || pas.startsWith(QLatin1String("part:")) || pas == QLatin1String("v20")
                     || pas.startsWith(QLatin1String("zero:")) || pas.startsWith(QLatin1String("told:")) || pas.startsWith(QLatin1String("flip:"))
@@ -1211,6 +1239,7 @@ private:
         // where it does not hold them).
         // (A tree told as a table's or an index's may hold an index's entries: no row is lost with them.)
         qint64 dePagina = 0, perdudesDePagina = 0;
+        bool senseCompte = false;
         QHash<qint64, qint64> ditesPerPagina;
         for (auto it = linies.cbegin(); it != linies.cend(); ++it)
             if (it.key().startsWith(QLatin1String("Page "))) {
@@ -1222,6 +1251,12 @@ private:
                         faults << QStringLiteral("page %1 told unreadable: no page of rows or entries wiped").arg(p);
                     dePagina += illegibles.value(p);
                     perdudesDePagina += illegibles.value(p);
+                    continue;
+                }
+                // A page of a tree that could not be read whole, told uncounted: what it held is
+                // lost, how much is not said.
+                if (it.value().contains(QLatin1String("and how many, could not be told)"))) {
+                    senseCompte = true;
                     continue;
                 }
                 const qint64 n = it.value().section(QLatin1Char(' '), 0, 0).toLongLong();
@@ -1243,7 +1278,7 @@ private:
         for (const QString &line : told.split(QLatin1Char('\n')))
             if (const QRegularExpressionMatch m = deLaForma.match(line); m.hasMatch())
                 dePagina += m.captured(1).toLongLong();
-        if (perduesDePagina > dePagina)
+        if (perduesDePagina > dePagina && !senseCompte)
             faults << QStringLiteral("%1 rows of a table whose row is gone lost, %2 told by their page").arg(perduesDePagina).arg(dePagina);
         // The rows of a table told under the name its row was given are not told again by their page.
         if (renomenades > 0 && dePagina > perduesDePagina)
@@ -3592,6 +3627,87 @@ private slots:
             QTest::addRow("%d %s", ++n, dany) << QString::fromLatin1(dany) << setup;
     }
     void treesBesideADamagedTableWithoutRowid() { arbresDanyats(); }
+    // A page no tree, list nor row names any longer that reads as no page of a tree, where no tree
+    // is left without a parent: the one page of a table whose row is gone, its only page wiped
+    // (without rowid, or with). What it held is told lost, uncounted, whichever way the file is
+    // copied. The wiped root of a table with rowid whose row is gone, its leaves all read and
+    // told by their page, held none of its rows: it is not told.
+    // Tags: WU (W1), WD (W2), RT, RG.
+    void wipedPagesOfNoTree_data()
+    {
+        columnesArbres();
+        const QString w1 = QStringLiteral("create table W1 (K text primary key, V text) without rowid;"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                          "insert into W1 select 'WUK' || i, 'WU ' || i || ' ' || hex(zeroblob(60)) from n");
+        const QString w2 = QStringLiteral("create table W2 (K text primary key, V text) without rowid;"
+                                          "insert into W2 values ('WDK1', 'WD 1'), ('WDK2', 'WD 2'), ('WDK3', 'WD 3'), ('WDK4', 'WD 4'), ('WDK5', 'WD 5')");
+        const QString rt = QStringLiteral("create table RT (K text, V text);insert into RT values ('RTK1', 'RT 1'), ('RTK2', 'RT 2'), ('RTK3', 'RT 3')");
+        const QString rg = QStringLiteral("create table RG (K text, V text);with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                          "insert into RG select 'RGK' || i, 'RG ' || i || ' ' || hex(zeroblob(60)) from n");
+        const QString s = QStringLiteral(";");
+        const std::pair<const char *, QString> casos[] = {
+            {"del:W2;wipe:W2;told:it could not be read", w2},
+            {"del:W2;wipe:W2;told:it could not be read", w1 + s + w2},
+            {"del:W2;wipe:W2;compaction;told:it could not be read", w2},
+            {"del:RT;wipe:RT;told:it could not be read", rt},
+            {"del:RT;wipe:RT;compaction;told:it could not be read", w1 + s + rt},
+            {"del:RG;wipe:RG;untold:it could not be read", rg},
+            {"del:RG;wipe:RG;untold:it could not be read", w1 + s + rg},
+        };
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%s%s", dany, setup.contains(QLatin1String("W1 ")) ? " beside W1" : "") << QString::fromLatin1(dany) << setup;
+    }
+    void wipedPagesOfNoTree() { arbresDanyats(); }
+    // Tables without rowid of one leaf, of two levels and of three, of small rows, of rows of a
+    // page or so and of rows longer than a page, each damaged by every recipe that fits it: every
+    // table keeps its own rows only, or is named with the true count of what it lost (or as not
+    // knowing it).
+    void tablesWithoutRowidOfOtherSizes_data()
+    {
+        columnesArbres();
+        struct Mida {
+            const char *nom;
+            int files;
+            const char *valor;
+            int nivells;
+            int fulles;
+        };
+        const Mida mides[] = {
+            {"one leaf", 5, "hex(zeroblob(60))", 1, 1},
+            {"two levels", 300, "hex(zeroblob(60))", 2, 10},
+            {"three levels", 300, "hex(zeroblob(250))", 3, 40},
+            {"small rows, two levels", 1500, "''", 2, 10},
+            {"rows of half a page", 60, "hex(zeroblob(900))", 2, 10},
+            {"rows longer than a page", 40, "hex(zeroblob(3000))", 2, 5},
+        };
+        for (const Mida &m : mides) {
+            const QString w1 = QStringLiteral("create table W1 (K text primary key, V text) without rowid;"
+                                              "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                              "insert into W1 select 'WUK' || i, 'WU ' || i || ' ' || %2 from n")
+                                   .arg(m.files).arg(QLatin1String(m.valor));
+            const QString w2 = QStringLiteral(";create table W2 (K text primary key, V text) without rowid;"
+                                              "insert into W2 values ('WDK1', 'WD 1'), ('WDK2', 'WD 2'), ('WDK3', 'WD 3')");
+            // (What is told by its page: a tree whose row is gone, whole; the children of a root
+            // wiped or scrambled in half whose row is gone, or that its root no longer names.)
+            const QString hijos = m.nivells > 1 ? QStringLiteral(";children:W1") : QString();
+            const QString perduts = m.nivells > 1 ? QStringLiteral(";lost:W1") : QString();
+            const QString fullaW2 = m.nivells != 2 ? QStringLiteral(";byPage:W2") : QString();
+            QStringList danys{QStringLiteral("wipe:W1"), QStringLiteral("page:W1"), QStringLiteral("del:W1;byPage:W1"),
+                              QStringLiteral("del:W1;wipe:W1") + hijos, QStringLiteral("del:W1;page:W1") + perduts, QStringLiteral("cells:W1:2"),
+                              QStringLiteral("del:W2;wipe:W1") + fullaW2, QStringLiteral("del:W2;wipe:W2;wipe:W1")};
+            if (m.nivells > 1)
+                danys << QStringLiteral("leaf:W1")
+                      // (Over three levels, the trees its root lost are its own whole.)
+                      << (m.nivells > 2 ? QStringLiteral("del:W2;page:W1;own:W1:280;byPage:W2") : QStringLiteral("del:W2;page:W1;lost:W1;byPage:W2"));
+            if (m.nivells > 2)
+                danys << QStringLiteral("middle:W1") << QStringLiteral("del:W1;middle:W1;lost:W1:2");
+            if (m.fulles >= 5)
+                danys << QStringLiteral("zero:W1") << QStringLiteral("wipe:W1;zero:W1");
+            for (const QString &d : std::as_const(danys))
+                QTest::addRow("%s, %s", m.nom, qPrintable(d)) << d << w1 + w2;
+        }
+    }
+    void tablesWithoutRowidOfOtherSizes() { arbresDanyats(); }
     // Tables whose trees tie, nothing telling them apart: the repair gives the same copy and tells
     // the same whatever the order its hashes walk them in ("seeds"). Two added tables of Jutges'
     // shape whose indexes' pages are damaged (with their rows and Jutges' rotated too, or their
