@@ -6418,6 +6418,15 @@ void dirPaginesIllegibles(sqlite3 *src, QVector<TaulaRecuperada> *taules)
     const auto interiors = std::count_if(perAlcada.cbegin(), perAlcada.cend(), [](const auto &n) { return n.first > 0 && n.second >= 2; });
     if (pagines.size() <= interiors)
         return;
+    // (Nor where a tree the schema names, of the index kind, lost children its root page no
+    // longer names: such a page may be one of them, whose rows its table's own line tells.)
+    Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type IN ('table', 'index') AND rootpage > 1"));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+        QVector<qint64> fills;
+        const qint64 arrel = sqlite3_column_int64(q.stmt, 0);
+        if (lectura.tipusPagina(arrel, &fills) == 0x02 && lectura.punters(arrel) > fills.size())
+            return;
+    }
     for (const qint64 p : std::as_const(pagines)) {
         TaulaRecuperada t;
         t.taula = QStringLiteral("#%1").arg(p);
