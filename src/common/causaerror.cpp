@@ -41,6 +41,8 @@ constexpr Causa causes[] = {
     {3141, 1575},  // malformed SELECT
     {3167, 1576},  // record deleted
     {3055, 1577},  // file replaced or removed meanwhile
+    {3420, 1592},  // the connection was closed
+    {3317, 1593},  // a trigger of the file refused the change (its own words named)
     {3000, CodiAltre},
 };
 

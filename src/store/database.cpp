@@ -553,7 +553,7 @@ void Database::requireOpenedFile() const
 void Database::attach(const QString &path, const QString &name)
 {
     if (!m_handle)
-        throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
+        throw jetError(jet::NotOpen, m_path);
     if (!schemaNameValid(name))
         throw jetError(jet::Syntax, name);
     if (m_txDepth > 0)
@@ -592,7 +592,7 @@ void Database::attach(const QString &path, const QString &name)
 void Database::requireRollbackJournal(const QString &schema)
 {
     if (!m_handle)
-        throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
+        throw jetError(jet::NotOpen, m_path);
     if (!schemaNameValid(schema) && schema != QLatin1String("main"))
         throw jetError(jet::Syntax, schema);
     const QString pragma = QStringLiteral("PRAGMA \"%1\".journal_mode").arg(schema);
@@ -680,8 +680,11 @@ void Database::raise(int rc, const QString &context) const
     QString description = jetDescription(number, object);
     if (number == jet::Other || msg.startsWith(QLatin1String("Invalid pattern string")))
         description = msg;
-    if (rc == SQLITE_CONSTRAINT_TRIGGER)
-        description = QStringLiteral("A trigger in the file refused the change: %1").arg(msg);
+    if (rc == SQLITE_CONSTRAINT_TRIGGER) {
+        // The trigger's own words (RAISE), which whoever added it wrote: the name told with it.
+        object = msg;
+        description = jetDescription(number, object);
+    }
     throw StoreError(number, description, object);
 }
 
@@ -710,7 +713,7 @@ std::function<void(Database &)> &sentenciaHook()
 sqlite3_stmt *Database::prepare(const QString &translatedSql, bool *cached)
 {
     if (!m_handle)
-        throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
+        throw jetError(jet::NotOpen, m_path);
     avisarSentencia(*this);
     auto it = m_statements.constFind(translatedSql);
     if (it != m_statements.constEnd() && !m_inUse.contains(*it)) {
@@ -991,7 +994,7 @@ void Database::selectInto(const QString &table, const QString &selectSql, const 
 void Database::beginTransaction(bool immediate)
 {
     if (!m_handle)
-        throw StoreError(jet::CannotOpen, QStringLiteral("The database is not open."));
+        throw jetError(jet::NotOpen, m_path);
     avisarSentencia(*this);
     const QByteArray sql = m_txDepth == 0 ? QByteArray(immediate ? "BEGIN IMMEDIATE" : "BEGIN")
                                           : QByteArray("SAVEPOINT torvel_") + QByteArray::number(m_txDepth);

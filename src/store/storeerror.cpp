@@ -49,7 +49,7 @@ int jetNumberFor(int code, const QString &message)
     case SQLITE_READONLY_DBMOVED:  // the file at the name is not (or no longer) the one opened
         return jet::FileReplaced;
     case SQLITE_CONSTRAINT_TRIGGER:  // a trigger of the file refused the change: no key was duplicated
-        return jet::Other;
+        return jet::TriggerRefused;
     default:
         break;
     }
@@ -143,6 +143,10 @@ QString jetDescription(int number, const QString &object)
                               "here: nothing was stored. Open the competition again.").arg(object);
     case jet::UpdateNotEnabled:
         return QStringLiteral("Operation is not supported for this type of object.");
+    case jet::NotOpen:
+        return QStringLiteral("The database '%1' is not open.").arg(object);
+    case jet::TriggerRefused:
+        return QStringLiteral("A trigger in the file refused the change: %1").arg(object);
     default:
         return object;
     }

@@ -34,6 +34,8 @@ constexpr int UpdateNotEnabled = 3251;   // operation not supported by this reco
 constexpr int SelectSyntax = 3141;       // malformed SELECT clause (a reserved word or argument missing)
 constexpr int RecordDeleted = 3167;      // the record was deleted (by another user)
 constexpr int FileReplaced = 3055;       // the file at the name is no longer the one opened (replaced or removed)
+constexpr int NotOpen = 3420;            // the connection was closed (the object is no longer set)
+constexpr int TriggerRefused = 3317;     // a trigger added to the file refused the change (a rule it sets)
 constexpr int Other = 3000;              // anything else
 }  // namespace jet
 

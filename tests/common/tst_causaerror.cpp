@@ -19,7 +19,8 @@ const int numeros[] = {store::jet::FileNotFound, store::jet::CannotOpen, store::
                        store::jet::CouldNotUpdateLocked, store::jet::Damaged, store::jet::UnrecognizedFormat,
                        store::jet::ReadOnly, store::jet::DiskError, store::jet::DiskFull, store::jet::Syntax,
                        store::jet::NullNotAllowed, store::jet::TypeMismatch, store::jet::UpdateNotEnabled,
-                       store::jet::SelectSyntax, store::jet::RecordDeleted, store::jet::FileReplaced, store::jet::Other};
+                       store::jet::SelectSyntax, store::jet::RecordDeleted, store::jet::FileReplaced, store::jet::NotOpen,
+                       store::jet::TriggerRefused, store::jet::Other};
 
 const QString nom = QStringLiteral("Copa_Ñ 50%1.mdb");
 
@@ -133,6 +134,50 @@ private slots:
         }
         QVERIFY(QFile::remove(estrany));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Gimnastes")).toInt(), 0);
+    }
+
+    // A trigger another tool added that aborts a write, and a connection used after it was closed:
+    // each told by its own cause in the user's language (the trigger's words kept, the file named),
+    // never in the engine's English nor as a file another user holds.
+    void refusedAndClosedTold_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::newRow("ca") << 1;
+        QTest::newRow("es") << 2;
+        QTest::newRow("pt") << 4;
+    }
+    void refusedAndClosedTold()
+    {
+        QFETCH(int, idioma);
+        testsupport::TestEnv env;
+        const QString path = env.path(QStringLiteral("c.mdb"));
+        const QString paraules = QStringLiteral("Num ha de ser positiu");
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table Gimnastes (Num integer primary key, Nom text)"));
+            db.execute(QStringLiteral("create trigger Positiu before insert on Gimnastes when NEW.Num < 1 "
+                                      "begin select raise(abort, '%1'); end").arg(paraules));
+            try {
+                db.execute(QStringLiteral("insert into Gimnastes values (-1, 'Anna')"));
+                QFAIL("the trigger did not refuse the row");
+            } catch (const store::StoreError &e) {
+                QCOMPARE(e.number(), store::jet::TriggerRefused);
+                const QString t = common::causaErrorBaseDades(e, idioma);
+                QCOMPARE(t, common::Missatge(1593, idioma).arg(paraules));
+                QVERIFY2(!t.contains(QLatin1String("trigger")) && !t.contains(QLatin1String("constraint")), qPrintable(t));
+            }
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Gimnastes")).toInt(), 0);
+            db.close();
+            try {
+                db.execute(QStringLiteral("insert into Gimnastes values (1, 'Anna')"));
+                QFAIL("a closed connection wrote");
+            } catch (const store::StoreError &e) {
+                QCOMPARE(e.number(), store::jet::NotOpen);
+                const QString t = common::causaErrorBaseDades(e, idioma);
+                QCOMPARE(t, common::Missatge(1592, idioma).arg(path));
+                QVERIFY2(t != common::causaErrorBaseDades(store::jetError(store::jet::CannotOpen, path), idioma), qPrintable(t));
+            }
+        }
     }
 
     // A text already the user's stays as it is; a number no engine raises keeps its own text.
