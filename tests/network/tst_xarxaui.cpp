@@ -840,7 +840,7 @@ private slots:
         QVERIFY(p && f->panelPas()->isVisible() && p->LbAvis->isVisible());
         QVERIFY2(p->avis().startsWith(common::Missatge(1110, 1)), qPrintable(p->avis()));
         if (danyat)
-            QVERIFY2(p->avis().contains(common::Missatge(1495, 1)), qPrintable(p->avis()));
+            QVERIFY2(p->avis().contains(common::Missatge(1591, 1)), qPrintable(p->avis()));
         QCOMPARE(registrades(), logs + 1);
         store::Database db = store::Database::open(path);
         QVERIFY(db.scalar(QStringLiteral("Select D1 from Rot where Num = 10 and Aparell = 1")).isNull());
@@ -900,7 +900,7 @@ private slots:
         for (qsizetype i = abans; i < dialogs->messages().size(); ++i)
             dits << dialogs->messages().at(i).text;
         QCOMPARE(dits.size(), 1);
-        QVERIFY2(dits.first().contains(common::Missatge(1495, 1)), qPrintable(dits.first()));
+        QVERIFY2(dits.first().contains(common::Missatge(1591, 1)), qPrintable(dits.first()));
         QVERIFY(f->tmMobil().Enabled());
 
         QVERIFY(arrel(QStringLiteral("NotesEnCurs"), propia) == index);
@@ -4790,7 +4790,7 @@ private slots:
         for (qsizetype i = abans; i < dialogs->messages().size(); ++i)
             dits << dialogs->messages().at(i).text;
         QCOMPARE(dits.size(), 1);
-        QVERIFY2(dits.first().contains(common::Missatge(1495, 1)), qPrintable(dits.first()));
+        QVERIFY2(dits.first().contains(common::Missatge(1591, 1)), qPrintable(dits.first()));
         QCOMPARE(db.scalar(veri, {dorsal, aparell}).toInt(), 1);
         QVERIFY(f->tmMobil().Enabled());
         QCOMPARE(f->desk().numberText().toInt(), dorsal);

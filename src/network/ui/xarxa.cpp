@@ -1193,7 +1193,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             // A damaged file is told in the user's words, which lead to the repair; the log keeps
             // the engine's.
             avisos << msg(1110) + QStringLiteral("\n") + QString::number(numero) + QStringLiteral(" - ") +
-                          (numero == store::jet::Damaged ? msg(1495) : descripcio);
+                          (numero == store::jet::Damaged ? msg(1591) : descripcio);
         } else if (!lectura.completa) {
             // Broken off before its last record: the marks after it count as sent all the same, so
             // the pass failed; the ones before it stay stored.
@@ -1243,7 +1243,7 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
         e.danyDit = false;
     } else if (!e.danyDit) {
         e.danyDit = true;
-        avis(f, QMessageBox::Warning, msg(1065), msg(1495));
+        avis(f, QMessageBox::Warning, msg(1065), msg(1591));
     }
     reprendreMobil(f);
 }
@@ -1339,7 +1339,7 @@ void TmMobil_Timer(FinestraXarxa &f)
         // told in the user's words, which lead to the repair: once, not on every tick.
         if (err.number() == store::jet::Damaged && !estat(f).danyDit) {
             estat(f).danyDit = true;
-            avis(f, QMessageBox::Warning, msg(849).mid(1), msg(1495));
+            avis(f, QMessageBox::Warning, msg(849).mid(1), msg(1591));
         }
     } catch (...) {
     }
