@@ -246,6 +246,31 @@ QString classificarFitxer(const QString &path, const QString &connect, bool perC
     }
 }
 
+// Ranks the copy of the competition at original (the build's own file) under the given
+// per-category choice; throws the store's error that stopped it, naming the competition where it
+// named the copy (which the user never sees).
+void classificarCopia(const QString &copia, const QString &original, const QString &connect, bool perCategoria, bool desempat)
+{
+    const auto llancar = [&](int numero, const QString &descripcio, const QString &objecte) {
+        throw store::StoreError(numero, QString(descripcio).replace(copia, original), objecte == copia ? original : objecte);
+    };
+    ranking::ResultatRanquing r;
+    try {
+        store::Database db = store::Database::open(copia, connect);
+        ranking::Opcions o = ranking::llegirOpcions(db);
+        o.perCategoria = perCategoria;
+        o.desempat = desempat;
+        r = ranking::classificar(db, o);
+    } catch (const store::StoreError &e) {
+        llancar(e.number(), e.description(), e.objecte());
+    }
+    if (r.ok)
+        return;
+    if (!r.numeroError)
+        throw std::runtime_error(r.error.toLocal8Bit().toStdString());
+    llancar(r.numeroError, r.error, r.objecteError);
+}
+
 }  // namespace
 
 std::optional<double> CriteriPunts::puntsDe(int lloc) const
@@ -416,8 +441,9 @@ ResultatConstruccio construirNotes(const EntradaConstruccio &e)
                 font->execute(QStringLiteral("UPDATE Dades SET RanquinCat = ?"), {o.puntsCate});
                 font.reset();
                 // A copy that cannot be ranked so would give the query the ranks of the other choice.
-                if (const QString causa = classificarFitxer(copia, e.connect, o.puntsCate, o.desempat, false); !causa.isEmpty())
-                    throw std::runtime_error(causa.toLocal8Bit().toStdString());
+                // Its cause is kept as the store's error it was (its number, and the competition
+                // named where it named the copy), so that the user is told it in their language.
+                classificarCopia(copia, c.path, e.connect, o.puntsCate, o.desempat);
                 font.emplace(store::Database::open(copia, e.connect));
                 gim = font->openRecordset(QStringLiteral("SELECT * FROM gim"), {}, store::RecordsetType::Snapshot);
             }

@@ -5,6 +5,7 @@
 
 #include "store/upgrade.h"
 #include "common/marks.h"
+#include "common/messages.h"
 #include "common/paths.h"
 #include "queries/construir.h"
 #include "queries/control.h"
@@ -354,8 +355,16 @@ private slots:
 
     // A copy that must be ranked again under the query's per-category choice and cannot be is
     // named with its cause: none of its rows come with the ranks of the other choice.
+    void buildNamesTheCompetitionItCannotRankAgain_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::newRow("ca") << 1;
+        QTest::newRow("es") << 2;
+        QTest::newRow("pt") << 4;
+    }
     void buildNamesTheCompetitionItCannotRankAgain()
     {
+        QFETCH(int, idioma);
         const QString c = nou();
         competicio(c, QStringLiteral("C"),
                    {gimnasta(QStringLiteral("Anna"), 1, QStringLiteral("A"), QStringLiteral("X"), {QStringLiteral("09.000")}, QStringLiteral(" 09.000")),
@@ -371,8 +380,11 @@ private slots:
         e.opcions.percent = false;
         const queries::ResultatConstruccio r = queries::construirNotes(e);
         QCOMPARE(r.omesos, QStringList{c});
-        QVERIFY2(store::textRefus(r.causes.value(0), 1).contains(QStringLiteral("ranks refused")),
-                 qPrintable(store::textRefus(r.causes.value(0), 1)));
+        // Told in the user's language by its cause, the trigger's own words kept: never the
+        // engine's English.
+        const QString dit = store::textRefus(r.causes.value(0), idioma);
+        QCOMPARE(dit, QString::number(store::jet::TriggerRefused) + QStringLiteral(": ")
+                          + common::Missatge(1593, idioma).arg(QStringLiteral("ranks refused")));
         QCOMPARE(r.competicions, 0);
         QCOMPARE(store::Database::openReadOnly(e.temp).scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 0);
     }
