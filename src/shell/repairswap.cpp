@@ -415,11 +415,22 @@ bool FitxerRetingut::copiarA(const QString &wanted, const QByteArray &resumEsper
 
 // ---- The note ---------------------------------------------------------------------------------
 
-bool escriureNotaReparacio(const QString &path, const NotaReparacio &nota)
+bool escriureNotaReparacio(const QString &path, const NotaReparacio &nota, int *error)
 {
+    const auto fallida = [error](int e) {
+        if (error)
+            *error = e ? e : EIO;
+        return false;
+    };
+    // The tests' step "nota" of the replacement (copiaReparadaHook): an error it answers fails
+    // the note's write there.
+    if (nota.fase == NotaReparacio::Fase::Substitucio && copiaReparadaHook())
+        if (const int e = copiaReparadaHook()("nota"))
+            return fallida(e);
+    errno = 0;
     QSaveFile f(notaReparacio(path));
     if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return fallida(errno);
     QStringList lines{QString::fromLatin1(CapcaleraNota)};
     if (nota.fase == NotaReparacio::Fase::Copia)
         lines << QStringLiteral("copia") << QFileInfo(nota.copia).fileName() << nota.identitatCopia.text();
@@ -428,7 +439,7 @@ bool escriureNotaReparacio(const QString &path, const NotaReparacio &nota)
               << QFileInfo(nota.copiaSeguretat).fileName() << nota.identitatDanyat.text();
     const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8() + '\n';
     if (f.write(text) != text.size() || !f.commit())
-        return false;
+        return fallida(errno);
     syncCarpeta(path);
     return true;
 }
@@ -738,9 +749,20 @@ ResultatReparacio completarReparacio(const QString &path, const ResultatReparaci
     // damaged file's bytes are kept under the backup's name, and only then the copy takes the
     // name: a whole competition stays at the name throughout.
     anotarReparacioPendent(path, true);
-    // (The note is the repair's own hidden file: the user is told of the competition.)
-    if (!escriureNotaReparacio(path, nota))
-        return fallida(path);
+    // The note is the repair's own hidden file, written in the competition's folder as the backup
+    // is next: a note that cannot be written is told as the backup would be (its disk full, or the
+    // system's cause), never as a file another user holds.
+    if (int errorNota = 0; !escriureNotaReparacio(path, nota, &errorNota)) {
+        fallida(path);
+        r.error = QString::fromLocal8Bit(std::strerror(errorNota));
+        r.numeroError = 0;
+        r.objecteError.clear();
+        if (discPle(errorNota))
+            r.discPle = true;
+        else
+            r.errorCopiaSeguretat = errorNota;
+        return r;
+    }
     if (pas)
         pas("nota");
     if (perUnAltre())

@@ -131,7 +131,9 @@ struct NotaReparacio {
     QString copia, copiaSeguretat;  // absolute paths, in the competition's folder
     Identitat identitatCopia, identitatDanyat;
 };
-bool escriureNotaReparacio(const QString &path, const NotaReparacio &nota);
+// Writes the note; false when it could not be written, with the system's error (errno) in *error
+// (EIO when the system kept none).
+bool escriureNotaReparacio(const QString &path, const NotaReparacio &nota, int *error = nullptr);
 enum class LecturaNota { Cap, Valida, Antiga, Refusada };
 // Reads the note beside path as what it is: input that may be damaged or made by anyone. Valida
 // only when every name in it is a plain name of a file beside path, none the competition itself,

@@ -1955,29 +1955,46 @@ private slots:
     // A backup of the damaged file that cannot be written is told by its cause: a disk with no
     // space left names the disk, a read-only disk or folder or another failure says so; nothing
     // moves, and nothing of the repair's is left beside the file.
+    // (The same where the note the replacement writes first beside the file cannot be written: it
+    // is told by its cause as the backup's, in the user's language, never as a file another user
+    // holds.)
     void backupFailureNamesTheCause_data()
     {
+        QTest::addColumn<bool>("nota");
         QTest::addColumn<int>("error");
         QTest::addColumn<int>("causa");  // the message of the cause (0: the full disk's own)
-        QTest::newRow("full disk") << int(ENOSPC) << 0;
-        QTest::newRow("over quota") << int(EDQUOT) << 0;
-        QTest::newRow("read-only disk") << int(EROFS) << 1119;
-        QTest::newRow("no permission") << int(EACCES) << 1119;
-        QTest::newRow("input/output error") << int(EIO) << 1120;
+        for (const bool nota : {false, true}) {
+            const char *on = nota ? "note, " : "";
+            QTest::addRow("%sfull disk", on) << nota << int(ENOSPC) << 0;
+            QTest::addRow("%sover quota", on) << nota << int(EDQUOT) << 0;
+            QTest::addRow("%sread-only disk", on) << nota << int(EROFS) << 1119;
+            QTest::addRow("%sno permission", on) << nota << int(EACCES) << 1119;
+            QTest::addRow("%sinput/output error", on) << nota << int(EIO) << 1120;
+        }
     }
     void backupFailureNamesTheCause()
     {
+        QFETCH(bool, nota);
         QFETCH(int, error);
         QFETCH(int, causa);
         const QString path = copaAmbIndexDanyat(QStringLiteral("discple"));
         const QString dir = QFileInfo(path).absolutePath();
         const QByteArray damaged = testsupport::contingut(path);
-        shell::escripturaHook() = [error] { return error; };
-        const auto treure = qScopeGuard([] { shell::escripturaHook() = nullptr; });
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        st::Idioma = 2;
+        if (nota)
+            shell::copiaReparadaHook() = [error](const char *p) { return qstrcmp(p, "nota") == 0 ? error : 0; };
+        else
+            shell::escripturaHook() = [error] { return error; };
+        const auto treure = qScopeGuard([] {
+            shell::escripturaHook() = nullptr;
+            shell::copiaReparadaHook() = nullptr;
+        });
         d().answerButton(QMessageBox::Ok);
         QCOMPARE(openCommand(path), Result::Res);
-        const QString why = causa == 0 ? Missatge(1388, st::Idioma).arg(dir) : Missatge(1398, st::Idioma).arg(dir, Missatge(causa, st::Idioma));
-        QCOMPARE(d().lastMessage().text, Missatge(44, st::Idioma) + QStringLiteral("\n\n") + why);
+        const QString why = causa == 0 ? Missatge(1388, 2).arg(dir) : Missatge(1398, 2).arg(dir, Missatge(causa, 2));
+        QCOMPARE(d().lastMessage().text, Missatge(44, 2) + QStringLiteral("\n\n") + why);
         QCOMPARE(testsupport::contingut(path), damaged);
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
     }
