@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -164,6 +166,14 @@ struct ResultatReparacio {
     // is about, which the window tells the cause by in the user's language.
     int numeroError = 0;
     QString objecteError;
+    // A cause the engine gives no number for (the copy failing the engine's check, the copy of a
+    // newer version): the program's text that tells it (its message code; 0: none) and what fills
+    // its places, in order. error then keeps the engine's own text, for the log.
+    int codiError = 0;
+    QStringList argumentsError;
+    // The open's refusal of the copy, thrown about the damaged file (store::VersioPosterior, a file
+    // of a newer version; store::FitxerDanyat, after codiError): told as the open tells it.
+    std::exception_ptr refusError;
     bool enUs = false;    // it failed because another computer (or run) holds the file
     // It failed because beside the file, at its journal's name, lies this file the engine did not
     // write (opening the file would play it back and remove it): "" otherwise.

@@ -185,6 +185,7 @@ bool exec(sqlite3 *db, const QString &sql)
 struct FallidaCopia {
     QString text;
     int error = 0;  // the system's error (errno); 0 when it was not the system's
+    int numero = 0;  // the engine's number of the cause where the system gave none (0: none)
 };
 
 // The tests' step pas of the copy's making (copiaReparadaHook): an error it answers fails the copy there.
@@ -192,7 +193,7 @@ void pasCopia(const char *pas)
 {
     if (copiaReparadaHook())
         if (const int e = copiaReparadaHook()(pas))
-            throw FallidaCopia{QString::fromLocal8Bit(std::strerror(e)), e};
+            throw FallidaCopia{QString::fromLocal8Bit(std::strerror(e)), e, 0};
 }
 
 // The store's error a step of the copy stopped on, with the text that step gave the repair's
@@ -202,6 +203,13 @@ struct CausaMotor {
     QString text;
     int numero = 0;
     QString objecte;
+    // Or a cause the engine gives no number for, as one of the program's own texts: its code and
+    // what fills its places.
+    int codi = 0;
+    QStringList arguments;
+    // Or the open's refusal of the copy (a file of a newer version, one its check refuses), about
+    // the damaged file.
+    std::exception_ptr refus;
 };
 CausaMotor &darreraCausaMotor()
 {
@@ -211,7 +219,31 @@ CausaMotor &darreraCausaMotor()
 // Notes e as the cause the text tells (objecte: its name as the text gives it).
 QString anotarCausaMotor(const QString &text, const store::StoreError &e, const QString &objecte)
 {
-    darreraCausaMotor() = CausaMotor{text, e.number(), objecte};
+    darreraCausaMotor() = CausaMotor{text, e.number(), objecte, 0, {}, {}};
+    return text;
+}
+// Notes the engine's failure on h (its own English text, returned) by the number its code maps to,
+// about h's file (the copy's hidden name is told as the damaged file's by the repair's failure).
+QString anotarCausaSqlite(sqlite3 *h)
+{
+    const QString text = QString::fromUtf8(sqlite3_errmsg(h));
+    const char *fitxer = sqlite3_db_filename(h, "main");
+    darreraCausaMotor() = CausaMotor{text, store::jetNumberFor(sqlite3_extended_errcode(h), text),
+                                     fitxer ? QString::fromUtf8(fitxer) : QString(), 0, {}, {}};
+    return text;
+}
+// Notes a cause the engine has no number for as the program's text codi, its places filled by
+// arguments (text: what the log keeps).
+QString anotarCausaPropia(const QString &text, int codi, const QStringList &arguments)
+{
+    darreraCausaMotor() = CausaMotor{text, 0, QString(), codi, arguments, {}};
+    return text;
+}
+// Notes the open's refusal of the copy (refus, thrown about the damaged file) as the cause codi
+// tells, with its own cause after (text: what the log keeps).
+QString anotarRefus(const QString &text, int codi, const QStringList &arguments, std::exception_ptr refus)
+{
+    darreraCausaMotor() = CausaMotor{text, 0, QString(), codi, arguments, std::move(refus)};
     return text;
 }
 
@@ -221,10 +253,19 @@ QString anotarCausaMotor(const QString &text, const store::StoreError &e, const 
 void fallidaStoreCopia(const store::StoreError &e, sqlite3 *h, const QString &copy)
 {
     const int n = e.number();
+    // A copy the disk cut short (full) reads as damaged, or as no database: told as the full disk.
+    if (n == store::jet::UnrecognizedFormat || n == store::jet::Damaged) {
+        int error = common::writeFailureIn(QFileInfo(copy).absolutePath(), 0) == common::ReplaceFailure::DiskFull ? ENOSPC : 0;
+        if (!error)
+            error = escripturaAlCostat(copy);
+        if (common::replaceFailureOf(error) == common::ReplaceFailure::DiskFull)
+            throw FallidaCopia{e.description(), error, 0};
+        return;
+    }
     if (n != store::jet::DiskFull && n != store::jet::DiskError && n != store::jet::ReadOnly && n != store::jet::CannotOpen)
         return;
     if (const int error = causaSistemaCopia(h, copy, n == store::jet::DiskFull))
-        throw FallidaCopia{e.description(), error};
+        throw FallidaCopia{e.description(), error, 0};
 }
 
 // The failure of the last write on the copy d, thrown when it was the copy's own (rc, what the
@@ -247,7 +288,8 @@ bool escritAlaCopia(sqlite3 *d, int rc)
     case SQLITE_NOTADB:
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        throw FallidaCopia{QString::fromUtf8(sqlite3_errmsg(d)), fallidaSistemaCopia(d, QString::fromUtf8(sqlite3_db_filename(d, "main")))};
+        throw FallidaCopia{QString::fromUtf8(sqlite3_errmsg(d)), fallidaSistemaCopia(d, QString::fromUtf8(sqlite3_db_filename(d, "main"))),
+                           store::jetNumberFor(sqlite3_extended_errcode(d), QString::fromUtf8(sqlite3_errmsg(d)))};
     default:
         return false;
     }
@@ -7856,7 +7898,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                                         "OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)) AND o.name <> 'sqlite_sequence') "
                                         "FROM sqlite_master m ORDER BY rowid").arg(nomena));
         if (!q.stmt) {
-            *error = QString::fromUtf8(sqlite3_errmsg(src));
+            *error = anotarCausaSqlite(src);
             return false;
         }
         int rc;
@@ -7888,7 +7930,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         if (rc != SQLITE_DONE) {
             // Without the whole list of tables, tables would be left out without a word.
-            *error = QString::fromUtf8(sqlite3_errmsg(src));
+            *error = anotarCausaSqlite(src);
             return false;
         }
     }
@@ -7995,13 +8037,13 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     const int opened = sqlite3_open_v2(QFile::encodeName(target).constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
     const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(d, sqlite3_close_v2);
     if (opened != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(d));
+        *error = anotarCausaSqlite(d);
         return false;
     }
     store::registerJetFunctions(d);
     store::temporalsEnMemoria(d);
     if (!exec(d, QStringLiteral("BEGIN"))) {
-        *error = QString::fromUtf8(sqlite3_errmsg(d));
+        *error = anotarCausaSqlite(d);
         return false;
     }
     // The tables whose own definition could not be made in the copy: a table a template holds
@@ -8611,7 +8653,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             *posteriors << e;
     pasCopia("commit");
     if (!escritAlaCopia(d, sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr))) {
-        *error = QString::fromUtf8(sqlite3_errmsg(d));
+        *error = anotarCausaSqlite(d);
         exec(d, QStringLiteral("ROLLBACK"));
         return false;
     }
@@ -8635,7 +8677,7 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
         sqlite3 *d = db.handle();
         // A write the system refuses (the disk full) is thrown as the copy's own failure.
         if (!escritAlaCopia(d, sqlite3_exec(d, "BEGIN", nullptr, nullptr, nullptr))) {
-            *error = QString::fromUtf8(sqlite3_errmsg(d));
+            *error = anotarCausaSqlite(d);
             return false;
         }
         QList<SchemaEntry> pendents;
@@ -8657,7 +8699,7 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
         for (const SchemaEntry &e : std::as_const(pendents))
             *taules << noRefet(e);
         if (!escritAlaCopia(d, sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr))) {
-            *error = QString::fromUtf8(sqlite3_errmsg(d));
+            *error = anotarCausaSqlite(d);
             exec(d, QStringLiteral("ROLLBACK"));
             return false;
         }
@@ -8853,7 +8895,9 @@ bool verify(const QString &copy, const QString &connect, const QString &danyat, 
             problems = db.integrityProblems();
         }
         if (!problems.isEmpty()) {
-            *error = problems.join(QLatin1Char('\n'));
+            // The check's lines are the engine's English (for the log): the user is told the copy
+            // did not pass it.
+            *error = anotarCausaPropia(problems.join(QLatin1Char('\n')), 1594, {danyat});
             return false;
         }
         const bool consulta = store::esConsulta(db);
@@ -8863,7 +8907,14 @@ bool verify(const QString &copy, const QString &connect, const QString &danyat, 
             store::garantirClausParticipants(db);
         return true;
     } catch (const store::VersioPosterior &e) {
-        *error = store::VersioPosterior(danyat, e.versio(), e.versioPrograma(), e.columnes()).description();
+        // Told as the open tells a file of a newer version: of the damaged file.
+        const store::VersioPosterior posterior(danyat, e.versio(), e.versioPrograma(), e.columnes());
+        *error = anotarRefus(posterior.description(), 0, {}, std::make_exception_ptr(posterior));
+        return false;
+    } catch (const store::FitxerDanyat &e) {
+        // The open's check refuses the copy (a table or column it must have, its settings row):
+        // told in the user's language as that check's cause, of the damaged file's copy.
+        *error = anotarRefus(e.description().replace(copy, danyat), 1594, {danyat}, std::current_exception());
         return false;
     } catch (const store::StoreError &e) {
         fallidaStoreCopia(e, obert ? obert->handle() : nullptr, copy);
@@ -9456,7 +9507,14 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         if (!numero && !why.isEmpty() && darreraCausaMotor().text == why) {
             numero = darreraCausaMotor().numero;
             objecte = darreraCausaMotor().objecte;
+            r.codiError = darreraCausaMotor().codi;
+            r.argumentsError = darreraCausaMotor().arguments;
+            r.refusError = darreraCausaMotor().refus;
         }
+        // The copy is hidden, and goes: what is told of it is told of the damaged file, or of the
+        // name the copy was to take where it could not be opened.
+        if (objecte == copy)
+            objecte = numero == store::jet::CannotOpen ? nomCopiaReparada(path) : path;
         QFile::remove(copy);
         for (const QString &c : common::databaseCompanions(copy))
             QFile::remove(c);
@@ -9523,6 +9581,10 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     } catch (const FallidaCopia &f) {
         // The row-by-row copy would meet it too: told by its cause.
         r.errorCopia = f.error;
+        if (!f.error && f.numero) {
+            numero = f.numero;
+            objecte = copy;
+        }
         return fallida(f.text);
     }
     // The compaction copies what the trees the schema names hold: a page lost that may have held
@@ -9555,6 +9617,10 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
             // Told by its cause, as when the copy's file could not be made.
             why = f.text;
             r.errorCopia = f.error;
+            if (!f.error && f.numero) {
+                numero = f.numero;
+                objecte = copy;
+            }
             made = false;
         }
         if (!made)

@@ -2050,10 +2050,16 @@ private:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray abans = f.readAll();
         f.close();
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        st::Idioma = 1;
         const auto [r, told] = obrirAmbOk(path);
         QVERIFY2(r != Result::Obert, qPrintable(told));
         const QString last = d().lastMessage().text;
-        QVERIFY2(last.contains(QLatin1Char('\'') + path + QLatin1Char('\'')) && last.contains(causa) && !told.contains(QLatin1String(".reparacio")),
+        // In the user's language (Catalan here), never the engine's English.
+        QVERIFY2(last.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive) && last.contains(causa)
+                     && !told.contains(QLatin1String(".reparacio")) && !last.contains(QLatin1String("the program"))
+                     && !last.contains(QLatin1String("damaged")) && !last.contains(QLatin1String("database")),
                  qPrintable(told));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), abans);

@@ -44,6 +44,21 @@ void runFiles(const std::function<void()> &service)
 // engine's text goes to the log); else the repair's own text, which names the table or column.
 QString causaReparacio(const ResultatReparacio &r)
 {
+    if (r.codiError || r.refusError) {
+        qWarning().noquote() << "repair stopped:" << r.error;
+        QString t = r.codiError ? text(r.codiError) : QString();
+        for (const QString &a : r.argumentsError)
+            t = t.arg(a);
+        try {
+            if (r.refusError)
+                std::rethrow_exception(r.refusError);
+        } catch (const store::VersioPosterior &e) {
+            return textVersioPosterior(e.path(), e.versio(), e.versioPrograma(), e.columnes());
+        } catch (const std::exception &e) {
+            t += QLatin1Char('\n') + store::causaRefus(e, st::Idioma);
+        }
+        return t;
+    }
     if (!r.numeroError)
         return r.error;
     qWarning().noquote() << "repair stopped:" << r.numeroError << r.error;
