@@ -3,6 +3,8 @@
 #include "store/database.h"
 #include "store/storeerror.h"
 
+#include <algorithm>
+
 namespace store {
 
 int comptarSenseIndex(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors)
@@ -20,14 +22,37 @@ int executarExacte(Database &db, const QString &sql, const QVariantList &valors,
     return canviades;
 }
 
+QList<qint64> filesSenseIndex(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors)
+{
+    QList<qint64> files;
+    for (const QVariantList &r : db.rows(QStringLiteral("select rowid from [%1] not indexed where %2 order by rowid").arg(taula, condicio), valors))
+        files << r.value(0).toLongLong();
+    return files;
+}
+
+int executarSobreFiles(Database &db, const QString &sql, const QVariantList &valors, const QList<qint64> &files)
+{
+    Transaction tx(db);
+    QList<qint64> canviades;
+    for (const QVariantList &r : db.rows(sql + QStringLiteral(" returning rowid"), valors))
+        canviades << r.value(0).toLongLong();
+    std::sort(canviades.begin(), canviades.end());
+    QList<qint64> esperades = files;
+    std::sort(esperades.begin(), esperades.end());
+    if (canviades != esperades)
+        throw jetError(jet::Damaged, db.path());
+    tx.commit();
+    return int(canviades.size());
+}
+
 int executarSobreTotes(Database &db, const QString &taula, const QString &canvi, const QVariantList &valorsCanvi,
                        const QString &condicio, const QVariantList &valorsCondicio)
 {
     Transaction tx(db);
-    const int files = comptarSenseIndex(db, taula, condicio, valorsCondicio);
+    const QList<qint64> files = filesSenseIndex(db, taula, condicio, valorsCondicio);
     const QString sql = canvi.isEmpty() ? QStringLiteral("delete from [%1] where %2").arg(taula, condicio)
                                         : QStringLiteral("update [%1] set %2 where %3").arg(taula, canvi, condicio);
-    const int canviades = executarExacte(db, sql, valorsCanvi + valorsCondicio, files);
+    const int canviades = executarSobreFiles(db, sql, valorsCanvi + valorsCondicio, files);
     tx.commit();
     return canviades;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -24,8 +25,17 @@ int comptarSenseIndex(Database &db, const QString &taula, const QString &condici
 // throw, undoes the rest. Returns the rows changed.
 int executarExacte(Database &db, const QString &sql, const QVariantList &valors, int files);
 
+// The row ids of the rows of `taula` that `condicio` selects, read from the table itself, in order.
+QList<qint64> filesSenseIndex(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors);
+
+// Executes `sql` (an UPDATE or DELETE of one table, without a RETURNING clause) inside the caller's
+// transaction, or its own when there is none; when the rows it changed are not exactly `files` (row
+// ids, as filesSenseIndex() gives them), what it changed is put back and StoreError 3049
+// (jet::Damaged) naming the file is thrown. Returns the rows changed.
+int executarSobreFiles(Database &db, const QString &sql, const QVariantList &valors, const QList<qint64> &files);
+
 // "UPDATE taula SET canvi WHERE condicio" (a DELETE when canvi is empty) checked against the rows
-// the condition selects, counted by comptarSenseIndex() just before.
+// the condition selects, read by filesSenseIndex() just before inside the same write.
 int executarSobreTotes(Database &db, const QString &taula, const QString &canvi, const QVariantList &valorsCanvi,
                        const QString &condicio, const QVariantList &valorsCondicio);
 

@@ -973,6 +973,10 @@ private slots:
         for (const char *write : {"bib change", "delete", "renumbering"})
             for (const char *index : {"CorreccionsNum", "RutesMobilsDorsal"})
                 QTest::addRow("%s, %s lost her entries", write, index) << QString::fromLatin1(write) << true << QString::fromLatin1(index);
+        // As many rows for her bib as the table holds, one of them bib 12's: counting them is not
+        // enough, the rows written must be hers.
+        for (const char *write : {"bib change", "delete", "withdrawal", "renumbering", "rename", "club", "registry card"})
+            QTest::addRow("%s, index leads her entry to another's row", write) << QString::fromLatin1(write) << true << QStringLiteral("desviat");
     }
     void participantRowsMovedWhole()
     {
@@ -992,8 +996,13 @@ private slots:
         auto f = obrir(path);
         QVERIFY(f);
         st::ClausulaOrdreGim = QStringLiteral("Cognoms desc");  // renumbering moves every bib but the middle one
-        if (damaged)
+        if (index == QLatin1String("desviat")) {
+            const QString aparell = QStringLiteral("Aparell = (select min(Aparell) from Rot where Num = 11)");
+            testsupport::desviarEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 11 and ") + aparell,
+                                              QStringLiteral("Num = 12 and ") + aparell);
+        } else if (damaged) {
             testsupport::treureEntradesIndex(path, index, QStringLiteral("Num = 11"));
+        }
         // Every table's rows, and each participant with her rows, read from the tables themselves.
         const auto files = [&] {
             store::Database db = store::Database::open(path);

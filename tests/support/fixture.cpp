@@ -182,6 +182,48 @@ void treureEntradesIndex(const QString &path, const QString &index, const QStrin
     db.execute(QStringLiteral("DROP INDEX [%1]").arg(ombra));
 }
 
+void desviarEntradesIndex(const QString &path, const QString &index, const QString &de, const QString &a)
+{
+    const QString ombra = QStringLiteral("ombra_index");
+    {
+        store::Database db = store::Database::open(path);
+        const QVariantList fila = db.rows(QStringLiteral("select tbl_name, rootpage from sqlite_master where type = 'index' and name = ?"),
+                                          {index})
+                                      .value(0);
+        if (fila.isEmpty())
+            throw std::runtime_error("no such index");
+        const QString taula = fila.value(0).toString();
+        const qint64 arrel = fila.value(1).toLongLong();
+        QStringList definicions, clau, columnes;
+        for (const QVariantList &r : db.rows(QStringLiteral("select x.name, x.coll, x.\"desc\", t.type from pragma_index_xinfo(?) x "
+                                                            "join pragma_table_info(?) t on t.name = x.name where x.key = 1 order by x.seqno"),
+                                             {index, taula})) {
+            const QString c = QStringLiteral("c%1").arg(columnes.size());
+            definicions << QStringLiteral("%1 %2 COLLATE %3").arg(c, r.value(3).toString(), r.value(1).toString());
+            clau << c + (r.value(2).toInt() ? QStringLiteral(" DESC") : QString());
+            columnes << QStringLiteral("[%1]").arg(r.value(0).toString());
+        }
+        char *error = nullptr;
+        const auto natiu = [&](const QString &sql) {
+            if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+                throw std::runtime_error(error ? error : "sqlite error");
+        };
+        natiu(QStringLiteral("CREATE TABLE [%1] (%2, r INTEGER, PRIMARY KEY (%3, r)) WITHOUT ROWID")
+                  .arg(ombra, definicions.join(QStringLiteral(", ")), clau.join(QStringLiteral(", "))));
+        const QString cols = columnes.join(QStringLiteral(", "));
+        natiu(QStringLiteral("INSERT INTO [%1] SELECT %2, rowid FROM [%3] WHERE NOT ifnull((%4), 0)").arg(ombra, cols, taula, de));
+        natiu(QStringLiteral("INSERT INTO [%1] SELECT %2, (SELECT rowid FROM [%3] WHERE %5) FROM [%3] WHERE %4").arg(ombra, cols, taula, de, a));
+        const qint64 arrelOmbra =
+            db.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {ombra}).toLongLong();
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrelOmbra).arg(index));
+        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrel).arg(ombra));
+        natiu(QStringLiteral("PRAGMA schema_version = %1").arg(db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong() + 1));
+    }
+    store::Database db = store::Database::open(path);
+    db.execute(QStringLiteral("DROP TABLE [%1]").arg(ombra));
+}
+
 void buildCompetition(const QString &path, const FixtureSpec &spec)
 {
     QFile::remove(path);

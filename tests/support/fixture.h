@@ -65,6 +65,13 @@ void garbarFilaEsquema(const QString &path, const QString &name);
 // tree is swapped for that of a partial index over the other rows, which is then dropped.)
 void treureEntradesIndex(const QString &path, const QString &index, const QString &where);
 
+// Takes out of the index `index` the entries of the rows `de` selects and gives it, for each of them,
+// an entry of the same key that leads to the row `a` selects instead (keys without NULL): the index
+// finds as many rows for that key as before, one of them another row. Every page stays sound. (The
+// index's tree is swapped for that of a table without rowid whose key is the index's columns and
+// the row id, which is then dropped.)
+void desviarEntradesIndex(const QString &path, const QString &index, const QString &de, const QString &a);
+
 // The names the fixture uses.
 QString fixtureCategory(int i, const FixtureSpec &spec);  // i from 0
 QString fixtureClub(int i, const FixtureSpec &spec);      // i from 0
