@@ -23,7 +23,7 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
     QString sql = QStringLiteral("select Control, NoPuntuar");
     for (int c = 0; c < NumCamps; ++c)
         sql += QStringLiteral(", [%1]").arg(QString::fromLatin1(NomsCamps[c]));
-    sql += QStringLiteral(" from Rot where Num = ? and Aparell = ?");
+    sql += QStringLiteral(", rowid from Rot where Num = ? and Aparell = ?");
     FilaFitxer r;
     // The strip's bib must still be the one its participant holds: a bib changed, given to another
     // participant (a namesake too) or taken by a newcomer after a deletion, whatever row id the
@@ -43,12 +43,14 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
         return r;
     }
     const QList<QVariantList> files = db().rows(sql, {f.num, f.aparell});
+    // Her bib is hers still: a row the search misses but the table holds, or one it finds that the
+    // table holds under another bib, is an index damaged since the file was opened, told as the
+    // damaged file (in the scorer's language, leading to the repair), never as a bib moved nor
+    // read as hers.
+    const QList<qint64> seves = store::filesSenseIndex(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {f.num, f.aparell});
+    if (seves != (files.isEmpty() ? QList<qint64>() : QList<qint64>{files.first().at(2 + NumCamps).toLongLong()}))
+        throw store::errorTextUsuari(store::jet::Damaged, missatge(1495));
     if (files.isEmpty()) {
-        // Her bib is hers still: a row the search misses but the table holds is an index damaged
-        // since the file was opened, told as the damaged file (in the scorer's language, leading
-        // to the repair), never as a bib moved.
-        if (store::comptarSenseIndex(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {f.num, f.aparell}) > 0)
-            throw store::errorTextUsuari(store::jet::Damaged, missatge(1495));
         r.mogut = true;  // her exercise on this apparatus is gone
         return r;
     }

@@ -7,6 +7,8 @@
 #include "scoring/identitat.h"
 #include "store/escripturaexacta.h"
 
+#include <algorithm>
+
 namespace scoring {
 
 using namespace detail;
@@ -43,11 +45,21 @@ void DeskEngine::carregarFiles(int dorsal, Identitat *identitat)
         f.categoria = q.text(10 + NumCamps);
         m_files << f;
     }
-    // The order's index finds every one of them, or it was damaged since the file was opened (the
-    // writes through it would miss the rows it lost): told as the damaged file, which leads to the
-    // repair, never shown as a bib without exercises nor as one whose other exercise the scorer
-    // would not see (and the walk would pass over).
-    if (db().scalar(QStringLiteral("Select count(*) from Rot where Num = ? and Aparell < 7"), {dorsal}).toInt() != m_files.size()) {
+    // The order's index finds every one of them and no other row, or it was damaged since the file
+    // was opened (the writes through it would miss the rows it lost, or write the other row its
+    // entry leads to): told as the damaged file, which leads to the repair, never shown as a bib
+    // without exercises nor as one whose other exercise the scorer would not see (and the walk
+    // would pass over). The rows themselves are compared: an index that lost one and leads another
+    // entry of the bib elsewhere finds as many.
+    QList<qint64> perIndex;
+    for (const QVariantList &r : db().rows(QStringLiteral("Select rowid from Rot where Num = ? and Aparell < 7"), {dorsal}))
+        perIndex << r.value(0).toLongLong();
+    QList<qint64> perTaula;
+    for (const FilaExercici &f : std::as_const(m_files))
+        perTaula << f.rowid;
+    std::sort(perIndex.begin(), perIndex.end());
+    std::sort(perTaula.begin(), perTaula.end());
+    if (perIndex != perTaula) {
         m_files.clear();
         throw store::errorTextUsuari(store::jet::Damaged, missatge(1514));
     }

@@ -366,14 +366,19 @@ private slots:
     void damagedIndexToldAsDamaged_data()
     {
         QTest::addColumn<QString>("pas");
+        QTest::addColumn<bool>("desviat");  // her entry leads to bib 11's row of the apparatus
         QTest::addColumn<int>("missatge");
-        QTest::newRow("validation") << "validar" << 1495;
-        QTest::newRow("do not score") << "noPuntuar" << 1495;
-        QTest::newRow("search") << "buscar" << 1514;
+        QTest::newRow("validation") << "validar" << false << 1495;
+        QTest::newRow("do not score") << "noPuntuar" << false << 1495;
+        QTest::newRow("search") << "buscar" << false << 1514;
+        QTest::newRow("validation, entry leads to another's row") << "validar" << true << 1495;
+        QTest::newRow("do not score, entry leads to another's row") << "noPuntuar" << true << 1495;
+        QTest::newRow("search, entry leads to another's row") << "buscar" << true << 1514;
     }
     void damagedIndexToldAsDamaged()
     {
         QFETCH(QString, pas);
+        QFETCH(bool, desviat);
         QFETCH(int, missatge);
         nova();
         finestra.respostes << BotoIgnore;
@@ -385,7 +390,13 @@ private slots:
             teclejar(desk, {"5"}, {"", "", "8"});
         const QString cols = QStringLiteral("Control, NoPuntuar, D1, E3, TOTAL, NumCon");
         const QVariantList abans = filaRot(*db, 10, 1, cols);
-        testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 10"));
+        const auto taula = [this] { return db->rows(QStringLiteral("select rowid, * from Rot not indexed order by rowid")); };
+        const QList<QVariantList> taulaAbans = taula();
+        if (desviat)
+            testsupport::desviarEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 10 and Aparell = 1"),
+                                              QStringLiteral("Num = 11 and Aparell = 1"));
+        else
+            testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 10"));
         finestra.buidar();
         if (pas == QLatin1String("validar"))
             desk.AcceptarExercici();
@@ -401,6 +412,7 @@ private slots:
             QCOMPARE(files.first(), abans);
             QVERIFY(d.scalar(QStringLiteral("select Corda from gim not indexed where Dorsal = 10")).isNull());
         }
+        QCOMPARE(taula(), taulaAbans);  // no other bib's row written either
         QCOMPARE(finestra.missatges.size(), 1);
         QVERIFY2(finestra.darrer().text.contains(common::Missatge(missatge, 1)), qPrintable(finestra.darrer().text));
         if (pas == QLatin1String("validar")) {
@@ -417,18 +429,22 @@ private slots:
     {
         QTest::addColumn<QString>("pas");
         QTest::addColumn<QString>("perdudes");  // the order index's entries lost, empty: sound
+        QTest::addColumn<QString>("cap");       // the row the lost entry's key leads to instead, empty: none
         QTest::addColumn<int>("ordre");         // the exercise the strip stands on, 0: none
-        QTest::newRow("search, sound") << "search" << "" << 1;
-        QTest::newRow("search, lost the first") << "search" << "Num = 10 and Aparell = 1" << 0;
-        QTest::newRow("search, lost the second") << "search" << "Num = 10 and Aparell = 2" << 0;
-        QTest::newRow("walk, sound") << "walk" << "" << 3;
-        QTest::newRow("walk, lost the one reached") << "walk" << "Num = 11 and Aparell = 1" << 0;
-        QTest::newRow("walk, lost the other") << "walk" << "Num = 11 and Aparell = 2" << 0;
+        QTest::newRow("search, sound") << "search" << "" << "" << 1;
+        QTest::newRow("search, lost the first") << "search" << "Num = 10 and Aparell = 1" << "" << 0;
+        QTest::newRow("search, lost the second") << "search" << "Num = 10 and Aparell = 2" << "" << 0;
+        QTest::newRow("search, the second leads to another's") << "search" << "Num = 10 and Aparell = 2" << "Num = 11 and Aparell = 2" << 0;
+        QTest::newRow("walk, sound") << "walk" << "" << "" << 3;
+        QTest::newRow("walk, lost the one reached") << "walk" << "Num = 11 and Aparell = 1" << "" << 0;
+        QTest::newRow("walk, lost the other") << "walk" << "Num = 11 and Aparell = 2" << "" << 0;
+        QTest::newRow("walk, the other leads to another's") << "walk" << "Num = 11 and Aparell = 2" << "Num = 12 and Aparell = 2" << 0;
     }
     void searchOverAnIndexThatLostOneExercise()
     {
         QFETCH(QString, pas);
         QFETCH(QString, perdudes);
+        QFETCH(QString, cap);
         QFETCH(int, ordre);
         nova(3, 2);  // bibs 10-12 on rope and hoop: order 1-6
         finestra.respostes << BotoIgnore;
@@ -440,7 +456,9 @@ private slots:
         }
         const auto fitxer = [this] { return db->rows(QStringLiteral("select * from Rot not indexed order by OrdrePas")); };
         const QList<QVariantList> abans = fitxer();
-        if (!perdudes.isEmpty())
+        if (!cap.isEmpty())
+            testsupport::desviarEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), perdudes, cap);
+        else if (!perdudes.isEmpty())
             testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), perdudes);
         finestra.buidar();
         if (pas == QLatin1String("walk")) {
