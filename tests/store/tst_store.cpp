@@ -13,6 +13,7 @@
 #include "common/paths.h"
 #include "common/replacefile.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/jetfunctions.h"
 #include "store/nomsesquema.h"
 #include "store/recordset.h"
@@ -297,6 +298,69 @@ private slots:
     }
 
     // "WHERE column" alone keeps the rows whose value is not Null.
+    // A write by bib reads the bib's rows from the table itself and changes them inside one write:
+    // another computer moving rows between bibs comes before the reading or waits for the write's
+    // end, never between the two, whatever transaction the caller holds (none, a write, a read);
+    // the rows changed are the bib's as the table holds them at the write, each once.
+    void writeByBibWithAnotherComputerBetween_data()
+    {
+        QTest::addColumn<QString>("caller");  // the caller's transaction: none, write, read
+        QTest::addColumn<int>("sentencia");   // the write's statement the other computer comes before
+        for (const char *caller : {"none", "write", "read"})
+            for (int k = 1; k <= (caller[0] == 'n' ? 4 : 5); ++k)
+                QTest::addRow("%s, before statement %d", caller, k) << QString::fromLatin1(caller) << k;
+    }
+    void writeByBibWithAnotherComputerBetween()
+    {
+        QFETCH(QString, caller);
+        QFETCH(int, sentencia);
+        db.execute(QStringLiteral("CREATE TABLE Ex (Num INTEGER, Aparell INTEGER, Nom TEXT, UNIQUE (Num, Aparell))"));
+        db.execute(QStringLiteral("INSERT INTO Ex VALUES (10, 1, 'a10'), (10, 2, 'b10'), (11, 1, 'a11'), (11, 3, 'c11')"));
+        int n = 0;
+        bool passat = false;  // the other computer's move committed
+        store::sentenciaHook() = [&](Database &) {
+            if (++n != sentencia)
+                return;
+            const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+            store::setEsperaBloqueigMs(0);
+            try {
+                Database altre = Database::open(dbPath);
+                store::Transaction tx(altre);
+                altre.execute(QStringLiteral("update Ex set Num = 12 where Nom = 'b10'"));
+                altre.execute(QStringLiteral("update Ex set Num = 10 where Nom = 'c11'"));
+                tx.commit();
+                passat = true;
+            } catch (const StoreError &) {
+            }
+        };
+        auto treure = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+        const auto escriure = [&] {
+            return store::executarSobreTotes(db, QStringLiteral("Ex"), QStringLiteral("Nom = Nom || '*'"), {}, QStringLiteral("Num = ?"), {10});
+        };
+        int canviades = 0;
+        const int error = errorNumber([&] {
+            if (caller == QLatin1String("none")) {
+                canviades = escriure();
+            } else {
+                store::Transaction tx(db, caller == QLatin1String("write"));
+                canviades = escriure();
+                tx.commit();
+            }
+        });
+        store::sentenciaHook() = nullptr;
+        QCOMPARE(error, 0);
+        QVERIFY(n >= sentencia);
+        QStringList files;
+        for (const QVariantList &r : db.rows(QStringLiteral("select Num, Nom from Ex not indexed order by Nom")))
+            files << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+        QCOMPARE(canviades, 2);
+        if (passat)
+            QCOMPARE(files, (QStringList{"10 a10*", "11 a11", "12 b10", "10 c11*"}));
+        else
+            QCOMPARE(files, (QStringList{"10 a10*", "11 a11", "10 b10*", "11 c11"}));
+        QVERIFY(db.integrityProblems().isEmpty());
+    }
+
     void bareColumnCondition_data()
     {
         QTest::addColumn<QString>("sql");
