@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/storeerror.h"
 
 namespace network {
@@ -319,12 +320,21 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
         const QString text = textDeLaHora(vist);
         const QVariantList valors{text, rellotges.paret.toUTC().toString(Qt::ISODate), roster, rellotges.proces,
                                   rellotges.monotonic, ordinador, login};
-        if (db.execute(QStringLiteral("Update Usuaris set Vist = ?, Rellotge = ?, Roster = ?, Proces = ?, Monotonic = ? "
-                                      "where Ordinador = ? and Login = ?"),
-                       valors) == 0)
+        // The computer's own row, found by its key in the table itself and by the key's index alike,
+        // and written by its rowid: an index that lost the row's entry would give the computer a
+        // second row, and one whose entry leads to another row would move another computer's time.
+        // Either is a damaged roster, rewritten as one.
+        const QList<qint64> propia = store::filesConfirmades(db, QStringLiteral("Usuaris"), QStringLiteral("Ordinador = ? and Login = ?"),
+                                                             {ordinador, login});
+        if (propia.size() > 1)
+            throw store::jetError(store::jet::Damaged, db.path());
+        if (propia.isEmpty())
             db.execute(QStringLiteral("Insert into Usuaris (Vist, Rellotge, Roster, Proces, Monotonic, Ordinador, Login) "
                                       "values (?, ?, ?, ?, ?, ?, ?)"),
                        valors);
+        else
+            db.execute(QStringLiteral("Update Usuaris set Vist = ?, Rellotge = ?, Roster = ?, Proces = ?, Monotonic = ? where rowid = ?"),
+                       valors.mid(0, 5) + QVariantList{propia.first()});
         db.execute(QStringLiteral("Update Usuaris set Roster = ? where Roster is not ?"), {roster, roster});
         for (const auto &[fila, abans] : std::as_const(vistes))
             if (abans < vist - UnDia * 1000)
@@ -334,9 +344,20 @@ bool anotarPresencia(const QString &competicio, const QString &ordinador, const 
                        {fila, ordinador, login});
         // The process's own row, at the same time; a process's row measured on another roster, or
         // whose time is no roster time, or not seen for a day, goes.
-        if (!rellotges.proces.isEmpty())
-            db.execute(QStringLiteral("Insert or replace into Processos (Proces, Ordinador, Login, Vist, Roster) values (?, ?, ?, ?, ?)"),
-                       {rellotges.proces, ordinador, login, text, roster});
+        // (Found as the computer's row is: a replace through a damaged index would delete another
+        // process's row, or leave this one twice.)
+        if (!rellotges.proces.isEmpty()) {
+            const QList<qint64> delProces =
+                store::filesConfirmades(db, QStringLiteral("Processos"), QStringLiteral("Proces = ?"), {rellotges.proces});
+            if (delProces.size() > 1)
+                throw store::jetError(store::jet::Damaged, db.path());
+            if (delProces.isEmpty())
+                db.execute(QStringLiteral("Insert into Processos (Proces, Ordinador, Login, Vist, Roster) values (?, ?, ?, ?, ?)"),
+                           {rellotges.proces, ordinador, login, text, roster});
+            else
+                db.execute(QStringLiteral("Update Processos set Ordinador = ?, Login = ?, Vist = ?, Roster = ? where rowid = ?"),
+                           {ordinador, login, text, roster, delProces.first()});
+        }
         for (const QVariantList &f : db.rows(QStringLiteral("Select rowid, Vist, Roster from Processos"))) {
             const std::optional<qint64> abans = horaCreible(f.value(1), maxima);
             if (!abans || *abans < vist - UnDia * 1000 || f.value(2).typeId() != QMetaType::QString || f.value(2).toString() != roster)

@@ -63,4 +63,19 @@ void confirmarSenseFiles(Database &db, const QString &taula, const QString &cond
         throw jetError(jet::Damaged, db.path());
 }
 
+QList<qint64> filesConfirmades(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors)
+{
+    const auto llegir = [&](const QString &sql) {
+        QList<qint64> files;
+        for (const QVariantList &f : db.rows(sql.arg(taula, condicio), valors))
+            files << f.value(0).toLongLong();
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const QList<qint64> seves = llegir(QStringLiteral("select rowid from [%1] not indexed where %2"));
+    if (llegir(QStringLiteral("select rowid from [%1] where %2")) != seves)
+        throw jetError(jet::Damaged, db.path());
+    return seves;
+}
+
 }  // namespace store

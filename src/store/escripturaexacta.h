@@ -44,4 +44,10 @@ int executarSobreTotes(Database &db, const QString &taula, const QString &canvi,
 // thrown rather than the caller taking them for gone.
 void confirmarSenseFiles(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors);
 
+// The rows (by rowid, in order) of `taula` that `condicio` selects, read from the table itself; the
+// same search through the table's indexes must find the same rows, else StoreError 3049
+// (jet::Damaged) naming the file is thrown. A write that finds its row by key writes it by the
+// rowid so confirmed, never by an index entry that leads to another row or that lost its own.
+QList<qint64> filesConfirmades(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors);
+
 }  // namespace store

@@ -113,6 +113,66 @@ private slots:
                  0);
     }
 
+    // A roster whose key index is damaged (another computer stopped halfway through a write on the
+    // share): the index of the computers' rows or of the processes' lost the entry of computer A's
+    // row, or A's entry leads to B's row and B's to A's. A's next note never gives A a second row,
+    // never moves B's time nor takes the row of B's process: the roster is whole after it (a
+    // damaged roster is rewritten), and B's rows, where they are, hold what B wrote.
+    void rosterAmbIndexMalmes_data()
+    {
+        QTest::addColumn<QString>("taula");
+        QTest::addColumn<QString>("columna");  // the key column that tells A from B
+        QTest::addColumn<bool>("creuat");      // the entries lead to each other's rows; else A's is lost
+        QTest::newRow("computers, an entry lost") << "Usuaris" << "Ordinador" << false;
+        QTest::newRow("computers, an entry leading to another row") << "Usuaris" << "Ordinador" << true;
+        QTest::newRow("processes, an entry lost") << "Processos" << "Proces" << false;
+        QTest::newRow("processes, an entry leading to another row") << "Processos" << "Proces" << true;
+    }
+    void rosterAmbIndexMalmes()
+    {
+        QFETCH(QString, taula);
+        QFETCH(QString, columna);
+        QFETCH(bool, creuat);
+        const QString fitxer = fitxerNou("indexroster");
+        const QString roster = network::fitxerUsuaris(fitxer);
+        const QDateTime ara = QDateTime::fromMSecsSinceEpoch(1'900'000'000'000, Qt::UTC);
+        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("A"), QStringLiteral("a"), {ara, 0, QStringLiteral("pa")}));
+        QVERIFY(!network::anotarPresencia(fitxer, QStringLiteral("B"), QStringLiteral("b"), {ara.addSecs(1), 3000, QStringLiteral("pb")}));
+        const auto filaDe = [&](const char *a, const char *pa) {
+            store::Database r = store::Database::open(roster);
+            return r.scalar(QStringLiteral("Select rowid from %1 where %2 = ?").arg(taula, columna),
+                            {QLatin1String(taula == QLatin1String("Usuaris") ? a : pa)})
+                .toLongLong();
+        };
+        const qint64 filaA = filaDe("A", "pa"), filaB = filaDe("B", "pb");
+        const QString index = QStringLiteral("sqlite_autoindex_%1_1").arg(taula);
+        if (creuat)
+            testsupport::creuarEntradesIndex(roster, index, filaA, filaB);
+        else
+            testsupport::treureEntradesIndex(roster, index, QStringLiteral("rowid = %1").arg(filaA));
+        QVariantList deB;
+        {
+            store::Database r = store::Database::open(roster);
+            deB = r.rows(QStringLiteral("Select u.Vist, u.Roster, p.Vist, p.Roster from Usuaris u, Processos p where u.Ordinador = 'B' "
+                                        "and p.Proces = 'pb'"))
+                      .value(0);
+        }
+        QCOMPARE(deB.size(), 4);
+        network::HoraRoster a;
+        network::anotarPresencia(fitxer, QStringLiteral("A"), QStringLiteral("a"), {ara, 5000, QStringLiteral("pa")}, &a);
+        QVERIFY(a.valida());
+        store::Database r = store::Database::open(roster);
+        QCOMPARE(r.rows(QStringLiteral("Select Vist, Roster from Usuaris not indexed where Ordinador = 'A'")),
+                 (QList<QVariantList>{{a.hora.toString(Qt::ISODateWithMs), a.roster}}));
+        QCOMPARE(r.rows(QStringLiteral("Select Vist, Roster from Processos not indexed where Proces = 'pa'")),
+                 (QList<QVariantList>{{a.hora.toString(Qt::ISODateWithMs), a.roster}}));
+        for (const QVariantList &f : r.rows(QStringLiteral("Select Vist, Roster from Usuaris not indexed where Ordinador = 'B'")))
+            QCOMPARE(f, deB.mid(0, 2));
+        for (const QVariantList &f : r.rows(QStringLiteral("Select Vist, Roster from Processos not indexed where Proces = 'pb'")))
+            QCOMPARE(f, deB.mid(2, 2));
+        QCOMPARE(r.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
     // Two processes noting under one computer name and login (two network windows of a computer,
     // or two computers of one name and login) take turns, each every 30 min of its own monotonic
     // clock: the roster's time moves on by the time passed, each process's time counted once, and a

@@ -224,6 +224,54 @@ void desviarEntradesIndex(const QString &path, const QString &index, const QStri
     db.execute(QStringLiteral("DROP TABLE [%1]").arg(ombra));
 }
 
+void creuarEntradesIndex(const QString &path, const QString &index, qint64 a, qint64 b)
+{
+    const QString ombra = QStringLiteral("ombra_creuada");
+    {
+        store::Database db = store::Database::open(path);
+        const QVariantList fila = db.rows(QStringLiteral("select tbl_name, rootpage from sqlite_master where type = 'index' and name = ?"),
+                                          {index})
+                                      .value(0);
+        if (fila.isEmpty())
+            throw std::runtime_error("no such index");
+        const QString taula = fila.value(0).toString();
+        const qint64 arrel = fila.value(1).toLongLong();
+        bool unic = false;
+        for (const QVariantList &r : db.rows(QStringLiteral("select name, \"unique\" from pragma_index_list(?)"), {taula}))
+            if (r.value(0).toString() == index)
+                unic = r.value(1).toInt() != 0;
+        QStringList noms, columnes;
+        for (const QVariantList &r : db.rows(QStringLiteral("select name, coll, \"desc\" from pragma_index_xinfo(?) where key = 1 order by seqno"),
+                                             {index})) {
+            noms << QStringLiteral("[%1]").arg(r.value(0).toString());
+            columnes << QStringLiteral("[%1] COLLATE %2%3").arg(r.value(0).toString(), r.value(1).toString(),
+                                                               r.value(2).toInt() ? QStringLiteral(" DESC") : QString());
+        }
+        char *error = nullptr;
+        const auto natiu = [&](const QString &sql) {
+            if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
+                throw std::runtime_error(error ? error : "sqlite error");
+        };
+        const QString llista = noms.join(QStringLiteral(", "));
+        natiu(QStringLiteral("CREATE TABLE [%1] (%2)").arg(ombra, llista));
+        natiu(QStringLiteral("INSERT INTO [%1] (rowid, %2) SELECT CASE rowid WHEN %3 THEN %4 WHEN %4 THEN %3 ELSE rowid END, %2 FROM [%5]")
+                  .arg(ombra, llista)
+                  .arg(a)
+                  .arg(b)
+                  .arg(taula));
+        natiu(QStringLiteral("CREATE %1INDEX [%2_index] ON [%2] (%3)")
+                  .arg(unic ? QStringLiteral("UNIQUE ") : QString(), ombra, columnes.join(QStringLiteral(", "))));
+        const qint64 arrelOmbra =
+            db.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {ombra + QStringLiteral("_index")}).toLongLong();
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrelOmbra).arg(index));
+        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2_index'").arg(arrel).arg(ombra));
+        natiu(QStringLiteral("PRAGMA schema_version = %1").arg(db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong() + 1));
+    }
+    store::Database db = store::Database::open(path);
+    db.execute(QStringLiteral("DROP TABLE [%1]").arg(ombra));
+}
+
 void buildCompetition(const QString &path, const FixtureSpec &spec)
 {
     QFile::remove(path);

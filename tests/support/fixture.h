@@ -72,6 +72,13 @@ void treureEntradesIndex(const QString &path, const QString &index, const QStrin
 // the row id, which is then dropped.)
 void desviarEntradesIndex(const QString &path, const QString &index, const QString &de, const QString &a);
 
+// Makes the entries of the index `index` (a named index or a table's own, sqlite_autoindex_*) of the
+// rows at rowids a and b lead each to the other row, leaving the table and every page otherwise
+// sound: an index whose entry of one row leads to another, which only a check comparing the index
+// with its table finds. (The index's tree is swapped for that of a table holding the rows with the
+// two rowids crossed, which is then dropped.)
+void creuarEntradesIndex(const QString &path, const QString &index, qint64 a, qint64 b);
+
 // The names the fixture uses.
 QString fixtureCategory(int i, const FixtureSpec &spec);  // i from 0
 QString fixtureClub(int i, const FixtureSpec &spec);      // i from 0
