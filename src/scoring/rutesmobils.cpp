@@ -11,7 +11,9 @@
 #include "scoring/identitat.h"
 #include "store/clauparticipants.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/jetsql.h"
+#include "store/storeerror.h"
 #include "store/taulesprograma.h"
 
 namespace scoring {
@@ -193,14 +195,28 @@ struct NotaPresa {
     bool dita = false;
     QVariant clau, dorsal;
 };
+// The notes are found through an index; one that lost entries since the file was opened, or whose
+// entry leads to another note, would take a record for one never taken, sent by the routes in force
+// rather than the way it went, or for another record. So each note found is
+// read again by its row, through no index, as the record's own, and a record whose notes the key
+// finds none of is confirmed without one in the table itself: anything else is the damaged file
+// (3049), and the pass fails as one.
 QVector<NotaPresa> notesDelRegistre(store::Database &db, const QString &condicio, const QVariantList &clau)
 {
     QVector<NotaPresa> out;
-    for (const QVariantList &p : db.rows(QStringLiteral("Select p.Ruta, p.Dita, r.IdGim, r.Dorsal from (Select * from "
-                                                        "NotesMobilsPreses where %1) p left join RutesMobils r on r.Id = p.Ruta")
+    for (const QVariantList &p : db.rows(QStringLiteral("Select p.Ruta, p.Dita, r.IdGim, r.Dorsal, p.Fila from (Select rowid as Fila, "
+                                                        "Ruta, Dita from NotesMobilsPreses where %1) p left join RutesMobils r "
+                                                        "on r.Id = p.Ruta")
                                              .arg(condicio),
-                                         clau))
+                                         clau)) {
+        if (db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses not indexed where rowid = ? and ") + condicio,
+                      QVariantList{p.value(4)} + clau)
+                .toInt() != 1)
+            throw store::jetError(store::jet::Damaged, db.path());
         out << NotaPresa{p.value(0).toLongLong(), p.value(1).toInt() != 0, p.value(2), p.value(3)};
+    }
+    if (out.isEmpty())
+        store::confirmarSenseFiles(db, QStringLiteral("NotesMobilsPreses"), condicio, clau);
     return out;
 }
 
@@ -343,10 +359,10 @@ void anotarRegistreMobil(store::Database &db, const QString &competicio, const Q
     if (!db.inTransaction())
         tx.emplace(db);
     if (ruta.presa) {
+        // Every note of the record, as the table itself holds them.
         if (perduda && !ruta.dita)
-            db.execute(QStringLiteral("Update NotesMobilsPreses set Dita = 1 where ") +
-                           (ruta.altra ? CondicioRegistreAltres : CondicioRegistre),
-                       clauRegistre(competicio, servei, r));
+            store::executarSobreTotes(db, QStringLiteral("NotesMobilsPreses"), QStringLiteral("Dita = 1"), {},
+                                      ruta.altra ? CondicioRegistreAltres : CondicioRegistre, clauRegistre(competicio, servei, r));
         if (tx)
             tx->commit();
         return;
@@ -369,10 +385,14 @@ void anotarRegistreMobil(store::Database &db, const QString &competicio, const Q
         id = db.lastInsertRowId();
     }
     // A record in doubt is noted by no route: it never goes anywhere afterwards.
-    db.execute(QStringLiteral("Insert or ignore into NotesMobilsPreses (Competicio, Servei, Id, Num, Aparell, Funcio, Valor, Ruta, "
-                              "Dita) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {competicio, serveiCanonic(servei), r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), ruta.dubte ? 0 : id,
-                perduda ? 1 : 0});
+    // The table holds no note of the record (rutaRegistreMobil read it so): one the key's index
+    // ignores is the damaged file.
+    store::executarExacte(db,
+                          QStringLiteral("Insert or ignore into NotesMobilsPreses (Competicio, Servei, Id, Num, Aparell, Funcio, "
+                                         "Valor, Ruta, Dita) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {competicio, serveiCanonic(servei), r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor),
+                           ruta.dubte ? 0 : id, perduda ? 1 : 0},
+                          1);
     if (tx)
         tx->commit();
 }

@@ -25,6 +25,7 @@
 #include "scoring/correccions.h"
 #include "scoring/rutesmobils.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 #include "store/taulesprograma.h"
 #include "store/upgrade.h"
 #include "support/fixture.h"
@@ -1158,6 +1159,53 @@ private slots:
         for (auto it = llista2.cbegin(); it != llista2.cend(); ++it)
             QCOMPARE(caixaDeEtiqueta(db, QStringLiteral("D1"), it.value(), it.key().second),
                      common::ComprovarNota(marcaEtiqueta(it.value(), it.key().second, 1)).text);
+    }
+
+    // A phone's record taken (its note in NotesMobilsPreses) whose note the index of its bib and
+    // apparatus lost since the file was opened, or whose entry there leads to another record's
+    // note, comes again with
+    // the fetch of every mark: the pass fails as the damaged file, writing no second note of it nor
+    // touching the other record's note (nor taking the record for another's, named as lost).
+    void notaPresaAmbLIndexMalmes_data()
+    {
+        QTest::addColumn<bool>("creuat");  // the two notes' entries lead to each other's rows; else the first's is lost
+        QTest::newRow("an entry lost") << false;
+        QTest::newRow("an entry leading to another note") << true;
+    }
+    void notaPresaAmbLIndexMalmes()
+    {
+        QFETCH(bool, creuat);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("notapresaindex%1.mdb").arg(++n));
+        const QString competicio = QStringLiteral("78");
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString registre1 = QStringLiteral("1\t10\t1\tD2\t7.5\t0|");
+        QList<QVariantList> notes;
+        QStringList caixes;
+        {
+            store::Database db = competicioEtiquetada(fitxer);
+            exportarA(db, competicio, urlA);
+            QCOMPARE(prendre(db, competicio, registre1 + QStringLiteral("2\t11\t1\tD2\t8.5\t0|"), urlA), QStringList());
+            notes = db.rows(QStringLiteral("Select rowid, * from NotesMobilsPreses not indexed order by rowid"));
+            QCOMPARE(notes.size(), 2);
+            caixes = caixesPerEtiqueta(db);
+        }
+        // The index a record's notes are looked for through (by its bib and apparatus).
+        const QString index = QStringLiteral("NotesMobilsPresesNum");
+        if (creuat)
+            testsupport::creuarEntradesIndex(fitxer, index, notes.at(0).value(0).toLongLong(), notes.at(1).value(0).toLongLong());
+        else
+            testsupport::treureEntradesIndex(fitxer, index, QStringLiteral("Id = 1"));
+        store::Database db = store::Database::open(fitxer);
+        int error = 0;
+        try {
+            QCOMPARE(prendre(db, competicio, registre1, urlA), QStringList());
+        } catch (const store::StoreError &e) {
+            error = e.number();
+        }
+        QCOMPARE(db.rows(QStringLiteral("Select rowid, * from NotesMobilsPreses not indexed order by rowid")), notes);
+        QCOMPARE(caixesPerEtiqueta(db), caixes);
+        QCOMPARE(error, int(store::jet::Damaged));
     }
 };
 
