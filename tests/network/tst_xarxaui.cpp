@@ -60,6 +60,7 @@
 #include "scoring/ui/deskwidget.h"
 #include "servidorprova.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 #include "store/taulesprograma.h"
 #include "support/fixture.h"
 #include "support/savefaults.h"
@@ -670,7 +671,8 @@ private slots:
             textos << m.text;
         QVERIFY2(std::any_of(textos.cbegin(), textos.cend(),
                              [](const QString &t) {
-                                 return t.startsWith(common::Missatge(1392, 1) + QStringLiteral("\n\n3000 - ")) && t.contains(QStringLiteral("kept"));
+                                 return t.startsWith(common::Missatge(1392, 1) + QStringLiteral("\n\n%1 - ").arg(store::jet::TriggerRefused))
+                                        && t.contains(QStringLiteral("kept"));
                              }),
                  qPrintable(textos.join(QLatin1Char('\n'))));
         QCOMPARE(dialogs->lastMessage().text, common::Missatge(1084, 1) + QLatin1Char('.'));
