@@ -526,12 +526,21 @@ const QByteArray &journalMark()
 // database's only when its stamp or its record of the first page says so. One that tells nothing
 // of whose it is is refused here too: no writer is left to own it, and played back it may write
 // another file's pages into this one.
+// Something at the name that is no regular file (a link leads SQLite to another file, whose
+// pages it would play back) is not its database's; nothing there, or a file this user cannot
+// read, is left to SQLite.
+bool noEsFitxer(const QString &path)
+{
+    struct stat s {};
+    return ::lstat(QFile::encodeName(path).constData(), &s) == 0 && !S_ISREG(s.st_mode);
+}
+
 bool diariAReproduir(const QString &journal)
 {
     QByteArray bytes;
     qint64 size = 0;
     if (!firstBytes(journal, &bytes, &size, 28))
-        return true;
+        return !noEsFitxer(journal);
     if (size == 0 || bytes.startsWith('\0'))
         return true;
     if (size < 28 || !startsLike(bytes, journalMark()))
@@ -595,7 +604,9 @@ bool logAPrendre(const QString &log)
     for (int intent = 0; intent < 3; ++intent) {
         QByteArray primer, segon;
         qint64 midaPrimer = 0, midaSegon = 0;
-        if (!firstBytes(log, &primer, &midaPrimer, CapcaleraDelLog) || midaPrimer == 0)
+        if (!firstBytes(log, &primer, &midaPrimer, CapcaleraDelLog))
+            return !noEsFitxer(log);
+        if (midaPrimer == 0)
             return true;
         if (!startsLike(primer, QByteArray("\x37\x7f\x06\x82", 4)) && !startsLike(primer, QByteArray("\x37\x7f\x06\x83", 4)))
             return sharedMemoryHeldByAnother(shm);

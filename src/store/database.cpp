@@ -657,7 +657,9 @@ void Database::close()
 void Database::raise(int rc, const QString &context) const
 {
     // A journal or log the file layer refused to play back or take in: the read stops on it.
-    if (const QString companion = common::takeRefusedCompanion(); !companion.isEmpty() && (rc & 0xff) == SQLITE_CANTOPEN)
+    if (const QString companion = common::takeRefusedCompanion();
+        !companion.isEmpty() && (rc & 0xff) == SQLITE_CANTOPEN 
+        && (QFileInfo::exists(companion) || QFileInfo(companion).isSymLink()))
         throw StoreError(jet::CannotOpen,
                          QStringLiteral("Cannot read the file '%1': beside it is '%2', which is not a journal of this "
                                         "database and would be played into it. Move it away and try again.")

@@ -378,10 +378,11 @@ private slots:
     // stays byte for byte, and our rows stay.
     void companionNeverTakenInLater_data()
     {
-        QTest::addColumn<QString>("quin");    // "file", "journal" (stamped), "untold journal" (plain), "wal"
+        QTest::addColumn<QString>("quin");    // "file", "journal" (stamped), "untold journal" (plain), "wal",
+                                              // "link to a journal" (at the name, to another file's journal)
         QTest::addColumn<QString>("quan");    // "writer", "held", "log mode"
         QTest::addColumn<QString>("accio");   // "read", "write", "writer ends, read"
-        for (const char *quin : {"file", "journal", "untold journal", "wal"})
+        for (const char *quin : {"file", "journal", "untold journal", "wal", "link to a journal"})
             for (const char *quan : {"writer", "held", "log mode"})
                 for (const char *accio : {"read", "write", "writer ends, read"})
                     QTest::addRow("%s, %s, %s", quin, quan, accio) << quin << quan << accio;
@@ -406,7 +407,7 @@ private slots:
                 QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
                 QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
                 QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', randomblob(20000))"), QStringLiteral("ok"));
-            } else if (quin == QLatin1String("journal")) {
+            } else if (quin == QLatin1String("journal") || quin == QLatin1String("link to a journal")) {
                 QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
                 QCOMPARE(altre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
                 QCOMPARE(altre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
@@ -429,9 +430,13 @@ private slots:
                 QVERIFY(!common::readJournalStamp(estrany.left(64), &segell));
             }
         }
+        const QString desti = env->path(QStringLiteral("un altre diari"));
         const auto posar = [&] {
-            QFile f(company);
+            QFile::remove(desti);
+            QFile f(quin == QLatin1String("link to a journal") ? desti : company);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+            if (quin == QLatin1String("link to a journal"))
+                QVERIFY(QFile::link(desti, company));
         };
         QStringList dites;    // what the reads told, in order
         QStringList esperades{QStringLiteral("A0")};
