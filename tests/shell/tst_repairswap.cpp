@@ -3677,6 +3677,7 @@ private slots:
             const char *valor;
             int nivells;
             int fulles;
+            const char *extra = "";
         };
         const Mida mides[] = {
             {"one leaf", 5, "hex(zeroblob(60))", 1, 1},
@@ -3685,6 +3686,8 @@ private slots:
             {"small rows, two levels", 1500, "''", 2, 10},
             {"rows of half a page", 60, "hex(zeroblob(900))", 2, 10},
             {"rows longer than a page", 40, "hex(zeroblob(3000))", 2, 5},
+            {"two levels, indexed", 300, "hex(zeroblob(60))", 2, 10, ";create index W1V on W1 (V)"},
+            {"three levels, indexed", 300, "hex(zeroblob(250))", 3, 40, ";create index W1V on W1 (V)"},
         };
         for (const Mida &m : mides) {
             const QString w1 = QStringLiteral("create table W1 (K text primary key, V text) without rowid;"
@@ -3704,13 +3707,18 @@ private slots:
             if (m.nivells > 1)
                 danys << QStringLiteral("leaf:W1")
                       // (Over three levels, the trees its root lost are its own whole.)
-                      << (m.nivells > 2 ? QStringLiteral("del:W2;page:W1;own:W1:280;byPage:W2") : QStringLiteral("del:W2;page:W1;lost:W1;byPage:W2"));
+                      // (Indexed, its index tells them its own.)
+                      << (m.nivells > 2 ? QStringLiteral("del:W2;page:W1;own:W1:280;byPage:W2")
+                          : *m.extra    ? QStringLiteral("del:W2;page:W1;keeps:W1;byPage:W2")
+                                        : QStringLiteral("del:W2;page:W1;lost:W1;byPage:W2"));
             if (m.nivells > 2)
                 danys << QStringLiteral("middle:W1") << QStringLiteral("del:W1;middle:W1;lost:W1:2");
             if (m.fulles >= 5)
-                danys << QStringLiteral("zero:W1") << QStringLiteral("wipe:W1;zero:W1");
+                danys << QStringLiteral("zero:W1");
+            if (m.fulles >= 5 && !*m.extra)
+                danys << QStringLiteral("wipe:W1;zero:W1");
             for (const QString &d : std::as_const(danys))
-                QTest::addRow("%s, %s", m.nom, qPrintable(d)) << d << w1 + w2;
+                QTest::addRow("%s, %s", m.nom, qPrintable(d)) << d << w1 + QLatin1String(m.extra) + w2;
         }
     }
     void tablesWithoutRowidOfOtherSizes() { arbresDanyats(); }
