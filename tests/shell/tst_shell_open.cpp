@@ -1652,6 +1652,105 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where instr(Cognoms, char(160)) > 0")).toInt(), 0);
     }
 
+    // The competition at path made again at desti with its header saying its texts are UTF-16: the
+    // same tables, rows (under their rowids), indexes, triggers, views and version.
+    static void enUtf16(const QString &path, const QString &desti)
+    {
+        store::Database o = store::Database::openReadOnly(path);
+        store::Database db = store::Database::create(desti);
+        db.execute(QStringLiteral("PRAGMA encoding = 'UTF-16le'"));
+        const auto objectes = [&o](const QString &condicio) {
+            return o.rows(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND substr(name, 1, 7) <> 'sqlite_' AND ") +
+                          condicio + QStringLiteral(" ORDER BY rowid"));
+        };
+        store::Transaction tx(db);
+        for (const QVariantList &t : objectes(QStringLiteral("type = 'table'"))) {
+            db.execute(t.value(2).toString());
+            QStringList columnes, marques{QStringLiteral("?")};
+            for (const QVariantList &c : o.rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t.value(1)})) {
+                columnes << QStringLiteral("[%1]").arg(c.value(0).toString());
+                marques << QStringLiteral("?");
+            }
+            const QString llista = columnes.join(QStringLiteral(", "));
+            for (const QVariantList &f : o.rows(QStringLiteral("SELECT rowid, %1 FROM [%2]").arg(llista, t.value(1).toString())))
+                db.execute(QStringLiteral("INSERT INTO [%1] (rowid, %2) VALUES (%3)").arg(t.value(1).toString(), llista, marques.join(QStringLiteral(", "))),
+                           f);
+        }
+        if (o.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")).toInt() > 0) {
+            db.execute(QStringLiteral("DELETE FROM sqlite_sequence"));
+            for (const QVariantList &f : o.rows(QStringLiteral("SELECT name, seq FROM sqlite_sequence")))
+                db.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), f);
+        }
+        for (const QVariantList &t : objectes(QStringLiteral("type <> 'table'")))
+            db.execute(t.value(2).toString());
+        tx.commit();
+        for (const char *pragma : {"user_version", "application_id"})
+            db.execute(QStringLiteral("PRAGMA %1 = %2").arg(QLatin1String(pragma)).arg(
+                o.scalar(QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma))).toLongLong()));
+    }
+
+    // A competition whose header says its texts are UTF-16 (another tool made it so), with texts
+    // beyond ASCII in its names, clubs and title: its open, and the repair of it damaged, keep every
+    // row of every table as the same competition in UTF-8 holds it after its own open.
+    void utf16TextsKept_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("sound") << QString();
+        QTest::newRow("an index without entries") << QStringLiteral("entries lost");
+        QTest::newRow("the free pages") << QStringLiteral("free pages");
+    }
+    void utf16TextsKept()
+    {
+        QFETCH(QString, damage);
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("utf16 ") + QString::fromUtf8(QTest::currentDataTag()), 40,
+                                                QStringLiteral("Copa"));
+        QVERIFY(!path.isEmpty());
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QString::fromUtf8("update gim set Cognoms = Cognoms || ' Àngels ñ ア 𝄞', Club = 'Club Ç' || rowid"));
+            db.execute(QString::fromUtf8("update Rot set Nom = Nom || ' Àngels ñ ア 𝄞'"));
+            db.execute(QString::fromUtf8("update Dades set Titol = 'Copa Sant Jordi ☃ 𝄞'"));
+        }
+        const QString path16 = dir + QStringLiteral("/Copa16.mdb");
+        enUtf16(path, path16);
+        {
+            store::Database db = store::Database::open(path16);
+            QCOMPARE(db.scalar(QStringLiteral("PRAGMA encoding")).toString(), QStringLiteral("UTF-16le"));
+            QVERIFY(db.integrityProblems().isEmpty());
+        }
+        if (damage == QLatin1String("entries lost"))
+            testsupport::treureEntradesIndex(path16, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal % 2 = 0"));
+        else if (damage == QLatin1String("free pages"))
+            testsupport::danyarPaginesLliures(path16);
+        QCOMPARE(openCommand(path), Result::Obert);
+        d().clear();
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path16), Result::Obert);
+        if (!damage.isEmpty())
+            QCOMPARE(d().messages().value(0).text, common::Missatge(1094, st::Idioma));
+        QCOMPARE(d().lastMessage().icon == QMessageBox::Critical, false);
+        w.reset();
+        shelltest::resetState();
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+        store::Database a = store::Database::open(path), b = store::Database::open(path16);
+        QVERIFY(b.integrityProblems().isEmpty());
+        const QList<QVariantList> taules = a.rows(
+            QStringLiteral("select name from sqlite_master where type = 'table' and substr(name, 1, 7) <> 'sqlite_' and name <> 'TextosPerNetejar' "
+                           "order by name"));
+        QVERIFY(taules.size() > 10);
+        QCOMPARE(b.rows(QStringLiteral("select name from sqlite_master where type = 'table' and substr(name, 1, 7) <> 'sqlite_' and name <> "
+                                       "'TextosPerNetejar' order by name")),
+                 taules);
+        for (const QVariantList &t : taules) {
+            const QString sql = QStringLiteral("select * from [%1] order by rowid").arg(t.value(0).toString());
+            QVERIFY2(a.rows(sql) == b.rows(sql), qPrintable(t.value(0).toString()));
+        }
+        QCOMPARE(b.scalar(QStringLiteral("select count(*) from gim where instr(Cognoms, ?) > 0"), {QString::fromUtf8(" Àngels ñ ア 𝄞")})
+                     .toInt(),
+                 40);
+    }
+
     // A damaged file that also holds texts to clean: nothing is written to it before the repair
     // (the backup holds its bytes), the repair and then the open that cleans the texts are each
     // shown working, and every table then holds the rows the same file, sound, holds after its own
