@@ -1751,6 +1751,52 @@ private slots:
                  40);
     }
 
+    // A long text (a gymnast's surname over several overflow pages) whose chain of overflow pages
+    // leads, past its first, into a leaf of another table's tree: the open finds the damage and the
+    // repair is offered; the repaired file must not hold the text with that leaf's bytes in it, but
+    // the text whole, cut before the foreign page or left out, named in the losses question. The
+    // repair still carries it, foreign bytes and all (the columns after it, read from the same
+    // chain, are told only where an index of theirs disagrees): a known fault, marked so.
+    void overflowChainIntoAnotherTree()
+    {
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("overflow"), 40, QStringLiteral("Copa"));
+        QVERIFY(!path.isEmpty());
+        QString llarg;
+        for (int i = 0; llarg.size() < 14000; ++i)
+            llarg += QStringLiteral("Surname%1 ").arg(i, 5, 10, QLatin1Char('0'));
+        qint64 pagina = 0, desti = 0, mida = 0;
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 10"), {llarg});
+            mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            pagina = db.scalar(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'overflow' and "
+                                              "substr(path, instr(path, '+') + 1) = '000000'"))
+                         .toLongLong();
+            QVERIFY(db.scalar(QStringLiteral("select count(*) from dbstat where name = 'gim' and pagetype = 'overflow'")).toInt() >= 3);
+            desti = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'Rot' and pagetype = 'leaf'")).toLongLong();
+        }
+        QVERIFY2(pagina > 1 && desti > 1, qPrintable(QStringLiteral("%1 %2").arg(pagina).arg(desti)));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek((pagina - 1) * mida));
+            const char punter[4] = {char(desti >> 24), char(desti >> 16), char(desti >> 8), char(desti)};
+            QCOMPARE(f.write(punter, 4), qint64(4));
+        }
+        d().answerButton(QMessageBox::Ok);
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Obert);
+        QCOMPARE(d().messages().value(0).text, common::Missatge(1094, st::Idioma));
+        store::Database db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        const QVariant copiat = db.scalar(QStringLiteral("select Cognoms from gim where Dorsal = 10"));
+        const bool fidel = copiat.isNull() || llarg.startsWith(copiat.toString());
+        QEXPECT_FAIL("", "the repair carries a long value whose overflow chain leads into another tree's page, foreign bytes and all", Abort);
+        QVERIFY2(fidel, qPrintable(copiat.toString().right(80)));
+        if (copiat.toString() != llarg)
+            QVERIFY2(told().contains(QLatin1String("gim")), qPrintable(told()));
+    }
+
     // A damaged file that also holds texts to clean: nothing is written to it before the repair
     // (the backup holds its bytes), the repair and then the open that cleans the texts are each
     // shown working, and every table then holds the rows the same file, sound, holds after its own
