@@ -197,10 +197,12 @@ struct NotaPresa {
 };
 // The notes are found through an index; one that lost entries since the file was opened, or whose
 // entry leads to another note, would take a record for one never taken, sent by the routes in force
-// rather than the way it went, or for another record. So each note found is
-// read again by its row, through no index, as the record's own, and a record whose notes the key
-// finds none of is confirmed without one in the table itself: anything else is the damaged file
-// (3049), and the pass fails as one.
+// rather than the way it went, or for another record. So each note found is read again by its row,
+// through no index, as the record's own; and a record of a named service whose notes the search
+// finds none of is looked for again by the whole of its key (the key's own index, one look, where
+// the search goes by the bib and apparatus): a note found so is the damaged file (3049), and the
+// pass fails as one. (The table read whole for every new record would cost a pass of many records
+// the square of them; a caller naming no service, whose key has no whole, is not looked for again.)
 QVector<NotaPresa> notesDelRegistre(store::Database &db, const QString &condicio, const QVariantList &clau)
 {
     QVector<NotaPresa> out;
@@ -215,8 +217,16 @@ QVector<NotaPresa> notesDelRegistre(store::Database &db, const QString &condicio
             throw store::jetError(store::jet::Damaged, db.path());
         out << NotaPresa{p.value(0).toLongLong(), p.value(1).toInt() != 0, p.value(2), p.value(3)};
     }
-    if (out.isEmpty())
-        store::confirmarSenseFiles(db, QStringLiteral("NotesMobilsPreses"), condicio, clau);
+    if (out.isEmpty() && condicio == CondicioRegistre && !clau.value(1).toString().isEmpty()) {
+        const QString perClau = QStringLiteral("Competicio = ? and Servei = ? and Id = ? and Num = ? and Aparell = ? and "
+                                               "Funcio = ? and Valor in (?, ?)");
+        const QVariantList valors = QVariantList{clau.value(0)} + clau.mid(2);
+        for (const QVariantList &f : db.rows(QStringLiteral("Select rowid from NotesMobilsPreses where ") + perClau, valors))
+            if (db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses not indexed where rowid = ? and ") + perClau,
+                          QVariantList{f.value(0)} + valors)
+                    .toInt() > 0)
+                throw store::jetError(store::jet::Damaged, db.path());
+    }
     return out;
 }
 
@@ -387,12 +397,11 @@ void anotarRegistreMobil(store::Database &db, const QString &competicio, const Q
     // A record in doubt is noted by no route: it never goes anywhere afterwards.
     // The table holds no note of the record (rutaRegistreMobil read it so): one the key's index
     // ignores is the damaged file.
-    store::executarExacte(db,
-                          QStringLiteral("Insert or ignore into NotesMobilsPreses (Competicio, Servei, Id, Num, Aparell, Funcio, "
-                                         "Valor, Ruta, Dita) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {competicio, serveiCanonic(servei), r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor),
-                           ruta.dubte ? 0 : id, perduda ? 1 : 0},
-                          1);
+    if (db.execute(QStringLiteral("Insert or ignore into NotesMobilsPreses (Competicio, Servei, Id, Num, Aparell, Funcio, Valor, "
+                                  "Ruta, Dita) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {competicio, serveiCanonic(servei), r.id, r.num, r.aparell, r.funcio, valorNotat(r.valor), ruta.dubte ? 0 : id,
+                    perduda ? 1 : 0}) != 1)
+        throw store::jetError(store::jet::Damaged, db.path());
     if (tx)
         tx->commit();
 }
