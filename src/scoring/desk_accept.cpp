@@ -42,6 +42,8 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
         r.mogut = true;
         return r;
     }
+    // The row the index finds and the table's own rows, as one reading of the file.
+    store::Transaction lectura(db(), false);
     const QList<QVariantList> files = db().rows(sql, {f.num, f.aparell});
     // Her bib is hers still: a row the search misses but the table holds, or one it finds that the
     // table holds under another bib, is an index damaged since the file was opened, told as the
@@ -50,6 +52,7 @@ DeskEngine::FilaFitxer DeskEngine::llegirFilaFitxer()
     const QList<qint64> seves = store::filesSenseIndex(db(), QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {f.num, f.aparell});
     if (seves != (files.isEmpty() ? QList<qint64>() : QList<qint64>{files.first().at(2 + NumCamps).toLongLong()}))
         throw store::errorTextUsuari(store::jet::Damaged, missatge(1495));
+    lectura.commit();
     if (files.isEmpty()) {
         r.mogut = true;  // her exercise on this apparatus is gone
         return r;

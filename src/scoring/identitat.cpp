@@ -53,18 +53,27 @@ bool Identitat::operator==(const Identitat &o) const
 
 Identitat identitatDelDorsal(store::Database &db, qint64 dorsal)
 {
+    // Her row, or the bib's rows of the order and what the table holds under it, as one reading.
+    store::Transaction lectura(db, false);
     const QList<QVariantList> g =
         db.rows(QStringLiteral("select ") + ColumnesFitxa + QStringLiteral(" from gim where Dorsal = ?"), {dorsal});
-    if (!g.isEmpty())
+    if (!g.isEmpty()) {
+        lectura.commit();
         return deFitxa(g.first());
-    const QList<QVariantList> r =
-        db.rows(QStringLiteral("select Nom, Categoria, Club from Rot where Num = ? order by OrdrePas"), {dorsal});
-    Identitat i;
-    if (r.isEmpty()) {
-        // Nobody under the bib, as the order's index tells: the table itself confirms it.
-        store::confirmarSenseFiles(db, QStringLiteral("Rot"), QStringLiteral("Num = ?"), {dorsal});
-        return i;
     }
+    const QList<QVariantList> r =
+        db.rows(QStringLiteral("select Nom, Categoria, Club, rowid from Rot where Num = ? order by OrdrePas"), {dorsal});
+    // The rows the order's index finds are the table's own: one damaged since the file was opened
+    // that lost them, or leads an entry of the bib to another bib's row, is the damaged file, never
+    // nobody under the bib nor another's name taken for its.
+    QList<qint64> trobades;
+    for (const QVariantList &f : r)
+        trobades << f.value(3).toLongLong();
+    store::confirmarFiles(db, QStringLiteral("Rot"), QStringLiteral("Num = ?"), {dorsal}, trobades);
+    lectura.commit();
+    Identitat i;
+    if (r.isEmpty())
+        return i;
     i.buida = false;
     i.senseFitxa = true;
     i.dorsal = dorsal;
@@ -78,11 +87,18 @@ std::optional<qint64> dorsalDeLaClau(store::Database &db, qint64 clau)
 {
     if (clau == 0)
         return std::nullopt;
-    const QList<QVariantList> g = db.rows(QStringLiteral("select Dorsal from gim where IdGim = ?"), {clau});
-    // Her key is gone only when the table itself holds no row with it: a key index that lost her
-    // entry after the file was opened is the damaged file, never a participant deleted or withdrawn.
-    if (g.isEmpty())
-        store::confirmarSenseFiles(db, QStringLiteral("gim"), QStringLiteral("IdGim = ?"), {clau});
+    // What the index finds and the table's own rows, as one reading of the file.
+    store::Transaction lectura(db, false);
+    const QList<QVariantList> g = db.rows(QStringLiteral("select Dorsal, rowid from gim where IdGim = ?"), {clau});
+    // Her key is gone only when the table itself holds no row with it, and the bib found is the one
+    // the table holds it under: a key index that lost her entry after the file was opened, or leads
+    // it to another participant's row, is the damaged file, never a participant deleted or
+    // withdrawn nor another's bib taken for hers.
+    QList<qint64> trobades;
+    for (const QVariantList &r : g)
+        trobades << r.value(1).toLongLong();
+    store::confirmarFiles(db, QStringLiteral("gim"), QStringLiteral("IdGim = ?"), {clau}, trobades);
+    lectura.commit();
     if (g.size() != 1)
         return std::nullopt;
     return g.first().value(0).toLongLong();
@@ -111,10 +127,15 @@ std::optional<qint64> dorsalDeLExercici(store::Database &db, const Identitat &qu
     const std::optional<qint64> dorsal = dorsalDe(db, qui);
     if (!dorsal)
         return std::nullopt;
-    const int files = db.scalar(QStringLiteral("select count(*) from Rot where Num = ? and Aparell = ?"), {*dorsal, aparell}).toInt();
-    // An exercise the order's index no longer finds while the table holds it is the damaged file.
-    if (files == 0)
-        store::confirmarSenseFiles(db, QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {*dorsal, aparell});
+    store::Transaction lectura(db, false);
+    QList<qint64> trobades;
+    for (const QVariantList &r : db.rows(QStringLiteral("select rowid from Rot where Num = ? and Aparell = ?"), {*dorsal, aparell}))
+        trobades << r.value(0).toLongLong();
+    // An exercise the order's index no longer finds while the table holds it, or one whose entry
+    // leads to another bib's row, is the damaged file.
+    store::confirmarFiles(db, QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {*dorsal, aparell}, trobades);
+    lectura.commit();
+    const int files = int(trobades.size());
     if (files != 1)
         return std::nullopt;
     return dorsal;

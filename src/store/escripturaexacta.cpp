@@ -65,17 +65,19 @@ void confirmarSenseFiles(Database &db, const QString &taula, const QString &cond
 
 QList<qint64> filesConfirmades(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors)
 {
-    const auto llegir = [&](const QString &sql) {
-        QList<qint64> files;
-        for (const QVariantList &f : db.rows(sql.arg(taula, condicio), valors))
-            files << f.value(0).toLongLong();
-        std::sort(files.begin(), files.end());
-        return files;
-    };
-    const QList<qint64> seves = llegir(QStringLiteral("select rowid from [%1] not indexed where %2"));
-    if (llegir(QStringLiteral("select rowid from [%1] where %2")) != seves)
+    QList<qint64> perIndex;
+    for (const QVariantList &f : db.rows(QStringLiteral("select rowid from [%1] where %2").arg(taula, condicio), valors))
+        perIndex << f.value(0).toLongLong();
+    confirmarFiles(db, taula, condicio, valors, perIndex);
+    std::sort(perIndex.begin(), perIndex.end());
+    return perIndex;
+}
+
+void confirmarFiles(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors, QList<qint64> trobades)
+{
+    std::sort(trobades.begin(), trobades.end());
+    if (filesSenseIndex(db, taula, condicio, valors) != trobades)
         throw jetError(jet::Damaged, db.path());
-    return seves;
 }
 
 }  // namespace store

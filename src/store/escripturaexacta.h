@@ -49,5 +49,10 @@ void confirmarSenseFiles(Database &db, const QString &taula, const QString &cond
 // (jet::Damaged) naming the file is thrown. A write that finds its row by key writes it by the
 // rowid so confirmed, never by an index entry that leads to another row or that lost its own.
 QList<qint64> filesConfirmades(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors);
+// A search through the table's indexes found the rows `trobades` (row ids, any order) for
+// `condicio`: when the table itself holds others for it, the index lost some or leads an entry to
+// another row, and StoreError 3049 (jet::Damaged) naming the file is thrown rather than the caller
+// taking the rows found for the condition's.
+void confirmarFiles(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors, QList<qint64> trobades);
 
 }  // namespace store

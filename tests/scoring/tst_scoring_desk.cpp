@@ -588,6 +588,13 @@ private slots:
         QTest::newRow("a bib without participant, order index lost it") << "orphan" << rot << "Num = 15" << "damaged";
         QTest::newRow("the bib's holder, order index lost the rows") << "bib" << rot << "Num = 15" << "damaged";
         QTest::newRow("an empty bib, order index lost another") << "empty bib" << rot << "Num = 15" << "none";
+        // The entry leads to another participant's row instead (" -> " the row it leads to).
+        QTest::newRow("her key, key index leads her to another") << "key" << clau << seva + " -> Dorsal = 11" << "damaged";
+        QTest::newRow("her identity, key index leads her to another") << "identity" << clau << seva + " -> Dorsal = 11" << "damaged";
+        QTest::newRow("a bib without participant, order index leads it to another's row")
+            << "orphan" << rot << "Num = 15 and Aparell = 1 -> Num = 11 and Aparell = 1" << "damaged";
+        QTest::newRow("the bib's holder, order index leads it to another's row")
+            << "bib" << rot << "Num = 15 and Aparell = 1 -> Num = 11 and Aparell = 1" << "damaged";
     }
     void lookupsOverALostIndex()
     {
@@ -602,8 +609,11 @@ private slots:
         const Identitat orfe = identitatDelDorsal(*db, 15);
         QVERIFY(!ella.buida && !ella.senseFitxa && ella.clau != 0);
         QVERIFY(orfe.senseFitxa);
-        if (!index.isEmpty())
-            testsupport::treureEntradesIndex(path, index, perdudes.contains(QLatin1String("%1")) ? perdudes.arg(ella.clau) : perdudes);
+        const QStringList dany = (perdudes.contains(QLatin1String("%1")) ? perdudes.arg(ella.clau) : perdudes).split(QStringLiteral(" -> "));
+        if (dany.size() == 2)
+            testsupport::desviarEntradesIndex(path, index, dany.at(0), dany.at(1));
+        else if (!index.isEmpty())
+            testsupport::treureEntradesIndex(path, index, dany.at(0));
         QString trobat;
         try {
             std::optional<qint64> d;
