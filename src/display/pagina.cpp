@@ -102,7 +102,7 @@ Pagina paginaEquips(store::Database &db, const OpcionsPagina &o, const common::F
         teams::passadaMarcadorEnMemoria(db, o.equips, categoria, base, model);
 
         // The club and federation as the file spells them, in the model's row order (rowid).
-        for (const QVariantList &r : db.rows(QStringLiteral("Select rowid, Club, Fed from gim where ") + base.sql()
+        for (const QVariantList &r : db.rows(QStringLiteral("Select rowid, Club, Fed from gim not indexed where ") + base.sql()
                                                  + QStringLiteral(" order by rowid"),
                                              base.values())) {
             ids << r.value(0).toLongLong();
@@ -186,11 +186,11 @@ Pagina paginaIndividual(store::Database &db, const OpcionsPagina &o, const commo
     const QString rang = o.resultatsCanviats ? r : QStringLiteral("val(%1)").arg(r);
     QString sql;
     if (esVistaAparell(o.vista))
-        sql = QStringLiteral("select dorsal,cognoms,%1,club,categoria,%2,total,%3 from gim where %4 order by %2 desc,%5, "
+        sql = QStringLiteral("select dorsal,cognoms,%1,club,categoria,%2,total,%3 from gim not indexed where %4 order by %2 desc,%5, "
                              "total desc,cognoms")
                   .arg(c, a, r, f.sql(), rang);
     else
-        sql = QStringLiteral("select dorsal,cognoms,%1,club,categoria,Total,total,RanTot from gim where %2 order by "
+        sql = QStringLiteral("select dorsal,cognoms,%1,club,categoria,Total,total,RanTot from gim not indexed where %2 order by "
                              "total desc,%3,cognoms")
                   .arg(c, f.sql(), o.resultatsCanviats ? QStringLiteral("RanTot") : QStringLiteral("val(RanTot)"));
     struct Fila {

@@ -10,7 +10,7 @@ std::optional<Parada> pasOrdre(store::Database &db, int ordrePasActual, bool end
 {
     QString sql;
     if (!algunOcult(ocults)) {
-        sql = QStringLiteral("Select Num, Ordrepas from Rot where Aparell < 7 order by Ordrepas");
+        sql = QStringLiteral("Select Num, Ordrepas from Rot not indexed where Aparell < 7 order by Ordrepas");
     } else {
         QStringList termes;
         for (int a = 1; a <= 6; ++a)
@@ -18,8 +18,8 @@ std::optional<Parada> pasOrdre(store::Database &db, int ordrePasActual, bool end
                 termes << QStringLiteral("Aparell = %1").arg(a);
         if (termes.isEmpty())
             return std::nullopt;
-        sql = QStringLiteral("Select Num, Ordrepas from Rot where ") + termes.join(QStringLiteral(" or ")) +
-              QStringLiteral(" order by Ordrepas");
+        sql = QStringLiteral("Select Num, Ordrepas from Rot not indexed where (") + termes.join(QStringLiteral(" or ")) +
+              QStringLiteral(") order by Ordrepas");
     }
     const QList<QVariantList> files = db.rows(sql);
     if (files.isEmpty())
@@ -39,8 +39,8 @@ std::optional<Parada> pasOrdre(store::Database &db, int ordrePasActual, bool end
 
 bool quedenExercicis(store::Database &db, int subdivisio)
 {
-    const QString sql = subdivisio == 0 ? QStringLiteral("Select Rotacio from Rot where Control = 0")
-                                        : QStringLiteral("Select Subdivisio from Rot where Control = 0");
+    const QString sql = subdivisio == 0 ? QStringLiteral("Select Rotacio from Rot not indexed where Control = 0")
+                                        : QStringLiteral("Select Subdivisio from Rot not indexed where Control = 0");
     store::Query q = db.query(sql);
     return q.next();
 }

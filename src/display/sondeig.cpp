@@ -72,7 +72,7 @@ void Sondeig::crear(const QString &cami)
     try {
         ++m_obertures;
         store::Database db = store::Database::openReadOnly(cami);
-        files = db.rows(QStringLiteral("Select Num, Aparell from Rot where Control = 0 and Aparell < 7 order by ordrepas"));
+        files = db.rows(QStringLiteral("Select Num, Aparell from Rot not indexed where Control = 0 and Aparell < 7 order by ordrepas"));
     } catch (const store::StoreError &) {
     }
     if (files.isEmpty()) {
@@ -93,7 +93,7 @@ std::optional<ExerciciPendent> Sondeig::tick(const QString &cami)
     try {
         ++m_obertures;
         store::Database db = store::Database::openReadOnly(cami);
-        files = db.rows(QStringLiteral("Select Num, Aparell, Control from Rot order by ordrepas"));
+        files = db.rows(QStringLiteral("Select Num, Aparell, Control from Rot not indexed order by ordrepas"));
     } catch (const store::StoreError &) {
     }
     if (files.isEmpty() || m_cua.isEmpty())

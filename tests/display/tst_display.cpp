@@ -21,6 +21,7 @@
 #include "display/sortida.h"
 #include "display/ordres.h"
 #include "display/recorregut.h"
+#include "display/sondeig.h"
 #include "display/tecles.h"
 #include "display/textos.h"
 #include "displayfixture.h"
@@ -445,6 +446,53 @@ private slots:
         QCOMPARE(categoriaExercici(db, 10, 3), QStringLiteral("Categoria 1"));
     }
 
+    // The walk along the order, the end of the competition and the poll's queue and its ticks read
+    // the order as the table holds it: an index of the order or of the subdivisions that lost
+    // entries after the file was opened never makes them pass over an exercise nor end early.
+    void orderReadOverAnIndexThatLostEntries_data()
+    {
+        QTest::addColumn<QString>("index");  // the index that lost entries, empty: sound
+        QTest::addColumn<QString>("perdudes");
+        QTest::newRow("sound") << "" << "";
+        QTest::newRow("order index lost bib 11") << "Rot_OrdrePas" << "Num = 11";
+        QTest::newRow("subdivision index lost the exercises to judge") << "Rot_Subdivisio_Control" << "Control = 0";
+    }
+    void orderReadOverAnIndexThatLostEntries()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, perdudes);
+        const QString copia = env->path(QStringLiteral("DisplayOrdre.mdb"));
+        QFile::remove(copia);
+        QVERIFY(QFile::copy(path, copia));
+        QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::WriteOwner);
+        {
+            store::Database db = store::Database::open(copia);
+            displaytest::posarFiles(db, {{10, 1, 1, 1, 1, 1}, {10, 2, 0, 2, 1, 1}, {11, 1, 0, 3, 1, 1}, {11, 2, 0, 4, 1, 1},
+                                         {12, 3, 0, 5, 1, 2}});
+        }
+        if (!index.isEmpty())
+            testsupport::treureEntradesIndex(copia, index, perdudes);
+        store::Database db = store::Database::open(copia);
+        QStringList passos;
+        for (std::optional<Parada> p = pasOrdre(db, 1, true, Ocults{}); p; p = pasOrdre(db, p->ordrepas, true, Ocults{}))
+            passos << QStringLiteral("%1/%2").arg(p->num).arg(p->ordrepas);
+        QCOMPARE(passos, (QStringList{"10/2", "11/3", "11/4", "12/5"}));
+        QVERIFY(quedenExercicis(db, 0));
+        QVERIFY(quedenExercicis(db, 1));
+        QString hora = QStringLiteral("t0");
+        Sondeig s([&](const QString &) { return hora; });
+        s.crear(copia);
+        QCOMPARE(s.cua(), (QVector<ExerciciPendent>{{10, 2}, {11, 1}, {11, 2}, {12, 3}}));
+        // Bib 11's first exercise accepted elsewhere (the row found by the table itself).
+        if (index != QLatin1String("Rot_Subdivisio_Control")) {
+            db.execute(QStringLiteral("update Rot not indexed set Control = 1 where Num = 11 and Aparell = 1"));
+            hora = QStringLiteral("t1");
+            const std::optional<ExerciciPendent> e = s.tick(copia);
+            QVERIFY(e);
+            QCOMPARE(*e, (ExerciciPendent{11, 1}));
+        }
+    }
+
     // What the score layer shows: final and partial marks, penalty without difficulty, the rank
     // once there is a final mark, groups with their object counts.
     void scoreScreenData()
@@ -794,6 +842,49 @@ private slots:
         QCOMPARE(d.percentatges.value(QStringLiteral("%NomI")), 45);
         QVERIFY(!d.percentatges.contains(QStringLiteral("%RanI")));   // after the row that stopped the read
         db.execute(QStringLiteral("Delete from Llistats"));
+    }
+
+    // A category's ranking page lists every participant the table holds in it: the category index
+    // losing one's entry after the file was opened leaves nobody out of the page.
+    void rankingPageOverAnIndexThatLostOne_data()
+    {
+        QTest::addColumn<bool>("perdut");
+        QTest::newRow("sound") << false;
+        QTest::newRow("category index lost one") << true;
+    }
+    void rankingPageOverAnIndexThatLostOne()
+    {
+        QFETCH(bool, perdut);
+        const QString fitxer = env->path(QStringLiteral("PaginaIndex.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 8;
+        spec.categories = 2;
+        testsupport::buildCompetition(fitxer, spec);
+        const QString cat = testsupport::fixtureCategory(0, spec);
+        const auto dorsals = [&](store::Database &db) {
+            QList<int> d;
+            for (const QVariantList &r : db.rows(QStringLiteral("select Dorsal from gim not indexed where Categoria = ? and Conjunt = false "
+                                                                "and Total is not null order by Dorsal"),
+                                                 {cat}))
+                d << r.value(0).toInt();
+            return d;
+        };
+        QList<int> esperats;
+        {
+            store::Database db = store::Database::open(fitxer);
+            esperats = dorsals(db);
+            QVERIFY(esperats.size() > 1);
+        }
+        if (perdut)
+            testsupport::treureEntradesIndex(fitxer, QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = %1").arg(esperats.first()));
+        store::Database db = store::Database::open(fitxer);
+        OpcionsPagina o;
+        o.categoria = cat;
+        QList<int> mostrats;
+        for (const FilaPagina &f : construirPagina(db, o).files)
+            mostrats << f.dorsal;
+        std::sort(mostrats.begin(), mostrats.end());
+        QCOMPARE(mostrats, esperats);
     }
 
     // The ranking pages of a marked competition: order, place texts and colours; the podium; the
