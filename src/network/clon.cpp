@@ -46,7 +46,7 @@ void ENVIARDADESCOMPETICIOCLONADA(store::Database &competicio, const QString &fi
     // The exercise: fields 10 to 31 by position, then a few by name, and the time of the copy.
     const QStringList colsRot = competicio.columnNames(QStringLiteral("Rot"));
     const QList<QVariantList> rot =
-        competicio.rows(QStringLiteral("Select * from Rot where Num = ? and Aparell = ?;"), {dorsal, aparell});
+        competicio.rows(QStringLiteral("Select * from Rot not indexed where Num = ? and Aparell = ?;"), {dorsal, aparell});
     const QString taulaEx = nomClon(noms.taulaExercicis);
     const QStringList colsEx = clon.columnNames(noms.taulaExercicis);
     const QString onEx = QStringLiteral(" where ") + nomClon(noms.columnaDorsal) + QStringLiteral(" = ? and ") +

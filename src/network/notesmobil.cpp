@@ -191,7 +191,7 @@ common::NotaComprovada notaMobil(const NotaMobil &nota, const QString &columna, 
 bool exerciciComplet(store::Database &db, qint64 dorsal, int aparell, const scoring::RecompteJutges &jutges)
 {
     const QList<QVariantList> files =
-        db.rows(QStringLiteral("Select D1, D2, D3, D4, E1, E2, E3, E4, E5, E6 from Rot where Num = ? and Aparell = ?;"),
+        db.rows(QStringLiteral("Select D1, D2, D3, D4, E1, E2, E3, E4, E5, E6 from Rot not indexed where Num = ? and Aparell = ?;"),
                 {dorsal, aparell});
     if (files.isEmpty())
         return false;
@@ -494,12 +494,10 @@ private:
         // The bib whole, as the file holds it: a route's bib beyond any exercise leads to none.
         *dorsal = ruta.dorsal;
         const QList<QVariantList> files =
-            m_db.rows(QStringLiteral("Select Control from Rot Where Num = ? and aparell = ?;"), {*dorsal, nota.aparell});
-        // An exercise the search does not find may still be in the table, missed by an index damaged
-        // since the file was opened: the pass fails as the damaged file, and the mark stays owed for
-        // the next fetch of every mark, instead of being left out as no exercise's.
-        if (files.isEmpty())
-            store::confirmarSenseFiles(m_db, QStringLiteral("Rot"), QStringLiteral("Num = ? and Aparell = ?"), {*dorsal, nota.aparell});
+            m_db.rows(QStringLiteral("Select Control from Rot not indexed Where Num = ? and aparell = ?;"), {*dorsal, nota.aparell});
+        // Read from the table itself: an index damaged since the file was opened would miss the
+        // exercise (the mark left out as no exercise's) or lead to another bib's row (the mark
+        // ignored as that row's acceptance).
         // Under a bib no route knows, only a record that finds an exercise there tells whose it is.
         if (ruta.tipus != scoring::RutaMobil::PelDorsal || !files.isEmpty())
             anotar();

@@ -1,5 +1,6 @@
 #include "network/operacions.h"
 
+#include <QHash>
 #include <QVariant>
 
 #include "store/database.h"
@@ -55,7 +56,7 @@ void CARREGARDADESAPERSERVICEWEB(cStringBuilder &buffer, const OpcionsExportacio
 bool ComprovarSiHiHaAparellDoblat(store::Database &db, int dorsal, int aparell, int ordrePas)
 {
     const QList<QVariantList> files = db.rows(
-        QStringLiteral("Select OrdrePas from Rot where Aparell = ? and Num = ? order by Ordrepas;"), {aparell, dorsal});
+        QStringLiteral("Select OrdrePas from Rot not indexed where Aparell = ? and Num = ? order by Ordrepas;"), {aparell, dorsal});
     return files.size() > 1 && enterDe(files.first().value(0)) != ordrePas;
 }
 
@@ -83,6 +84,14 @@ int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, 
     const int total = db.scalar(QStringLiteral("Select count(*)") + condicio, params).toInt();
     if (total == 0)
         return 0;
+    // Each bib's apparatus held more than once, with the first order of passage of it (as
+    // ComprovarSiHiHaAparellDoblat tells one), read once from the table itself in the same reading.
+    QHash<QPair<int, int>, QPair<int, int>> vegades;  // (bib, apparatus) -> (first order, rows)
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Num, Aparell, OrdrePas from Rot not indexed order by Num, Aparell, Ordrepas"))) {
+        QPair<int, int> &v = vegades[{enterDe(r.value(0)), enterDe(r.value(1))}];
+        if (v.second++ == 0)
+            v.first = enterDe(r.value(2));
+    }
     // The rows are read one at a time: only the request grows with the selection.
     // With each row, the key of the participant holding its bib: the phones' route names her.
     store::Query f = db.query(QStringLiteral("Select Num, Nom, Aparell, OrdrePas, Categoria, Club, Subdivisio, "
@@ -98,8 +107,8 @@ int recorrerParticipants(store::Database &db, const OpcionsExportacio &opcions, 
         const int dorsal = enterDe(f.value(0));
         const int aparell = enterDe(f.value(2));
         const int ordrePas = enterDe(f.value(3));
-        if (ComprovarSiHiHaAparellDoblat(db, dorsal, aparell, ordrePas))
-            continue;
+        if (const QPair<int, int> v = vegades.value({dorsal, aparell}); v.second > 1 && v.first != ordrePas)
+            continue;  // as ComprovarSiHiHaAparellDoblat
         exercici.Remove(0, exercici.Length());
         CARREGARDADESAPERSERVICEWEB(exercici, opcions, dorsal, f.text(1), aparell, ordrePas, f.text(4), f.text(5),
                                     enterDe(f.value(6)));

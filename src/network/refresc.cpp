@@ -35,11 +35,11 @@ void CREARMATRIUACTUALITZAR(store::Database &db, const QString &path, CuaExercic
     if (vistos) {
         vistos->clear();
         for (const QVariantList &f :
-             db.rows(QStringLiteral("Select Num, Aparell, TOTAL from Rot where Control = 1 and Aparell < 7;")))
+             db.rows(QStringLiteral("Select Num, Aparell, TOTAL from Rot not indexed where Control = 1 and Aparell < 7;")))
             vistos->insert({f.value(0).toInt(), f.value(1).toInt()}, f.value(2).toString());
     }
     const QList<QVariantList> files =
-        db.rows(QStringLiteral("Select Num, Aparell from Rot where Control = 0 and Aparell < 7 order by ordrepas;"));
+        db.rows(QStringLiteral("Select Num, Aparell from Rot not indexed where Control = 0 and Aparell < 7 order by ordrepas;"));
     if (files.isEmpty()) {
         estat.DataFitxerVista.clear();
         return;
@@ -68,7 +68,7 @@ std::optional<QPair<int, int>> primerAcceptat(store::Database &db, const CuaExer
         return std::nullopt;
     // One read of the accepted exercises, then the queue in its order.
     QSet<QPair<int, int>> acceptats;
-    for (const QVariantList &f : db.rows(QStringLiteral("Select Num, Aparell from Rot where Control = 1;")))
+    for (const QVariantList &f : db.rows(QStringLiteral("Select Num, Aparell from Rot not indexed where Control = 1;")))
         acceptats.insert({f.value(0).toInt(), f.value(1).toInt()});
     for (const QPair<int, int> &e : cua)
         if (acceptats.contains(e))
@@ -81,7 +81,7 @@ std::optional<QPair<int, int>> primerReemplacat(store::Database &db, const Accep
     if (vistos.isEmpty())
         return std::nullopt;
     store::Query q = db.query(
-        QStringLiteral("Select Num, Aparell, TOTAL from Rot where Control = 1 and Aparell < 7 order by ordrepas;"));
+        QStringLiteral("Select Num, Aparell, TOTAL from Rot not indexed where Control = 1 and Aparell < 7 order by ordrepas;"));
     while (q.next()) {
         const QPair<int, int> e{int(q.number(0)), int(q.number(1))};
         const auto it = vistos.constFind(e);

@@ -437,6 +437,35 @@ private slots:
         QCOMPARE(refusades.size(), 3);
     }
 
+    // A mark for bib 10's rope while the bib index leads that exercise's entry to bib 11's rope,
+    // accepted and fully marked: the mark is neither ignored as the other's acceptance nor written
+    // on her row; the pass fails as the damaged file and the mark stays owed. Whether the exercise
+    // is fully marked is read from bib 10's own row.
+    void notaAmbUnIndexDesviat()
+    {
+        store::Database db = competicio();
+        db.execute(QStringLiteral("Update Rot set Control = 1, D1 = '5.000', D2 = '5.000', D3 = '5.000', D4 = '5.000', E1 = '1.000', "
+                                  "E2 = '1.000', E3 = '1.000', E4 = '1.000', E5 = '1.000', E6 = '1.000' where Num = 11 and Aparell = 1"));
+        const OpcionsImportacio o = opcions();
+        QVERIFY(exerciciComplet(db, 11, 1, o.jutges));
+        QVERIFY(!exerciciComplet(db, 10, 1, o.jutges));
+        testsupport::desviarEntradesIndex(db.path(), QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 10 and Aparell = 1"),
+                                          QStringLiteral("Num = 11 and Aparell = 1"));
+        QVERIFY(!exerciciComplet(db, 10, 1, o.jutges));
+        const auto taula = [&] { return db.rows(QStringLiteral("select rowid, * from Rot not indexed order by rowid")); };
+        const QList<QVariantList> abans = taula();
+        int numero = 0;
+        try {
+            IMPORTARNOTESSERVICEWEB(db, QStringLiteral("1\t10\t1\tD1\t4.5\t0|"), o);
+        } catch (const store::StoreError &e) {
+            numero = e.number();
+        }
+        QCOMPARE(numero, int(store::jet::Damaged));
+        QCOMPARE(taula(), abans);
+        QVERIFY(!db.hasTable(QStringLiteral("NotesMobilsPreses")) ||
+                db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses not indexed where Id = 1")).toInt() == 0);
+    }
+
     // A flood of records for one exercise: its bib and apparatus take RegistresPerExercici records,
     // the ones beyond are refused without the file, which grows no more; a record taken before is
     // known again, in the same pass and the next, and the other exercises take their records. The

@@ -100,6 +100,53 @@ private slots:
         QVERIFY(!calPassada(path, estat));
     }
 
+    // The follow queue, the exercises accepted since and a total replaced read the order as the
+    // table holds it: an order index or a subdivision index that lost entries after the file was
+    // opened never leaves an exercise out of the queue nor an acceptance or a new total unseen.
+    void cuaAmbUnIndexQuePerd_data()
+    {
+        QTest::addColumn<QString>("index");  // the index that lost bib 11's entries, empty: sound
+        QTest::newRow("sound") << "";
+        QTest::newRow("order index lost bib 11") << "Rot_OrdrePas";
+        QTest::newRow("subdivision index lost bib 11") << "Rot_Subdivisio_Control";
+    }
+    void cuaAmbUnIndexQuePerd()
+    {
+        QFETCH(QString, index);
+        const QString path = competicio(QStringLiteral("cuaindex.mdb"), 3, 2);
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("Update Rot set Control = 1, TOTAL = '09.000' where Num = 10 or (Num = 11 and Aparell = "
+                                      "(select min(Aparell) from Rot where Num = 11))"));
+        }
+        if (!index.isEmpty())
+            testsupport::treureEntradesIndex(path, index, QStringLiteral("Num = 11"));
+        store::Database db = store::Database::open(path);
+        const auto parells = [&](const QString &sql) {
+            QList<QPair<int, int>> p;
+            for (const QVariantList &r : db.rows(sql))
+                p << qMakePair(r.value(0).toInt(), r.value(1).toInt());
+            return p;
+        };
+        CuaExercicis cua;
+        EstatRefresc estat;
+        AcceptatsVistos vistos;
+        CREARMATRIUACTUALITZAR(db, path, cua, estat, &vistos);
+        const QList<QPair<int, int>> enCua(cua.begin(), cua.end());
+        QCOMPARE(enCua, parells(QStringLiteral("Select Num, Aparell from Rot not indexed where Control = 0 order by OrdrePas")));
+        QCOMPARE(vistos.size(), 3);
+        // Bib 11's open exercise accepted elsewhere, and her accepted one given a new total (the rows
+        // found by the table itself, the indexes left as they are).
+        const QPair<int, int> oberta = parells(QStringLiteral("Select Num, Aparell from Rot not indexed where Num = 11 and Control = 0")).value(0);
+        const QPair<int, int> tancada = parells(QStringLiteral("Select Num, Aparell from Rot not indexed where Num = 11 and Control = 1")).value(0);
+        db.execute(QStringLiteral("Update Rot not indexed set TOTAL = '09.500' where Num = ? and Aparell = ?"), {tancada.first, tancada.second});
+        QVERIFY((primerReemplacat(db, vistos) == std::optional<QPair<int, int>>(tancada)));
+        if (index != QLatin1String("Rot_Subdivisio_Control")) {  // (a write of Control would meet the lost entry)
+            db.execute(QStringLiteral("Update Rot not indexed set Control = 1 where Num = ? and Aparell = ?"), {oberta.first, oberta.second});
+            QVERIFY((primerAcceptat(db, cua) == std::optional<QPair<int, int>>(oberta)));
+        }
+    }
+
     // Eleven passes keep looking at every tick; the twelfth rests on the file's time when the file
     // did not change during it; a find resets the count.
     void assentament()
@@ -133,8 +180,11 @@ private slots:
         QTest::addColumn<QString>("aparell");
         QTest::addColumn<QString>("taulaRes");
         QTest::addColumn<QString>("numero");
-        QTest::newRow("English") << 3 << "Working_Order" << "Number" << "Apparatus" << "Classification" << "Number";
-        QTest::newRow("Catalan") << 1 << "Ordre_de_Pas" << "Dorsal" << "Aparell" << "Classificació" << "Número";
+        QTest::addColumn<bool>("desviat");  // the bib index leads bib 10's rope entry to bib 11's row
+        QTest::newRow("English") << 3 << "Working_Order" << "Number" << "Apparatus" << "Classification" << "Number" << false;
+        QTest::newRow("Catalan") << 1 << "Ordre_de_Pas" << "Dorsal" << "Aparell" << "Classificació" << "Número" << false;
+        QTest::newRow("Catalan, bib index leads her entry to another's row")
+            << 1 << "Ordre_de_Pas" << "Dorsal" << "Aparell" << "Classificació" << "Número" << true;
     }
     void clon()
     {
@@ -144,6 +194,7 @@ private slots:
         QFETCH(QString, aparell);
         QFETCH(QString, taulaRes);
         QFETCH(QString, numero);
+        QFETCH(bool, desviat);
         const NomsClon noms = NomsClon::perIdioma(idioma);
         QCOMPARE(noms.taulaExercicis, taulaEx);
         QCOMPARE(noms.columnaDorsal, dorsal);
@@ -176,6 +227,9 @@ private slots:
         store::Database comp = store::Database::open(path);
         comp.execute(QStringLiteral("Update Rot set D1 = '04.500', E6 = null, TOTAL = '12.300' where Num = 10 and Aparell = 1"));
         comp.execute(QStringLiteral("Update gim set Corda = '12.300', Total = ' 12.300', RanCor = '1', QCor = -1 where Dorsal in (10, 11)"));
+        if (desviat)
+            testsupport::desviarEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 10 and Aparell = 1"),
+                                              QStringLiteral("Num = 11 and Aparell = 1"));
         ENVIARDADESCOMPETICIOCLONADA(comp, pathClon, 10, 1, noms);
         // Bib 11 has no exercise row in the mirror: only its results row changes.
         ENVIARDADESCOMPETICIOCLONADA(comp, pathClon, 11, 1, noms);

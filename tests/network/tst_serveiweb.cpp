@@ -580,6 +580,42 @@ private slots:
         QCOMPARE(p.exercicis.size(), 18);
     }
 
+    // A bib's apparatus the table holds twice (a second row put in once the bib index had lost the
+    // first's entry, so its uniqueness was not seen) goes to the phones once, at its first order of
+    // passage, as the table itself tells, not as the damaged index does.
+    void aparellDoblatAmbUnIndexQuePerd()
+    {
+        const QString copia = env->path(QStringLiteral("doblat.mdb"));
+        testsupport::copyWritable(fitxer, copia);
+        int primer = 0;
+        {
+            store::Database db = store::Database::open(copia);
+            db.execute(QStringLiteral("Update Rot set Control = 0, Subdivisio = 1"));
+            primer = db.scalar(QStringLiteral("select OrdrePas from Rot where Num = 12 and Aparell = 2")).toInt();
+        }
+        testsupport::treureEntradesIndex(copia, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 12 and Aparell = 2"));
+        store::Database db = store::Database::open(copia);
+        db.execute(QStringLiteral("insert into Rot (Num, Aparell, Nom, Club, Categoria, Subdivisio, Rotacio, OrdrePas, Control) "
+                                  "select Num, Aparell, Nom, Club, Categoria, 1, Rotacio, (select max(OrdrePas) from Rot not indexed) + 1, 0 "
+                                  "from Rot not indexed where Num = 12 and Aparell = 2"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot not indexed where Num = 12 and Aparell = 2")).toInt(), 2);
+        const OpcionsExportacio o = exportacio(1, 1);
+        cStringBuilder b;
+        construirParticipants(db, o, 0, b);
+        QStringList seves;
+        for (const QString &r : b.ToString().split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+            const QStringList c = r.split(QLatin1Char('\t'));
+            if (c.at(0) == QLatin1String("12") && c.at(3) == QLatin1String("2") && !seves.contains(c.at(4)))
+                seves << c.at(4);
+        }
+        QCOMPARE(seves, QStringList{QString::number(primer)});
+        const PeticioParticipants p = construirPeticioParticipants(db, o, 0, ServeiWebOpcions{});
+        int rutes = 0;
+        for (const auto &e : p.exercicis)
+            rutes += e.num == 12 && e.aparell == 2;
+        QCOMPARE(rutes, 1);
+    }
+
     // Another computer puts a newcomer's exercise at the head of the order at each statement the
     // phones' list runs: every exercise the file held stays in the list, and the count told is the
     // exercises listed.
