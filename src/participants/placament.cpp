@@ -62,7 +62,7 @@ QList<FilaRotacio> primeraRotacio(store::Database &db, int subdivisio)
 {
     QList<FilaRotacio> files;
     for (const QVariantList &r :
-         db.rows(QStringLiteral("select r.OrdrePas, r.Num, r.Nom, r.Club, r.Aparell, g.IdGim from Rot r left join gim g on g.Dorsal = r.Num "
+         db.rows(QStringLiteral("select r.OrdrePas, r.Num, r.Nom, r.Club, r.Aparell, g.IdGim from Rot r not indexed left join gim g on g.Dorsal = r.Num "
                                 "where r.Subdivisio = ? and r.Rotacio = 1 order by r.OrdrePas, r.rowid"),
                  {subdivisio}))
         files << FilaRotacio{r.value(0).toInt(), r.value(1).toLongLong(), textPlacament(r.value(2)), textPlacament(r.value(3)),
@@ -72,13 +72,13 @@ QList<FilaRotacio> primeraRotacio(store::Database &db, int subdivisio)
 
 int subdivisioCategoria(store::Database &db, const QString &categoria)
 {
-    return db.scalar(QStringLiteral("select min(Subdivisio) from Rot where Categoria = ?"), {categoria}).toInt();
+    return db.scalar(QStringLiteral("select min(Subdivisio) from Rot not indexed where Categoria = ?"), {categoria}).toInt();
 }
 
 QList<int> exercicisPerdudes(store::Database &db, qint64 dorsal, const QList<int> &aparells)
 {
     QList<int> perdudes;
-    for (const QVariantList &r : db.rows(QStringLiteral("select Aparell, Control, D1 from Rot where Num = ? order by OrdrePas"), {dorsal})) {
+    for (const QVariantList &r : db.rows(QStringLiteral("select Aparell, Control, D1 from Rot not indexed where Num = ? order by OrdrePas"), {dorsal})) {
         const int a = r.value(0).toInt();
         const bool resultat = r.value(1).toInt() != 0 || !textPlacament(r.value(2)).trimmed().isEmpty();
         if (resultat && !aparells.contains(a))
@@ -108,7 +108,7 @@ qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l,
     QStringList columnes;
     QHash<int, QVariantList> abans;
     {
-        store::Query q = db.query(QStringLiteral("select * from Rot where Num = ? order by OrdrePas"), {dorsal});
+        store::Query q = db.query(QStringLiteral("select * from Rot not indexed where Num = ? order by OrdrePas"), {dorsal});
         for (int i = 0; i < q.columnCount(); ++i)
             columnes << q.columnName(i);
         while (q.next()) {
@@ -130,7 +130,7 @@ qint64 collocar(store::Database &db, const Identitat &qui, const Lloc &l,
     QList<qint64> ordre;
     QHash<qint64, int> numeros;
     QHash<qint64, qint64> nums;
-    for (const QVariantList &r : db.rows(QStringLiteral("select rowid, OrdrePas, Num from Rot order by Subdivisio, OrdrePas, rowid"))) {
+    for (const QVariantList &r : db.rows(QStringLiteral("select rowid, OrdrePas, Num from Rot not indexed order by Subdivisio, OrdrePas, rowid"))) {
         ordre << r.value(0).toLongLong();
         numeros.insert(r.value(0).toLongLong(), r.value(1).isNull() ? -1 : r.value(1).toInt());
         nums.insert(r.value(0).toLongLong(), r.value(2).toLongLong());

@@ -1493,6 +1493,55 @@ private slots:
         QVERIFY(participants::exercicisPerdudes(db, 10, {1, 2}).isEmpty());
     }
 
+    // The warning of the results a placement would lose, the first rotation of a subdivision and a
+    // category's subdivision read the order as the table holds it: the bib index, the order index
+    // or the subdivision index that lost her exercise after the file was opened leaves it out of none.
+    void placementReadsOverAnIndexThatLostEntries_data()
+    {
+        QTest::addColumn<QString>("index");  // empty: sound
+        QTest::newRow("sound") << "";
+        QTest::newRow("bib index lost her first exercise") << "sqlite_autoindex_Rot_1";
+        QTest::newRow("order index lost her first exercise") << "Rot_OrdrePas";
+        QTest::newRow("subdivision index lost her first exercise") << "Rot_Subdivisio_Control";
+    }
+    void placementReadsOverAnIndexThatLostEntries()
+    {
+        QFETCH(QString, index);
+        const QString fitxer = env->path(QStringLiteral("PlacamentIndex%1.mdb").arg(++fitxers));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 3;
+        spec.apparatusPerIndividual = 2;
+        spec.withMarks = false;
+        testsupport::buildCompetition(fitxer, spec);
+        QList<int> aparells;
+        int subdivisio = 0;
+        QString categoria;
+        QStringList rotacio;
+        {
+            store::Database db = store::Database::open(fitxer);
+            db.execute(QStringLiteral("update Rot set Control = 1, Rotacio = 1, Subdivisio = 1 where Num = 10"));
+            db.execute(QStringLiteral("update Rot set Subdivisio = 2 where Num <> 10"));
+            for (const QVariantList &r : db.rows(QStringLiteral("select Aparell, Subdivisio, Categoria from Rot not indexed where Num = 10 order by OrdrePas")))
+                aparells << r.value(0).toInt();
+            subdivisio = 1;
+            categoria = db.scalar(QStringLiteral("select Categoria from Rot not indexed where Num = 10")).toString();
+            for (const QVariantList &r : db.rows(QStringLiteral("select Num, Aparell from Rot not indexed where Subdivisio = 1 and Rotacio = 1 "
+                                                                "order by OrdrePas, rowid")))
+                rotacio << r.value(0).toString() + QLatin1Char('/') + r.value(1).toString();
+        }
+        QCOMPARE(aparells.size(), 2);
+        if (!index.isEmpty())
+            testsupport::treureEntradesIndex(fitxer, index, QStringLiteral("Num = 10 and Aparell = %1").arg(aparells.first()));
+        store::Database db = store::Database::open(fitxer);
+        QCOMPARE(participants::exercicisPerdudes(db, 10, {aparells.last()}), QList<int>{aparells.first()});
+        QStringList llegida;
+        for (const participants::FilaRotacio &f : participants::primeraRotacio(db, subdivisio))
+            llegida << QString::number(f.num) + QLatin1Char('/') + QString::number(f.aparell);
+        QCOMPARE(llegida, rotacio);
+        if (db.scalar(QStringLiteral("select count(*) from Rot not indexed where Categoria = ? and Num <> 10"), {categoria}).toInt() > 0)
+            QCOMPARE(participants::subdivisioCategoria(db, categoria), subdivisio);
+    }
+
     // Placing a participant again deletes her rows of the order of passage by her bib and writes them
     // anew; a new name or club is carried into them by her bib. The unique index on bib and apparatus losing
     // her entries while the file is open would let the write pass over them (her old rows left beside
