@@ -93,11 +93,12 @@ Nota normalitzarNota(const QString &typed)
 }
 
 // A bib is taken while a participant carries it or a row of the order of passage stands under it
-// (a row left without its participant must not pass to whoever takes the number next).
+// (a row left without its participant must not pass to whoever takes the number next). The rows
+// are looked for in the table itself: an index that lost them would free the bib.
 static bool dorsalOcupat(store::Database &db, qint64 dorsal)
 {
     return db.scalar(QStringLiteral("select exists (select 1 from gim where Dorsal = ?) "
-                                    "or exists (select 1 from Rot where Num = ?)"),
+                                    "or exists (select 1 from Rot not indexed where Num = ?)"),
                      {dorsal, dorsal})
         .toInt() != 0;
 }
@@ -132,7 +133,7 @@ bool rotTeFiles(store::Database &db)
 
 bool rotTeDorsal(store::Database &db, qint64 dorsal)
 {
-    return db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {dorsal}).toInt() > 0;
+    return db.scalar(QStringLiteral("select count(*) from Rot not indexed where Num = ?"), {dorsal}).toInt() > 0;
 }
 
 std::optional<FitxaRegistre> buscarLlicencia(store::Database &general, qint64 licencia)

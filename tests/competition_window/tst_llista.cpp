@@ -952,6 +952,32 @@ private slots:
         QVERIFY(dorsals() != abans);
     }
 
+    // A bib whose rows of the order stand without a participant is taken, as the table holds them:
+    // the bib index losing their entries after the file was opened never offers the bib to a
+    // newcomer (who would take those rows as hers) nor says it holds no exercise.
+    void bibOfRowsWithoutParticipantOverALostIndex_data()
+    {
+        QTest::addColumn<bool>("perdut");
+        QTest::newRow("sound") << false;
+        QTest::newRow("bib index lost its rows") << true;
+    }
+    void bibOfRowsWithoutParticipantOverALostIndex()
+    {
+        QFETCH(bool, perdut);
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("delete from gim where Dorsal = 14"));
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot not indexed where Num = 14")).toInt(), 2);
+        }
+        if (perdut)
+            testsupport::treureEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 14"));
+        store::Database db = store::Database::open(path);
+        QCOMPARE(llista::dorsalLliure(db, 14), 15);
+        QVERIFY(llista::dorsalRepetit(db, 14));
+        QVERIFY(llista::rotTeDorsal(db, 14));
+    }
+
     // A bib change, a deletion, a withdrawal or a renumbering moves or deletes a participant's rows of the order of
     // passage by her bib, and a new name, club or registry card is carried into them by her bib. The
     // unique index on bib and
