@@ -8960,7 +8960,9 @@ QString notaReparacio(const QString &path)
 
 bool reparable(const QString &path)
 {
-    return QFileInfo(path).isFile() && store::isSqliteFile(path) && !store::isAccessFile(path);
+    // (One look at its header: a file that begins as this engine's cannot begin as an Access file,
+    // whose name of its kind stands from its fifth byte, where the engine's own name goes on.)
+    return QFileInfo(path).isFile() && store::isSqliteFile(path);
 }
 
 // The damaged file at path opened to be read only, its schema as it stands, also rows that no
@@ -9048,31 +9050,43 @@ bool dadesMesAmplaQueLaTaula(const QString &path)
 {
     if (!reparable(path))
         return false;
-    qint64 arrel = 0, columnes = 0;
+    // Read on one connection, its read lock held throughout: its schema, then the header and Dades'
+    // page through its own handle of SQLite's layer (another connection of this process may hold
+    // the file, and a handle of our own would give its locks away).
+    qint64 arrel = 0, columnes = 0, mida = 0;
+    QByteArray pagina;
     {
         sqlite3 *src = nullptr;
         const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
         const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(src, sqlite3_close_v2);
-        if (opened != SQLITE_OK)
+        if (opened != SQLITE_OK || sqlite3_exec(src, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
-        Statement q(src, QStringLiteral("SELECT rootpage, (SELECT count(*) FROM pragma_table_info('Dades')) FROM sqlite_master "
-                                        "WHERE type = 'table' AND name = 'Dades'"));
-        if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
+        const auto acabar = qScopeGuard([&] { sqlite3_exec(src, "ROLLBACK", nullptr, nullptr, nullptr); });
+        {
+            Statement q(src, QStringLiteral("SELECT rootpage, (SELECT count(*) FROM pragma_table_info('Dades')) FROM sqlite_master "
+                                            "WHERE type = 'table' AND name = 'Dades'"));
+            if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW)
+                return false;
+            arrel = sqlite3_column_int64(q.stmt, 0);
+            columnes = sqlite3_column_int64(q.stmt, 1);
+        }
+        sqlite3_file *f = nullptr;
+        sqlite3_int64 total = 0;
+        if (arrel <= 1 || columnes <= 0 || sqlite3_file_control(src, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f
+            || !f->pMethods || f->pMethods->xFileSize(f, &total) != SQLITE_OK || total < 100)
             return false;
-        arrel = sqlite3_column_int64(q.stmt, 0);
-        columnes = sqlite3_column_int64(q.stmt, 1);
+        unsigned char capcalera[100];
+        if (f->pMethods->xRead(f, capcalera, 100, 0) != SQLITE_OK)
+            return false;
+        mida = (capcalera[16] << 8) | capcalera[17];
+        if (mida == 1)
+            mida = 65536;
+        if (mida < 512 || arrel * mida > total)
+            return false;
+        pagina.resize(mida);
+        if (f->pMethods->xRead(f, pagina.data(), int(mida), (arrel - 1) * mida) != SQLITE_OK)
+            return false;
     }
-    // The pages are read through SQLite's layer: another connection of this process may hold the
-    // file, and a handle of our own would give its locks away.
-    QByteArray capcalera;
-    if (arrel <= 1 || columnes <= 0 || !common::readDatabaseBytes(path, 0, 100, &capcalera) || capcalera.size() < 100)
-        return false;
-    qint64 mida = (uchar(capcalera.at(16)) << 8) | uchar(capcalera.at(17));
-    if (mida == 1)
-        mida = 65536;
-    QByteArray pagina;
-    if (mida < 512 || !common::readDatabaseBytes(path, (arrel - 1) * mida, int(mida), &pagina))
-        return false;
     const auto b = [&](qint64 o) { return o < pagina.size() ? qint64(uchar(pagina.at(o))) : -1; };
     // A leaf of a table's rows holding one cell: its record's header, value by value.
     if (pagina.size() != mida || b(0) != 0x0d || (b(3) << 8 | b(4)) != 1)

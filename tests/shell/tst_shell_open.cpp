@@ -53,6 +53,38 @@ using common::Missatge;
 
 namespace {
 
+// Every opening of a file of the given name through SQLite's layer, a connection's or a look at its
+// bytes, while counted: SQLite's default layer wrapped by one that counts them.
+struct ObreturesFitxer {
+    static inline sqlite3_vfs *sota = nullptr;
+    static inline sqlite3_vfs comptador{};
+    static inline QByteArray nom;
+    static inline int obertures = 0;
+    static int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+    {
+        if (name && (flags & SQLITE_OPEN_MAIN_DB) && QByteArray(name).endsWith(nom))
+            ++obertures;
+        return sota->xOpen(sota, name, f, flags, outFlags);
+    }
+    explicit ObreturesFitxer(const QString &fileName)
+    {
+        nom = '/' + QFile::encodeName(fileName);
+        obertures = 0;
+        sota = sqlite3_vfs_find(nullptr);
+        comptador = *sota;
+        comptador.zName = "torvel-obertures";
+        comptador.pNext = nullptr;
+        comptador.xOpen = &ObreturesFitxer::xOpen;
+        sqlite3_vfs_register(&comptador, 1);
+    }
+    ~ObreturesFitxer()
+    {
+        // (Connections opened meanwhile keep the counting layer, which hands all on below.)
+        sqlite3_vfs_register(sota, 1);
+        sqlite3_vfs_unregister(&comptador);
+    }
+};
+
 // A damage done to a program's table as an earlier version made it.
 constexpr const char *Anterior = " (earlier shape)";
 // The phones' routes and the scorers' corrections as made before they named the participant by her key.
@@ -1892,16 +1924,20 @@ private slots:
     // once it has read it: the windows that then read what they show (the judges counted here, the
     // first of them) open their own connections after it. A file put at the name while the
     // inscription window asks whether to open it is checked whole again: a damaged one is refused.
+    // Through SQLite's layer the file is opened so many times in all: one look at its header (a
+    // database of this engine's), one connection for the look at Dades' tree, and the open's
+    // connection with the look at its header before it.
     void openConnectsOnce_data()
     {
         QTest::addColumn<QString>("estat");
         QTest::addColumn<int>("connexions");  // -1: not opened
-        QTest::newRow("a sound file") << QStringLiteral("sa") << 1;
-        QTest::newRow("texts to clean") << QStringLiteral("textos") << 1;
-        QTest::newRow("keys to mend") << QStringLiteral("claus") << 1;
-        QTest::newRow("a sound file put at the name during the question") << QStringLiteral("substituit") << 2;
-        QTest::newRow("a damaged file put at the name during the question") << QStringLiteral("danyat") << -1;
-        QTest::newRow("a file at its journal's name put beside during the question") << QStringLiteral("diari") << -1;
+        QTest::addColumn<int>("obertures");
+        QTest::newRow("a sound file") << QStringLiteral("sa") << 1 << 4;
+        QTest::newRow("texts to clean") << QStringLiteral("textos") << 1 << 4;
+        QTest::newRow("keys to mend") << QStringLiteral("claus") << 1 << 4;
+        QTest::newRow("a sound file put at the name during the question") << QStringLiteral("substituit") << 2 << 6;
+        QTest::newRow("a damaged file put at the name during the question") << QStringLiteral("danyat") << -1 << -1;
+        QTest::newRow("a file at its journal's name put beside during the question") << QStringLiteral("diari") << -1 << -1;
     }
     void openConnectsOnce()
     {
@@ -1923,8 +1959,13 @@ private slots:
         const QString plantilla = common::Paths::shippedFolder() + QStringLiteral("/RG/Gim~¬.mdb");
         shell::llegirDades(path, QString());
         const int abans = store::connexionsObertes(path), plantillaAbans = store::connexionsObertes(plantilla);
-        int alComptarJutges = -1;
-        shell::hooks().comptarJutges = [&] { alComptarJutges = store::connexionsObertes(path) - abans; };
+        QFETCH(int, obertures);
+        int alComptarJutges = -1, oberturesAlComptar = -1;
+        const ObreturesFitxer comptades(QFileInfo(path).fileName());
+        shell::hooks().comptarJutges = [&] {
+            alComptarJutges = store::connexionsObertes(path) - abans;
+            oberturesAlComptar = ObreturesFitxer::obertures;
+        };
         const auto restaurar = qScopeGuard([this] { shell::hooks().comptarJutges = [this] { ++judgesCounted; }; });
         DialegsAmbAccio dialegs;
         const bool substituir = estat == QLatin1String("substituit") || estat == QLatin1String("danyat");
@@ -1960,6 +2001,7 @@ private slots:
         }
         QCOMPARE(r, Result::Obert);
         QCOMPARE(alComptarJutges, connexions);
+        QCOMPARE(oberturesAlComptar, obertures);
         QCOMPARE(store::connexionsObertes(plantilla), plantillaAbans);
         store::Database db = store::Database::open(path);
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where instr(Cognoms, char(160)) > 0 or IdGim is null")).toInt(), 0);
