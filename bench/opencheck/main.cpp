@@ -14,7 +14,10 @@
 // 63 ms at 5,000 and 232 ms at 20,000 on the machine these figures come from. The open with every
 // text to clean, first measured on a busy machine at 20,000: 1.5-1.9 s beside 180-220 ms for the
 // sound file's open (100,000 rows noted); of it, the one UPDATE of the order of passage's 80,000
-// rows takes 0.9-1.4 s, that of the participants' 0.2-0.3 s.
+// rows takes 0.9-1.4 s, that of the participants' 0.2-0.3 s. Once the cleaning's writes no longer
+// run the noting triggers (whose notes it deletes): 1.06 s beside 320 ms for the sound file's open
+// on a busier machine; the cleaning's instructions under callgrind at 2,000 gymnasts (five opens)
+// went from 3.57 to 1.93 billion.
 //
 // Target: at 20,000 gymnasts the open with its full check within 1.5 s, the check within 4x the
 // quick one (at most one pass over each table and each index).

@@ -346,11 +346,15 @@ int netejarTextosDesats(Database &db)
     // program made again) any row may hold such a text: they are made, and every such row noted.
     if (!e.disparadorsSans)
         anotarTot(db, taules, esperats);
+    // Every note goes once the rows are looked at: the noting triggers are left out of the cleaning's
+    // writes (what they would note is deleted with the rest), and made again as they were.
+    treureDisparadors(db);
     int fets = 0;
     for (const TaulaPresent &t : taules)
         fets += netejarFilesNotades(db, t);
-    // The rows looked at (the cleaned ones noted themselves again when in another script).
     db.execute(QStringLiteral("DELETE FROM [TextosPerNetejar]"));
+    for (const Disparador &d : esperats)
+        db.execute(d.sql);
     tx->commit();
     return fets;
 }

@@ -693,6 +693,41 @@ private slots:
         QCOMPARE(notes[1], notes[0]);
     }
 
+    // The cleaning writes the noted rows without the noting triggers running over them (what they
+    // would note goes with the other notes), and leaves the triggers as they were.
+    void cleaningRunsNoNotingTrigger()
+    {
+        const QString path = m_env->path(QStringLiteral("cleaning.mdb"));
+        copyFile(shippedFile(QStringLiteral("Gim~¬.mdb")), path);
+        Database db = Database::open(path);
+        db.execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Club) VALUES (10, ?, ?), (11, 'Net, Nom', 'Club B')"),
+                   {QStringLiteral("Serra\u00A0Puig, Ana"), QStringLiteral("Club\u00A0A")});
+        db.execute(QStringLiteral("INSERT INTO Rot (Num, Aparell, Nom, Categoria, Club, Subdivisio, Rotacio, OrdrePas) "
+                                  "VALUES (10, 1, ?, 'Cat A', 'Club B', 1, '1', 1)"),
+                   {QStringLiteral("Serra\u00A0Puig, Ana")});
+        const QString disparadors = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name");
+        const QList<QVariantList> abans = db.rows(disparadors);
+        QStringList disparats;
+        sqlite3_trace_v2(
+            db.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void *context, void *, void *x) {
+                const char *sql = static_cast<const char *>(x);
+                if (sql && qstrncmp(sql, "-- TRIGGER ", 11) == 0)
+                    static_cast<QStringList *>(context)->append(QString::fromUtf8(sql + 11));
+                return 0;
+            },
+            &disparats);
+        QCOMPARE(store::netejarTextosDesats(db), 2);
+        sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+        QCOMPARE(disparats, QStringList());
+        QCOMPARE(db.rows(disparadors), abans);
+        QCOMPARE(db.rows(QStringLiteral("SELECT Cognoms, Club FROM gim ORDER BY Dorsal")),
+                 (QList<QVariantList>{{"Serra Puig, Ana", "Club A"}, {"Net, Nom", "Club B"}}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Nom FROM Rot")).toString(), QStringLiteral("Serra Puig, Ana"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM TextosPerNetejar")).toInt(), 0);
+        QVERIFY(!store::textosPerNetejar(db));
+    }
+
     // Every text the triggers let pass without a note is one the cleaning leaves as it is: each
     // character of the blank, printable ASCII, Latin-1, Latin extended and the dashes and quotes,
     // alone and between letters.
