@@ -152,10 +152,14 @@ TORVEL_TEST_CHILD(logHolder, "TST_LOG_HOLDER", [] {
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(h, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
     const bool wal = s && sqlite3_step(s) == SQLITE_ROW;
-    std::printf("%s\n", wal ? reinterpret_cast<const char *>(sqlite3_column_text(s, 0)) : "error");
-    std::fflush(stdout);
+    const QByteArray modus = wal ? QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) : QByteArray("error");
     sqlite3_finalize(s);
+    // The switch only writes the header: the log and the shared memory are opened, and their lock
+    // held, by the next read. Only then is the file said to be held in log mode, or the program
+    // under test could take it out of log mode before this holder reads.
     sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    std::printf("%s\n", modus.constData());
+    std::fflush(stdout);
     std::getchar();
     sqlite3_close(h);
     return 0;
