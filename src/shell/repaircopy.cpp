@@ -253,15 +253,6 @@ QString anotarRefus(const QString &text, int codi, const QStringList &arguments,
 void fallidaStoreCopia(const store::StoreError &e, sqlite3 *h, const QString &copy)
 {
     const int n = e.number();
-    // A copy the disk cut short (full) reads as damaged, or as no database: told as the full disk.
-    if (n == store::jet::UnrecognizedFormat || n == store::jet::Damaged) {
-        int error = common::writeFailureIn(QFileInfo(copy).absolutePath(), 0) == common::ReplaceFailure::DiskFull ? ENOSPC : 0;
-        if (!error)
-            error = escripturaAlCostat(copy);
-        if (common::replaceFailureOf(error) == common::ReplaceFailure::DiskFull)
-            throw FallidaCopia{e.description(), error, 0};
-        return;
-    }
     if (n != store::jet::DiskFull && n != store::jet::DiskError && n != store::jet::ReadOnly && n != store::jet::CannotOpen)
         return;
     if (const int error = causaSistemaCopia(h, copy, n == store::jet::DiskFull))

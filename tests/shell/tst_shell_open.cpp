@@ -19,6 +19,7 @@
 #include "support/testmain.h"
 #include "common/ui/current.h"
 #include "common/ui/dialogs.h"
+#include "common/causaerror.h"
 #include "common/databasefile.h"
 #include "common/messages.h"
 #include "common/paths.h"
@@ -2225,6 +2226,53 @@ private slots:
                                   : QStringLiteral("No hi ha cap registre actual.");
         QCOMPARE(d().lastMessage().text, Missatge(44, 1) + QStringLiteral("\n\n") + causa);
         QCOMPARE(testsupport::contingut(path), damaged);
+    }
+
+    // The store telling the copy it writes damaged, or of no known format: on a disk with room it is
+    // told of the damaged file (the copy is hidden, and goes), in the user's language; where the
+    // disk takes no more (a file size limit here, as a full disk cuts the copy short) it is told
+    // as the copy that could not be written for the full disk.
+    void copyReadAsDamagedToldByItsCause_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<bool>("ple");
+        for (const int n : {int(store::jet::Damaged), int(store::jet::UnrecognizedFormat)})
+            for (const bool ple : {false, true})
+                QTest::addRow("%s, %s", n == store::jet::Damaged ? "damaged" : "no known format", ple ? "disk full" : "room")
+                    << n << ple;
+    }
+    void copyReadAsDamagedToldByItsCause()
+    {
+        QFETCH(int, numero);
+        QFETCH(bool, ple);
+        const QString path = copaAmbIndexDanyat(QStringLiteral("copiallegida"));
+        const QString dir = QFileInfo(path).absolutePath();
+        const QByteArray damaged = testsupport::contingut(path);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        st::Idioma = 4;
+        std::optional<testsupport::LimitFitxers> limit;
+        bool refusada = false;
+        store::sentenciaHook() = [&](store::Database &db) {
+            const QFileInfo f(db.path());
+            if (f.absolutePath() == dir && f.fileName() != QLatin1String("Copa.mdb")) {
+                refusada = true;
+                if (ple && !limit)
+                    limit.emplace(4096);
+                throw store::jetError(numero, db.path());
+            }
+        };
+        const auto treure = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+        d().answerButton(QMessageBox::Ok);
+        const Result r = openCommand(path);
+        limit.reset();
+        QCOMPARE(r, Result::Res);
+        QVERIFY(refusada);
+        const QString causa = ple ? Missatge(1399, 4).arg(dir, Missatge(1118, 4))
+                                  : common::causaErrorBaseDades(store::jetError(numero, path), 4);
+        QCOMPARE(d().lastMessage().text, Missatge(44, 4) + QStringLiteral("\n\n") + causa);
+        QCOMPARE(testsupport::contingut(path), damaged);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
     }
 
     void swapFailureNamesTheCause_data()
