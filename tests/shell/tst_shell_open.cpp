@@ -4419,6 +4419,14 @@ private slots:
         QTest::newRow("some read, every range given back")
             << false << qint64(300) << qint64(-1) << QStringLiteral("Grups")
             << QStringLiteral("Grups: recovered 300 rows; how many it held could not be told, so some may be lost") << QStringList() << true;
+        // Told by the true counts: a table counted empty lost nothing; one of which none was read
+        // lost all its rows, not some.
+        QTest::newRow("made again, counted empty") << true << qint64(0) << qint64(0) << QStringLiteral("Vincles")
+                                                   << common::Missatge(1596, 3).arg(QStringLiteral("Vincles")) << QStringList() << false;
+        QTest::newRow("made again, all lost") << true << qint64(0) << qint64(5) << QStringLiteral("Jutges")
+                                              << common::Missatge(1597, 3).arg(QStringLiteral("Jutges")).arg(5) << QStringList() << false;
+        QTest::newRow("all lost") << false << qint64(0) << qint64(12) << QStringLiteral("gim")
+                                  << common::Missatge(1598, 3).arg(QStringLiteral("gim")).arg(12) << QStringList() << false;
         QTest::newRow("made again, every range given back")
             << true << qint64(300) << qint64(-1) << QStringLiteral("Grups")
             << common::Missatge(1427, 3).arg(QStringLiteral("Grups")).arg(300) << QStringList() << true;

@@ -277,6 +277,11 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                            "%1: its definition was lost; it was made again as the program defines it, with no rows: none of its rows were found",
                            "%1: a sua definição perdeu-se; foi refeita tal como o programa a define, sem linhas: não se encontrou nenhuma")
                          .arg(t.taula);
+        else if (t.definicioPerduda && t.total == 0)
+            // Counted empty: nothing of it is lost.
+            lines << text(1596).arg(t.taula);
+        else if (t.definicioPerduda && t.total > 0 && t.recuperades == 0)
+            lines << text(1597).arg(t.taula, QString::number(t.total));
         else if (t.definicioPerduda)
             lines << (t.total >= 0    ? text(1288).arg(t.taula, QString::number(t.recuperades), QString::number(t.total))
                       : t.senseFaltes ? text(1427).arg(t.taula, QString::number(t.recuperades))
@@ -284,6 +289,8 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
         else if (t.total < 0 && t.filesPerForma > 0)
             // The rows taken on their shape alone are told apart (above): not as its own.
             lines << text(1542).arg(t.taula, QString::number(qMax<qint64>(0, t.recuperades - t.filesPerForma)), QString::number(t.filesPerForma));
+        else if (t.total > 0 && t.recuperades == 0)
+            lines << text(1598).arg(t.taula, QString::number(t.total));
         else if (t.total >= 0)
             lines << triar("%1: recuperades %2 de %3 files", "%1: recuperadas %2 de %3 filas", "%1: recovered %2 of %3 rows",
                            "%1: recuperadas %2 de %3 linhas")
