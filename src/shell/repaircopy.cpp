@@ -222,16 +222,6 @@ QString anotarCausaMotor(const QString &text, const store::StoreError &e, const 
     darreraCausaMotor() = CausaMotor{text, e.number(), objecte, 0, {}, {}};
     return text;
 }
-// Notes the engine's failure on h (its own English text, returned) by the number its code maps to,
-// about h's file (the copy's hidden name is told as the damaged file's by the repair's failure).
-QString anotarCausaSqlite(sqlite3 *h)
-{
-    const QString text = QString::fromUtf8(sqlite3_errmsg(h));
-    const char *fitxer = sqlite3_db_filename(h, "main");
-    darreraCausaMotor() = CausaMotor{text, store::jetNumberFor(sqlite3_extended_errcode(h), text),
-                                     fitxer ? QString::fromUtf8(fitxer) : QString(), 0, {}, {}};
-    return text;
-}
 // Notes a cause the engine has no number for as the program's text codi, its places filled by
 // arguments (text: what the log keeps).
 QString anotarCausaPropia(const QString &text, int codi, const QStringList &arguments)
@@ -7889,7 +7879,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                                         "OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)) AND o.name <> 'sqlite_sequence') "
                                         "FROM sqlite_master m ORDER BY rowid").arg(nomena));
         if (!q.stmt) {
-            *error = anotarCausaSqlite(src);
+            *error = QString::fromUtf8(sqlite3_errmsg(src));
             return false;
         }
         int rc;
@@ -7921,7 +7911,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         if (rc != SQLITE_DONE) {
             // Without the whole list of tables, tables would be left out without a word.
-            *error = anotarCausaSqlite(src);
+            *error = QString::fromUtf8(sqlite3_errmsg(src));
             return false;
         }
     }
@@ -8028,13 +8018,13 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     const int opened = sqlite3_open_v2(QFile::encodeName(target).constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
     const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(d, sqlite3_close_v2);
     if (opened != SQLITE_OK) {
-        *error = anotarCausaSqlite(d);
+        *error = QString::fromUtf8(sqlite3_errmsg(d));
         return false;
     }
     store::registerJetFunctions(d);
     store::temporalsEnMemoria(d);
     if (!exec(d, QStringLiteral("BEGIN"))) {
-        *error = anotarCausaSqlite(d);
+        *error = QString::fromUtf8(sqlite3_errmsg(d));
         return false;
     }
     // The tables whose own definition could not be made in the copy: a table a template holds
@@ -8644,7 +8634,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             *posteriors << e;
     pasCopia("commit");
     if (!escritAlaCopia(d, sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr))) {
-        *error = anotarCausaSqlite(d);
+        *error = QString::fromUtf8(sqlite3_errmsg(d));
         exec(d, QStringLiteral("ROLLBACK"));
         return false;
     }
@@ -8668,7 +8658,7 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
         sqlite3 *d = db.handle();
         // A write the system refuses (the disk full) is thrown as the copy's own failure.
         if (!escritAlaCopia(d, sqlite3_exec(d, "BEGIN", nullptr, nullptr, nullptr))) {
-            *error = anotarCausaSqlite(d);
+            *error = QString::fromUtf8(sqlite3_errmsg(d));
             return false;
         }
         QList<SchemaEntry> pendents;
@@ -8690,7 +8680,7 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
         for (const SchemaEntry &e : std::as_const(pendents))
             *taules << noRefet(e);
         if (!escritAlaCopia(d, sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr))) {
-            *error = anotarCausaSqlite(d);
+            *error = QString::fromUtf8(sqlite3_errmsg(d));
             exec(d, QStringLiteral("ROLLBACK"));
             return false;
         }

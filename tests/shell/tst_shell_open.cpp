@@ -2275,6 +2275,81 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
     }
 
+    // The row-by-row copy's last write refused by the engine for a cause of its own (another
+    // connection reading the copy holds it: the engine says it is locked, no error of the system):
+    // told by its number in the user's language, of the damaged file, never in the engine's English.
+    void copyWriteRefusedToldByItsNumber()
+    {
+        const QString path = copaAmbIndexDanyat(QStringLiteral("copiabloquejada"));
+        const QString dir = QFileInfo(path).absolutePath();
+        shelltest::damageTable(path, QStringLiteral("gim"));
+        const QByteArray damaged = testsupport::contingut(path);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        st::Idioma = 2;
+        sqlite3 *lector = nullptr;
+        const auto tancar = qScopeGuard([&lector] { sqlite3_close_v2(lector); });
+        shell::copiaReparadaHook() = [&](const char *p) {
+            if (qstrcmp(p, "commit") != 0 || lector)
+                return 0;
+            for (const QString &nom : QDir(dir).entryList({QStringLiteral(".Copa.mdb.reparacio.*")}, QDir::Files | QDir::Hidden))
+                if (sqlite3_open_v2(QFile::encodeName(QDir(dir).filePath(nom)).constData(), &lector, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+                    sqlite3_exec(lector, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+            return 0;
+        };
+        const auto treure = qScopeGuard([] { shell::copiaReparadaHook() = nullptr; });
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Res);
+        QVERIFY(lector);
+        QCOMPARE(d().lastMessage().text, Missatge(44, 2) + QStringLiteral("\n\n")
+                                             + common::causaErrorBaseDades(store::jetError(store::jet::CouldNotUpdateLocked, path), 2));
+        QCOMPARE(testsupport::contingut(path), damaged);
+    }
+
+    // A copy the engine's whole check still finds at fault once its indexes are made again (a
+    // page's count of its free bytes wrong): the repair is refused as a copy that did not pass the
+    // check, naming the damaged file, in the user's language (the check's own English lines go to
+    // the log), and the file is left as it was.
+    void copyFailingTheCheckToldInLanguage()
+    {
+        const QString path = copaAmbIndexDanyat(QStringLiteral("copiacomprovada"));
+        const QString dir = QFileInfo(path).absolutePath();
+        const QByteArray damaged = testsupport::contingut(path);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        st::Idioma = 1;
+        bool espatllada = false;
+        shell::copiaReparadaHook() = [&](const char *p) {
+            if (qstrcmp(p, "verificar") != 0)
+                return 0;
+            for (const QString &nom : QDir(dir).entryList({QStringLiteral(".Copa.mdb.reparacio.*")}, QDir::Files | QDir::Hidden)) {
+                const QString copia = QDir(dir).filePath(nom);
+                qint64 arrel = 0;
+                {
+                    store::Database db = store::Database::openReadOnly(copia);
+                    arrel = db.scalar(QStringLiteral("select rootpage from sqlite_master where name = 'gim'")).toLongLong();
+                }
+                QFile f(copia);
+                if (arrel > 1 && f.open(QIODevice::ReadWrite)) {
+                    const QByteArray cap = f.read(100);
+                    const qint64 pagina = (quint8(cap.at(16)) << 8 | quint8(cap.at(17))) == 1 ? 65536 : (quint8(cap.at(16)) << 8 | quint8(cap.at(17)));
+                    // The page's header: its count of fragmented free bytes.
+                    f.seek((arrel - 1) * pagina + 7);
+                    f.write(QByteArray(1, char(57)));
+                    espatllada = true;
+                }
+            }
+            return 0;
+        };
+        const auto treure = qScopeGuard([] { shell::copiaReparadaHook() = nullptr; });
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Res);
+        QVERIFY(espatllada);
+        QCOMPARE(d().lastMessage().text, Missatge(44, 1) + QStringLiteral("\n\n") + Missatge(1594, 1).arg(path));
+        QCOMPARE(testsupport::contingut(path), damaged);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
     void swapFailureNamesTheCause_data()
     {
         QTest::addColumn<int>("error");
