@@ -671,8 +671,8 @@ private slots:
             textos << m.text;
         QVERIFY2(std::any_of(textos.cbegin(), textos.cend(),
                              [](const QString &t) {
-                                 return t.startsWith(common::Missatge(1392, 1) + QStringLiteral("\n\n%1 - ").arg(store::jet::TriggerRefused))
-                                        && t.contains(QStringLiteral("kept"));
+                                 // The trigger's refusal told in the user's language with its own words.
+                                 return t == common::Missatge(1392, 1) + QStringLiteral("\n\n3317 - ") + common::Missatge(1593, 1).arg(QStringLiteral("kept"));
                              }),
                  qPrintable(textos.join(QLatin1Char('\n'))));
         QCOMPARE(dialogs->lastMessage().text, common::Missatge(1084, 1) + QLatin1Char('.'));
