@@ -9174,6 +9174,236 @@ QString taulaDeLaCreacio(const QString &sql)
     return k < p.size() && p.at(k).tipus != store::PecaSql::Signe ? p.at(k).text : QString();
 }
 
+// The rows of each table whose long value's overflow chain leads onto a page a tree or the list of
+// free pages owns, onto a page another chain (or this one) reaches as well, onto no page of the
+// file, or ends before the value does: the engine reads such a value with another page's bytes in
+// it, and the columns stored after it in the chain with them. By table name, their rowids.
+QMap<QString, QSet<qint64>> filesDesbordadesDAltri(sqlite3 *src, const QByteArray &bytes)
+{
+    QMap<QString, QSet<qint64>> out;
+    const qint64 size = bytes.size();
+    if (size < 100)
+        return out;
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto u16 = [b](qint64 o) { return qint64((b[o] << 8) | b[o + 1]); };
+    const auto u32 = [b](qint64 o) { return (qint64(b[o]) << 24) | (qint64(b[o + 1]) << 16) | (qint64(b[o + 2]) << 8) | qint64(b[o + 3]); };
+    const qint64 mida = u16(16) == 1 ? 65536 : u16(16);
+    if (mida < 512 || (mida & (mida - 1)) != 0)
+        return out;
+    const qint64 pagines = size / mida;
+    const qint64 util = mida - b[20];
+    if (util < 480)
+        return out;
+    // A varint at o, no further than fi; false where it runs past.
+    const auto varint = [b](qint64 o, qint64 fi, quint64 *v, qint64 *n) {
+        quint64 r = 0;
+        for (int i = 0; i < 9; ++i) {
+            if (o + i >= fi)
+                return false;
+            const unsigned char c = b[o + i];
+            if (i == 8) {
+                r = (r << 8) | c;
+                *v = r;
+                *n = 9;
+                return true;
+            }
+            r = (r << 7) | (c & 0x7f);
+            if (!(c & 0x80)) {
+                *v = r;
+                *n = i + 1;
+                return true;
+            }
+        }
+        return false;
+    };
+    // The trees, by their root: every page of a tree is owned by it.
+    QVector<std::pair<qint64, QString>> arrels{{1, QString()}};
+    {
+        Statement q(src, QStringLiteral("SELECT rootpage, CASE WHEN type = 'table' THEN name END FROM sqlite_master "
+                                        "WHERE rootpage > 1 ORDER BY rootpage"));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            arrels.push_back({sqlite3_column_int64(q.stmt, 0), text(q.stmt, 1)});
+    }
+    QSet<qint64> propies;
+    // The free pages are the list's.
+    for (qint64 t = u32(32), voltes = 0; t >= 2 && t <= pagines && voltes < pagines && !propies.contains(t); ++voltes) {
+        propies.insert(t);
+        const qint64 o = (t - 1) * mida;
+        const qint64 n = u32(o + 4);
+        for (qint64 i = 0; i < n && 8 + 4 * i + 4 <= util; ++i)
+            if (const qint64 f = u32(o + 8 + 4 * i); f >= 2 && f <= pagines)
+                propies.insert(f);
+        t = u32(o);
+    }
+    // Each chain: the table (empty for an index's or the schema's entry), its row and its pages.
+    struct Cadena {
+        QString taula;
+        qint64 rowid = 0;
+        qint64 primera = 0;
+        qint64 pagines = 0;
+    };
+    QVector<Cadena> cadenes;
+    // (A page two trees reach is read once: its chains are counted once.)
+    QSet<qint64> vistes;
+    for (const auto &[arrel, taula] : std::as_const(arrels)) {
+        std::vector<qint64> pendents{arrel};
+        while (!pendents.empty()) {
+            const qint64 p = pendents.back();
+            pendents.pop_back();
+            if (p < 1 || p > pagines || vistes.contains(p))
+                continue;
+            const qint64 o = (p - 1) * mida, h = o + (p == 1 ? 100 : 0);
+            const unsigned char tipus = b[h];
+            if (tipus != 0x02 && tipus != 0x05 && tipus != 0x0a && tipus != 0x0d)
+                continue;
+            vistes.insert(p);
+            propies.insert(p);
+            const bool interior = tipus == 0x02 || tipus == 0x05;
+            const qint64 cap = h + (interior ? 12 : 8);
+            const qint64 n = u16(h + 3);
+            if (cap + 2 * n > o + util)
+                continue;
+            if (interior)
+                pendents.push_back(u32(h + 8));
+            for (qint64 i = 0; i < n; ++i) {
+                const qint64 c = o + u16(cap + 2 * i);
+                if (c < cap + 2 * n || c >= o + util)
+                    continue;
+                qint64 at = c;
+                if (interior) {
+                    if (at + 4 > o + util)
+                        continue;
+                    pendents.push_back(u32(at));
+                    at += 4;
+                    if (tipus == 0x05)
+                        continue;
+                }
+                quint64 total = 0, rowid = 0;
+                qint64 l = 0;
+                if (!varint(at, o + util, &total, &l))
+                    continue;
+                at += l;
+                if (tipus == 0x0d) {
+                    if (!varint(at, o + util, &rowid, &l))
+                        continue;
+                    at += l;
+                }
+                const qint64 x = tipus == 0x0d ? util - 35 : ((util - 12) * 64 / 255) - 23;
+                if (total <= quint64(x) || total > quint64(1) << 31)
+                    continue;
+                const qint64 m = ((util - 12) * 32 / 255) - 23;
+                const qint64 k = m + qint64((total - quint64(m)) % quint64(util - 4));
+                const qint64 local = k <= x ? k : m;
+                if (at + local + 4 > o + util)
+                    continue;
+                cadenes.push_back({tipus == 0x0d ? taula : QString(), qint64(rowid), u32(at + local),
+                                   (qint64(total) - local + util - 5) / (util - 4)});
+            }
+        }
+    }
+    // Each page the chains reach, by how many times.
+    QHash<qint64, int> vegades;
+    const auto recorre = [&](const Cadena &c, const std::function<bool(qint64)> &pagina) {
+        qint64 p = c.primera;
+        for (qint64 i = 0; i < c.pagines; ++i) {
+            if (p < 2 || p > pagines || !pagina(p))
+                return false;
+            p = u32((p - 1) * mida);
+        }
+        return true;
+    };
+    for (const Cadena &c : std::as_const(cadenes))
+        recorre(c, [&](qint64 p) { return !propies.contains(p) && ++vegades[p] == 1; });
+    for (const Cadena &c : std::as_const(cadenes))
+        if (!c.taula.isEmpty()
+            && !recorre(c, [&](qint64 p) { return !propies.contains(p) && vegades.value(p) == 1; }))
+            out[c.taula].insert(c.rowid);
+    return out;
+}
+
+// Drops from the copy the rows of desbordades, each where the copy holds it as src does (its rowid
+// and every column alike, the value read with the other page's bytes in it), and tells each
+// table's rows dropped among the losses. False, with *why, where the copy could not be written.
+bool treureDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QSet<qint64>> &desbordades, QVector<TaulaRecuperada> *taules,
+                       QString *why)
+{
+    if (desbordades.isEmpty())
+        return true;
+    sqlite3 *h = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    Connexio d(h, sqlite3_close_v2);
+    if (opened != SQLITE_OK) {
+        *why = QString::fromUtf8(sqlite3_errmsg(h));
+        return false;
+    }
+    sqlite3_extended_result_codes(h, 1);
+    store::registerJetFunctions(h);
+    // The user's triggers are not the repair's to run.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    if (!exec(h, QStringLiteral("BEGIN IMMEDIATE"))) {
+        *why = QString::fromUtf8(sqlite3_errmsg(h));
+        return false;
+    }
+    QMap<QString, qint64> tretes;
+    for (auto it = desbordades.cbegin(); it != desbordades.cend(); ++it) {
+        const QStringList cols = columnes(src, it.key());
+        for (const qint64 rowid : it.value()) {
+            // The row's columns the damaged file still reads (those stored before the chain goes
+            // astray), each read alone: the row read whole fails there.
+            QStringList iguals{QStringLiteral("rowid = ?1")};
+            std::vector<std::unique_ptr<sqlite3_value, void (*)(sqlite3_value *)>> valors;
+            for (const QString &c : cols) {
+                Statement sel(src, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(citar(c), citar(it.key())));
+                if (!sel.stmt)
+                    continue;
+                sqlite3_bind_int64(sel.stmt, 1, rowid);
+                if (sqlite3_step(sel.stmt) != SQLITE_ROW)
+                    continue;
+                valors.emplace_back(sqlite3_value_dup(sqlite3_column_value(sel.stmt, 0)), sqlite3_value_free);
+                if (!valors.back()) {
+                    valors.pop_back();
+                    continue;
+                }
+                iguals << QStringLiteral("%1 IS ?%2").arg(citar(c)).arg(valors.size() + 1);
+            }
+            Statement del(h, QStringLiteral("DELETE FROM %1 WHERE %2").arg(citar(it.key()), iguals.join(QStringLiteral(" AND "))));
+            if (!del.stmt) {
+                *why = QString::fromUtf8(sqlite3_errmsg(h));
+                return false;
+            }
+            sqlite3_bind_int64(del.stmt, 1, rowid);
+            for (size_t v = 0; v < valors.size(); ++v)
+                sqlite3_bind_value(del.stmt, int(v) + 2, valors.at(v).get());
+            if (sqlite3_step(del.stmt) != SQLITE_DONE) {
+                *why = QString::fromUtf8(sqlite3_errmsg(h));
+                return false;
+            }
+            tretes[it.key()] += sqlite3_changes(h);
+        }
+    }
+    if (!exec(h, QStringLiteral("COMMIT"))) {
+        *why = QString::fromUtf8(sqlite3_errmsg(h));
+        return false;
+    }
+    for (auto it = tretes.cbegin(); it != tretes.cend(); ++it) {
+        if (it.value() == 0)
+            continue;
+        const auto t = std::find_if(taules->begin(), taules->end(), [&](const TaulaRecuperada &v) {
+            return v.noRefet == TaulaRecuperada::Afegit::Cap && !v.indexRefusat && v.indexDiscordant.isEmpty() && store::mateixNom(v.taula, it.key());
+        });
+        if (t != taules->end()) {
+            t->recuperades = qMax<qint64>(0, t->recuperades - it.value());
+            continue;
+        }
+        TaulaRecuperada r;
+        r.taula = it.key();
+        r.recuperades = comptar(h, it.key());
+        r.total = r.recuperades + it.value();
+        taules->push_back(r);
+    }
+    return true;
+}
+
 // Where the damaged file's schema holds a row twice over (one type, name, table, page and text,
 // which is one definition), or a table's row whose text defines another table, a connection onto
 // its bytes in memory without the second row and without that text, and *bytes those it then
@@ -9539,6 +9769,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     const Connexio senseAlienes = senseFullesDAltri(src, &bytes);
     if (senseAlienes)
         src = senseAlienes.get();
+    // A row whose long value's chain runs onto a page that is not its own is not carried.
+    const QMap<QString, QSet<qint64>> desbordades = filesDesbordadesDAltri(src, bytes);
     QString why;
     bool made = false;
     // The compaction copies each table over the page its schema row names, and only the tables a
@@ -9572,7 +9804,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         }
     }
     try {
-        made = made && completarCopia(copy, connect, &why, &r.taules) && verify(copy, connect, path, &why, &r.taules);
+        made = made && completarCopia(copy, connect, &why, &r.taules) && treureDesbordades(src, copy, desbordades, &r.taules, &why)
+               && verify(copy, connect, path, &why, &r.taules);
     } catch (const FallidaCopia &f) {
         // The row-by-row copy would meet it too: told by its cause.
         r.errorCopia = f.error;
@@ -9596,7 +9829,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         try {
             QList<SchemaEntry> afegits;
             made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why, &r.taules)
-                   && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && verify(copy, connect, path, &why, &r.taules);
+                   && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && treureDesbordades(src, copy, desbordades, &r.taules, &why)
+                   && verify(copy, connect, path, &why, &r.taules);
             // What trees of entries no schema row names hold that the copy does not, and the
             // pages lost that may have held rows.
             if (made) {

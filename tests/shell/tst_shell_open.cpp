@@ -1824,10 +1824,11 @@ private slots:
         QVERIFY(db.integrityProblems().isEmpty());
         const QVariant copiat = db.scalar(QStringLiteral("select Cognoms from gim where Dorsal = 10"));
         const bool fidel = copiat.isNull() || llarg.startsWith(copiat.toString());
-        QEXPECT_FAIL("", "the repair carries a long value whose overflow chain leads into another tree's page, foreign bytes and all", Abort);
         QVERIFY2(fidel, qPrintable(copiat.toString().right(80)));
+        // Dropped whole (the columns stored after the value in its chain are astray too), and told
+        // among the losses by its table and count.
         if (copiat.toString() != llarg)
-            QVERIFY2(told().contains(QLatin1String("gim")), qPrintable(told()));
+            QVERIFY2(told().contains(QRegularExpression(QStringLiteral("gim: \\D*39\\D+40"))), qPrintable(told()));
     }
 
     // A damaged file that also holds texts to clean: nothing is written to it before the repair
