@@ -2451,7 +2451,7 @@ public:
     // The levels of the table's tree at page p, read down the right-most child of each inner page
     // (1: p is a leaf); 0 when that cannot be told (a page on the way that is no page of a table's
     // tree, or a way that does not end in a leaf).
-    int nivells(qint64 p)
+    int nivells(qint64 p) const
     {
         if (!m_db)
             return 0;
@@ -2747,28 +2747,6 @@ public:
         const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
         const qint64 o = (p - 1) * mida;
         return ((b[o + 3] << 8) | b[o + 4]) + 1;
-    }
-
-    // How many pages deep the tree of a table's rows at p is, down its right-most pointers (a leaf:
-    // 1; 0: a page on the way is no page of such a tree).
-    int alcadaTaula(qint64 p) const
-    {
-        sqlite3_int64 size = 0;
-        const unsigned char *b = m_db ? sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY) : nullptr;
-        if (!b || size < 100)
-            return 0;
-        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
-        for (int n = 1; n <= 64; ++n) {
-            if (mida < 512 || p < 2 || p * mida > size)
-                return 0;
-            const qint64 o = (p - 1) * mida;
-            if (b[o] == 0x0d)
-                return n;
-            if (b[o] != 0x05)
-                return 0;
-            p = (qint64(b[o + 8]) << 24) | (qint64(b[o + 9]) << 16) | (qint64(b[o + 10]) << 8) | qint64(b[o + 11]);
-        }
-        return 0;
     }
 
     // How many pages deep the tree of the index kind at p is, down its right-most pointers (a
@@ -6437,7 +6415,7 @@ void dirPaginesIllegibles(sqlite3 *src, QVector<TaulaRecuperada> *taules)
         return;
     std::map<int, int> perAlcada;
     for (const qint64 p : lectura.arbresTaulaOrfes())
-        ++perAlcada[lectura.alcadaTaula(p)];
+        ++perAlcada[lectura.nivells(p)];
     const auto interiors = std::count_if(perAlcada.cbegin(), perAlcada.cend(), [](const auto &n) { return n.first > 0 && n.second >= 2; });
     if (pagines.size() <= interiors)
         return;
