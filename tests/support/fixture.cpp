@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <functional>
 #include <stdexcept>
 
 #include "common/paths.h"
@@ -143,9 +144,16 @@ void garbarFilaEsquema(const QString &path, const QString &name)
         throw std::runtime_error("no such schema row");
 }
 
-void treureEntradesIndex(const QString &path, const QString &index, const QString &where)
+namespace {
+
+using Natiu = std::function<void(const QString &sql)>;
+
+// Gives the index `index` the tree of `arbre`, which `fer` makes in the same file (given the index's
+// table and a way to run SQL the store would refuse), and gives `arbre` the index's own tree; then
+// runs `esborrar` (the drop of what was made). Every page stays sound: only the index's entries change.
+void canviarArbreIndex(const QString &path, const QString &index, const QString &arbre, const QString &esborrar,
+                       const std::function<void(store::Database &db, const QString &taula, const Natiu &natiu)> &fer)
 {
-    const QString ombra = QStringLiteral("ombra_index");
     {
         store::Database db = store::Database::open(path);
         const QVariantList fila = db.rows(QStringLiteral("select tbl_name, rootpage from sqlite_master where type = 'index' and name = ?"),
@@ -155,121 +163,99 @@ void treureEntradesIndex(const QString &path, const QString &index, const QStrin
             throw std::runtime_error("no such index");
         const QString taula = fila.value(0).toString();
         const qint64 arrel = fila.value(1).toLongLong();
-        bool unic = false;
-        for (const QVariantList &r : db.rows(QStringLiteral("select name, \"unique\" from pragma_index_list(?)"), {taula}))
-            if (r.value(0).toString() == index)
-                unic = r.value(1).toInt() != 0;
-        QStringList columnes;
-        for (const QVariantList &r : db.rows(QStringLiteral("select name, coll, \"desc\" from pragma_index_xinfo(?) where key = 1 order by seqno"),
-                                             {index}))
-            columnes << QStringLiteral("[%1] COLLATE %2%3").arg(r.value(0).toString(), r.value(1).toString(),
-                                                               r.value(2).toInt() ? QStringLiteral(" DESC") : QString());
         char *error = nullptr;
-        const auto natiu = [&](const QString &sql) {
+        const Natiu natiu = [&](const QString &sql) {
             if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
                 throw std::runtime_error(error ? error : "sqlite error");
         };
-        natiu(QStringLiteral("CREATE %1INDEX [%2] ON [%3] (%4) WHERE NOT (%5)")
-                  .arg(unic ? QStringLiteral("UNIQUE ") : QString(), ombra, taula, columnes.join(QStringLiteral(", ")), where));
+        fer(db, taula, natiu);
         const qint64 arrelOmbra =
-            db.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {ombra}).toLongLong();
+            db.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {arbre}).toLongLong();
         sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrelOmbra).arg(index));
-        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrel).arg(ombra));
+        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrel).arg(arbre));
         natiu(QStringLiteral("PRAGMA schema_version = %1").arg(db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong() + 1));
     }
     store::Database db = store::Database::open(path);
-    db.execute(QStringLiteral("DROP INDEX [%1]").arg(ombra));
+    db.execute(esborrar);
+}
+
+bool indexUnic(store::Database &db, const QString &taula, const QString &index)
+{
+    for (const QVariantList &r : db.rows(QStringLiteral("select name, \"unique\" from pragma_index_list(?)"), {taula}))
+        if (r.value(0).toString() == index)
+            return r.value(1).toInt() != 0;
+    return false;
+}
+
+// The index's key columns as an index definition names them (collation and order kept); with
+// `noms`, their bare names too.
+QStringList columnesIndex(store::Database &db, const QString &index, QStringList *noms = nullptr)
+{
+    QStringList columnes;
+    for (const QVariantList &r : db.rows(QStringLiteral("select name, coll, \"desc\" from pragma_index_xinfo(?) where key = 1 order by seqno"),
+                                         {index})) {
+        if (noms)
+            *noms << QStringLiteral("[%1]").arg(r.value(0).toString());
+        columnes << QStringLiteral("[%1] COLLATE %2%3").arg(r.value(0).toString(), r.value(1).toString(),
+                                                           r.value(2).toInt() ? QStringLiteral(" DESC") : QString());
+    }
+    return columnes;
+}
+
+}  // namespace
+
+void treureEntradesIndex(const QString &path, const QString &index, const QString &where)
+{
+    const QString ombra = QStringLiteral("ombra_index");
+    canviarArbreIndex(path, index, ombra, QStringLiteral("DROP INDEX [%1]").arg(ombra),
+                      [&](store::Database &db, const QString &taula, const Natiu &natiu) {
+                          natiu(QStringLiteral("CREATE %1INDEX [%2] ON [%3] (%4) WHERE NOT (%5)")
+                                    .arg(indexUnic(db, taula, index) ? QStringLiteral("UNIQUE ") : QString(), ombra, taula,
+                                         columnesIndex(db, index).join(QStringLiteral(", ")), where));
+                      });
 }
 
 void desviarEntradesIndex(const QString &path, const QString &index, const QString &de, const QString &a)
 {
     const QString ombra = QStringLiteral("ombra_index");
-    {
-        store::Database db = store::Database::open(path);
-        const QVariantList fila = db.rows(QStringLiteral("select tbl_name, rootpage from sqlite_master where type = 'index' and name = ?"),
-                                          {index})
-                                      .value(0);
-        if (fila.isEmpty())
-            throw std::runtime_error("no such index");
-        const QString taula = fila.value(0).toString();
-        const qint64 arrel = fila.value(1).toLongLong();
-        QStringList definicions, clau, columnes;
-        for (const QVariantList &r : db.rows(QStringLiteral("select x.name, x.coll, x.\"desc\", t.type from pragma_index_xinfo(?) x "
-                                                            "join pragma_table_info(?) t on t.name = x.name where x.key = 1 order by x.seqno"),
-                                             {index, taula})) {
-            const QString c = QStringLiteral("c%1").arg(columnes.size());
-            definicions << QStringLiteral("%1 %2 COLLATE %3").arg(c, r.value(3).toString(), r.value(1).toString());
-            clau << c + (r.value(2).toInt() ? QStringLiteral(" DESC") : QString());
-            columnes << QStringLiteral("[%1]").arg(r.value(0).toString());
-        }
-        char *error = nullptr;
-        const auto natiu = [&](const QString &sql) {
-            if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-                throw std::runtime_error(error ? error : "sqlite error");
-        };
-        natiu(QStringLiteral("CREATE TABLE [%1] (%2, r INTEGER, PRIMARY KEY (%3, r)) WITHOUT ROWID")
-                  .arg(ombra, definicions.join(QStringLiteral(", ")), clau.join(QStringLiteral(", "))));
-        const QString cols = columnes.join(QStringLiteral(", "));
-        natiu(QStringLiteral("INSERT INTO [%1] SELECT %2, rowid FROM [%3] WHERE NOT ifnull((%4), 0)").arg(ombra, cols, taula, de));
-        natiu(QStringLiteral("INSERT INTO [%1] SELECT %2, (SELECT rowid FROM [%3] WHERE %5) FROM [%3] WHERE %4").arg(ombra, cols, taula, de, a));
-        const qint64 arrelOmbra =
-            db.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {ombra}).toLongLong();
-        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrelOmbra).arg(index));
-        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrel).arg(ombra));
-        natiu(QStringLiteral("PRAGMA schema_version = %1").arg(db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong() + 1));
-    }
-    store::Database db = store::Database::open(path);
-    db.execute(QStringLiteral("DROP TABLE [%1]").arg(ombra));
+    canviarArbreIndex(path, index, ombra, QStringLiteral("DROP TABLE [%1]").arg(ombra),
+                      [&](store::Database &db, const QString &taula, const Natiu &natiu) {
+                          QStringList definicions, clau, columnes;
+                          for (const QVariantList &r : db.rows(QStringLiteral("select x.name, x.coll, x.\"desc\", t.type from pragma_index_xinfo(?) x "
+                                                                              "join pragma_table_info(?) t on t.name = x.name where x.key = 1 order by x.seqno"),
+                                                               {index, taula})) {
+                              const QString c = QStringLiteral("c%1").arg(columnes.size());
+                              definicions << QStringLiteral("%1 %2 COLLATE %3").arg(c, r.value(3).toString(), r.value(1).toString());
+                              clau << c + (r.value(2).toInt() ? QStringLiteral(" DESC") : QString());
+                              columnes << QStringLiteral("[%1]").arg(r.value(0).toString());
+                          }
+                          natiu(QStringLiteral("CREATE TABLE [%1] (%2, r INTEGER, PRIMARY KEY (%3, r)) WITHOUT ROWID")
+                                    .arg(ombra, definicions.join(QStringLiteral(", ")), clau.join(QStringLiteral(", "))));
+                          const QString cols = columnes.join(QStringLiteral(", "));
+                          natiu(QStringLiteral("INSERT INTO [%1] SELECT %2, rowid FROM [%3] WHERE NOT ifnull((%4), 0)").arg(ombra, cols, taula, de));
+                          natiu(QStringLiteral("INSERT INTO [%1] SELECT %2, (SELECT rowid FROM [%3] WHERE %5) FROM [%3] WHERE %4").arg(ombra, cols, taula, de, a));
+                      });
 }
 
 void creuarEntradesIndex(const QString &path, const QString &index, qint64 a, qint64 b)
 {
     const QString ombra = QStringLiteral("ombra_creuada");
-    {
-        store::Database db = store::Database::open(path);
-        const QVariantList fila = db.rows(QStringLiteral("select tbl_name, rootpage from sqlite_master where type = 'index' and name = ?"),
-                                          {index})
-                                      .value(0);
-        if (fila.isEmpty())
-            throw std::runtime_error("no such index");
-        const QString taula = fila.value(0).toString();
-        const qint64 arrel = fila.value(1).toLongLong();
-        bool unic = false;
-        for (const QVariantList &r : db.rows(QStringLiteral("select name, \"unique\" from pragma_index_list(?)"), {taula}))
-            if (r.value(0).toString() == index)
-                unic = r.value(1).toInt() != 0;
-        QStringList noms, columnes;
-        for (const QVariantList &r : db.rows(QStringLiteral("select name, coll, \"desc\" from pragma_index_xinfo(?) where key = 1 order by seqno"),
-                                             {index})) {
-            noms << QStringLiteral("[%1]").arg(r.value(0).toString());
-            columnes << QStringLiteral("[%1] COLLATE %2%3").arg(r.value(0).toString(), r.value(1).toString(),
-                                                               r.value(2).toInt() ? QStringLiteral(" DESC") : QString());
-        }
-        char *error = nullptr;
-        const auto natiu = [&](const QString &sql) {
-            if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-                throw std::runtime_error(error ? error : "sqlite error");
-        };
-        const QString llista = noms.join(QStringLiteral(", "));
-        natiu(QStringLiteral("CREATE TABLE [%1] (%2)").arg(ombra, llista));
-        natiu(QStringLiteral("INSERT INTO [%1] (rowid, %2) SELECT CASE rowid WHEN %3 THEN %4 WHEN %4 THEN %3 ELSE rowid END, %2 FROM [%5]")
-                  .arg(ombra, llista)
-                  .arg(a)
-                  .arg(b)
-                  .arg(taula));
-        natiu(QStringLiteral("CREATE %1INDEX [%2_index] ON [%2] (%3)")
-                  .arg(unic ? QStringLiteral("UNIQUE ") : QString(), ombra, columnes.join(QStringLiteral(", "))));
-        const qint64 arrelOmbra =
-            db.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {ombra + QStringLiteral("_index")}).toLongLong();
-        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2'").arg(arrelOmbra).arg(index));
-        natiu(QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = '%2_index'").arg(arrel).arg(ombra));
-        natiu(QStringLiteral("PRAGMA schema_version = %1").arg(db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong() + 1));
-    }
-    store::Database db = store::Database::open(path);
-    db.execute(QStringLiteral("DROP TABLE [%1]").arg(ombra));
+    canviarArbreIndex(path, index, ombra + QStringLiteral("_index"), QStringLiteral("DROP TABLE [%1]").arg(ombra),
+                      [&](store::Database &db, const QString &taula, const Natiu &natiu) {
+                          QStringList noms;
+                          const QStringList columnes = columnesIndex(db, index, &noms);
+                          const QString llista = noms.join(QStringLiteral(", "));
+                          natiu(QStringLiteral("CREATE TABLE [%1] (%2)").arg(ombra, llista));
+                          natiu(QStringLiteral("INSERT INTO [%1] (rowid, %2) SELECT CASE rowid WHEN %3 THEN %4 WHEN %4 THEN %3 ELSE rowid END, %2 FROM [%5]")
+                                    .arg(ombra, llista)
+                                    .arg(a)
+                                    .arg(b)
+                                    .arg(taula));
+                          natiu(QStringLiteral("CREATE %1INDEX [%2_index] ON [%2] (%3)")
+                                    .arg(indexUnic(db, taula, index) ? QStringLiteral("UNIQUE ") : QString(), ombra,
+                                         columnes.join(QStringLiteral(", "))));
+                      });
 }
 
 void buildCompetition(const QString &path, const FixtureSpec &spec)
