@@ -512,6 +512,75 @@ private slots:
         QVERIFY2(altres.isEmpty(), qPrintable(altres));
         QVERIFY2(!dites.isEmpty(), "the stranger was never told");
     }
+
+    // Another program keeps our file open in log mode with a commit in its log; a log of another
+    // file is then put at the log's name as a new file (renamed over it: the other program's handle
+    // stays on its own log). Our connection opens the file and reads (or writes): it never shows
+    // the stranger's rows as ours, never writes into the stranger, and the other program's commit
+    // and our own stay in the file.
+    void aStrangersLogBesideALiveLogIsNotTakenIn_data()
+    {
+        QTest::addColumn<QString>("accio");  // "read" or "write"
+        QTest::newRow("read") << "read";
+        QTest::newRow("write") << "write";
+    }
+    void aStrangersLogBesideALiveLogIsNotTakenIn()
+    {
+        QFETCH(QString, accio);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString log = path + QStringLiteral("-wal");
+        QByteArray estrany;
+        {
+            const QString altrePath = fitxerNou(QStringLiteral("estrany.mdb"));
+            AltreEscriptor altre(altrePath);
+            QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', NULL)"), QStringLiteral("ok"));
+            altre.matar();
+            estrany = bytesDelFitxer(altrePath + QStringLiteral("-wal"));
+            QVERIFY(estrany.size() > 32);
+        }
+        AltreEscriptor viu(path);
+        QCOMPARE(viu.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+        QCOMPARE(viu.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+        QCOMPARE(viu.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+        const QString posat = env->path(QStringLiteral("posat.tmp"));
+        {
+            QFile f(posat);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+        }
+        QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(log).constData()) == 0);
+        QStringList esperades{QStringLiteral("A0"), QStringLiteral("B1")};
+        QStringList vistes;
+        QString error;
+        try {
+            store::Database db = store::Database::open(path);
+            vistes << etiquetes(db).join(u',');
+            if (accio == QLatin1String("write")) {
+                db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+                esperades << QStringLiteral("N1");
+                vistes << etiquetes(db).join(u',');
+            }
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        const bool intacte = bytesDelFitxer(log) == estrany;
+        viu.acabar();
+        QFile::remove(log);
+        store::Database despres = store::Database::open(path);
+        const QString finals = etiquetes(despres).join(u',');
+        // What our connection read: every row of the file at each read, or a refusal naming the
+        // stranger.
+        QStringList llegibles{QStringLiteral("A0,B1")};
+        if (accio == QLatin1String("write"))
+            llegibles << QStringLiteral("A0,B1,N1");
+        QVERIFY2(error.isEmpty() ? vistes == llegibles : error.contains(log),
+                 qPrintable(QStringLiteral("read %1 (error: %2), the file holds %3").arg(vistes.join(u'|'), error, finals)));
+        QVERIFY2(intacte, "the stranger was changed");
+        QCOMPARE(finals, esperades.join(u','));
+        QCOMPARE(despres.integrityProblems(), QStringList());
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
