@@ -581,6 +581,45 @@ private slots:
         QCOMPARE(finals, esperades.join(u','));
         QCOMPARE(despres.integrityProblems(), QStringList());
     }
+
+    // A file of another program put at the journal's name (renamed over it) while our own write is
+    // under way, its journal begun: our commit or rollback ends our write and leaves the stranger
+    // where it was put, as it was (a file someone else wrote is theirs, never deleted).
+    void aStrangerPutOverOurLiveJournalStays_data()
+    {
+        QTest::addColumn<QString>("final");
+        QTest::newRow("commit") << "commit";
+        QTest::newRow("rollback") << "rollback";
+    }
+    void aStrangerPutOverOurLiveJournalStays()
+    {
+        QFETCH(QString, final);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        const QByteArray estrany = QByteArray("Notes of another program, kept here by chance.\n").repeated(200);
+        QStringList finals;
+        {
+            store::Database db = store::Database::open(path);
+            store::Transaction tx(db);
+            db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+            db.execute(QStringLiteral("update Fila set b = randomblob(3000)"));
+            QVERIFY(QFile::exists(journal));
+            const QString posat = env->path(QStringLiteral("posat.tmp"));
+            {
+                QFile f(posat);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+            }
+            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(journal).constData()) == 0);
+            if (final == QLatin1String("commit"))
+                tx.commit();
+        }
+        QVERIFY2(QFile::exists(journal), "the stranger was removed");
+        QVERIFY2(bytesDelFitxer(journal) == estrany, "the stranger was changed");
+        QFile::remove(journal);
+        store::Database despres = store::Database::open(path);
+        QCOMPARE(etiquetes(despres).join(u','), final == QLatin1String("commit") ? QStringLiteral("A0,N1") : QStringLiteral("A0"));
+        QCOMPARE(despres.integrityProblems(), QStringList());
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
