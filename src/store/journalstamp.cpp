@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -125,6 +127,47 @@ int valueOnDisk(const char *database, quint32 *value, quint32 *count)
     *value = bigEndian32(bytes + common::DatabaseStampOffset);
     *count = bigEndian32(bytes + common::DatabaseCountOffset);
     return rc;
+}
+
+// The file each journal this process opened is, by the journal's name, until SQLite deletes that
+// name. SQLite closes a journal and then deletes it by its name (at a commit, a rollback, or once a
+// journal found was played back): a file another program put at the name meanwhile (renamed over
+// ours) is theirs, and stays. The next open finds it and refuses it, naming it. Our rollback reads
+// its pages from the handle it holds, our own journal, whatever the name leads to.
+struct Identity {
+    dev_t dev;
+    ino_t ino;
+};
+std::map<std::string, Identity> &opened()
+{
+    static auto *o = new std::map<std::string, Identity>;
+    return *o;
+}
+
+void rememberJournal(const char *name)
+{
+    struct stat st {};
+    std::lock_guard lock(armedMutex());
+    if (::stat(name, &st) == 0)
+        opened()[name] = Identity{st.st_dev, st.st_ino};
+    else
+        opened().erase(name);
+}
+
+// Whether the name still leads to the journal this process opened there (or to nothing, or to a
+// journal this process never opened: SQLite's own judgment of it stands).
+bool stillOurJournal(const char *name)
+{
+    std::lock_guard lock(armedMutex());
+    const auto i = opened().find(name);
+    if (i == opened().end())
+        return true;
+    const Identity ours = i->second;
+    opened().erase(i);
+    struct stat st {};
+    if (::lstat(name, &st) != 0)
+        return true;
+    return S_ISREG(st.st_mode) && st.st_dev == ours.dev && st.st_ino == ours.ino;
 }
 
 quint32 drawNext(quint32 previous)
@@ -336,9 +379,20 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
         f->pMethods = nullptr;
         return rc;
     }
+    if (s->kind == Kind::Journal)
+        rememberJournal(name);
     const int version = std::min(std::max(s->lower->pMethods->iVersion, 1), 3);
     s->base.pMethods = &methods[version - 1];
     return rc;
+}
+
+int xDelete(sqlite3_vfs *, const char *name, int syncDir)
+{
+    // Another program's file at our journal's name is left as it is; our journal, unlinked by the
+    // rename that put it there, is gone with our handle.
+    if (name && !stillOurJournal(name))
+        return SQLITE_OK;
+    return lower->xDelete(lower, name, syncDir);
 }
 
 }  // namespace
@@ -356,6 +410,7 @@ bool installJournalStamp()
         layer.szOsFile = LowerOffset + lower->szOsFile;
         layer.pNext = nullptr;
         layer.xOpen = xOpen;
+        layer.xDelete = xDelete;
         return sqlite3_vfs_register(&layer, 1) == SQLITE_OK;
     }();
     return installed;
