@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <sqlite3.h>
 
 #include <memory>
@@ -290,6 +291,12 @@ bool journalOfDatabase(const QString &path, const QString &journal, bool *untold
 
 }  // namespace
 
+std::function<void(const QString &log)> &logTakeInHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 std::function<void(const QString &journal)> &journalJudgmentHook()
 {
     static std::function<void(const QString &)> hook;
@@ -553,22 +560,21 @@ bool diariAReproduir(const QString &journal)
     return judiciDelDiari(base, journal, &untold, &llegit, false);
 }
 
-// Whether another process holds the lock every connection to a database in log mode holds on its
-// shared memory while it is open (the system tells of no lock of this process's own). A handle
-// this process has on the file is used for the question: closing one of our own would give away
-// the locks this process holds there.
-bool sharedMemoryHeldByAnother(const QString &shm)
+// Whether another process holds any of the shared memory's lock bytes [start, start + count)
+// (the system tells of no lock of this process's own). A handle this process has on the file is
+// used for the question: closing one of our own would give away the locks this process holds
+// there.
+bool sharedMemoryLockHeldByAnother(const QString &shm, off_t start, off_t count)
 {
-    constexpr off_t DeadManSwitch = 128;  // SQLite's byte of the shared memory held while a connection uses it
     struct stat s {};
     if (::lstat(QFile::encodeName(shm).constData(), &s) != 0 || !S_ISREG(s.st_mode))
         return false;
-    const auto held = [](int fd) {
+    const auto held = [&](int fd) {
         struct flock l {};
         l.l_type = F_WRLCK;
         l.l_whence = SEEK_SET;
-        l.l_start = DeadManSwitch;
-        l.l_len = 1;
+        l.l_start = start;
+        l.l_len = count;
         return ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
     };
     bool resposta = false;
@@ -588,46 +594,87 @@ bool sharedMemoryHeldByAnother(const QString &shm)
     return resposta;
 }
 
+// The lock every connection to a database in log mode holds on its shared memory while it is open.
+bool sharedMemoryHeldByAnother(const QString &shm)
+{
+    return sharedMemoryLockHeldByAnother(shm, 128, 1);
+}
+
+// Whether another process holds the lock SQLite writes the log under, or the one it rebuilds the
+// index under: only under them do the log's header and the index's part ways.
+bool logWriterAtWork(const QString &shm)
+{
+    return sharedMemoryLockHeldByAnother(shm, 120, 1) || sharedMemoryLockHeldByAnother(shm, 122, 1);
+}
+
 // A log SQLite is about to take in (its connection opens it to read the commits it holds). A log
-// names no database either. One another process keeps open with its database is that program's
-// live log. Else it is its database's only when the database's header says it keeps a log and the
-// shared memory beside it indexes this log (its header holds the log's salts, which every log
-// SQLite begins draws anew): a writer killed in log mode leaves both so, while a database left in
-// log mode by a writer that ended whole has neither beside it, and a log put there from elsewhere
-// is indexed by nothing there. A file at the name without SQLite's mark is someone else's. The
-// log and the header are read twice, for a writer (of another process, that holds the shared
-// memory while it works) to begin or end meanwhile.
+// names no database either. It is its database's only when the shared memory beside it indexes
+// this log: the index built, its header holding the log's salts, which every log SQLite begins
+// draws anew. While another process keeps the file open that is all: the log it writes into is the
+// one its index names, and a log put at the name over it (renamed from elsewhere) is indexed by
+// nothing there. With nobody else there, the database's header must also say it keeps a log: a
+// writer killed in log mode leaves both so, while a database left in log mode by a writer that
+// ended whole has neither beside it. A file at the name without SQLite's mark is someone else's.
+// The log, the index and the database's header are read between two looks at the log, for a
+// writer to begin or end meanwhile (the looks are taken again when they differ).
+// A live writer parts the two for a moment: beginning a new log, it writes the new salts into
+// the index and only then the log's new header; a full checkpoint that empties the log does the
+// same before it cuts the log. Either holds the lock the log is written under, so while another
+// process holds it (or the lock the index is rebuilt under) a log that differs from the index is
+// looked at again, for a while, before it is refused; one refused then is told, and nothing of the
+// file is lost.
 bool logAPrendre(const QString &log)
 {
     constexpr int CapcaleraDelLog = 32;
+    constexpr int EsperesDelEscriptor = 250;  // looks taken again, a short pause apart, while a writer works
     const QString shm = log.chopped(4) + QStringLiteral("-shm");
-    for (int intent = 0; intent < 3; ++intent) {
+    for (int intent = 0, esperes = 0; intent < 3;) {
         QByteArray primer, segon;
         qint64 midaPrimer = 0, midaSegon = 0;
         if (!firstBytes(log, &primer, &midaPrimer, CapcaleraDelLog))
             return !noEsFitxer(log);
         if (midaPrimer == 0)
             return true;
-        if (!startsLike(primer, QByteArray("\x37\x7f\x06\x82", 4)) && !startsLike(primer, QByteArray("\x37\x7f\x06\x83", 4)))
-            return sharedMemoryHeldByAnother(shm);
-        if (midaPrimer <= CapcaleraDelLog || sharedMemoryHeldByAnother(shm))
+        const bool deSQLite = startsLike(primer, QByteArray("\x37\x7f\x06\x82", 4)) || startsLike(primer, QByteArray("\x37\x7f\x06\x83", 4));
+        if (deSQLite && midaPrimer <= CapcaleraDelLog)
             return true;
+        if (const auto &hook = logTakeInHook())
+            hook(log);
+        const bool altre = sharedMemoryHeldByAnother(shm);
+        const bool treballant = altre && logWriterAtWork(shm);
         const FitxerDeLaCapa base(log.chopped(4));
         QByteArray cap(20, '\0');
-        if (!base.obert() || !base.llegir(cap.data(), int(cap.size()), 0) || !cap.startsWith(QByteArray("SQLite format 3\0", 16)))
-            return true;
+        const bool capLlegida = base.obert() && base.llegir(cap.data(), int(cap.size()), 0)
+                                && cap.startsWith(QByteArray("SQLite format 3\0", 16));
         QByteArray index;
         qint64 midaIndex = 0;
         // The index's header: its first copy, the salts at 32, whether it was built at 12.
-        const bool indexat = firstBytes(shm, &index, &midaIndex, 48) && index.size() == 48 && index.at(12) != 0
+        const bool indexat = deSQLite && firstBytes(shm, &index, &midaIndex, 48) && index.size() == 48 && index.at(12) != 0
                              && index.mid(32, 8) == primer.mid(16, 8);
         if (!firstBytes(log, &segon, &midaSegon, CapcaleraDelLog))
+            return !noEsFitxer(log);
+        const bool estable = primer == segon && midaPrimer == midaSegon;
+        if (estable && altre && indexat)
             return true;
-        if (primer == segon && midaPrimer == midaSegon)
-            return (cap.at(18) == 2 || cap.at(19) == 2) && indexat;
+        if (estable && !altre) {
+            if (!deSQLite)
+                return false;
+            // A database whose header cannot be read is not held against the log.
+            return !capLlegida || ((cap.at(18) == 2 || cap.at(19) == 2) && indexat);
+        }
+        if (estable && !treballant)
+            return false;
+        // Changing under the looks, or a writer of another process at work: looked at again.
+        if (treballant && esperes < EsperesDelEscriptor) {
+            ++esperes;
+            QThread::msleep(2);
+        } else {
+            ++intent;
+        }
     }
-    // Still changing under the looks: a writer at work on it.
-    return true;
+    // Still changing under the looks, or still parted from the index while a writer works: when
+    // the index never named it, it is not taken in.
+    return false;
 }
 
 thread_local QString refusat;

@@ -60,8 +60,8 @@ bool journalOfUntoldDatabase(const QString &path);
 // let through (a writer held the database, with nothing of its own written at the name yet; or
 // one put there after the open) is judged again there, as whole: with no writer left at work, a
 // journal that tells nothing of whose it is is refused too, and a log is its database's only while
-// another program keeps it open or the shared memory beside it indexes it, in a database whose
-// header says it keeps one. A refused one is left as it is and remembered for
+// the shared memory beside it indexes it (and, with no other program keeping the file open, in a
+// database whose header says it keeps one). A refused one is left as it is and remembered for
 // takeRefusedCompanion().
 bool companionToTakeIn(const QString &path);
 // The journal or log companionToTakeIn() last refused on this thread, once (empty: none since).
@@ -71,6 +71,9 @@ QString takeRefusedCompanion();
 // neither SQLite's nor blank; and a log's name, between the first look at it and the read of its
 // database's header.
 std::function<void(const QString &journal)> &journalJudgmentHook();
+// Test hook: told a log's name as companionToTakeIn() judges it, between the first look at it and
+// the reads of the shared memory's locks and index and of its database's header.
+std::function<void(const QString &log)> &logTakeInHook();
 // Test hook: told the name isDatabaseCompanion() is asked about before each read of the file, and
 // (gone) after a read that found no file to read.
 std::function<void(const QString &companion, bool gone)> &companionLookHook();

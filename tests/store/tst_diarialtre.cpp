@@ -582,6 +582,63 @@ private slots:
         QCOMPARE(despres.integrityProblems(), QStringList());
     }
 
+    // A writer of another program beginning a new log writes the new salts into the index before
+    // the log's header: while it holds the lock it writes the log under, a log that differs from
+    // the index is looked at again, and taken in once the writer has written its header (here the
+    // log's salts are set apart and put back between two looks, the writer holding its lock). One
+    // that stays apart is refused in the end, named, and the file keeps every row.
+    void aLiveWritersLogApartFromItsIndexIsLookedAtAgain_data()
+    {
+        QTest::addColumn<bool>("torna");
+        QTest::newRow("the writer writes its header") << true;
+        QTest::newRow("the log stays apart") << false;
+    }
+    void aLiveWritersLogApartFromItsIndexIsLookedAtAgain()
+    {
+        QFETCH(bool, torna);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString log = path + QStringLiteral("-wal");
+        AltreEscriptor viu(path);
+        QCOMPARE(viu.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+        QCOMPARE(viu.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+        QCOMPARE(viu.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+        QCOMPARE(viu.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+        const QByteArray salts = bytesDelFitxer(log).mid(16, 8);
+        QCOMPARE(salts.size(), 8);
+        const auto posar = [&](const QByteArray &bytes) {
+            QFile f(log);
+            return f.open(QIODevice::ReadWrite) && f.seek(16) && f.write(bytes) == bytes.size();
+        };
+        QByteArray altres = salts;
+        for (char &c : altres)
+            c = char(~c);
+        QVERIFY(posar(altres));
+        int crides = 0;
+        common::logTakeInHook() = [&](const QString &) {
+            if (++crides == 2 && torna)
+                posar(salts);
+        };
+        auto treure = qScopeGuard([] { common::logTakeInHook() = nullptr; });
+        QString vistes, error;
+        try {
+            store::Database db = store::Database::open(path);
+            vistes = etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        common::logTakeInHook() = nullptr;
+        if (torna)
+            QCOMPARE(vistes + error, QStringLiteral("A0,B1"));
+        else
+            QVERIFY2(error.contains(log), qPrintable(vistes + error));
+        QVERIFY(posar(salts));
+        QCOMPARE(viu.ordre("ROLLBACK"), QStringLiteral("ok"));
+        viu.acabar();
+        store::Database despres = store::Database::open(path);
+        QCOMPARE(etiquetes(despres).join(u','), QStringLiteral("A0,B1"));
+        QCOMPARE(despres.integrityProblems(), QStringList());
+    }
+
     // A file of another program put at the journal's name (renamed over it) while our own write is
     // under way, its journal begun: our commit or rollback ends our write and leaves the stranger
     // where it was put, as it was (a file someone else wrote is theirs, never deleted).
