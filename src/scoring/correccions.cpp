@@ -118,6 +118,19 @@ QStringList correccionsDesades(store::Database &db, qint64 dorsal, int aparell)
     return out;
 }
 
+namespace {
+
+// Takes out the record `fila` read from the table itself (its key, then its row id) by the delete
+// `sql` of its key: the index the delete finds it through must lead to that very row. An entry that
+// leads to another record's row (another bib's correction) refuses the write as the damaged file,
+// never taking that record out in its place.
+void treureLaSeva(store::Database &db, const QString &sql, const QVariantList &fila)
+{
+    store::executarSobreFiles(db, sql, fila.mid(0, 3), {fila.value(3).toLongLong()});
+}
+
+}  // namespace
+
 void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
 {
     if (nous.isEmpty())
@@ -136,15 +149,14 @@ void moureCorreccions(store::Database &db, const QHash<qint64, qint64> &nous)
     // moving onto one that moves away in the same call never meets its old record.
     // The records are read from the table itself: an index that lost entries while the file was
     // open would leave some behind under the old bib. Each is taken out by its index, which must
-    // find it, or the move is refused as the damage it shows.
+    // lead to that very row, or the move is refused as the damage it shows.
     QList<QVariantList> mogudes;
     for (const QVariantList &r :
-         db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions not indexed where IdGim is null")))
+         db.rows(QStringLiteral("Select Num, Aparell, Columna, rowid from Correccions not indexed where IdGim is null")))
         if (nous.contains(r.value(0).toLongLong()))
             mogudes << r;
     for (const QVariantList &r : mogudes)
-        store::executarExacte(db, QStringLiteral("Delete from Correccions where IdGim is null and Num = ? and Aparell = ? and Columna = ?"),
-                              r, 1);
+        treureLaSeva(db, QStringLiteral("Delete from Correccions where IdGim is null and Num = ? and Aparell = ? and Columna = ?"), r);
     for (const QVariantList &r : mogudes)
         anotarUna(db, {nous.value(r.value(0).toLongLong()), r.value(1), r.value(2), QVariant()});
     tx.commit();
@@ -187,12 +199,13 @@ void oblidarCorreccionsSenseExercici(store::Database &db)
     if (!db.hasColumn(TaulaCorreccions, QStringLiteral("IdGim"))) {
         const QString senseExercici = QStringLiteral("not exists (Select * from Rot%1 where Rot.Num = Correccions.Num and "
                                                      "Rot.Aparell = Correccions.Aparell)");
-        for (const QVariantList &r :
-             db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions where ") + senseExercici.arg(QString())))
-            store::executarExacte(db,
-                                  QStringLiteral("Delete from Correccions where Num = ? and Aparell = ? and Columna = ? and ") +
-                                      senseExercici.arg(QStringLiteral(" not indexed")),
-                                  r, 1);
+        const auto senseElSeu =
+            db.rows(QStringLiteral("Select Num, Aparell, Columna, rowid from Correccions not indexed where ") + senseExercici.arg(QString()));
+        for (const QVariantList &r : senseElSeu)
+            treureLaSeva(db,
+                         QStringLiteral("Delete from Correccions where Num = ? and Aparell = ? and Columna = ? and ") +
+                             senseExercici.arg(QStringLiteral(" not indexed")),
+                         r);
         tx.commit();
         return;
     }
@@ -205,21 +218,22 @@ void oblidarCorreccionsSenseExercici(store::Database &db)
         "where g.IdGim = Correccions.IdGim)) and (exists (Select * from gim g%1 where g.IdGim = Correccions.IdGim) or exists "
         "(Select * from gim g where g.Dorsal = Correccions.Num) or not exists (Select * from Rot%1 where Rot.Num = "
         "Correccions.Num and Rot.Aparell = Correccions.Aparell))");
-    for (const QVariantList &r : db.rows(QStringLiteral("Select IdGim, Aparell, Columna from Correccions not indexed where IdGim is not null and ") +
-                                         seva.arg(QString())))
-        store::executarExacte(db,
-                              QStringLiteral("Delete from Correccions where IdGim = ? and Aparell = ? and Columna = ? and ") +
-                                  seva.arg(QStringLiteral(" not indexed")),
-                              r, 1);
+    const auto deSeves = db.rows(QStringLiteral("Select IdGim, Aparell, Columna, rowid from Correccions not indexed where IdGim is not null and ") +
+                                 seva.arg(QString()));
+    for (const QVariantList &r : deSeves)
+        treureLaSeva(db,
+                     QStringLiteral("Delete from Correccions where IdGim = ? and Aparell = ? and Columna = ? and ") +
+                         seva.arg(QStringLiteral(" not indexed")),
+                     r);
     const QString sense = QStringLiteral("(not exists (Select * from Rot%1 where Rot.Num = Correccions.Num and Rot.Aparell = "
                                          "Correccions.Aparell) or exists (Select * from gim g where g.Dorsal = Correccions.Num))");
-    for (const QVariantList &r :
-         db.rows(QStringLiteral("Select Num, Aparell, Columna from Correccions not indexed where IdGim is null and ") + sense.arg(QString())))
-        store::executarExacte(db,
-                              QStringLiteral("Delete from Correccions where IdGim is null and Num = ? and Aparell = ? and Columna = ? "
-                                             "and ") +
-                                  sense.arg(QStringLiteral(" not indexed")),
-                              r, 1);
+    const auto senseParticipant =
+        db.rows(QStringLiteral("Select Num, Aparell, Columna, rowid from Correccions not indexed where IdGim is null and ") + sense.arg(QString()));
+    for (const QVariantList &r : senseParticipant)
+        treureLaSeva(db,
+                     QStringLiteral("Delete from Correccions where IdGim is null and Num = ? and Aparell = ? and Columna = ? and ") +
+                         sense.arg(QStringLiteral(" not indexed")),
+                     r);
     tx.commit();
 }
 

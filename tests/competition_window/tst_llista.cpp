@@ -1003,6 +1003,11 @@ private slots:
         // enough, the rows written must be hers.
         for (const char *write : {"bib change", "delete", "withdrawal", "renumbering", "rename", "club", "registry card"})
             QTest::addRow("%s, index leads her entry to another's row", write) << QString::fromLatin1(write) << true << QStringLiteral("desviat");
+        // The correction noted on her bib without a key, whose index leads its entry to bib 12's
+        // correction: the move takes out hers, never bib 12's.
+        for (const char *write : {"bib change", "renumbering"})
+            QTest::addRow("%s, CorreccionsNum leads her entry to another's", write) << QString::fromLatin1(write) << true
+                                                                                    << QStringLiteral("CorreccionsNum desviat");
     }
     void participantRowsMovedWhole()
     {
@@ -1026,6 +1031,8 @@ private slots:
             const QString aparell = QStringLiteral("Aparell = (select min(Aparell) from Rot where Num = 11)");
             testsupport::desviarEntradesIndex(path, QStringLiteral("sqlite_autoindex_Rot_1"), QStringLiteral("Num = 11 and ") + aparell,
                                               QStringLiteral("Num = 12 and ") + aparell);
+        } else if (index == QLatin1String("CorreccionsNum desviat")) {
+            testsupport::desviarEntradesIndex(path, QStringLiteral("CorreccionsNum"), QStringLiteral("Num = 11"), QStringLiteral("Num = 12"));
         } else if (damaged) {
             testsupport::treureEntradesIndex(path, index, QStringLiteral("Num = 11"));
         }
