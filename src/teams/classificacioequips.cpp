@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "ranking/ordenar.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
+#include "store/storeerror.h"
 #include "store/jetfunctions.h"
 #include "teams/dadesequips.h"
 #include "teams/modelequips.h"
@@ -24,8 +27,10 @@ void TotalsRot::carregar()
         if (!m_db->hasTable(QStringLiteral("Rot")))
             return;
         // The first exercise of a bib on an apparatus is the one that counts.
-        const auto llegir = [this](store::Query &q) {
+        QList<qint64> trobades;
+        const auto llegir = [this, &trobades](store::Query &q) {
             while (q.next()) {
+                trobades << q.value(4).toLongLong();
                 if (q.value(0).isNull() || q.value(1).isNull())
                     continue;
                 const qint64 clau = q.value(0).toLongLong() * 8 + q.value(1).toLongLong();
@@ -34,13 +39,19 @@ void TotalsRot::carregar()
                 m_totals.insert(clau, {llegirMilesimes(q.value(2)), llegirMilesimes(q.value(3))});
             }
         };
-        const QString select = QStringLiteral("select Num, Aparell, TOTALE, TOTALD from Rot where Conjunt = false");
+        const QString select = QStringLiteral("select Num, Aparell, TOTALE, TOTALD, rowid from Rot where Conjunt = false");
         if (!m_perDorsal) {
             store::Query q = m_db->query(select + QStringLiteral(" order by rowid"));
             llegir(q);
             return;
         }
-        // The bibs in slices of bound values; a bib's exercises all fall in its own slice.
+        // The bibs in slices of bound values; a bib's exercises all fall in its own slice. They are
+        // found through the order's index: the rows it found must be the ones the table holds for
+        // the slice, else an index that lost a bib's exercises, or leads one to another bib's row,
+        // would give her totals of 0 or another's.
+        std::optional<store::Transaction> lectura;
+        if (!m_db->inTransaction())
+            lectura.emplace(*m_db, false);
         QVector<qint64> dorsals(m_dorsals.cbegin(), m_dorsals.cend());
         std::sort(dorsals.begin(), dorsals.end());
         constexpr int Tall = 400;
@@ -55,10 +66,18 @@ void TotalsRot::carregar()
                 marques[k * 2] = QLatin1Char('?');
             store::Query q = m_db->query(select + QStringLiteral(" and Num in (") + marques + QStringLiteral(") order by rowid"),
                                          valors);
+            trobades.clear();
             llegir(q);
+            store::confirmarFiles(*m_db, QStringLiteral("Rot"), QStringLiteral("Conjunt = false and Num in (") + marques + QLatin1Char(')'),
+                                  valors, trobades);
         }
-    } catch (const store::StoreError &) {
-        // Without the exercises every execution and difficulty total counts 0.
+        if (lectura)
+            lectura->commit();
+    } catch (const store::StoreError &e) {
+        // Without the exercises every execution and difficulty total counts 0; a damaged file is
+        // told, never taken for one without them.
+        if (e.number() == store::jet::Damaged)
+            throw;
     }
 }
 

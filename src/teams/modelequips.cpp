@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/jetfunctions.h"
 #include "teams/penalitzacions.h"
 #include "teams/valorsequip.h"
@@ -108,6 +110,10 @@ void ModelEquips::carregar(store::Database &db, const QString &where, const QVar
         return *it;
     };
 
+    // The selection's rows and the table's own check, as one reading of the file.
+    std::optional<store::Transaction> lectura;
+    if (!db.inTransaction())
+        lectura.emplace(db, false);
     store::Query q = db.query(QStringLiteral("select ") + select.join(QStringLiteral(", ")) + from
                                   + QStringLiteral(" order by rowid"),
                               values);
@@ -143,6 +149,18 @@ void ModelEquips::carregar(store::Database &db, const QString &where, const QVar
         for (int c = 0; c < NumColumnes; ++c)
             f.valor[c] = f.desat[c] = valor(q.value(15 + c));
     }
+    // A selection is read through the table's indexes (a category's); one that lost a row's entry
+    // after the file was opened, or leads it to another row, is the damaged file, never a member
+    // left out or another's row taken for hers.
+    if (!where.trimmed().isEmpty()) {
+        QList<qint64> trobades;
+        trobades.reserve(files.size());
+        for (const FilaEquip &f : std::as_const(files))
+            trobades << f.rowid;
+        store::confirmarFiles(db, QStringLiteral("gim"), where, values, trobades);
+    }
+    if (lectura)
+        lectura->commit();
 
     // The clubs' places in the file's text order.
     QVector<QString> clubs;

@@ -14,6 +14,7 @@
 #include "support/fixture.h"
 #include "teams/classificacioequips.h"
 #include "teams/modelequips.h"
+#include "store/storeerror.h"
 #include "teamsfixture.h"
 
 using namespace teamstest;
@@ -950,6 +951,94 @@ private slots:
             ++comparades;
         }
         QVERIFY(comparades > 20);
+    }
+
+    // The display's team page reads a category's members through the category's index and their
+    // exercises through the order's index. Either index losing an entry after the file was opened,
+    // or leading one to another row, gives the page what the sound file gives, or fails as the
+    // damaged file (3049): never a member left out, another category's member, or another bib's
+    // exercise taken silently.
+    void displayPassOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("desviat");  // the entry leads to another row; else it is lost
+        QTest::newRow("sound") << QString() << false;
+        QTest::newRow("category index lost a member") << "gim_Categoria" << false;
+        QTest::newRow("category index leads a member to another category's") << "gim_Categoria" << true;
+        QTest::newRow("order index lost a bib's exercises") << "sqlite_autoindex_Rot_1" << false;
+        QTest::newRow("order index leads a bib's exercise to another's") << "sqlite_autoindex_Rot_1" << true;
+    }
+    void displayPassOverADamagedIndex()
+    {
+        QFETCH(QString, index);
+        QFETCH(bool, desviat);
+        static int n = 0;
+        const QString path = env->path(QStringLiteral("displaydamaged%1.mdb").arg(++n));
+        QFile::remove(path);
+        testsupport::FixtureSpec spec;
+        spec.individuals = 20;
+        spec.categories = 2;
+        spec.clubs = 3;
+        testsupport::buildCompetition(path, spec);
+        const QString cat = testsupport::fixtureCategory(0, spec);
+        common::FiltreSeleccio base;
+        base.alternatives << QVector<common::CondicioSeleccio>{common::FiltreSeleccio::conjunts(false),
+                                                               common::FiltreSeleccio::categoria(cat)};
+        // The page's rows with their values, and every exercise total of their bibs.
+        const auto pagina = [&] {
+            Database db = Database::open(path);
+            teams::Opcions o = teams::llegirOpcions(db);
+            o.numNt = 2;
+            o.desempat = true;
+            teams::ModelEquips model;
+            teams::passadaMarcadorEnMemoria(db, o, cat, base, model);
+            QStringList out;
+            teams::TotalsRot rot(&db, teams::TotalsRot::dorsalsDe(model));
+            for (const teams::FilaEquip &f : model.files) {
+                QString fila = QStringLiteral("%1 %2").arg(f.dorsal).arg(f.cognoms);
+                for (teams::Columna c : {teams::EquipTotal, teams::ClasMillor, teams::RanEquip})
+                    fila += QLatin1Char(' ') + (f.valor[c] == teams::Nul ? QStringLiteral("-") : model.text(f.valor[c]));
+                for (int a = 1; a <= 6; ++a)
+                    fila += QStringLiteral(" %1/%2").arg(rot.execucio(f.dorsal, a)).arg(rot.dificultat(f.dorsal, a));
+                out << fila;
+            }
+            return out;
+        };
+        const QStringList sa = pagina();
+        QVERIFY(sa.size() >= 5);
+        // A member of the category with exercises (bib 10), and another category's (bib 11).
+        {
+            Database db = Database::open(path);
+            QCOMPARE(db.scalar("select Categoria from gim where Dorsal = 10").toString(), cat);
+            QVERIFY(db.scalar("select Categoria from gim where Dorsal = 11").toString() != cat);
+            QVERIFY(db.scalar("select count(*) from Rot not indexed where Num = 10 and TOTALE is not null").toInt() > 0);
+        }
+        if (index == QLatin1String("gim_Categoria")) {
+            if (desviat)
+                testsupport::desviarEntradesIndex(path, index, QStringLiteral("Dorsal = 10"), QStringLiteral("Dorsal = 11"));
+            else
+                testsupport::treureEntradesIndex(path, index, QStringLiteral("Dorsal = 10"));
+        } else if (!index.isEmpty()) {
+            const QString primer = QStringLiteral("Aparell = (select min(Aparell) from Rot where Num = %1)");
+            if (desviat)
+                testsupport::desviarEntradesIndex(path, index, QStringLiteral("Num = 10 and ") + primer.arg(10),
+                                                  QStringLiteral("Num = 11 and ") + primer.arg(11));
+            else
+                testsupport::treureEntradesIndex(path, index, QStringLiteral("Num = 10"));
+        }
+        int error = 0;
+        QStringList danyat;
+        try {
+            danyat = pagina();
+        } catch (const store::StoreError &e) {
+            error = e.number();
+        }
+        if (error == 0)
+            QCOMPARE(danyat, sa);
+        else
+            QCOMPARE(error, int(store::jet::Damaged));
+        if (index.isEmpty())
+            QCOMPARE(error, 0);
     }
 
     // The print dialog: a club without any mark gets no score; an all-zero club is scored like in
