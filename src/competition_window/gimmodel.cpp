@@ -153,7 +153,9 @@ int GimModel::filaClauGim(qint64 clau)
 {
     if (!m_db || !m_db->isOpen() || clau == 0)
         return -1;
-    const QVariant dorsal = m_db->scalar(QStringLiteral("select Dorsal from gim where IdGim = ?"), {clau});
+    // Her row as the table holds it: the key's index, losing her entry or leading it to another
+    // participant's row after the file was opened, would set the list on none or on another.
+    const QVariant dorsal = m_db->scalar(QStringLiteral("select Dorsal from gim not indexed where IdGim = ?"), {clau});
     return dorsal.isNull() || !dorsal.isValid() ? -1 : filaDorsal(dorsal.toLongLong());
 }
 

@@ -1119,6 +1119,34 @@ private slots:
         QVERIFY(despres.contains(QStringLiteral("route 11 to ") + dorsal));
     }
 
+    // The list finds a participant's row by her key (the row it stands on, after another computer's
+    // write is read). Her key's index losing her entry after the file was opened, or leading it to
+    // another participant's row, still finds her own row, never none or another's.
+    void listRowOfAKeyOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("sound") << QString();
+        QTest::newRow("key index lost her entry") << "lost";
+        QTest::newRow("key index leads her entry to another's row") << "leads";
+    }
+    void listRowOfAKeyOverADamagedIndex()
+    {
+        QFETCH(QString, damage);
+        const QString path = competicio();
+        const qint64 clau = gim(path, QStringLiteral("IdGim"), 11).toLongLong();
+        QVERIFY(clau != 0);
+        auto f = obrir(path);
+        QVERIFY(f);
+        if (damage == QLatin1String("lost"))
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("Dorsal = 11"));
+        else if (damage == QLatin1String("leads"))
+            testsupport::desviarEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("Dorsal = 11"), QStringLiteral("Dorsal = 12"));
+        GimModel *m = ctl(f).DtGim();
+        QVERIFY(fila(*f, 11) >= 0);
+        QCOMPARE(m->filaClauGim(clau), fila(*f, 11));
+        QCOMPARE(m->dorsal(m->filaClauGim(clau)), 11);
+    }
+
     // A list row acts on the participant it shows, found by her key. When the key index lost her
     // entry after the file was opened, she is not taken for a participant another computer deleted
     // or withdrew: each change (a mark, her name, bib, club, registry card, a deletion, a
