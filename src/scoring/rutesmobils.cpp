@@ -199,9 +199,9 @@ struct NotaPresa {
 // entry leads to another note, would take a record for one never taken, sent by the routes in force
 // rather than the way it went, or for another record. So each note found is read again by its row,
 // through no index, as the record's own; and a record of a named service whose notes the search
-// finds none of is looked for again by the whole of its key (the key's own index, one look, where
-// the search goes by the bib and apparatus): a note found so is the damaged file (3049), and the
-// pass fails as one. (The table read whole for every new record would cost a pass of many records
+// finds none of (its own, or the other addresses') is looked for again by the whole of its key (the
+// key's own index, one look per address, where the search goes by the bib and apparatus): a note
+// found so is the damaged file (3049), and the pass fails as one. (The table read whole for every new record would cost a pass of many records
 // the square of them; a caller naming no service, whose key has no whole, is not looked for again.)
 QVector<NotaPresa> notesDelRegistre(store::Database &db, const QString &condicio, const QVariantList &clau)
 {
@@ -217,15 +217,31 @@ QVector<NotaPresa> notesDelRegistre(store::Database &db, const QString &condicio
             throw store::jetError(store::jet::Damaged, db.path());
         out << NotaPresa{p.value(0).toLongLong(), p.value(1).toInt() != 0, p.value(2), p.value(3)};
     }
-    if (out.isEmpty() && condicio == CondicioRegistre && !clau.value(1).toString().isEmpty()) {
-        const QString perClau = QStringLiteral("Competicio = ? and Servei = ? and Id = ? and Num = ? and Aparell = ? and "
-                                               "Funcio = ? and Valor in (?, ?)");
-        const QVariantList valors = QVariantList{clau.value(0)} + clau.mid(2);
+    if (!out.isEmpty() || clau.value(1).toString().isEmpty())
+        return out;
+    const QString perClau = QStringLiteral("Competicio = ? and Servei = ? and Id = ? and Num = ? and Aparell = ? and "
+                                           "Funcio = ? and Valor in (?, ?)");
+    const auto perLaClau = [&](const QVariant &servei) {
+        const QVariantList valors = QVariantList{clau.value(0), servei} + clau.mid(3);
         for (const QVariantList &f : db.rows(QStringLiteral("Select rowid from NotesMobilsPreses where ") + perClau, valors))
             if (db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses not indexed where rowid = ? and ") + perClau,
                           QVariantList{f.value(0)} + valors)
                     .toInt() > 0)
                 throw store::jetError(store::jet::Damaged, db.path());
+    };
+    if (condicio == CondicioRegistre) {
+        perLaClau(clau.value(1));
+        return out;
+    }
+    // Another address's note is looked for again under each other address the competition's
+    // notes name (an earlier version's, empty, among them), each found by the key's index in a
+    // look or two: the addresses in their order, then the whole key under each.
+    QVariant altra = db.scalar(QStringLiteral("Select min(Servei) from NotesMobilsPreses where Competicio = ?"), {clau.value(0)});
+    while (altra.typeId() == QMetaType::QString) {
+        if (altra.toString() != clau.value(1).toString())
+            perLaClau(altra);
+        altra = db.scalar(QStringLiteral("Select min(Servei) from NotesMobilsPreses where Competicio = ? and Servei > ?"),
+                          {clau.value(0), altra});
     }
     return out;
 }
@@ -441,10 +457,19 @@ int registresMobilsPresos(store::Database &db, const QString &competicio, const 
         return 0;
     db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"));
     QVariantList valors{competicio, num, aparell};
-    const QString delServei = condicioServei(db, servei, true, valors);
-    return db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses where Competicio = ? and Num = ? and Aparell = ?") + delServei,
-                     valors)
-        .toInt();
+    const QString condicio = QStringLiteral("Competicio = ? and Num = ? and Aparell = ?") + condicioServei(db, servei, true, valors);
+    // Counted through an index: the notes it found must be those the table holds, else one that
+    // lost entries since the file was opened would let records beyond the cap in. One reading.
+    std::optional<store::Transaction> lectura;
+    if (!db.inTransaction())
+        lectura.emplace(db, false);
+    QList<qint64> trobades;
+    for (const QVariantList &r : db.rows(QStringLiteral("Select rowid from NotesMobilsPreses where ") + condicio, valors))
+        trobades << r.value(0).toLongLong();
+    store::confirmarFiles(db, QStringLiteral("NotesMobilsPreses"), condicio, valors, trobades);
+    if (lectura)
+        lectura->commit();
+    return int(trobades.size());
 }
 
 ClausPreses clausRegistresMobilsPresos(store::Database &db, const QString &competicio, const QString &servei, qint64 num, int aparell)
@@ -456,12 +481,22 @@ ClausPreses clausRegistresMobilsPresos(store::Database &db, const QString &compe
     // read here, would go through every record of the competition.
     db.execute(QStringLiteral("Create index if not exists NotesMobilsPresesNum on NotesMobilsPreses (Competicio, Num, Aparell)"));
     QVariantList valors{competicio, num, aparell};
-    const QString delServei = condicioServei(db, servei, false, valors);
-    for (const QVariantList &r : db.rows(QStringLiteral("Select Id, Funcio, Valor from NotesMobilsPreses indexed by "
-                                                        "NotesMobilsPresesNum where Competicio = ? and Num = ? and Aparell = ?") +
-                                             delServei,
-                                         valors))
+    const QString condicio = QStringLiteral("Competicio = ? and Num = ? and Aparell = ?") + condicioServei(db, servei, false, valors);
+    // The notes it found must be those the table holds: an entry lost, or leading to another
+    // exercise's note, would take a record taken before for one beyond the cap. One reading.
+    std::optional<store::Transaction> lectura;
+    if (!db.inTransaction())
+        lectura.emplace(db, false);
+    QList<qint64> trobades;
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Id, Funcio, Valor, rowid from NotesMobilsPreses indexed by "
+                                                        "NotesMobilsPresesNum where ") + condicio,
+                                         valors)) {
         out.insert(ClauPresa{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString()});
+        trobades << r.value(3).toLongLong();
+    }
+    store::confirmarFiles(db, QStringLiteral("NotesMobilsPreses"), condicio, valors, trobades);
+    if (lectura)
+        lectura->commit();
     return out;
 }
 
@@ -513,6 +548,21 @@ void oblidarRutesSenseUs(store::Database &db)
                               "d.Exportacio is null and d.Id > RutesMobils.Id))"));
 }
 
+// The entries of the index `index` of `taula` for the rows `condicio` selects are the table's own:
+// each leads to its row and holds the values (`columnes`, the index's) the row holds. A write whose
+// statements find rows through the index (their conditions, their EXISTS) then finds those the
+// table holds; an index that lost an entry after the file was opened, or leads one to another row,
+// is the damaged file (3049) rather than a row passed over or another taken for it.
+void confirmarIndex(store::Database &db, const QString &taula, const QString &index, const QString &columnes,
+                    const QString &condicio, const QVariantList &valors)
+{
+    const auto llegir = [&](const QString &font) {
+        return db.rows(QStringLiteral("Select rowid, %1 from [%2] %3 where %4 order by rowid").arg(columnes, taula, font, condicio), valors);
+    };
+    if (llegir(QStringLiteral("indexed by [%1]").arg(index)) != llegir(QStringLiteral("not indexed")))
+        throw store::jetError(store::jet::Damaged, db.path());
+}
+
 // Whether the route v leads to the participant of the route RutesMobils (the row being written).
 const QString MateixParticipant =
     QStringLiteral("((RutesMobils.IdGim is not null and v.IdGim = RutesMobils.IdGim) or (RutesMobils.IdGim is null and "
@@ -525,6 +575,12 @@ void confirmarRutesExportades(store::Database &db, const QString &competicio, co
     store::Transaction tx(db);
     crearTaulesRutes(db);
     const QString canonic = serveiCanonic(servei);
+    // The statements below find the competition's routes by their bib and apparatus, and the notes
+    // naming a route by it, through those indexes: they must hold the tables' own entries.
+    confirmarIndex(db, TaulaRutes, QStringLiteral("RutesMobilsNum"), QStringLiteral("Competicio, Num, Aparell"),
+                   QStringLiteral("Competicio = ?"), {competicio});
+    confirmarIndex(db, QStringLiteral("NotesMobilsPreses"), QStringLiteral("NotesMobilsPresesRuta"), QStringLiteral("Ruta"),
+                   QStringLiteral("Ruta is not null"), {});
     // A route in force the export sends again to the participant it follows, whose bib this
     // service's phones knew for another (the list it was last given, before another service's
     // exports changed it): a record not taken yet may have been given under that list. In doubt.

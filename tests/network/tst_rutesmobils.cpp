@@ -1207,6 +1207,226 @@ private slots:
         QCOMPARE(caixesPerEtiqueta(db), caixes);
         QCOMPARE(error, int(store::jet::Damaged));
     }
+
+    // A pass over a file whose index `index` of the notes was damaged after the file was opened (`damage`: its
+    // entries of the notes `de` lost, or led to the note `a`): it goes as the same pass over the
+    // sound file (a copy taken before) goes, every note and box as that one leaves them, or fails as
+    // the damaged file (3049) leaving them as they were.
+    void passaSobreIndexMalmes(const QString &fitxer, const QString &competicio, const QString &text, const QString &servei,
+                               const QString &damage, const QString &de, const QString &a,
+                               const QString &index = QStringLiteral("NotesMobilsPresesNum"))
+    {
+        const auto estat = [&](const QString &f, QVector<network::ResultatNota> *r, int *error) {
+            store::Database db = store::Database::open(f);
+            if (r) {
+                try {
+                    prendreNomenant(db, competicio, text, servei, r);
+                } catch (const store::StoreError &e) {
+                    *error = e.number();
+                }
+            }
+            QStringList out;
+            for (const QVariantList &n : db.rows(QStringLiteral("Select rowid, * from NotesMobilsPreses not indexed order by rowid"))) {
+                QStringList camps;
+                for (const QVariant &v : n)
+                    camps << v.toString();
+                out << camps.join(QLatin1Char('|'));
+            }
+            return out + caixesPerEtiqueta(db);
+        };
+        const QStringList abans = estat(fitxer, nullptr, nullptr);
+        const QString sa = fitxer + QStringLiteral(".sa");
+        QFile::remove(sa);
+        QVERIFY(QFile::copy(fitxer, sa));
+        QVector<network::ResultatNota> rSa, r;
+        int errorSa = 0, error = 0;
+        const QStringList despresSa = estat(sa, &rSa, &errorSa);
+        QCOMPARE(errorSa, 0);
+        if (damage == QLatin1String("lost"))
+            testsupport::treureEntradesIndex(fitxer, index, de);
+        else if (damage == QLatin1String("leads"))
+            testsupport::desviarEntradesIndex(fitxer, index, de, a);
+        const QStringList despres = estat(fitxer, &r, &error);
+        if (error != 0) {
+            QCOMPARE(error, int(store::jet::Damaged));
+            QCOMPARE(despres, abans);
+            return;
+        }
+        QCOMPARE(despres, despresSa);
+        QCOMPARE(r, rSa);
+    }
+
+    // The cap of records per bib and apparatus counts a service's notes through the index of the bib
+    // and apparatus, and tells the records taken before by their keys read through it. That index
+    // losing a note's entry after the file was opened, or leading it to another exercise's note,
+    // never lets a record beyond the cap in (on the box) nor takes a record taken before for one
+    // beyond it.
+    void topallAmbLIndexMalmes_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("index");
+        const QString num = QStringLiteral("NotesMobilsPresesNum");
+        const QString clau = QStringLiteral("sqlite_autoindex_NotesMobilsPreses_1");
+        QTest::newRow("sound") << QString() << num;
+        QTest::newRow("an entry lost") << "lost" << num;
+        QTest::newRow("an entry leading to another exercise's note") << "leads" << num;
+        QTest::newRow("key index lost an entry") << "lost" << clau;
+        QTest::newRow("key index leads an entry to another exercise's note") << "leads" << clau;
+    }
+    void topallAmbLIndexMalmes()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, index);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("topallindex%1.mdb").arg(++n));
+        const QString competicio = QStringLiteral("78");
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        {
+            store::Database db = competicioEtiquetada(fitxer);
+            exportarA(db, competicio, urlA);
+            QString text;
+            for (int i = 1; i <= network::RegistresPerExercici; ++i)
+                text += QStringLiteral("%1\t12\t1\tD1\t%2\t0|").arg(i).arg(QString::number(1 + i / 100.0, 'f', 2));
+            text += QStringLiteral("1000\t13\t1\tD1\t4.4\t0|");
+            QCOMPARE(prendreNomenant(db, competicio, text, urlA), QStringList());
+        }
+        // Record 50 sent again, and a record 101 beyond the cap: over the sound file the first is
+        // taken as before, the second left out.
+        passaSobreIndexMalmes(fitxer, competicio, QStringLiteral("50\t12\t1\tD1\t1.50\t0|101\t12\t1\tD1\t9.9\t0|"), urlA, damage,
+                              QStringLiteral("Id = 50"), QStringLiteral("Id = 1000"), index);
+        if (damage.isEmpty()) {
+            store::Database db = store::Database::open(fitxer);
+            QVector<network::ResultatNota> r;
+            prendreNomenant(db, competicio, QStringLiteral("50\t12\t1\tD1\t1.50\t0|101\t12\t1\tD1\t9.9\t0|"), urlA, &r);
+            QCOMPARE(r.size(), 2);
+            QVERIFY(r.at(0) != network::ResultatNota::Sobrera);
+            QCOMPARE(r.at(1), network::ResultatNota::Sobrera);
+        }
+    }
+
+    // A record another service address took (its note under A) comes again from service B: the note
+    // is found among the other addresses' through the index of the bib and apparatus. That index
+    // losing the note's entry after the file was opened never takes the record for one never
+    // taken (a second note under B).
+    void notaDUnaAltraAdrecaAmbLIndexMalmes_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("sound") << QString();
+        QTest::newRow("an entry lost") << "lost";
+    }
+    void notaDUnaAltraAdrecaAmbLIndexMalmes()
+    {
+        QFETCH(QString, damage);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("altraadrecaindex%1.mdb").arg(++n));
+        const QString competicio = QStringLiteral("78");
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        const QString registre1 = QStringLiteral("1\t10\t1\tD1\t7.5\t0|");
+        {
+            store::Database db = competicioEtiquetada(fitxer);
+            exportarA(db, competicio, urlA);
+            QCOMPARE(prendreNomenant(db, competicio, registre1, urlA), QStringList());
+            QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses not indexed")).toInt(), 1);
+        }
+        passaSobreIndexMalmes(fitxer, competicio, registre1, urlB, damage, QStringLiteral("Id = 1"), QString());
+        if (damage.isEmpty()) {
+            store::Database db = store::Database::open(fitxer);
+            QCOMPARE(db.scalar(QStringLiteral("Select count(*) from NotesMobilsPreses not indexed")).toInt(), 1);
+        }
+    }
+
+    // The confirmation of an export finds, for each route it sent, the routes in force of its bib and
+    // apparatus (and of the bib's other apparatus, and the list a service was last given) through
+    // the index of the bib and apparatus. That index losing a route's entry after the file was
+    // opened, or leading it to another bib's route, never leaves two routes in force for one bib
+    // and apparatus, a doubt unnoted, or another bib's route changed: the confirmation goes as over
+    // the sound file (a copy taken before), or fails as the damaged file (3049) changing nothing.
+    void confirmacioAmbLIndexMalmes_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("de");
+        QTest::newRow("sound") << QString() << QString();
+        QTest::newRow("route in force lost") << "lost" << "Num = 10 and Aparell = 1 and Vigent <> 0";
+        QTest::newRow("export's route lost") << "lost" << "Num = 10 and Aparell = 1 and Exportacio is not null";
+        QTest::newRow("route of an unchanged bib lost") << "lost" << "Num = 12 and Aparell = 1 and Vigent <> 0";
+        QTest::newRow("route in force leads to another bib's") << "leads" << "Num = 10 and Aparell = 1 and Vigent <> 0";
+        QTest::newRow("export's route leads to another bib's") << "leads" << "Num = 10 and Aparell = 1 and Exportacio is not null";
+        QTest::newRow("routes in force of two bibs crossed") << "crossed" << "Num in (10, 11) and Aparell = 1 and Vigent <> 0";
+        // The route a record was taken by is kept while a note names it, found through the notes'
+        // index of their routes.
+        QTest::newRow("taken record's note lost from its route's index") << "note lost" << "Id = 1";
+    }
+    void confirmacioAmbLIndexMalmes()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, de);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("confirmacioindex%1.mdb").arg(++n));
+        const QString competicio = QStringLiteral("78");
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        QString marca;
+        {
+            store::Database db = competicioEtiquetada(fitxer);
+            exportarA(db, competicio, urlA);
+            QCOMPARE(prendreNomenant(db, competicio, QStringLiteral("1\t10\t1\tD1\t7.5\t0|"), urlA), QStringList());
+            intercanviar10i11(db);
+            // The export is read and its routes noted; its answer comes after the damage.
+            const network::ServeiWebOpcions servei{QStringLiteral("127.0.0.1:9"), {}};
+            const network::PeticioParticipants p = network::construirPeticioParticipants(db, opcionsExportacio(competicio), 0, servei);
+            marca = scoring::prepararRutesExportades(db, competicio, p.exercicis);
+        }
+        const auto rutes = [&](const QString &f, bool confirmar, int *error) {
+            store::Database db = store::Database::open(f);
+            if (confirmar) {
+                try {
+                    scoring::confirmarRutesExportades(db, competicio, marca, urlA);
+                } catch (const store::StoreError &e) {
+                    *error = e.number();
+                }
+            }
+            QStringList out;
+            for (const QVariantList &r : db.rows(QStringLiteral("Select * from RutesMobils not indexed order by Id"))) {
+                QStringList camps;
+                for (const QVariant &v : r)
+                    camps << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                out << camps.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        const QStringList abans = rutes(fitxer, false, nullptr);
+        const QString sa = fitxer + QStringLiteral(".sa");
+        QFile::remove(sa);
+        QVERIFY(QFile::copy(fitxer, sa));
+        int errorSa = 0, error = 0;
+        const QStringList despresSa = rutes(sa, true, &errorSa);
+        QCOMPARE(errorSa, 0);
+        QVERIFY(despresSa != abans);
+        if (damage == QLatin1String("crossed")) {
+            QList<qint64> ids;
+            {
+                store::Database db = store::Database::open(fitxer);
+                for (const QVariantList &r : db.rows(QStringLiteral("Select Id from RutesMobils where ") + de))
+                    ids << r.value(0).toLongLong();
+            }
+            QCOMPARE(ids.size(), 2);
+            testsupport::creuarEntradesIndex(fitxer, QStringLiteral("RutesMobilsNum"), ids.at(0), ids.at(1));
+        } else if (damage == QLatin1String("note lost")) {
+            testsupport::treureEntradesIndex(fitxer, QStringLiteral("NotesMobilsPresesRuta"), de);
+        } else if (damage == QLatin1String("lost")) {
+            testsupport::treureEntradesIndex(fitxer, QStringLiteral("RutesMobilsNum"), de);
+        } else if (damage == QLatin1String("leads")) {
+            QString a = de;
+            testsupport::desviarEntradesIndex(fitxer, QStringLiteral("RutesMobilsNum"), de, a.replace(QStringLiteral("Num = 10"), QStringLiteral("Num = 11")));
+        }
+        const QStringList despres = rutes(fitxer, true, &error);
+        if (error != 0) {
+            QCOMPARE(error, int(store::jet::Damaged));
+            QCOMPARE(despres, abans);
+            return;
+        }
+        QCOMPARE(despres, despresSa);
+    }
 };
 
 TORVEL_TEST_CLASS(TstRutesMobils)
