@@ -33,6 +33,7 @@
 #include "ranking/criteri.h"
 #include "ranking/ui/form9.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 #include "store/taulesprograma.h"
 #include "support/fixture.h"
 #include "support/savefaults.h"
@@ -1117,6 +1118,78 @@ private slots:
         QCOMPARE(despres.filter(QStringLiteral("correction on ")).contains(QStringLiteral("correction on ") + (dorsal.isEmpty() ? QStringLiteral("11") : dorsal)),
                  !dorsal.isEmpty());
         QVERIFY(despres.contains(QStringLiteral("route 11 to ") + dorsal));
+    }
+
+    // A renumbering moves every participant's rows of the order with her, and leaves the bib of rows
+    // without a participant (bib 14's, she deleted) to them. The order's bib index damaged after the
+    // file was opened (two participants' entries crossed, the bib 14 rows' entries lost or led to a
+    // participant's row) gives the renumbering of the sound file (a copy taken before), or refuses
+    // it as the damaged file, changing nothing: never rows moved to another participant's bib or
+    // taken into hers.
+    void renumberingOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("sound") << QString();
+        QTest::newRow("two participants' entries crossed") << "crossed";
+        QTest::newRow("entries of the rows without participant lost") << "orphans lost";
+        QTest::newRow("entry of a row without participant leads to a participant's") << "orphan leads";
+    }
+    void renumberingOverADamagedIndex()
+    {
+        QFETCH(QString, damage);
+        const QString path = competicio();
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("delete from gim where Dorsal = 14"));
+        }
+        const QString rot = QStringLiteral("sqlite_autoindex_Rot_1");
+        const QString primer = QStringLiteral("Aparell = (select min(Aparell) from Rot where Num = %1)");
+        const auto files = [&](const QString &p) {
+            store::Database db = store::Database::open(p);
+            QStringList t;
+            for (const QVariantList &r : db.rows(QStringLiteral("select Num, Nom, Aparell from Rot not indexed order by Num, Aparell")))
+                t << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+            for (const QVariantList &r : db.rows(QStringLiteral("select Dorsal, Cognoms from gim not indexed order by Dorsal")))
+                t << QStringLiteral("gim %1 %2").arg(r.value(0).toString(), r.value(1).toString());
+            return t;
+        };
+        const QStringList abans = files(path);
+        const QString sa = path + QStringLiteral(".sa");
+        QFile::remove(sa);
+        QVERIFY(QFile::copy(path, sa));
+        {
+            store::Database db = store::Database::open(sa);
+            llista::renumerar(db, QStringLiteral("Cognoms desc"));
+        }
+        const QStringList despresSa = files(sa);
+        QVERIFY(despresSa != abans);
+        if (damage == QLatin1String("crossed")) {
+            store::Database db = store::Database::open(path);
+            const qint64 a = db.scalar(QStringLiteral("select rowid from Rot where Num = 11 and ") + primer.arg(11)).toLongLong();
+            const qint64 b = db.scalar(QStringLiteral("select rowid from Rot where Num = 12 and ") + primer.arg(12)).toLongLong();
+            db.close();
+            testsupport::creuarEntradesIndex(path, rot, a, b);
+        } else if (damage == QLatin1String("orphans lost")) {
+            testsupport::treureEntradesIndex(path, rot, QStringLiteral("Num = 14"));
+        } else if (damage == QLatin1String("orphan leads")) {
+            testsupport::desviarEntradesIndex(path, rot, QStringLiteral("Num = 14 and ") + primer.arg(14),
+                                              QStringLiteral("Num = 13 and ") + primer.arg(13));
+        }
+        int error = 0;
+        {
+            store::Database db = store::Database::open(path);
+            try {
+                llista::renumerar(db, QStringLiteral("Cognoms desc"));
+            } catch (const store::StoreError &e) {
+                error = e.number();
+            }
+        }
+        if (error != 0) {
+            QCOMPARE(error, int(store::jet::Damaged));
+            QCOMPARE(files(path), abans);
+            return;
+        }
+        QCOMPARE(files(path), despresSa);
     }
 
     // The list finds a participant's row by her key (the row it stands on, after another computer's
