@@ -246,17 +246,41 @@ QVector<NotaPresa> notesDelRegistre(store::Database &db, const QString &condicio
     return out;
 }
 
-// The way of a record not taken yet, by the routes in force; *qui: the participant it leads to
-// (participantDeLaRuta; null when she cannot be told).
-RutaMobil rutaEnVigor(store::Database &db, const QString &competicio, const RegistreMobil &r, RutaMobil out, QVariant *qui)
+// The routes of a bib of the phones' list (Id, IdGim, Dorsal, Aparell, DubteFins, Vigent, Servei,
+// Exportacio), by apparatus and Id. They are found through the index of the bib and apparatus, and must be the
+// ones the table holds: an index that lost a route's entry after the file was opened, or leads it
+// to another bib's route, would send a record by the bib as it is held now, or by another's route.
+// Such an index is the damaged file (3049).
+QList<QVariantList> rutesDelDorsal(store::Database &db, const QString &competicio, qint64 num)
+{
+    const QString condicio = QStringLiteral("Competicio = ? and Num = ?");
+    std::optional<store::Transaction> lectura;
+    if (!db.inTransaction())
+        lectura.emplace(db, false);
+    const QList<QVariantList> rutes =
+        db.rows(QStringLiteral("Select Id, IdGim, Dorsal, Aparell, DubteFins, Vigent, Servei, Exportacio from RutesMobils where ") +
+                    condicio + QStringLiteral(" order by Aparell, Id"),
+                {competicio, num});
+    QList<qint64> trobades;
+    for (const QVariantList &ruta : rutes)
+        trobades << ruta.value(0).toLongLong();
+    store::confirmarFiles(db, TaulaRutes, condicio, {competicio, num}, trobades);
+    if (lectura)
+        lectura->commit();
+    return rutes;
+}
+
+// The way of a record not taken yet, by the routes in force among `delDorsal` (rutesDelDorsal());
+// *qui: the participant it leads to (participantDeLaRuta; null when she cannot be told).
+RutaMobil rutaEnVigor(store::Database &db, const QList<QVariantList> &delDorsal, const RegistreMobil &r, RutaMobil out, QVariant *qui)
 {
     // The route in force for the bib on the apparatus. Without one, a bib of the phones' list means
     // one participant on every apparatus: the one its routes on the other apparatus follow; when they
     // lead to different ones, she cannot be told. A route in doubt leads nowhere while it is.
-    const QList<QVariantList> rutes =
-        db.rows(QStringLiteral("Select Id, IdGim, Dorsal, Aparell, DubteFins from RutesMobils where Competicio = ? "
-                               "and Num = ? and Vigent <> 0"),
-                {competicio, r.num});
+    QList<QVariantList> rutes;
+    for (const QVariantList &ruta : delDorsal)
+        if (ruta.value(5).toLongLong() != 0)
+            rutes << ruta;
     // Whatever the doubt holds, and whenever the record comes: it may have been given under the
     // earlier list until a window ends the doubt.
     const auto enDubte = [](const QVariantList &ruta) { return !ruta.value(4).isNull(); };
@@ -321,17 +345,22 @@ RutaMobil rutaRegistreMobil(store::Database &db, const QString &competicio, cons
         return out;
     const QVariantList clau = clauRegistre(competicio, servei, r);
     QVariant qui;
-    const RutaMobil enVigor = rutaEnVigor(db, competicio, r, out, &qui);
-    // The list this address was last given: when the route in force (another address's export
-    // made it since) leads its bib to another participant, this address's phones may hold that
-    // list still, or be the other address's service: a record of that bib cannot be told.
+    const QList<QVariantList> delDorsal = rutesDelDorsal(db, competicio, r.num);
+    const RutaMobil enVigor = rutaEnVigor(db, delDorsal, r, out, &qui);
+    // The list this address was last given (its export's latest route of the bib and apparatus):
+    // when the route in force (another address's export made it since) leads its bib to another
+    // participant, this address's phones may hold that list still, or be the other address's
+    // service: a record of that bib cannot be told.
     bool altraLlista = false;
-    if (const QString s = clau.value(1).toString(); !s.isEmpty())
-        for (const QVariantList &l : db.rows(QStringLiteral("Select IdGim, Dorsal from RutesMobils where Competicio = ? and "
-                                                            "Num = ? and Aparell = ? and Servei = ? and Exportacio is null "
-                                                            "order by Id desc limit 1"),
-                                             {competicio, r.num, r.aparell, s}))
-            altraLlista = participantDeLaRuta(l.value(0), l.value(1)) != qui;
+    if (const QString s = clau.value(1).toString(); !s.isEmpty()) {
+        const QVariantList *darrera = nullptr;
+        for (const QVariantList &l : delDorsal)
+            if (l.value(3).toLongLong() == r.aparell && l.value(6).typeId() == QMetaType::QString && l.value(6).toString() == s &&
+                l.value(7).isNull())
+                darrera = &l;
+        if (darrera)
+            altraLlista = participantDeLaRuta(darrera->value(1), darrera->value(2)) != qui;
+    }
     // A mark that cannot be told: left out, named once with its value, stored on nobody.
     const auto noEsPotDir = [&out](bool presa, bool dita) {
         out.tipus = RutaMobil::Perduda;

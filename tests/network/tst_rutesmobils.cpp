@@ -1256,6 +1256,59 @@ private slots:
         QCOMPARE(r, rSa);
     }
 
+    // A record not taken yet goes by the route in force of its bib and apparatus, found through the
+    // routes' index of bib and apparatus: after the export the bibs of tag0 and tag1 were swapped, so
+    // bib 10's record is tag0's, who holds bib 11 now. That index losing the route's entry after the
+    // file was opened, or leading it to another bib's route, never sends the record to the gymnast
+    // holding bib 10 now, nor to another's: the pass goes as over the sound file, or fails as the
+    // damaged file (3049).
+    // (With the list then exported to service B, bib 10's route in force leads to tag1; service A
+    // was last given the list where bib 10 is tag0, which A's phones may hold still: A's record of
+    // bib 10 cannot be told. That list's route lost from the index never sends it by B's.)
+    void rutaEnVigorAmbLIndexMalmes_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("llistaB");
+        QTest::addColumn<QString>("de");
+        const QString vigent = QStringLiteral("Num = 10 and Aparell = 1 and Vigent <> 0");
+        QTest::newRow("sound") << QString() << false << vigent;
+        QTest::newRow("route in force lost") << "lost" << false << vigent;
+        QTest::newRow("route in force leads to another bib's") << "leads" << false << vigent;
+        QTest::newRow("list to B, sound") << QString() << true << QString();
+        QTest::newRow("list to B, A's last list lost") << "lost" << true << "Num = 10 and Aparell = 1 and Vigent = 0";
+    }
+    void rutaEnVigorAmbLIndexMalmes()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, llistaB);
+        QFETCH(QString, de);
+        static int n = 0;
+        const QString fitxer = env->path(QStringLiteral("rutaenvigorindex%1.mdb").arg(++n));
+        const QString competicio = QStringLiteral("78");
+        const QString urlA = network::urlServeiWeb(QStringLiteral("127.0.0.1:9"));
+        const QString urlB = network::urlServeiWeb(QStringLiteral("10.0.0.7:9"));
+        {
+            store::Database db = competicioEtiquetada(fitxer);
+            exportarA(db, competicio, urlA);
+            intercanviar10i11(db);
+            if (llistaB) {
+                exportarA(db, competicio, urlB);
+                acabarDubtes(db, competicio, urlB);
+            }
+        }
+        passaSobreIndexMalmes(fitxer, competicio, QStringLiteral("1\t10\t1\tD1\t7.5\t0|"), urlA, damage, de,
+                              QStringLiteral("Num = 12 and Aparell = 1 and Vigent <> 0"), QStringLiteral("RutesMobilsNum"));
+        if (llistaB && damage.isEmpty()) {
+            store::Database db = store::Database::open(fitxer);
+            QCOMPARE(prendreNomenant(db, competicio, QStringLiteral("2\t10\t1\tD1\t7.6\t0|"), urlA),
+                     QStringList{QStringLiteral("10 1 D1 7.6")});
+        } else if (damage.isEmpty()) {
+            store::Database db = store::Database::open(fitxer);
+            prendreNomenant(db, competicio, QStringLiteral("1\t10\t1\tD1\t7.5\t0|"), urlA);
+            QCOMPARE(caixaDeEtiqueta(db, QStringLiteral("D1"), QStringLiteral("tag0"), 1), common::ComprovarNota(QStringLiteral("7.5")).text);
+        }
+    }
+
     // The cap of records per bib and apparatus counts a service's notes through the index of the bib
     // and apparatus, and tells the records taken before by their keys read through it. That index
     // losing a note's entry after the file was opened, or leading it to another exercise's note,
