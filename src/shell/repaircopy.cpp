@@ -2507,6 +2507,47 @@ public:
         }
         return out;
     }
+    // The children the inner pages of the table's tree at page arrel no longer name (fillsPerduts),
+    // by the levels of the trees that hung there (1: leaves); none from an inner page whose count of
+    // cells could not be its own (how many it lost unknown).
+    std::map<int, int> fillsPerdutsPerNivell(qint64 arrel)
+    {
+        std::map<int, int> out;
+        sqlite3_int64 size = 0;
+        const unsigned char *b = m_db ? sqlite3_serialize(m_db, "main", &size, SQLITE_SERIALIZE_NOCOPY) : nullptr;
+        if (!b || size < 100)
+            return out;
+        const qint64 mida = (b[16] << 8 | b[17]) == 1 ? 65536 : (b[16] << 8 | b[17]);
+        if (mida < 512)
+            return out;
+        const qint64 pagines = size / mida;
+        const auto u32 = [b](qint64 at) { return (qint64(b[at]) << 24) | (qint64(b[at + 1]) << 16) | (qint64(b[at + 2]) << 8) | qint64(b[at + 3]); };
+        QVector<std::pair<qint64, int>> pendents{{arrel, nivells(arrel)}};
+        QSet<qint64> vistes;
+        while (!pendents.isEmpty()) {
+            const auto [q, n] = pendents.takeLast();
+            if (n < 2 || q <= 1 || q > pagines || vistes.contains(q))
+                continue;
+            vistes.insert(q);
+            const qint64 o = (q - 1) * mida;
+            if (b[o] != 0x05)
+                continue;
+            const int perduts = fillsPerduts(q);
+            if (perduts < 0)
+                continue;
+            out[n - 1] += perduts;
+            const auto fill = [&](qint64 f) {
+                if (f > 1 && f <= pagines && b[(f - 1) * mida] == 0x05)
+                    pendents.append({f, n - 1});
+            };
+            fill(u32(o + 8));
+            const int cel = b[o + 3] << 8 | b[o + 4];
+            for (int i = 0; i < cel; ++i)
+                if (const qint64 at = qint64(b[o + 12 + 2 * i]) << 8 | b[o + 13 + 2 * i]; at >= 12 + 2 * cel && at + 4 <= mida)
+                    fill(u32(o + at));
+        }
+        return out;
+    }
     // The trees of tables that no row of the schema names as its own (and that were not found to
     // be the list of the last keys given, nor given to a table added to the file as its own).
     QVector<qint64> arbresOrfes() const
@@ -6243,6 +6284,26 @@ bool entradesSenseDefinicio(sqlite3 *src, const QByteArray &llegits)
 QStringList columnesIndex(sqlite3 *src, const QString &idx, bool key);
 QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QStringList &cols, const QStringList &clau, const QStringList &textos,
                            QVector<qint64> *dubtosos = nullptr);
+std::map<int, int> fillsPerdutsPerAlcada(const LecturaPerArrel &lectura, qint64 arrel, QSet<int> *senseComptar);
+
+// The shape of table nom of src without rowid, as partsOrfes reads it: its columns, its key's and
+// those of text affinity (as the engine gives a declared type its affinity). False where it has no key.
+bool formaSenseRowid(sqlite3 *src, const QString &nom, QStringList *cols, QStringList *clau, QStringList *textos)
+{
+    const QString pk = indexClauPrimaria(src, nom);
+    *clau = pk.isEmpty() ? QStringList() : columnesIndex(src, pk, true);
+    if (clau->isEmpty())
+        return false;
+    Statement c(src, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1)"), nom);
+    while (c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW) {
+        const QString tipusCol = text(c.stmt, 1);
+        *cols << text(c.stmt, 0);
+        if (!tipusCol.contains(QLatin1String("INT"))
+            && (tipusCol.contains(QLatin1String("CHAR")) || tipusCol.contains(QLatin1String("CLOB")) || tipusCol.contains(QLatin1String("TEXT"))))
+            *textos << text(c.stmt, 0);
+    }
+    return true;
+}
 
 // The tables without rowid of src whose root page no longer reads as a tree's (its depth, and the
 // pointers it held, unknown) under which the tree of the index kind at page p may hang (partsOrfes),
@@ -6257,20 +6318,9 @@ QStringList senseRowidSenseArrelDeForma(sqlite3 *src, LecturaPerArrel &lectura, 
         const int tipus = lectura.tipusPagina(sqlite3_column_int64(q.stmt, 2));
         if (tipus == 0x02 || tipus == 0x0a || !senseRowid(src, nom, text(q.stmt, 1)))
             continue;
-        const QString pk = indexClauPrimaria(src, nom);
-        const QStringList clau = pk.isEmpty() ? QStringList() : columnesIndex(src, pk, true);
-        if (clau.isEmpty())
+        QStringList cols, clau, textos;
+        if (!formaSenseRowid(src, nom, &cols, &clau, &textos))
             continue;
-        // The columns of text affinity, as the engine gives a declared type its affinity.
-        QStringList cols, textos;
-        Statement c(src, QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?1)"), nom);
-        while (c.stmt && sqlite3_step(c.stmt) == SQLITE_ROW) {
-            const QString tipusCol = text(c.stmt, 1);
-            cols << text(c.stmt, 0);
-            if (!tipusCol.contains(QLatin1String("INT"))
-                && (tipusCol.contains(QLatin1String("CHAR")) || tipusCol.contains(QLatin1String("CLOB")) || tipusCol.contains(QLatin1String("TEXT"))))
-                textos << text(c.stmt, 0);
-        }
         // (Not where another tree of the index kind cannot be read whole: the tree may be its.)
         bool altres = false;
         Statement a(src, QStringLiteral("SELECT name, sql, type = 'index', rootpage FROM sqlite_master WHERE type IN ('table', 'index') "
@@ -6391,15 +6441,79 @@ void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperad
     }
 }
 
+// How many of the pages no tree, list or row names any longer that read as no page of a tree
+// (lectura's) may be pages that held no row lost untold, by what the trees left say (taules: what
+// the copy told so far):
+// - the inner page above trees of a table's rows (with rowid) that no page leads to any longer: it
+//   holds no row, only pointers, and names two children at least, so each depth at which two such
+//   trees or more are left, past those the pages of the trees the schema names lost at that depth
+//   (a root scrambled in half no longer names some of its children: those trees are its own), stands
+//   for one such page;
+// - a child the inner pages of a tree the schema names no longer name (their cells scrambled, their
+//   count of cells kept) that no tree left stands for: its rows are its table's, whose own line tells
+//   what it kept (an index's entries its table gives again). Every tree of its kind and depth no page
+//   leads to stands for one of those children, but one that the table's own index refused (its
+//   count fitting, the copy does not hold its rows: another table's, told by its page): a deleted
+//   table's page lost beside such a tree is its only where the tree lost more children than such
+//   trees are left. An inner page whose count of cells cannot be its own lost children uncounted:
+//   none is taken from it.
+// A page lost beyond that count may be any table's, and every one is told.
+qint64 fillsSensePagina(sqlite3 *src, LecturaPerArrel &lectura, const QVector<TaulaRecuperada> &taules)
+{
+    std::map<int, int> taulaPerNivell, perdutsPerNivell;
+    for (const qint64 p : lectura.arbresTaulaOrfes())
+        ++taulaPerNivell[lectura.nivells(p)];
+    std::map<int, QVector<qint64>> entradesPerAlcada;
+    for (const qint64 p : lectura.arbresEntradesOrfes())
+        entradesPerAlcada[lectura.alcada(p)] << p;
+    qint64 out = 0;
+    Statement q(src, QStringLiteral("SELECT name, type = 'table', sql, rootpage FROM sqlite_master WHERE type IN ('table', 'index') AND rootpage > 1"));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const qint64 arrel = sqlite3_column_int64(q.stmt, 3);
+        const int tipus = lectura.tipusPagina(arrel);
+        if (tipus == 0x05) {
+            for (const auto &[n, perduts] : lectura.fillsPerdutsPerNivell(arrel))
+                perdutsPerNivell[n] += perduts;
+            continue;
+        }
+        if (tipus != 0x02)
+            continue;
+        QSet<int> senseComptar;
+        const std::map<int, int> perduts = fillsPerdutsPerAlcada(lectura, arrel, &senseComptar);
+        // (The trees its count fitted that the table did not take: told by their page, their
+        // entries not in the copy.)
+        QSet<qint64> refusats;
+        const QString nom = text(q.stmt, 0);
+        QStringList cols, clau, textos;
+        if (sqlite3_column_int(q.stmt, 1) && senseRowid(src, nom, text(q.stmt, 2)) && formaSenseRowid(src, nom, &cols, &clau, &textos))
+            for (const qint64 p : partsOrfes(lectura, arrel, cols, clau, textos))
+                if (std::any_of(taules.cbegin(), taules.cend(), [&](const TaulaRecuperada &t) {
+                        return t.entrades && t.confosaAmb.isEmpty() && t.taula == QStringLiteral("#%1").arg(p);
+                    }))
+                    refusats.insert(p);
+        for (const auto &[a, n] : perduts) {
+            const auto orfes = entradesPerAlcada.find(a);
+            const qint64 hiSon = orfes == entradesPerAlcada.end()
+                                     ? 0
+                                     : std::count_if(orfes->second.cbegin(), orfes->second.cend(), [&](qint64 p) { return !refusats.contains(p); });
+            out += qMax<qint64>(0, n - hiSon);
+        }
+    }
+    for (const auto &[n, orfes] : taulaPerNivell) {
+        const int perduts = perdutsPerNivell.count(n) ? perdutsPerNivell.at(n) : 0;
+        out += n > 0 && orfes - perduts >= 2 ? 1 : 0;
+    }
+    for (const auto &[n, perduts] : perdutsPerNivell)
+        out += qMax(0, perduts - (taulaPerNivell.count(n) ? taulaPerNivell.at(n) : 0));
+    return out;
+}
+
 // The pages no tree, list or row names any longer that read as no page of a tree, not told yet
 // (dirEntradesSoltes tells them where trees of the index kind are left without a parent), each told
 // in *taules by its page: it may have held rows (of a table whose definition is gone, with rowid
 // or without, its one page or a page of its tree) or an index's entries, lost with it, uncounted.
-// Not where it may be the inner page above trees of a table's rows that no page leads to any
-// longer, which the copy holds or tells by their page: such a page holds no row, only pointers. An
-// inner page names two children at least: each depth at which two such trees or more are left
-// stands for one such page at most, and where more pages are unreadable than such depths, which of
-// them held rows cannot be told, and every one is told.
+// Not where each may be a page that held no row lost untold (fillsSensePagina): where more pages
+// are unreadable than those, which of them held rows cannot be told, and every one is told.
 void dirPaginesIllegibles(sqlite3 *src, QVector<TaulaRecuperada> *taules)
 {
     LecturaPerArrel lectura(src);
@@ -6413,21 +6527,8 @@ void dirPaginesIllegibles(sqlite3 *src, QVector<TaulaRecuperada> *taules)
                   pagines.end());
     if (pagines.isEmpty())
         return;
-    std::map<int, int> perAlcada;
-    for (const qint64 p : lectura.arbresTaulaOrfes())
-        ++perAlcada[lectura.nivells(p)];
-    const auto interiors = std::count_if(perAlcada.cbegin(), perAlcada.cend(), [](const auto &n) { return n.first > 0 && n.second >= 2; });
-    if (pagines.size() <= interiors)
+    if (pagines.size() <= fillsSensePagina(src, lectura, *taules))
         return;
-    // (Nor where a tree the schema names, of the index kind, lost children its root page no
-    // longer names: such a page may be one of them, whose rows its table's own line tells.)
-    Statement q(src, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type IN ('table', 'index') AND rootpage > 1"));
-    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
-        QVector<qint64> fills;
-        const qint64 arrel = sqlite3_column_int64(q.stmt, 0);
-        if (lectura.tipusPagina(arrel, &fills) == 0x02 && lectura.punters(arrel) > fills.size())
-            return;
-    }
     for (const qint64 p : std::as_const(pagines)) {
         TaulaRecuperada t;
         t.taula = QStringLiteral("#%1").arg(p);
@@ -6622,6 +6723,35 @@ QVector<qint64> fullesDeLArbre(const LecturaPerArrel &lectura, qint64 p)
 // its own where a page no tree names any longer reads as none (a child the tree lost may be that
 // page, and a table's of its shape whose row is gone may stand in its count), or that hang under
 // a page of it that reads as no inner page.
+// The children the inner pages of the tree of the index kind at page arrel no longer name, by the
+// depth they hung at (1: leaves); *senseComptar: the depths under a page of it that reads as no
+// inner page (how many hung there unknown). None where arrel reads as no inner page.
+std::map<int, int> fillsPerdutsPerAlcada(const LecturaPerArrel &lectura, qint64 arrel, QSet<int> *senseComptar)
+{
+    std::map<int, int> perduts;
+    const int alcada = lectura.tipusPagina(arrel) == 0x02 ? lectura.alcada(arrel) : 0;
+    if (alcada <= 0)
+        return perduts;
+    QVector<std::pair<qint64, int>> pendents{{arrel, alcada}};
+    QSet<qint64> vistes;
+    while (!pendents.isEmpty()) {
+        const auto [q, a] = pendents.takeLast();
+        if (vistes.contains(q) || a < 1)
+            continue;
+        vistes.insert(q);
+        QVector<qint64> sota;
+        const int t = lectura.tipusPagina(q, &sota);
+        if (t == 0x02) {
+            perduts[a - 1] += qMax(0, lectura.punters(q) - int(sota.size()));
+            for (const qint64 f : std::as_const(sota))
+                pendents.append({f, a - 1});
+        } else if (t != 0x0a && a > 1) {
+            senseComptar->insert(a - 1);
+        }
+    }
+    return perduts;
+}
+
 QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QStringList &cols, const QStringList &clau, const QStringList &textos,
                            QVector<qint64> *dubtosos)
 {
@@ -6630,29 +6760,8 @@ QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QString
     if (tipus == 0x0a)
         return {};
     const int alcada = tipus == 0x02 ? lectura.alcada(arrel) : 0;
-    // The children the inner pages of the tree no longer name, by the depth they hung at; the
-    // depths under a page of it that reads as no inner page.
-    std::map<int, int> perduts;
     QSet<int> senseComptar;
-    if (alcada > 0) {
-        QVector<std::pair<qint64, int>> pendents{{arrel, alcada}};
-        QSet<qint64> vistes;
-        while (!pendents.isEmpty()) {
-            const auto [q, a] = pendents.takeLast();
-            if (vistes.contains(q) || a < 1)
-                continue;
-            vistes.insert(q);
-            QVector<qint64> sota;
-            const int t = lectura.tipusPagina(q, &sota);
-            if (t == 0x02) {
-                perduts[a - 1] += qMax(0, lectura.punters(q) - int(sota.size()));
-                for (const qint64 f : std::as_const(sota))
-                    pendents.append({f, a - 1});
-            } else if (t != 0x0a && a > 1) {
-                senseComptar.insert(a - 1);
-            }
-        }
-    }
+    const std::map<int, int> perduts = fillsPerdutsPerAlcada(lectura, arrel, &senseComptar);
     const bool illegibles = !lectura.paginesIllegibles().isEmpty();
     QVector<std::pair<qint64, int>> deForma;
     std::map<int, int> perAlcada;

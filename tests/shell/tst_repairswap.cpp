@@ -3636,7 +3636,7 @@ private slots:
     // A page no tree, list nor row names any longer that reads as no page of a tree, where no tree
     // is left without a parent: the one page of a table whose row is gone, its only page wiped
     // (without rowid, or with). What it held is told lost, uncounted, whichever way the file is
-    // copied. The wiped root of a table with rowid whose row is gone, its leaves all read and
+    // copied, also beside a tree whose root page lost children. The wiped root of a table with rowid whose row is gone, its leaves all read and
     // told by their page, held none of its rows: it is not told.
     // Tags: WU (W1), WD (W2), RT, RG.
     void wipedPagesOfNoTree_data()
@@ -3659,6 +3659,18 @@ private slots:
             {"del:RT;wipe:RT;compaction;told:it could not be read", w1 + s + rt},
             {"del:RG;wipe:RG;untold:it could not be read", rg},
             {"del:RG;wipe:RG;untold:it could not be read", w1 + s + rg},
+            // Beside a tree the schema names whose root, scrambled in half, no longer names some
+            // children (of a table without rowid, indexed or not; of one with rowid; of an index):
+            // every child it lost is a tree no page leads to, so the page lost is not one of them.
+            {"del:W2;wipe:W2;page:W1;own:W1:289;told:it could not be read", w1 + s + w2},
+            {"del:RT;wipe:RT;page:W1;own:W1:289;told:it could not be read", w1 + s + rt},
+            {"del:W2;wipe:W2;page:W1;keeps:W1;told:it could not be read", w1 + QStringLiteral(";create index W1V on W1 (V)") + s + w2},
+            {"del:W2;wipe:W2;page:RG;told:it could not be read", rg + s + w2},
+            {"del:RT;wipe:RT;page:RG;told:it could not be read", rg + s + rt},
+            {"del:W2;wipe:W2;page:RGV;keeps:RG;told:it could not be read", rg + QStringLiteral(";create index RGV on RG (V)") + s + w2},
+            {"del:RT;wipe:RT;page:RGV;keeps:RG;told:it could not be read", rg + QStringLiteral(";create index RGV on RG (V)") + s + rt},
+            {"page:RG;zero:RG;untold:it could not be read", rg},
+            {"page:W1;zero:W1;untold:it could not be read", w1},
         };
         for (const auto &[dany, setup] : casos)
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("W1 ")) ? " beside W1" : "") << QString::fromLatin1(dany) << setup;
