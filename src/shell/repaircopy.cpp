@@ -6508,13 +6508,59 @@ qint64 fillsSensePagina(sqlite3 *src, LecturaPerArrel &lectura, const QVector<Ta
     return out;
 }
 
+// How many of the pages no tree, list or row names any longer that read as no page of a tree
+// (lectura's) the tables without rowid of the completed copy at copy (none: the compaction's) whose
+// root page reads as no page of a tree are shown to have lost, their rows given back by their
+// indexes: where every tree of the index kind no page leads to reads whole and is such a table's
+// (the copy holds every entry of it), the rows of the copy's table on none of those trees are the
+// keys between them, one fewer than the trees (in a tree of the index kind one key lies between two
+// leaves next to each other), and the rows of trees found nowhere. More rows than that keys: a tree
+// of it, one page at least, is lost, its rows given back (a leaf zeroed under a wiped root).
+qint64 perdudesAmbIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &copy)
+{
+    const QVector<qint64> orfes = lectura.arbresEntradesOrfes();
+    if (copy.isEmpty() || orfes.isEmpty())
+        return 0;
+    sqlite3 *d = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(copy).constData(), &d, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(d, sqlite3_close_v2);
+    if (opened != SQLITE_OK)
+        return 0;
+    store::registerJetFunctions(d);
+    store::temporalsEnMemoria(d);
+    qint64 out = 0;
+    Statement q(src, QStringLiteral("SELECT name, sql, rootpage FROM sqlite_master WHERE type = 'table' AND rootpage > 1"));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const QString nom = text(q.stmt, 0);
+        const int tipus = lectura.tipusPagina(sqlite3_column_int64(q.stmt, 2));
+        if (tipus == 0x02 || tipus == 0x0a || !senseRowid(src, nom, text(q.stmt, 1)))
+            continue;
+        qint64 trobades = 0;
+        bool seves = true;
+        for (const qint64 p : orfes) {
+            int valors = 0;
+            QSet<QByteArray> entrades;
+            seves = lectura.entrades(p, &valors, &entrades) && !entrades.isEmpty()
+                    && noPresesDeLArbre(lectura, d, {nom}, p, entrades.size()) == 0;
+            if (!seves)
+                break;
+            trobades += entrades.size();
+        }
+        Statement n(d, QStringLiteral("SELECT count(*) FROM %1").arg(citar(nom)));
+        if (seves && n.stmt && sqlite3_step(n.stmt) == SQLITE_ROW && sqlite3_column_int64(n.stmt, 0) - trobades > orfes.size() - 1)
+            ++out;
+    }
+    return out;
+}
+
 // The pages no tree, list or row names any longer that read as no page of a tree, not told yet
 // (dirEntradesSoltes tells them where trees of the index kind are left without a parent), each told
 // in *taules by its page: it may have held rows (of a table whose definition is gone, with rowid
 // or without, its one page or a page of its tree) or an index's entries, lost with it, uncounted.
-// Not where each may be a page that held no row lost untold (fillsSensePagina): where more pages
+// Not where each may be a page that held no row lost untold (fillsSensePagina), or one a table's
+// index gave the rows of back (perdudesAmbIndex, of the completed copy at copy): where more pages
 // are unreadable than those, which of them held rows cannot be told, and every one is told.
-void dirPaginesIllegibles(sqlite3 *src, QVector<TaulaRecuperada> *taules)
+void dirPaginesIllegibles(sqlite3 *src, const QString &copy, QVector<TaulaRecuperada> *taules)
 {
     LecturaPerArrel lectura(src);
     if (!lectura.handle())
@@ -6527,7 +6573,7 @@ void dirPaginesIllegibles(sqlite3 *src, QVector<TaulaRecuperada> *taules)
                   pagines.end());
     if (pagines.isEmpty())
         return;
-    if (pagines.size() <= fillsSensePagina(src, lectura, *taules))
+    if (pagines.size() <= fillsSensePagina(src, lectura, *taules) + perdudesAmbIndex(src, lectura, copy))
         return;
     for (const qint64 p : std::as_const(pagines)) {
         TaulaRecuperada t;
@@ -9905,7 +9951,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     // The compaction copies what the trees the schema names hold: a page lost that may have held
     // rows is told.
     if (made)
-        dirPaginesIllegibles(src, &r.taules);
+        dirPaginesIllegibles(src, QString(), &r.taules);
     if (!made) {
         if (!buidarCopia(copy, &r.errorCopia))
             return noEsPotObrirCopia();
@@ -9922,7 +9968,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
             // pages lost that may have held rows.
             if (made) {
                 dirEntradesSoltes(src, copy, &r.taules);
-                dirPaginesIllegibles(src, &r.taules);
+                dirPaginesIllegibles(src, copy, &r.taules);
             }
         } catch (const store::StoreError &e) {
             why = e.description();

@@ -3727,8 +3727,9 @@ private slots:
                 danys << QStringLiteral("middle:W1") << QStringLiteral("del:W1;middle:W1;lost:W1:2");
             if (m.fulles >= 5)
                 danys << QStringLiteral("zero:W1");
-            if (m.fulles >= 5 && !*m.extra)
-                danys << QStringLiteral("wipe:W1;zero:W1");
+            // (Indexed, its index gives every row back: the leaf zeroed held none it lost.)
+            if (m.fulles >= 5)
+                danys << (*m.extra ? QStringLiteral("wipe:W1;zero:W1;keeps:W1") : QStringLiteral("wipe:W1;zero:W1"));
             for (const QString &d : std::as_const(danys))
                 QTest::addRow("%s, %s", m.nom, qPrintable(d)) << d << w1 + QLatin1String(m.extra) + w2;
         }
