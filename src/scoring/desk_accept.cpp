@@ -102,8 +102,9 @@ bool DeskEngine::escriureAcceptacio(const FilaFitxer &vista, bool ambNota, int &
     // The register number: the file's highest plus one, taken inside this write transaction so
     // that two workstations never give the same number; an exercise keeps its number for good.
     if (nouControl == 1 && (numCon.isNull() || numCon.toString().isEmpty()) && v().RegistreVisible) {
-        // Read from the table itself: an index that lost the highest would give its number again.
-        const QVariant max = d.scalar(QStringLiteral("select max(NumCon) from Rot not indexed"));
+        // Read from the table itself (through its indexes only once they were found whole in this
+        // version of the file): an index that lost the highest would give its number again.
+        const QVariant max = d.scalar(QStringLiteral("select max(NumCon) from ") + store::taulaSencera(d, QStringLiteral("Rot")));
         numCon = (max.isNull() ? 0 : max.toLongLong()) + 1;
     }
 

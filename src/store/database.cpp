@@ -352,7 +352,8 @@ Database::Database(Database &&o) noexcept
       m_openedKnown(o.m_openedKnown),
       m_openedDevice(o.m_openedDevice),
       m_openedInode(o.m_openedInode),
-      m_changes(std::move(o.m_changes))
+      m_changes(std::move(o.m_changes)),
+      m_estatIndexos(std::move(o.m_estatIndexos))
 {
     o.m_handle = nullptr;
     o.m_connectionName.clear();
@@ -377,6 +378,7 @@ Database &Database::operator=(Database &&o) noexcept
         m_openedDevice = o.m_openedDevice;
         m_openedInode = o.m_openedInode;
         m_changes = std::move(o.m_changes);
+        m_estatIndexos = std::move(o.m_estatIndexos);
         o.m_handle = nullptr;
         o.m_connectionName.clear();
         o.m_statements.clear();
@@ -560,6 +562,8 @@ void Database::attach(const QString &path, const QString &name)
         throw StoreError(jet::Other, QStringLiteral("A file cannot be attached inside a transaction."));
     checkExistingFile(path);
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    // What was found of the indexes of the files attached before under this name is not this file's.
+    m_estatIndexos.reset();
     // The name is checked above; the path is a bound value.
     bool cached = false;
     sqlite3_stmt *stmt = prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(name), &cached);
@@ -638,6 +642,7 @@ void Database::finalizeAll()
 void Database::close()
 {
     m_changes.reset();
+    m_estatIndexos.reset();
     if (m_handle && m_txDepth > 0) {
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
         m_txDepth = 0;

@@ -20,6 +20,7 @@ namespace store {
 
 class Recordset;
 struct TranslatedSql;
+struct EstatIndexos;
 
 // Kinds of recordset the program asks for: table (1), dynaset (2, editable result of a query) and
 // snapshot (4, read only).
@@ -190,6 +191,9 @@ public:
     void bindAll(sqlite3_stmt *stmt, const QVariantList &params);
     [[noreturn]] void raise(int rc, const QString &context = QString()) const;
     static QVariant columnValue(sqlite3_stmt *stmt, int i);
+    // Internal: what store/escripturaexacta.cpp found of this connection's tables' indexes (made
+    // there, forgotten with the connection).
+    std::shared_ptr<EstatIndexos> &estatIndexos() { return m_estatIndexos; }
 
 private:
     void openConnection(const QString &path, bool mustExist, bool readOnly = false);
@@ -215,6 +219,7 @@ private:
     quint64 m_openedDevice = 0;
     quint64 m_openedInode = 0;
     std::unique_ptr<ChangeLog> m_changes;  // started by the first watchChanges()
+    std::shared_ptr<EstatIndexos> m_estatIndexos;
     qint64 pragmaValue(const char *pragma);
 };
 

@@ -9,14 +9,28 @@
 // file was checked at its opening (another computer stopped in the middle of a write on a shared
 // folder, a disk fault) would let it pass over some of them, and leave her rows split between the
 // old bib and the new one, some of them behind her once she is deleted, or some under her old name.
-// So the rows each such statement must change are counted reading the table itself, through no
-// index, and a statement that changed another number is refused as the damage it shows.
+// So the rows each such statement must change are counted reading the table itself, and a
+// statement that changed another number is refused as the damage it shows.
+//
+// "The table itself" is read through no index, or through the table's indexes once the engine's
+// check of the table found every one of them whole against it in the version of the file being
+// read. An index changes only by a write: a write by another connection (another computer, another
+// program) moves the file's data version, which forgets every check made before it (so does
+// attaching a file); this connection's own writes keep its indexes whole. Bytes a disk fault
+// changes with no write are seen once the file next changes under the connection, or at its next
+// opening. A table is checked once it was read through no index, since the file last changed under
+// the connection, three times for each of its indexes and three times more: the check of the order
+// of passage at 120,000 exercises costs about that many readings (bench_accept), so where other
+// computers keep writing, the checks add at most about as much again as the readings they spare.
+// A check is kept only when made outside a write transaction: inside one, this connection's own
+// writes, not yet committed, could make whole an index that a rollback brings back as it was.
+// What each function answers is the same either way; only its cost differs.
 namespace store {
 
 class Database;
 
 // The rows of `taula` that `condicio` (with its values) selects, read from the table itself, never
-// through one of its indexes.
+// through one of its indexes it has not found whole.
 int comptarSenseIndex(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors);
 
 // Executes `sql` (an UPDATE or DELETE) inside the caller's transaction, or its own when there is
@@ -54,5 +68,15 @@ QList<qint64> filesConfirmades(Database &db, const QString &taula, const QString
 // another row, and StoreError 3049 (jet::Damaged) naming the file is thrown rather than the caller
 // taking the rows found for the condition's.
 void confirmarFiles(Database &db, const QString &taula, const QString &condicio, const QVariantList &valors, QList<qint64> trobades);
+
+// What a read of the whole of `taula` names after FROM: "[taula]" where its indexes were found whole
+// in the version of the file being read, else "[taula] not indexed". It holds for the reads of the
+// transaction it is asked in (ask it inside the one that reads).
+QString taulaSencera(Database &db, const QString &taula);
+
+// Checks every index of `taula` against the table now (the engine's own check) and answers whether
+// all are whole. Made outside a write transaction, the answer is kept for the reads above until the
+// file changes under this connection.
+bool confirmarIndexos(Database &db, const QString &taula);
 
 }  // namespace store

@@ -17,6 +17,7 @@
 #include "store/jetfunctions.h"
 #include "store/nomsesquema.h"
 #include "store/recordset.h"
+#include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
 
@@ -82,6 +83,30 @@ void makePodium(Database &db)
     };
     for (const auto &r : rows)
         db.execute("INSERT INTO Podi VALUES (?,?,?,?,?,?,?)", r);
+}
+
+// Two bibs' exercises, under a unique index of bib and apparatus: bib 10's rows are rowids 1 and 2,
+// bib 11's 3 and 4 (apparatus 1 and 3).
+const QString IndexEx = QStringLiteral("sqlite_autoindex_Ex_1");
+const QList<qint64> RowsOf10{1, 2};
+
+void makeExercises(Database &db)
+{
+    db.execute(QStringLiteral("CREATE TABLE Ex (Num INTEGER, Aparell INTEGER, Nom TEXT, UNIQUE (Num, Aparell))"));
+    db.execute(QStringLiteral("INSERT INTO Ex VALUES (10, 1, 'a10'), (10, 2, 'b10'), (11, 1, 'a11'), (11, 3, 'c11')"));
+}
+
+// Another computer damages the index of Ex: bib 10's second exercise loses its entry, or its entry
+// leads to bib 11's first exercise, or to bib 11's second while that one's leads to it.
+void damageIndexEx(const QString &path, const QString &dany)
+{
+    const QString de = QStringLiteral("Num = 10 and Aparell = 2");
+    if (dany == QLatin1String("lost"))
+        testsupport::treureEntradesIndex(path, IndexEx, de);
+    else if (dany == QLatin1String("led elsewhere"))
+        testsupport::desviarEntradesIndex(path, IndexEx, de, QStringLiteral("Num = 11 and Aparell = 1"));
+    else
+        testsupport::creuarEntradesIndex(path, IndexEx, 2, 4);
 }
 
 int errorNumber(const std::function<void()> &f)
@@ -359,6 +384,117 @@ private slots:
         else
             QCOMPARE(files, (QStringList{"10 a10*", "11 a11", "10 b10*", "11 c11"}));
         QVERIFY(db.integrityProblems().isEmpty());
+    }
+
+    // A table read "from the table itself" is read through its indexes once the engine's check found
+    // them whole (asked for, or made by itself once the table was read through no index often
+    // enough); another computer's write forgets it, and bib 10's rows are read from the table again,
+    // whatever that write did to the index. A check made over an index damaged before finds it so,
+    // and the table is read through no index however often it is read.
+    void indexFoundWholeForgottenWhenTheFileChanges_data()
+    {
+        QTest::addColumn<QString>("dany");
+        QTest::addColumn<bool>("llegida");  // the check made by reading the table often, else asked for
+        QTest::addColumn<bool>("abans");    // the index damaged before the check
+        for (const char *dany : {"lost", "led elsewhere", "crossed"})
+            for (bool llegida : {false, true})
+                for (bool abans : {false, true})
+                    QTest::addRow("%s, %s, damaged %s", dany, llegida ? "read often" : "checked", abans ? "before" : "after")
+                        << QString::fromLatin1(dany) << llegida << abans;
+    }
+    void indexFoundWholeForgottenWhenTheFileChanges()
+    {
+        QFETCH(QString, dany);
+        QFETCH(bool, llegida);
+        QFETCH(bool, abans);
+        makeExercises(db);
+        if (abans)
+            damageIndexEx(dbPath, dany);
+        if (llegida) {
+            for (int i = 0; i < 50; ++i)
+                QCOMPARE(store::filesSenseIndex(db, QStringLiteral("Ex"), QStringLiteral("Num = ?"), {10}), RowsOf10);
+        } else {
+            QCOMPARE(store::confirmarIndexos(db, QStringLiteral("Ex")), !abans);
+        }
+        QCOMPARE(store::taulaSencera(db, QStringLiteral("Ex")), abans ? QStringLiteral("[Ex] not indexed") : QStringLiteral("[Ex]"));
+        if (!abans)
+            damageIndexEx(dbPath, dany);
+        QCOMPARE(store::filesSenseIndex(db, QStringLiteral("Ex"), QStringLiteral("Num = ?"), {10}), RowsOf10);
+        QCOMPARE(store::comptarSenseIndex(db, QStringLiteral("Ex"), QStringLiteral("Num = ? and Nom = ?"), {10, QStringLiteral("b10")}), 1);
+        QCOMPARE(errorNumber([&] { store::filesConfirmades(db, QStringLiteral("Ex"), QStringLiteral("Num = ?"), {10}); }), 3049);
+        QCOMPARE(store::taulaSencera(db, QStringLiteral("Ex")), QStringLiteral("[Ex] not indexed"));
+    }
+
+    // A check made inside a write transaction, over this connection's own uncommitted writes, is not
+    // kept: here they made a damaged index whole, and the rollback brings it back damaged.
+    void indexFoundWholeInsideARolledBackWrite()
+    {
+        makeExercises(db);
+        damageIndexEx(dbPath, QStringLiteral("lost"));
+        {
+            store::Transaction tx(db);
+            db.execute(QStringLiteral("REINDEX Ex"));
+            QVERIFY(store::confirmarIndexos(db, QStringLiteral("Ex")));
+            for (int i = 0; i < 50; ++i)
+                QCOMPARE(store::filesSenseIndex(db, QStringLiteral("Ex"), QStringLiteral("Num = ?"), {10}), RowsOf10);
+        }
+        QCOMPARE(column(db, QStringLiteral("select rowid from Ex where Num = 10")), QStringList{"1"});
+        QCOMPARE(store::filesSenseIndex(db, QStringLiteral("Ex"), QStringLiteral("Num = ?"), {10}), RowsOf10);
+        QCOMPARE(store::taulaSencera(db, QStringLiteral("Ex")), QStringLiteral("[Ex] not indexed"));
+    }
+
+    // A file attached under the name of one whose indexes were found whole is another file: its
+    // damaged index is not taken for whole.
+    void indexFoundWholeInAFileAttachedBefore()
+    {
+        const QString sa = env->path(QStringLiteral("attached-sound.mdb")), danyat = env->path(QStringLiteral("attached-damaged.mdb"));
+        for (const QString &p : {sa, danyat}) {
+            QFile::remove(p);
+            Database f = Database::create(p);
+            makeExercises(f);
+        }
+        damageIndexEx(danyat, QStringLiteral("lost"));
+        db.attach(sa, QStringLiteral("Altre"));
+        QVERIFY(store::confirmarIndexos(db, QStringLiteral("Ex")));
+        QCOMPARE(store::taulaSencera(db, QStringLiteral("Ex")), QStringLiteral("[Ex]"));
+        db.detach(QStringLiteral("Altre"));
+        db.attach(danyat, QStringLiteral("Altre"));
+        QCOMPARE(store::filesSenseIndex(db, QStringLiteral("Ex"), QStringLiteral("Num = ?"), {10}), RowsOf10);
+        QCOMPARE(store::taulaSencera(db, QStringLiteral("Ex")), QStringLiteral("[Ex] not indexed"));
+        db.detach(QStringLiteral("Altre"));
+    }
+
+    // Over indexes found whole, another computer damaging the index before any statement of a
+    // reading of the table comes before the reading (which then reads the table itself) or waits
+    // for its end: never between the look at the file's version and the read through the index.
+    void indexFoundWholeWithAnotherComputerBetween_data()
+    {
+        QTest::addColumn<int>("sentencia");
+        for (int k = 1; k <= 2; ++k)
+            QTest::addRow("before statement %d", k) << k;
+    }
+    void indexFoundWholeWithAnotherComputerBetween()
+    {
+        QFETCH(int, sentencia);
+        makeExercises(db);
+        QVERIFY(store::confirmarIndexos(db, QStringLiteral("Ex")));
+        int n = 0;
+        store::sentenciaHook() = [&](Database &) {
+            if (++n != sentencia)
+                return;
+            const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+            store::setEsperaBloqueigMs(0);
+            try {
+                damageIndexEx(dbPath, QStringLiteral("lost"));
+            } catch (...) {
+                // The reading holds the file: the damage waits for its end.
+            }
+        };
+        auto treure = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+        const QList<qint64> files = store::filesSenseIndex(db, QStringLiteral("Ex"), QStringLiteral("Num = ?"), {10});
+        store::sentenciaHook() = nullptr;
+        QVERIFY(n >= sentencia);
+        QCOMPARE(files, RowsOf10);
     }
 
     void bareColumnCondition_data()
