@@ -2507,7 +2507,9 @@ public:
         }
         return out;
     }
-    // The children the inner pages of the table's tree at page arrel no longer name (fillsPerduts),
+    // The children the inner pages of the table's tree at page arrel no longer name (a pointer of
+    // it, or the cell holding it, scrambled out of the file; a pointer that still leads to a page of
+    // the file names it, whatever that page now reads as), by the count of cells their header holds,
     // by the levels of the trees that hung there (1: leaves); none from an inner page whose count of
     // cells could not be its own (how many it lost unknown).
     std::map<int, int> fillsPerdutsPerNivell(qint64 arrel)
@@ -2532,19 +2534,23 @@ public:
             const qint64 o = (q - 1) * mida;
             if (b[o] != 0x05)
                 continue;
-            const int perduts = fillsPerduts(q);
-            if (perduts < 0)
+            // (A cell is a page number and a key of one byte at least, with its pointer.)
+            const int cel = b[o + 3] << 8 | b[o + 4];
+            if (cel <= 0 || 12 + qint64(cel) * 7 > mida)
                 continue;
-            out[n - 1] += perduts;
+            QSet<qint64> nomenats;
             const auto fill = [&](qint64 f) {
-                if (f > 1 && f <= pagines && b[(f - 1) * mida] == 0x05)
+                if (f <= 1 || f > pagines || f == q)
+                    return;
+                nomenats.insert(f);
+                if (b[(f - 1) * mida] == 0x05)
                     pendents.append({f, n - 1});
             };
             fill(u32(o + 8));
-            const int cel = b[o + 3] << 8 | b[o + 4];
             for (int i = 0; i < cel; ++i)
                 if (const qint64 at = qint64(b[o + 12 + 2 * i]) << 8 | b[o + 13 + 2 * i]; at >= 12 + 2 * cel && at + 4 <= mida)
                     fill(u32(o + at));
+            out[n - 1] += qMax(0, cel + 1 - int(nomenats.size()));
         }
         return out;
     }

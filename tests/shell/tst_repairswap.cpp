@@ -3670,6 +3670,9 @@ private slots:
             {"del:W2;wipe:W2;page:RGV;keeps:RG;told:it could not be read", rg + QStringLiteral(";create index RGV on RG (V)") + s + w2},
             {"del:RT;wipe:RT;page:RGV;keeps:RG;told:it could not be read", rg + QStringLiteral(";create index RGV on RG (V)") + s + rt},
             {"page:RG;zero:RG;untold:it could not be read", rg},
+            // (A child its root still names, zeroed, is no child it lost.)
+            {"del:W2;wipe:W2;zero:RG;told:it could not be read", rg + s + w2},
+            {"del:W2;wipe:W2;zero:W1;told:it could not be read", w1 + s + w2},
             {"page:W1;zero:W1;untold:it could not be read", w1},
         };
         for (const auto &[dany, setup] : casos)
