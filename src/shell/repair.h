@@ -146,6 +146,10 @@ struct TaulaRecuperada {
     // the index held them ("column = value, ...").
     QString indexDiscordant;
     QVector<std::pair<QString, QString>> filesDiscordants;
+    // Rows kept with a long value whose chain of pages ran astray in the damaged file, the value
+    // cut where it does and those stored after it emptied (but those an index held): each by its
+    // key and the column cut ("Dorsal 10 (Cognoms)").
+    QStringList filesTallades;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
     // total was taken from its indexes while its damaged tree gave none of its rows: it stands only

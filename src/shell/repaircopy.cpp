@@ -9244,7 +9244,7 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
         if ((clauNom(t.taula) != QLatin1String("textospernetejar") || t.noRefet != TaulaRecuperada::Afegit::Cap)
             && (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
             || t.indexRefusat || t.clauPerduda || t.arbreDubtos || !t.altra.isEmpty() || !t.filesDiscordants.isEmpty()
-            || !t.fullesPerForma.isEmpty()))
+            || !t.fullesPerForma.isEmpty() || !t.filesTallades.isEmpty()))
             out << t;
     return out;
 }
@@ -9313,13 +9313,31 @@ QString taulaDeLaCreacio(const QString &sql)
     return k < p.size() && p.at(k).tipus != store::PecaSql::Signe ? p.at(k).text : QString();
 }
 
+// A row whose long value's overflow chain runs astray (see filesDesbordadesDAltri): its rowid
+// (none for a table without rowid), and the bytes of its record read sound, those stored before
+// its chain runs astray, of its record's total.
+struct FilaDesbordada {
+    qint64 rowid = 0;
+    bool ambRowid = true;
+    QByteArray sana;
+    qint64 total = 0;
+    // (A table without rowid) Not astray: a sound row's record whole, which a row astray whose key
+    // is cut may begin as.
+    bool sencera = false;
+    // Its chain's first page is its own: it runs astray past it. (Where the page its cell names
+    // is not, the cell itself may be what is damaged: its bytes are no value to keep.)
+    bool primeraSana = false;
+};
+
 // The rows of each table whose long value's overflow chain leads onto a page a tree or the list of
 // free pages owns, onto a page another chain (or this one) reaches as well, onto no page of the
 // file, or ends before the value does: the engine reads such a value with another page's bytes in
-// it, and the columns stored after it in the chain with them. By table name, their rowids.
-QMap<QString, QSet<qint64>> filesDesbordadesDAltri(sqlite3 *src, const QByteArray &bytes)
+// it, and the columns stored after it in the chain with them. By table name (a table's with rowid
+// or without). An index's entry is not among them: the copy's check makes again an index that
+// disagrees with the copy's rows.
+QMap<QString, QVector<FilaDesbordada>> filesDesbordadesDAltri(sqlite3 *src, const QByteArray &bytes)
 {
-    QMap<QString, QSet<qint64>> out;
+    QMap<QString, QVector<FilaDesbordada>> out;
     const qint64 size = bytes.size();
     if (size < 100)
         return out;
@@ -9355,7 +9373,8 @@ QMap<QString, QSet<qint64>> filesDesbordadesDAltri(sqlite3 *src, const QByteArra
         }
         return false;
     };
-    // The trees, by their root: every page of a tree is owned by it.
+    // The trees, by their root: every page of a tree is owned by it. A table's tree, with rowid or
+    // without, by its name.
     QVector<std::pair<qint64, QString>> arrels{{1, QString()}};
     {
         Statement q(src, QStringLiteral("SELECT rootpage, CASE WHEN type = 'table' THEN name END FROM sqlite_master "
@@ -9374,10 +9393,15 @@ QMap<QString, QSet<qint64>> filesDesbordadesDAltri(sqlite3 *src, const QByteArra
                 propies.insert(f);
         t = u32(o);
     }
-    // Each chain: the table (empty for an index's or the schema's entry), its row and its pages.
+    // Each chain: the table (empty for an index's or the schema's entry), its row, the part of the
+    // record its cell holds and its pages.
     struct Cadena {
         QString taula;
+        bool ambRowid = true;
         qint64 rowid = 0;
+        qint64 inici = 0;
+        qint64 local = 0;
+        qint64 total = 0;
         qint64 primera = 0;
         qint64 pagines = 0;
     };
@@ -9435,7 +9459,8 @@ QMap<QString, QSet<qint64>> filesDesbordadesDAltri(sqlite3 *src, const QByteArra
                 const qint64 local = k <= x ? k : m;
                 if (at + local + 4 > o + util)
                     continue;
-                cadenes.push_back({tipus == 0x0d ? taula : QString(), qint64(rowid), u32(at + local),
+                // An entry of the index kind in a table's tree is a row of that table without rowid.
+                cadenes.push_back({taula, tipus == 0x0d, qint64(rowid), at, local, qint64(total), u32(at + local),
                                    (qint64(total) - local + util - 5) / (util - 4)});
             }
         }
@@ -9453,18 +9478,172 @@ QMap<QString, QSet<qint64>> filesDesbordadesDAltri(sqlite3 *src, const QByteArra
     };
     for (const Cadena &c : std::as_const(cadenes))
         recorre(c, [&](qint64 p) { return !propies.contains(p) && ++vegades[p] == 1; });
-    for (const Cadena &c : std::as_const(cadenes))
-        if (!c.taula.isEmpty()
-            && !recorre(c, [&](qint64 p) { return !propies.contains(p) && vegades.value(p) == 1; }))
-            out[c.taula].insert(c.rowid);
+    for (const Cadena &c : std::as_const(cadenes)) {
+        if (c.taula.isEmpty())
+            continue;
+        // The record as far as its pages are its own: its cell's part, then each page's up to the
+        // first that is not.
+        QByteArray sana(bytes.constData() + c.inici, int(c.local));
+        if (!recorre(c, [&](qint64 p) {
+                if (propies.contains(p) || vegades.value(p) != 1)
+                    return false;
+                sana.append(bytes.constData() + (p - 1) * mida + 4, int(qMin(util - 4, c.total - sana.size())));
+                return true;
+            }))
+            out[c.taula].push_back({c.rowid, c.ambRowid, sana, c.total, false, sana.size() > c.local});
+        else if (!c.ambRowid)
+            out[c.taula].push_back({c.rowid, c.ambRowid, sana, c.total, true, true});
+    }
+    // Only where a row of the table runs astray.
+    for (auto it = out.begin(); it != out.end();) {
+        if (std::all_of(it.value().cbegin(), it.value().cend(), [](const FilaDesbordada &f) { return f.sencera; }))
+            it = out.erase(it);
+        else
+            ++it;
+    }
     return out;
 }
 
-// Drops from the copy the rows of desbordades, each where the copy holds it as src does (its rowid
-// and every column alike, the value read with the other page's bytes in it), and tells each
-// table's rows dropped among the losses. False, with *why, where the copy could not be written.
-bool treureDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QSet<qint64>> &desbordades, QVector<TaulaRecuperada> *taules,
-                       QString *why)
+// The values of a record whose bytes are read sound only as far as sana: each value stored whole
+// within sana, then the first that is not, cut where a text is (at a character's end in the file's
+// encoding, enc), emptied otherwise. False where sana does not hold the record's header whole.
+struct ValorLlegit {
+    int tipus = SQLITE_NULL;  // (-SQLITE_TEXT: a text in UTF-8, whatever the file's encoding)
+    qint64 enter = 0;
+    double real = 0;
+    QByteArray bytes;
+};
+bool valorsSans(const QByteArray &sana, int enc, QVector<ValorLlegit> *valors, int *tallat, int *guardats)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(sana.constData());
+    const qint64 n = sana.size();
+    const auto varint = [&](qint64 o, quint64 *v) -> qint64 {
+        quint64 r = 0;
+        for (int i = 0; i < 9 && o + i < n; ++i) {
+            if (i == 8) {
+                *v = (r << 8) | b[o + i];
+                return 9;
+            }
+            r = (r << 7) | (b[o + i] & 0x7f);
+            if (!(b[o + i] & 0x80)) {
+                *v = r;
+                return i + 1;
+            }
+        }
+        return 0;
+    };
+    // The bytes a value of serial type t takes.
+    const auto midaDe = [](quint64 t) -> qint64 {
+        static const int mides[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
+        return t >= 12 ? qint64((t - (t % 2 ? 13 : 12)) / 2) : mides[t];
+    };
+    quint64 capcalera = 0;
+    qint64 at = varint(0, &capcalera);
+    if (at == 0 || capcalera > quint64(n))
+        return false;
+    QVector<quint64> tipus;
+    while (at < qint64(capcalera)) {
+        quint64 t = 0;
+        const qint64 l = varint(at, &t);
+        if (l == 0 || t == 10 || t == 11 || t > (quint64(1) << 32))
+            return false;
+        tipus << t;
+        at += l;
+    }
+    *guardats = int(tipus.size());
+    *tallat = -1;
+    qint64 o = qint64(capcalera);
+    for (int i = 0; i < tipus.size(); ++i) {
+        const quint64 t = tipus.at(i);
+        const qint64 mida = midaDe(t);
+        ValorLlegit v;
+        if (o + mida > n) {
+            // The value the chain runs astray in: a text cut at its last whole character.
+            *tallat = i;
+            if (t >= 13 && t % 2 && o < n) {
+                QByteArray part = sana.mid(int(o));
+                if (enc == SQLITE_UTF8) {
+                    int fi = int(part.size());
+                    int inici = fi;
+                    while (inici > 0 && (quint8(part.at(inici - 1)) & 0xc0) == 0x80 && fi - inici < 3)
+                        --inici;
+                    if (inici > 0) {
+                        const quint8 cap = quint8(part.at(inici - 1));
+                        const int llarg = cap >= 0xf0 ? 4 : cap >= 0xe0 ? 3 : cap >= 0xc0 ? 2 : 1;
+                        if (llarg > fi - inici + 1)
+                            part.truncate(inici - 1);
+                    }
+                } else {
+                    part.truncate(part.size() & ~1);
+                    if (part.size() >= 2) {
+                        const int u = enc == SQLITE_UTF16LE ? (quint8(part.at(part.size() - 1)) << 8) | quint8(part.at(part.size() - 2))
+                                                            : (quint8(part.at(part.size() - 2)) << 8) | quint8(part.at(part.size() - 1));
+                        if (u >= 0xd800 && u <= 0xdbff)
+                            part.chop(2);
+                    }
+                }
+                if (!part.isEmpty()) {
+                    v.tipus = SQLITE_TEXT;
+                    v.bytes = part;
+                }
+            }
+            *valors << v;
+            return true;
+        }
+        if (t >= 1 && t <= 6) {
+            qint64 x = qint8(b[o]);
+            for (qint64 k = 1; k < mida; ++k)
+                x = (x << 8) | b[o + k];
+            v.tipus = SQLITE_INTEGER;
+            v.enter = x;
+        } else if (t == 7) {
+            quint64 x = 0;
+            for (int k = 0; k < 8; ++k)
+                x = (x << 8) | b[o + k];
+            v.tipus = SQLITE_FLOAT;
+            std::memcpy(&v.real, &x, sizeof x);
+        } else if (t == 8 || t == 9) {
+            v.tipus = SQLITE_INTEGER;
+            v.enter = t == 9;
+        } else if (t >= 12) {
+            v.tipus = t % 2 ? SQLITE_TEXT : SQLITE_BLOB;
+            v.bytes = sana.mid(int(o), int(mida));
+        }
+        *valors << v;
+        o += mida;
+    }
+    return true;
+}
+
+// A value read (of the file's encoding, enc) as one that compares alike whichever way it was read.
+QVariant comparable(const ValorLlegit &v, int enc = SQLITE_UTF8)
+{
+    switch (v.tipus) {
+    case SQLITE_INTEGER: return QVariant(v.enter);
+    case SQLITE_FLOAT: return QVariant(v.real);
+    case -SQLITE_TEXT: return QVariant(QString::fromUtf8(v.bytes));
+    case SQLITE_TEXT: {
+        if (enc == SQLITE_UTF8)
+            return QVariant(QString::fromUtf8(v.bytes));
+        QString t;
+        for (int i = 0; i + 1 < v.bytes.size(); i += 2)
+            t += QChar(enc == SQLITE_UTF16LE ? ushort((quint8(v.bytes.at(i + 1)) << 8) | quint8(v.bytes.at(i)))
+                                             : ushort((quint8(v.bytes.at(i)) << 8) | quint8(v.bytes.at(i + 1))));
+        return QVariant(t);
+    }
+    case SQLITE_BLOB: return QVariant(v.bytes);
+    default: return QVariant();
+    }
+}
+
+// Mends in the copy the rows of desbordades: each is kept with what its record holds sound, its
+// long value cut where its chain runs astray (emptied where it is no text), and the values stored
+// after it emptied but for those an index of the table (in src) holds for its rowid: found in the
+// copy by its key and the values read sound, it is written again so. One whose key is not read
+// sound, or that the copy will not take so, is dropped and told among the losses. Each table's rows
+// kept cut are told by their keys. False, with *why, where the copy could not be written.
+bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QVector<FilaDesbordada>> &desbordades,
+                       QVector<TaulaRecuperada> *taules, QString *why)
 {
     if (desbordades.isEmpty())
         return true;
@@ -9483,63 +9662,334 @@ bool treureDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QS
         *why = QString::fromUtf8(sqlite3_errmsg(h));
         return false;
     }
-    QMap<QString, qint64> tretes;
+    int enc = SQLITE_UTF8;
+    {
+        Statement e(src, QStringLiteral("PRAGMA encoding"));
+        if (e.stmt && sqlite3_step(e.stmt) == SQLITE_ROW)
+            enc = text(e.stmt, 0) == QLatin1String("UTF-16le") ? SQLITE_UTF16LE : text(e.stmt, 0) == QLatin1String("UTF-16be") ? SQLITE_UTF16BE : SQLITE_UTF8;
+    }
+    const auto lligar = [enc](sqlite3_stmt *s, int i, const ValorLlegit &v) {
+        switch (v.tipus) {
+        case SQLITE_INTEGER: return sqlite3_bind_int64(s, i, v.enter);
+        case SQLITE_FLOAT: return sqlite3_bind_double(s, i, v.real);
+        case SQLITE_TEXT: return sqlite3_bind_text64(s, i, v.bytes.constData(), quint64(v.bytes.size()), SQLITE_TRANSIENT, quint8(enc));
+        case -SQLITE_TEXT: return sqlite3_bind_text64(s, i, v.bytes.constData(), quint64(v.bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        case SQLITE_BLOB: return sqlite3_bind_blob64(s, i, v.bytes.constData(), quint64(v.bytes.size()), SQLITE_TRANSIENT);
+        default: return sqlite3_bind_null(s, i);
+        }
+    };
+    // The rows taken out of the copy, and the rows of the damaged file not kept, by table.
+    QMap<QString, qint64> tretes, perdudes;
+    QMap<QString, QStringList> tallades;
     for (auto it = desbordades.cbegin(); it != desbordades.cend(); ++it) {
-        const QStringList cols = columnes(src, it.key());
-        for (const qint64 rowid : it.value()) {
-            // The row's columns the damaged file still reads (those stored before the chain goes
-            // astray), each read alone: the row read whole fails there.
-            QStringList iguals{QStringLiteral("rowid = ?1")};
-            std::vector<std::unique_ptr<sqlite3_value, void (*)(sqlite3_value *)>> valors;
-            for (const QString &c : cols) {
-                Statement sel(src, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(citar(c), citar(it.key())));
-                if (!sel.stmt)
+        const QString &taula = it.key();
+        // The columns in the order the record stores them (a table without rowid: its key's
+        // first), whether each is of its key, and the column the rowid is (none: "").
+        struct Columna {
+            QString nom;
+            bool clau = false;
+            bool generada = false;
+        };
+        QVector<Columna> ordre;
+        QString alies;
+        const bool ambRowid = std::all_of(it.value().cbegin(), it.value().cend(), [](const FilaDesbordada &f) { return f.ambRowid; });
+        {
+            Statement q(src, QStringLiteral("SELECT name, pk, hidden, upper(type) = 'INTEGER', (SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) "
+                                            "FROM pragma_table_xinfo(?1) WHERE hidden <> 2 ORDER BY cid"),
+                        taula);
+            QVector<Columna> claus;
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                const Columna c{text(q.stmt, 0), sqlite3_column_int(q.stmt, 1) > 0, sqlite3_column_int(q.stmt, 2) != 0};
+                if (ambRowid && c.clau && sqlite3_column_int(q.stmt, 3) && sqlite3_column_int(q.stmt, 4) == 1)
+                    alies = c.nom;
+                ordre << c;
+            }
+            if (!ambRowid) {
+                // The key's columns first, in the key's order.
+                QVector<Columna> perClau;
+                Statement k(src, QStringLiteral("SELECT name FROM pragma_index_xinfo(?1) WHERE key = 1 AND cid >= 0 ORDER BY seqno"),
+                            indexClauPrimaria(src, taula));
+                while (k.stmt && sqlite3_step(k.stmt) == SQLITE_ROW)
+                    for (const Columna &c : std::as_const(ordre))
+                        if (c.nom == text(k.stmt, 0))
+                            perClau << c;
+                for (const Columna &c : std::as_const(ordre))
+                    if (!c.clau)
+                        perClau << c;
+                ordre = perClau;
+            }
+        }
+        // Each column an index (whole, not partial) holds, with that index: its value is read there
+        // by the row's rowid, whatever the table's record holds.
+        QHash<QString, QString> indexats;
+        if (ambRowid) {
+            Statement q(src, QStringLiteral("SELECT x.name, l.name FROM pragma_index_list(?1) l, pragma_index_info(l.name) x WHERE l.partial = 0"), taula);
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                if (!indexats.contains(text(q.stmt, 0)))
+                    indexats.insert(text(q.stmt, 0), text(q.stmt, 1));
+        }
+        QVector<FilaDesbordada> files, sencers;
+        for (const FilaDesbordada &f : it.value())
+            (f.sencera ? sencers : files) << f;
+        std::stable_sort(files.begin(), files.end(), [](const FilaDesbordada &x, const FilaDesbordada &y) { return x.ambRowid && x.rowid < y.rowid; });
+        for (const FilaDesbordada &f : std::as_const(files)) {
+            QVector<ValorLlegit> valors;
+            int tallat = -1, guardats = 0;
+            // (A row whose cell names a page not its own is dropped as the engine reads it, and a
+            // row without rowid found by its cell's key: those bytes may be what is damaged.)
+            const bool llegits = (f.primeraSana || !f.ambRowid) && valorsSans(f.sana, enc, &valors, &tallat, &guardats) && guardats <= ordre.size();
+            bool clauSana = llegits && f.primeraSana;
+            for (int i = 0; llegits && !f.ambRowid && i < ordre.size(); ++i)
+                if (ordre.at(i).clau && i >= valors.size() - (tallat >= 0 ? 1 : 0))
+                    clauSana = false;
+            // Its row in the copy: its rowid (a table without rowid: its key) and the values read
+            // sound alike; the value cut begins as it does.
+            QStringList iguals;
+            if (f.ambRowid)
+                iguals << QStringLiteral("rowid = %1").arg(f.rowid);
+            for (int i = 0; llegits && i < valors.size(); ++i) {
+                if (ordre.at(i).nom == alies)
                     continue;
-                sqlite3_bind_int64(sel.stmt, 1, rowid);
-                if (sqlite3_step(sel.stmt) != SQLITE_ROW)
+                if (i == tallat)
+                    iguals << (valors.at(i).tipus == SQLITE_TEXT
+                                   ? QStringLiteral("substr(%1, 1, length(?%2)) = ?%2 COLLATE BINARY").arg(citar(ordre.at(i).nom)).arg(i + 1)
+                                   : QStringLiteral("1"));
+                else
+                    iguals << QStringLiteral("%1 IS ?%2").arg(citar(ordre.at(i).nom)).arg(i + 1);
+            }
+            if (!llegits) {
+                // Its header astray: the values the damaged file still reads, each alone.
+                if (!f.ambRowid)
                     continue;
-                valors.emplace_back(sqlite3_value_dup(sqlite3_column_value(sel.stmt, 0)), sqlite3_value_free);
-                if (!valors.back()) {
-                    valors.pop_back();
-                    continue;
+                for (const Columna &c : std::as_const(ordre)) {
+                    Statement sel(src, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(citar(c.nom), citar(taula)));
+                    if (!sel.stmt)
+                        continue;
+                    sqlite3_bind_int64(sel.stmt, 1, f.rowid);
+                    if (sqlite3_step(sel.stmt) != SQLITE_ROW)
+                        continue;
+                    ValorLlegit v;
+                    v.tipus = sqlite3_column_type(sel.stmt, 0);
+                    v.enter = sqlite3_column_int64(sel.stmt, 0);
+                    v.real = sqlite3_column_double(sel.stmt, 0);
+                    if (v.tipus == SQLITE_BLOB)
+                        v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(sel.stmt, 0)), sqlite3_column_bytes(sel.stmt, 0));
+                    if (v.tipus == SQLITE_TEXT) {
+                        v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(sel.stmt, 0)), sqlite3_column_bytes(sel.stmt, 0));
+                        v.tipus = -SQLITE_TEXT;  // (UTF-8, as read)
+                    }
+                    valors << v;
+                    iguals << QStringLiteral("%1 IS ?%2").arg(citar(c.nom)).arg(valors.size());
                 }
-                iguals << QStringLiteral("%1 IS ?%2").arg(citar(c)).arg(valors.size() + 1);
+                for (int i = int(valors.size()); i < ordre.size(); ++i)
+                    valors << ValorLlegit{};
             }
-            Statement del(h, QStringLiteral("DELETE FROM %1 WHERE %2").arg(citar(it.key()), iguals.join(QStringLiteral(" AND "))));
-            if (!del.stmt) {
+            if (llegits && !clauSana) {
+                // Its key astray: the copy's rows whose key begins as its own does, but for those
+                // whose key is a sound row's of the damaged file (a key a row astray may begin as).
+                QStringList claus;
+                int n = 0;
+                for (int i = 0; i < ordre.size() && ordre.at(i).clau; ++i, ++n)
+                    claus << citar(ordre.at(i).nom);
+                QVector<QVector<QVariant>> sanes;
+                for (const FilaDesbordada &g : std::as_const(sencers)) {
+                    QVector<ValorLlegit> v;
+                    int t = -1, g2 = 0;
+                    if (valorsSans(g.sana, enc, &v, &t, &g2) && t < 0 && v.size() >= n) {
+                        QVector<QVariant> k;
+                        for (int i = 0; i < n; ++i)
+                            k << comparable(v.at(i), enc);
+                        sanes << k;
+                    }
+                }
+                Statement sel(h, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(claus.join(QStringLiteral(", ")), citar(taula), iguals.join(QStringLiteral(" AND "))));
+                if (!sel.stmt) {
+                    *why = QString::fromUtf8(sqlite3_errmsg(h));
+                    return false;
+                }
+                for (int i = 0; i < valors.size(); ++i)
+                    lligar(sel.stmt, i + 1, valors.at(i));
+                QVector<QVector<QVariant>> seves;
+                int rc;
+                while ((rc = sqlite3_step(sel.stmt)) == SQLITE_ROW) {
+                    QVector<QVariant> k;
+                    for (int i = 0; i < n; ++i) {
+                        ValorLlegit v;
+                        v.tipus = sqlite3_column_type(sel.stmt, i);
+                        v.enter = sqlite3_column_int64(sel.stmt, i);
+                        v.real = sqlite3_column_double(sel.stmt, i);
+                        if (v.tipus == SQLITE_TEXT) {
+                            v.tipus = -SQLITE_TEXT;
+                            v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(sel.stmt, i)), sqlite3_column_bytes(sel.stmt, i));
+                        } else if (v.tipus == SQLITE_BLOB) {
+                            v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(sel.stmt, i)), sqlite3_column_bytes(sel.stmt, i));
+                        }
+                        k << comparable(v);
+                    }
+                    if (!sanes.contains(k))
+                        seves << k;
+                }
+                if (rc != SQLITE_DONE) {
+                    *why = QString::fromUtf8(sqlite3_errmsg(h));
+                    return false;
+                }
+                QStringList perClau;
+                for (int i = 0; i < n; ++i)
+                    perClau << QStringLiteral("%1 = ?%2").arg(claus.at(i)).arg(i + 1);
+                for (const QVector<QVariant> &k : std::as_const(seves)) {
+                    Statement del(h, QStringLiteral("DELETE FROM %1 WHERE %2").arg(citar(taula), perClau.join(QStringLiteral(" AND "))));
+                    for (int i = 0; del.stmt && i < n; ++i) {
+                        const QVariant &v = k.at(i);
+                        if (v.typeId() == QMetaType::LongLong)
+                            sqlite3_bind_int64(del.stmt, i + 1, v.toLongLong());
+                        else if (v.typeId() == QMetaType::Double)
+                            sqlite3_bind_double(del.stmt, i + 1, v.toDouble());
+                        else if (v.typeId() == QMetaType::QString)
+                            sqlite3_bind_text16(del.stmt, i + 1, v.toString().utf16(), int(v.toString().size() * 2), SQLITE_TRANSIENT);
+                        else if (v.typeId() == QMetaType::QByteArray)
+                            sqlite3_bind_blob64(del.stmt, i + 1, v.toByteArray().constData(), quint64(v.toByteArray().size()), SQLITE_TRANSIENT);
+                    }
+                    if (!del.stmt || sqlite3_step(del.stmt) != SQLITE_DONE) {
+                        *why = QString::fromUtf8(sqlite3_errmsg(h));
+                        return false;
+                    }
+                    tretes[taula] += sqlite3_changes(h);
+                }
+                perdudes[taula] += f.primeraSana ? 1 : 0;
+                continue;
+            }
+            {
+                Statement del(h, QStringLiteral("DELETE FROM %1 WHERE %2").arg(citar(taula), iguals.isEmpty() ? QStringLiteral("0") : iguals.join(QStringLiteral(" AND "))));
+                if (!del.stmt) {
+                    *why = QString::fromUtf8(sqlite3_errmsg(h));
+                    return false;
+                }
+                for (int i = 0; i < valors.size(); ++i)
+                    lligar(del.stmt, i + 1, valors.at(i));
+                if (sqlite3_step(del.stmt) != SQLITE_DONE) {
+                    *why = QString::fromUtf8(sqlite3_errmsg(h));
+                    return false;
+                }
+            }
+            const int trobades = sqlite3_changes(h);
+            if (!clauSana) {
+                tretes[taula] += trobades;
+                ++perdudes[taula];
+                continue;
+            }
+            // Written again with the values read sound, the one cut, and those its indexes hold.
+            QStringList noms, marques;
+            QVector<ValorLlegit> escrits;
+            const int sans = tallat >= 0 ? tallat + 1 : int(valors.size());
+            for (int i = 0; i < ordre.size(); ++i) {
+                const Columna &c = ordre.at(i);
+                if (c.generada || c.nom == alies)
+                    continue;
+                ValorLlegit v;
+                bool te = i < sans;
+                if (te)
+                    v = valors.at(i);
+                if (i >= sans && i < guardats && indexats.contains(c.nom)) {
+                    Statement q(src, QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1")
+                                         .arg(citar(c.nom), citar(taula), citar(indexats.value(c.nom))));
+                    Statement pla(src, QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1")
+                                           .arg(citar(c.nom), citar(taula), citar(indexats.value(c.nom))));
+                    bool cobert = false;
+                    while (pla.stmt && sqlite3_step(pla.stmt) == SQLITE_ROW)
+                        cobert = cobert || text(pla.stmt, 3).contains(QLatin1String("COVERING INDEX"));
+                    if (q.stmt && cobert) {
+                        sqlite3_bind_int64(q.stmt, 1, f.rowid);
+                        if (sqlite3_step(q.stmt) == SQLITE_ROW) {
+                            v.tipus = sqlite3_column_type(q.stmt, 0);
+                            v.enter = sqlite3_column_int64(q.stmt, 0);
+                            v.real = sqlite3_column_double(q.stmt, 0);
+                            if (v.tipus == SQLITE_BLOB)
+                                v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
+                            if (v.tipus == SQLITE_TEXT) {
+                                v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
+                                v.tipus = -SQLITE_TEXT;  // (UTF-8, as read)
+                            }
+                            te = true;
+                        }
+                    }
+                }
+                if (!te || v.tipus == SQLITE_NULL)
+                    continue;  // its default
+                noms << citar(c.nom);
+                marques << QStringLiteral("?%1").arg(escrits.size() + (f.ambRowid ? 2 : 1));
+                escrits << v;
+            }
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                    .arg(citar(taula), ((f.ambRowid ? QStringList{QStringLiteral("rowid")} : QStringList{}) + noms).join(QStringLiteral(", ")),
+                                         ((f.ambRowid ? QStringList{QStringLiteral("?1")} : QStringList{}) + marques).join(QStringLiteral(", ")));
+            Statement escriu(h, sql);
+            if (!escriu.stmt) {
                 *why = QString::fromUtf8(sqlite3_errmsg(h));
                 return false;
             }
-            sqlite3_bind_int64(del.stmt, 1, rowid);
-            for (size_t v = 0; v < valors.size(); ++v)
-                sqlite3_bind_value(del.stmt, int(v) + 2, valors.at(v).get());
-            if (sqlite3_step(del.stmt) != SQLITE_DONE) {
+            if (f.ambRowid)
+                sqlite3_bind_int64(escriu.stmt, 1, f.rowid);
+            for (int i = 0; i < escrits.size(); ++i) {
+                const int p = f.ambRowid ? i + 2 : i + 1;
+                lligar(escriu.stmt, p, escrits.at(i));
+            }
+            const int rc = sqlite3_step(escriu.stmt);
+            if (rc != SQLITE_DONE && (rc & 0xff) != SQLITE_CONSTRAINT) {
                 *why = QString::fromUtf8(sqlite3_errmsg(h));
                 return false;
             }
-            tretes[it.key()] += sqlite3_changes(h);
+            if (rc != SQLITE_DONE) {
+                // The copy will not take it so (another row holds its key or a value only one may).
+                tretes[taula] += trobades;
+                ++perdudes[taula];
+                continue;
+            }
+            // Told by its key, and the column cut.
+            QStringList clau;
+            if (f.ambRowid)
+                clau << QStringLiteral("%1 %2").arg(alies.isEmpty() ? QStringLiteral("rowid") : alies).arg(f.rowid);
+            for (int i = 0; !f.ambRowid && i < ordre.size() && ordre.at(i).clau; ++i) {
+                const QVariant valor = comparable(valors.at(i), enc);
+                clau << QStringLiteral("%1 %2").arg(ordre.at(i).nom, valor.typeId() == QMetaType::QByteArray ? QString() : valor.toString());
+            }
+            tallades[taula] << QStringLiteral("%1 (%2)").arg(clau.join(QLatin1Char(' ')), tallat >= 0 ? ordre.at(tallat).nom : QString());
         }
     }
     if (!exec(h, QStringLiteral("COMMIT"))) {
         *why = QString::fromUtf8(sqlite3_errmsg(h));
         return false;
     }
+    const auto entrada = [&](const QString &taula) {
+        const auto t = std::find_if(taules->begin(), taules->end(), [&](const TaulaRecuperada &v) {
+            return v.noRefet == TaulaRecuperada::Afegit::Cap && !v.indexRefusat && v.indexDiscordant.isEmpty() && store::mateixNom(v.taula, taula);
+        });
+        if (t != taules->end())
+            return t;
+        TaulaRecuperada r;
+        r.taula = taula;
+        r.recuperades = comptar(h, taula);
+        r.total = r.recuperades + tretes.value(taula);
+        taules->push_back(r);
+        return taules->end() - 1;
+    };
     for (auto it = tretes.cbegin(); it != tretes.cend(); ++it) {
         if (it.value() == 0)
             continue;
-        const auto t = std::find_if(taules->begin(), taules->end(), [&](const TaulaRecuperada &v) {
-            return v.noRefet == TaulaRecuperada::Afegit::Cap && !v.indexRefusat && v.indexDiscordant.isEmpty() && store::mateixNom(v.taula, it.key());
-        });
-        if (t != taules->end()) {
+        const qint64 abans = taules->size();
+        const auto t = entrada(it.key());
+        if (taules->size() == abans)
             t->recuperades = qMax<qint64>(0, t->recuperades - it.value());
-            continue;
-        }
-        TaulaRecuperada r;
-        r.taula = it.key();
-        r.recuperades = comptar(h, it.key());
-        r.total = r.recuperades + it.value();
-        taules->push_back(r);
     }
+    // Each row not kept was one of the damaged file's, apart from every row the copy holds (those
+    // kept cut among them): a total told short of that (its rows read from the file alike once
+    // their values were read astray) is raised to it.
+    for (auto it = perdudes.cbegin(); it != perdudes.cend(); ++it) {
+        const auto t = entrada(it.key());
+        if (t->total >= 0 && t->total < t->recuperades + it.value())
+            t->total = t->recuperades + it.value();
+    }
+    for (auto it = tallades.cbegin(); it != tallades.cend(); ++it)
+        entrada(it.key())->filesTallades << it.value();
     return true;
 }
 
@@ -9909,7 +10359,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     if (senseAlienes)
         src = senseAlienes.get();
     // A row whose long value's chain runs onto a page that is not its own is not carried.
-    const QMap<QString, QSet<qint64>> desbordades = filesDesbordadesDAltri(src, bytes);
+    const QMap<QString, QVector<FilaDesbordada>> desbordades = filesDesbordadesDAltri(src, bytes);
     QString why;
     bool made = false;
     // The compaction copies each table over the page its schema row names, and only the tables a
@@ -9943,7 +10393,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         }
     }
     try {
-        made = made && completarCopia(copy, connect, &why, &r.taules) && treureDesbordades(src, copy, desbordades, &r.taules, &why)
+        made = made && completarCopia(copy, connect, &why, &r.taules) && tallarDesbordades(src, copy, desbordades, &r.taules, &why)
                && verify(copy, connect, path, &why, &r.taules);
     } catch (const FallidaCopia &f) {
         // The row-by-row copy would meet it too: told by its cause.
@@ -9968,7 +10418,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
         try {
             QList<SchemaEntry> afegits;
             made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why, &r.taules)
-                   && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && treureDesbordades(src, copy, desbordades, &r.taules, &why)
+                   && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && tallarDesbordades(src, copy, desbordades, &r.taules, &why)
                    && verify(copy, connect, path, &why, &r.taules);
             // What trees of entries no schema row names hold that the copy does not, and the
             // pages lost that may have held rows.

@@ -1784,51 +1784,205 @@ private slots:
                  40);
     }
 
-    // A long text (a gymnast's surname over several overflow pages) whose chain of overflow pages
-    // leads, past its first, into a leaf of another table's tree: the open finds the damage and the
-    // repair is offered; the repaired file must not hold the text with that leaf's bytes in it, but
-    // the text whole, cut before the foreign page or left out, named in the losses question. The
-    // repair still carries it, foreign bytes and all (the columns after it, read from the same
-    // chain, are told only where an index of theirs disagrees): a known fault, marked so.
-    void overflowChainIntoAnotherTree()
+    // A long value whose chain of overflow pages runs astray past its first page: into a leaf of
+    // another table's tree, onto a page another value's chain reaches too, onto nothing (the chain
+    // ends before the value does), out of the file, onto a page of the list of free pages. Of a
+    // participant (gim, keyed by her bib, her rows of the order of passage tied to it: her surname,
+    // of ASCII or of characters of three bytes each from an offset of 0 to 2 bytes, or her logo), of
+    // a table without rowid of the user's (a text after its key, or its key itself), and of an
+    // index's entry (Grups_Fila, on the group's name). The repaired file holds no value with
+    // another page's bytes in it: a row is kept with its long value cut at its last whole character
+    // where its chain runs astray (a logo emptied), each other value as the file held it or emptied
+    // (those an index holds as it held them), told by its table and key; a row whose key is in the
+    // part astray is dropped and told lost; nothing is left tied to a bib that the participants
+    // lack; an index's chain is not carried (its entries are made again from the table's rows,
+    // which keep their values whole).
+    void overflowChainAstray_data()
     {
+        QTest::addColumn<QString>("arbre");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<int>("desplacament");  // -1: a text of ASCII; otherwise of three bytes a character, after so many of ASCII
+        QTest::addColumn<QString>("dany");
+        const QStringList danys{QStringLiteral("into another tree"), QStringLiteral("reached twice"), QStringLiteral("short"),
+                                QStringLiteral("out of the file"), QStringLiteral("onto a free page")};
+        const auto fila = [](const QString &arbre, const QString &columna, int desplacament, const QString &dany) {
+            QTest::newRow(qPrintable(QStringLiteral("%1.%2%3, %4")
+                                         .arg(arbre, columna, desplacament < 0 ? QString() : QStringLiteral(" beyond ASCII +%1").arg(desplacament), dany)))
+                << arbre << columna << desplacament << dany;
+        };
+        for (const QString &dany : danys) {
+            fila(QStringLiteral("gim"), QStringLiteral("Cognoms"), -1, dany);
+            fila(QStringLiteral("Llarg"), QStringLiteral("Text"), -1, dany);
+            fila(QStringLiteral("Grups_Fila"), QStringLiteral("Grup"), -1, dany);
+        }
+        for (int desplacament : {0, 1, 2})
+            fila(QStringLiteral("gim"), QStringLiteral("Cognoms"), desplacament, QStringLiteral("short"));
+        for (const QString &dany : {QStringLiteral("reached twice"), QStringLiteral("short")}) {
+            fila(QStringLiteral("gim"), QStringLiteral("Logo"), -1, dany);
+            fila(QStringLiteral("LlargClau"), QStringLiteral("Text"), -1, dany);
+        }
+    }
+    void overflowChainAstray()
+    {
+        QFETCH(QString, arbre);
+        QFETCH(QString, columna);
+        QFETCH(int, desplacament);
+        QFETCH(QString, dany);
         const auto [dir, path] = carpetaAmbCopa(QStringLiteral("overflow"), 40, QStringLiteral("Copa"));
         QVERIFY(!path.isEmpty());
+        // (Its chain runs astray a whole number of pages before its record ends: the bytes after the
+        // characters of three bytes, given by the offset, set where in one of them it does.)
         QString llarg;
+        if (desplacament >= 0)
+            llarg = QString(5000, QChar(0x30a2));
         for (int i = 0; llarg.size() < 14000; ++i)
             llarg += QStringLiteral("Surname%1 ").arg(i, 5, 10, QLatin1Char('0'));
-        qint64 pagina = 0, desti = 0, mida = 0;
+        if (desplacament >= 0)
+            llarg += QString(desplacament, QLatin1Char('x'));
+        const bool blob = columna == QLatin1String("Logo");
+        const QVariant a = blob ? QVariant((llarg + QStringLiteral("A")).toUtf8()) : QVariant(llarg + QStringLiteral("A"));
+        const QVariant b = blob ? QVariant((llarg + QStringLiteral("B")).toUtf8()) : QVariant(llarg + QStringLiteral("B"));
+        qint64 mida = 0, alie = 0, lliure = 0;
+        QVector<qint64> primeres;
         {
             store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 10"), {llarg});
+            db.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = 10").arg(blob ? columna : QStringLiteral("Cognoms")), {a});
+            db.execute(QStringLiteral("update gim set [%1] = ? where Dorsal = 11").arg(blob ? columna : QStringLiteral("Cognoms")), {b});
+            db.execute(QStringLiteral("create table Llarg (Clau integer not null primary key, Text text, Despres integer) without rowid"));
+            db.execute(QStringLiteral("insert into Llarg values (1, 'u', 100), (2, ?, 200), (3, ?, 300), (4, 'q', 400)"), {a, b});
+            db.execute(QStringLiteral("create table LlargClau (Text text not null primary key, Despres integer) without rowid"));
+            db.execute(QStringLiteral("insert into LlargClau values ('u', 100), (?, 200), (?, 300), ('zz', 400)"), {a, b});
+            db.execute(QStringLiteral("insert into Grups (Grup) values (?), (?)"), {a, b});
+            // Pages for the list of free pages.
+            db.execute(QStringLiteral("create table Solta (x)"));
+            db.execute(QStringLiteral("insert into Solta values (zeroblob(20000))"));
+            db.execute(QStringLiteral("drop table Solta"));
             mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-            pagina = db.scalar(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'overflow' and "
-                                              "substr(path, instr(path, '+') + 1) = '000000'"))
-                         .toLongLong();
-            QVERIFY(db.scalar(QStringLiteral("select count(*) from dbstat where name = 'gim' and pagetype = 'overflow'")).toInt() >= 3);
-            desti = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'Rot' and pagetype = 'leaf'")).toLongLong();
+            for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = ? and pagetype = 'overflow' and "
+                                                                "substr(path, instr(path, '+') + 1) = '000000' order by path"),
+                                                 {arbre}))
+                primeres << r.value(0).toLongLong();
+            alie = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'Rot' and pagetype = 'leaf'")).toLongLong();
+            lliure = db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+            QVERIFY(db.integrityProblems().isEmpty());
         }
-        QVERIFY2(pagina > 1 && desti > 1, qPrintable(QStringLiteral("%1 %2").arg(pagina).arg(desti)));
+        QCOMPARE(primeres.size(), 2);
+        QVERIFY(lliure > 0 && alie > 1);
+        // The sound file, opened by the program (its texts cleaned, its keys given) as the repaired
+        // one is after its open.
+        const QString sa = dir + QStringLiteral("/Sa.mdb");
+        QVERIFY(QFile::copy(path, sa));
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.seek((pagina - 1) * mida));
+            const QByteArray bytes = f.readAll();
+            const auto u32 = [&](qint64 o) {
+                return (qint64(quint8(bytes.at(o))) << 24) | (qint64(quint8(bytes.at(o + 1))) << 16) | (qint64(quint8(bytes.at(o + 2))) << 8)
+                       | qint64(quint8(bytes.at(o + 3)));
+            };
+            // The value A's chain: its first page then leads where the damage says.
+            const qint64 segonaB = u32((primeres.at(1) - 1) * mida);
+            QVERIFY(segonaB > 1);
+            const qint64 desti = dany == QLatin1String("into another tree") ? alie
+                                 : dany == QLatin1String("reached twice")   ? segonaB
+                                 : dany == QLatin1String("short")           ? 0
+                                 : dany == QLatin1String("out of the file") ? bytes.size() / mida + 100
+                                                                            : u32(32);
+            QVERIFY(u32((primeres.at(0) - 1) * mida) > 1);
+            QVERIFY(f.seek((primeres.at(0) - 1) * mida));
             const char punter[4] = {char(desti >> 24), char(desti >> 16), char(desti >> 8), char(desti)};
             QCOMPARE(f.write(punter, 4), qint64(4));
         }
-        d().answerButton(QMessageBox::Ok);
-        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(sa), Result::Obert);
+        d().clear();
+        for (int i = 0; i < 3; ++i)
+            d().answerButton(QMessageBox::Ok);
         QCOMPARE(openCommand(path), Result::Obert);
         QCOMPARE(d().messages().value(0).text, common::Missatge(1094, st::Idioma));
-        store::Database db = store::Database::open(path);
+        const QString contat = told();
+        store::Database s = store::Database::open(sa), db = store::Database::open(path);
         QVERIFY(db.integrityProblems().isEmpty());
-        const QVariant copiat = db.scalar(QStringLiteral("select Cognoms from gim where Dorsal = 10"));
-        const bool fidel = copiat.isNull() || llarg.startsWith(copiat.toString());
-        QVERIFY2(fidel, qPrintable(copiat.toString().right(80)));
-        // Dropped whole (the columns stored after the value in its chain are astray too), and told
-        // among the losses by its table and count.
-        if (copiat.toString() != llarg)
-            QVERIFY2(told().contains(QRegularExpression(QStringLiteral("gim: \\D*39\\D+40"))), qPrintable(told()));
+        // Every other table as the sound file holds it.
+        QStringList taules = s.tableNames(), reparades = db.tableNames();
+        taules.sort();
+        reparades.sort();
+        QCOMPARE(reparades, taules);
+        const QString taulaDanyada = arbre == QLatin1String("Grups_Fila") ? QStringLiteral("Grups") : arbre;
+        const auto files = [](store::Database &d, const QString &t) {
+            return d.rows(t == QLatin1String("Llarg") || t == QLatin1String("LlargClau") ? QStringLiteral("select * from [%1] order by Despres").arg(t)
+                                                                                         : QStringLiteral("select rowid, * from [%1] order by rowid").arg(t));
+        };
+        for (const QString &t : std::as_const(taules))
+            if (t != QLatin1String("sqlite_sequence") && t != taulaDanyada)
+                QVERIFY2(files(db, t) == files(s, t), qPrintable(t + QLatin1Char('\n') + contat));
+        const bool dosDanyades = dany == QLatin1String("reached twice");
+        if (arbre == QLatin1String("Grups_Fila")) {
+            // The table's values are whole: the index is made again from them, nothing is lost.
+            QVERIFY2(files(db, QStringLiteral("Grups")) == files(s, QStringLiteral("Grups")), qPrintable(contat));
+            QVERIFY2(!contat.contains(QStringLiteral("Grups")), qPrintable(contat));
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Grups indexed by Grups_Fila where Grup = ? collate binary"), {a}).toInt(), 1);
+            return;
+        }
+        if (arbre == QLatin1String("LlargClau")) {
+            // Its key astray: dropped, told among the losses; the others as they were.
+            QList<QVariantList> sans = files(s, arbre);
+            sans.removeAt(1);
+            if (dosDanyades)
+                sans.removeAt(1);
+            QVERIFY2(files(db, arbre) == sans, qPrintable(contat));
+            // (Of the 4 it held, where the total is told.)
+            QVERIFY2(contat.contains(QRegularExpression(QStringLiteral("^LlargClau: [^\\d\\n]*%1[^\\d\\n]*(4[^\\d\\n]*)?$").arg(dosDanyades ? 2 : 3),
+                                                        QRegularExpression::MultilineOption)),
+                     qPrintable(contat));
+            return;
+        }
+        // The rows of the damaged value's table: each as the sound file holds it, but for the rows
+        // whose chain ran astray (both, where two reach one page), kept with their long value cut
+        // or whole and each other value as it was or emptied.
+        const bool gim = arbre == QLatin1String("gim");
+        const QString clau = gim ? QStringLiteral("Dorsal") : QStringLiteral("Clau");
+        const QVector<qint64> danyades = dosDanyades ? QVector<qint64>{gim ? 10 : 2, gim ? 11 : 3} : QVector<qint64>{gim ? 10 : 2};
+        const QList<QVariantList> abans = s.rows(QStringLiteral("select * from [%1] order by [%2]").arg(arbre, clau));
+        const QList<QVariantList> despres = db.rows(QStringLiteral("select * from [%1] order by [%2]").arg(arbre, clau));
+        QVERIFY2(despres.size() == abans.size(), qPrintable(contat));
+        const QStringList noms = s.columnNames(arbre);
+        const int llargCol = noms.indexOf(columna);
+        QStringList tallades;
+        for (int i = 0; i < abans.size(); ++i) {
+            const QVariantList &x = abans.at(i), &y = despres.at(i);
+            QCOMPARE(y.value(0), x.value(0));
+            if (!danyades.contains(x.value(0).toLongLong())) {
+                QCOMPARE(y, x);
+                continue;
+            }
+            if (blob) {
+                QVERIFY(y.value(llargCol).isNull());
+            } else {
+                const QString text = y.value(llargCol).toString();
+                QVERIFY2(x.value(llargCol).toString().startsWith(text) && text.size() >= 400, qPrintable(text.right(80)));
+            }
+            for (int c = 0; c < x.size(); ++c)
+                QVERIFY2(y.value(c) == x.value(c) || y.value(c).isNull() || c == llargCol || (y.value(c) == QVariant(0) && noms.at(c) != QLatin1String("IdGim")),
+                         qPrintable(QStringLiteral("%1: %2 for %3").arg(noms.at(c), y.value(c).toString(), x.value(c).toString())));
+            if (gim) {
+                // Her keys, which the indexes hold, kept; her surname, stored before her logo.
+                for (const char *c : {"Licencia", "IdGim", "Cognoms"})
+                    if (blob || qstrcmp(c, "Cognoms") != 0)
+                        QCOMPARE(y.value(noms.indexOf(QLatin1String(c))), x.value(noms.indexOf(QLatin1String(c))));
+            }
+            if (y.value(llargCol) != x.value(llargCol))
+                tallades << QStringLiteral("%1 %2 (%3)").arg(clau).arg(x.value(0).toLongLong()).arg(columna);
+        }
+        QVERIFY(!tallades.isEmpty());
+        QVERIFY2(contat.contains(common::Missatge(1614, st::Idioma).arg(arbre, QString::number(tallades.size()), tallades.join(QStringLiteral("; ")))),
+                 qPrintable(contat));
+        if (gim) {
+            // Her rows of the order of passage are hers still: none tied to a bib the participants lack.
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 10")).toInt(),
+                     s.scalar(QStringLiteral("select count(*) from Rot where Num = 10")).toInt());
+            QVERIFY(s.scalar(QStringLiteral("select count(*) from Rot where Num = 10")).toInt() > 0);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num not in (select Dorsal from gim)")).toInt(), 0);
+        }
     }
 
     // A damaged file that also holds texts to clean: nothing is written to it before the repair

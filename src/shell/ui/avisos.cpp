@@ -93,6 +93,15 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                 && !t.clauPerduda && !t.arbreDubtos && t.altra.isEmpty() && t.pagines.isEmpty())
                 continue;
         }
+        if (!t.filesTallades.isEmpty()) {
+            // Rows kept with a long value cut where its pages ran astray: told by their keys.
+            lines << text(1614).arg(t.taula, QString::number(t.filesTallades.size()), t.filesTallades.join(QStringLiteral("; ")));
+            // That line is all where the table lost nothing else.
+            if (t.perdudes() == 0 && !t.definicioPerduda && t.confosaAmb.isEmpty() && t.noRefet == Afegit::Cap && !t.indexRefusat
+                && !t.clauPerduda && !t.arbreDubtos && t.altra.isEmpty() && t.pagines.isEmpty() && t.filesDiscordants.isEmpty()
+                && t.fullesPerForma.isEmpty())
+                continue;
+        }
         if (!t.fullesPerForma.isEmpty())
             // Leaves taken as its own by their shape alone, its root lost: a table's of its shape
             // whose definition is gone may have left one of them. What it kept is told after.
