@@ -9697,7 +9697,6 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
             Statement q(src, QStringLiteral("SELECT name, pk, hidden, upper(type) = 'INTEGER', (SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) "
                                             "FROM pragma_table_xinfo(?1) WHERE hidden <> 2 ORDER BY cid"),
                         taula);
-            QVector<Columna> claus;
             while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
                 const Columna c{text(q.stmt, 0), sqlite3_column_int(q.stmt, 1) > 0, sqlite3_column_int(q.stmt, 2) != 0};
                 if (ambRowid && c.clau && sqlite3_column_int(q.stmt, 3) && sqlite3_column_int(q.stmt, 4) == 1)
@@ -9758,7 +9757,8 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                     iguals << QStringLiteral("%1 IS ?%2").arg(citar(ordre.at(i).nom)).arg(i + 1);
             }
             if (!llegits) {
-                // Its header astray: the values the damaged file still reads, each alone.
+                // Its header astray, or its cell naming a page not its own: found by the values the
+                // damaged file still reads, each alone.
                 if (!f.ambRowid)
                     continue;
                 for (const Columna &c : std::as_const(ordre)) {
