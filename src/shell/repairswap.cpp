@@ -227,10 +227,12 @@ FitxerRetingut::FitxerRetingut(const QString &path, int esperaMs, bool writableS
     }
     if (comprovar) {
         // As the open reads it: its schema as it stands (before it is read leniently below), then
-        // the engine's whole check (its pages, and every index against its table).
+        // the engine's whole check (its pages, and every index against its table). Only whether it
+        // finds a fault is kept: the check stops at the first (a damaged file is not read whole
+        // once more for faults nobody reads).
         bool sa = true;
         sqlite3_stmt *check = nullptr;
-        if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(20)", -1, &check, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(1)", -1, &check, nullptr) != SQLITE_OK) {
             sa = false;
         } else {
             int step;
