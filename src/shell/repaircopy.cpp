@@ -2626,11 +2626,21 @@ public:
         return false;
     }
 
-    // The rows the tree at page p holds (-1 when they cannot be counted).
+    // The rows the tree at page p holds (-1 when they cannot be counted). (Counted as comptar()
+    // counts a table with a rowid: the table read over it is one. Counted once for each tree: its
+    // pages are never written here.)
     qint64 files(qint64 p)
     {
-        const QString arbre = definirArbre(p);
-        return arbre.isEmpty() ? -1 : comptar(m_db, arbre);
+        if (const auto ja = m_files.constFind(p); ja != m_files.cend())
+            return *ja;
+        qint64 out = -1;
+        if (const QString arbre = definirArbre(p); !arbre.isEmpty()) {
+            Statement q(m_db, QStringLiteral("SELECT count(*) FROM ") + citar(arbre));
+            if (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                out = sqlite3_column_int64(q.stmt, 0);
+        }
+        m_files.insert(p, out);
+        return out;
     }
 
     // The tree at page p made readable as a table of one column c over it: its name, or "" where it
@@ -3179,6 +3189,7 @@ private:
     }
     QHash<QString, Indicis> m_indicis; // what indicis() read, by clauIndicis()
     QHash<QString, ComptesLlegibles> m_comptesLlegibles;  // what comptesLlegibles() read, by clauIndicis()
+    QHash<qint64, qint64> m_files;  // what files() counted, by page
     QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
 };
 
