@@ -1614,6 +1614,103 @@ private:
         return sqlite3_step(n->stmt) == SQLITE_ROW && sqlite3_column_int(n->stmt, 0) == 1;
     }
 
+    // What the rows' headers in the pages of the tree at page p tell of how many values its rows
+    // hold, where the engine reads every row of it without a fault (llegides): each page a page of
+    // a table's tree reached once, no deeper than the engine goes, holding a cell at least but for
+    // a root leaf and no more than the engine lets a page hold, each row whole within its page
+    // (none runs on to other pages) and its header's values adding up to it, and no value the one
+    // a missing value reads as (Absent). Otherwise nothing is told (the engine reads the tree).
+    // Read once for each tree: its pages are never written here.
+    struct Capcaleres {
+        bool llegides = false;
+        qint64 files = 0;
+        qint64 menys = std::numeric_limits<qint64>::max();  // the fewest values a row holds
+        qint64 mes = 0;                                     // the most
+    };
+    Capcaleres capcaleres(qint64 p)
+    {
+        if (const auto ja = m_capcaleres.constFind(p); ja != m_capcaleres.cend())
+            return *ja;
+        const Capcaleres out = llegirCapcaleres(p);
+        m_capcaleres.insert(p, out);
+        return out;
+    }
+    Capcaleres llegirCapcaleres(qint64 p) const
+    {
+        const Pagines f = pagines();
+        if (!f.ok())
+            return {};
+        const unsigned char *b = f.b;
+        static const QByteArray absent = QByteArray::fromHex(QByteArray(Absent).mid(2, 16));
+        // (The engine's own bounds: the cells a page may hold, and the depth of a tree.)
+        const qint64 maxCeles = (f.mida - 8) / 6;
+        constexpr int MaxNivells = 19;
+        Capcaleres llegides;
+        QSet<qint64> vistes;
+        std::vector<std::pair<qint64, int>> pendents{{p, 0}};
+        while (!pendents.empty()) {
+            const auto [pagina, nivell] = pendents.back();
+            pendents.pop_back();
+            if (pagina <= 1 || pagina > f.pagines || vistes.contains(pagina) || nivell >= MaxNivells)
+                return {};
+            vistes.insert(pagina);
+            const qint64 o = (pagina - 1) * f.mida, fiPagina = o + f.util;
+            const unsigned char tipus = b[o];
+            const qint64 nCeles = f.u16(o + 3);
+            const qint64 punters = o + (tipus == 0x05 ? 12 : 8);
+            if ((tipus != 0x05 && tipus != 0x0d) || nCeles > maxCeles || punters + 2 * nCeles > fiPagina
+                || (nCeles == 0 && (nivell > 0 || tipus == 0x05)))
+                return {};
+            for (qint64 c = 0; c < nCeles; ++c) {
+                qint64 cel = o + f.u16(punters + 2 * c);
+                if (cel < punters + 2 * nCeles)
+                    return {};
+                if (tipus == 0x05) {
+                    if (cel + 4 > fiPagina)
+                        return {};
+                    pendents.push_back({f.u32(cel), nivell + 1});
+                    continue;
+                }
+                qint64 carrega = 0, rowid = 0, capcalera = 0;
+                int n = f.varint(cel, fiPagina, &carrega);
+                if (!n || carrega < 0 || carrega > f.util)
+                    return {};
+                cel += n;
+                if (!(n = f.varint(cel, fiPagina, &rowid)))
+                    return {};
+                cel += n;
+                const qint64 fi = cel + carrega;
+                if (f.local(quint64(carrega)) != carrega || fi > fiPagina || !(n = f.varint(cel, fi, &capcalera)) || capcalera < n
+                    || cel + capcalera > fi)
+                    return {};
+                qint64 valor = cel + capcalera, valors = 0;
+                qint64 h = cel + n;
+                while (h < cel + capcalera) {
+                    qint64 serial = 0;
+                    if (!(n = f.varint(h, cel + capcalera, &serial)) || serial < 0 || serial == 10 || serial == 11)
+                        return {};
+                    h += n;
+                    static constexpr qint64 fixes[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+                    const qint64 bytes = serial < 10 ? fixes[serial] : (serial - 12) / 2;
+                    if (serial >= 12 && serial % 2 == 0 && bytes == absent.size() && valor + bytes <= fi
+                        && std::memcmp(b + valor, absent.constData(), size_t(bytes)) == 0)
+                        return {};
+                    valor += bytes;
+                    ++valors;
+                }
+                if (h != cel + capcalera || valor != fi)
+                    return {};
+                ++llegides.files;
+                llegides.menys = qMin(llegides.menys, valors);
+                llegides.mes = qMax(llegides.mes, valors);
+            }
+            if (tipus == 0x05)
+                pendents.push_back({f.u32(o + 8), nivell + 1});
+        }
+        llegides.llegides = true;
+        return llegides;
+    }
+
     // Whether the tree at page p surely holds no value its column's type would not have stored so
     // (as valorForaDeTipus() asks), told from the rows' headers in the bytes of its pages: the
     // engine reading the trees value by value costs nearly three times a compaction of the file.
@@ -2349,6 +2446,10 @@ public:
             return -1;
         Statement q(m_db, QStringLiteral("SELECT count(*), count(CASE WHEN %1 IS NOT %2 THEN 1 END) FROM %3")
                               .arg(sobrant(), QLatin1String(Absent), citar(t.nom)));
+        // (Told by the rows' headers where they tell it: the rows with more values than t's columns
+        // read one there.)
+        if (const Capcaleres c = q.stmt ? capcaleres(p) : Capcaleres(); c.llegides)
+            return c.files == 0 ? -1 : c.mes > t.columnes.size() ? 0 : 1;
         if (!q.stmt || sqlite3_step(q.stmt) != SQLITE_ROW || sqlite3_column_int64(q.stmt, 0) == 0)
             return -1;
         return sqlite3_column_int64(q.stmt, 1) == 0 ? 1 : 0;
@@ -2404,6 +2505,9 @@ public:
             return false;
         Statement q(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 IS %3)")
                               .arg(citar(prova()), citar(t.columnes.at(minim - 1)), QLatin1String(Absent)));
+        // (Told by the rows' headers where they tell it.)
+        if (const Capcaleres c = q.stmt ? capcaleres(p) : Capcaleres(); c.llegides)
+            return c.files > 0 && c.menys < minim;
         return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && sqlite3_column_int(q.stmt, 0) != 0;
     }
 
@@ -3189,6 +3293,7 @@ private:
     }
     QHash<QString, Indicis> m_indicis; // what indicis() read, by clauIndicis()
     QHash<QString, ComptesLlegibles> m_comptesLlegibles;  // what comptesLlegibles() read, by clauIndicis()
+    QHash<qint64, Capcaleres> m_capcaleres;  // what capcaleres() read, by page
     QHash<qint64, qint64> m_files;  // what files() counted, by page
     QHash<QString, QPair<QString, QStringList>> m_referides;  // table -> the name it is read by, its columns
 };
