@@ -3038,6 +3038,15 @@ private:
         return store::quoteName(t.alies) + QStringLiteral(" IS NULL AND ") + sobrant() + QStringLiteral(" IS ") + QLatin1String(Absent);
     }
 
+public:
+    // Whether llegits (the file's bytes as src reads them) hold every page src reads.
+    static bool totesLesPagines(sqlite3 *src, const QByteArray &llegits)
+    {
+        Statement q(src, QStringLiteral("SELECT page_count, page_size FROM pragma_page_count, pragma_page_size"));
+        return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW && llegits.size() >= sqlite3_column_int64(q.stmt, 0) * sqlite3_column_int64(q.stmt, 1);
+    }
+
+private:
     // The bytes of the database's own pages among llegits (a file may hold bytes past its last page).
     static qint64 midaPagines(sqlite3 *src, const QByteArray &llegits)
     {
@@ -6092,15 +6101,22 @@ QSet<QString> tornarPerIndexos(sqlite3 *d, QVector<TaulaRecuperada> *taules, Lec
 // Whether a compaction would copy a table over a tree that is not its own: the matching of trees
 // gives a table whose schema row names a tree alone another one, or cannot tell it.
 // *propis, when given and not null, holds llegits in the engine's memory: it is taken (set null),
-// llegits then read no more by the caller.
-bool arbresDAltri(sqlite3 *src, const QByteArray &llegits, unsigned char **propis = nullptr)
+// llegits then read no more by the caller. *illegibles (where given): whether the file may hold
+// pages that read as no page of a tree (as dirPaginesIllegibles() reads them): false only where
+// every page of it was read here and none is such.
+bool arbresDAltri(sqlite3 *src, const QByteArray &llegits, unsigned char **propis = nullptr, bool *illegibles = nullptr)
 {
+    if (illegibles)
+        *illegibles = true;
+    const bool totes = llegits.isEmpty() || LecturaPerArrel::totesLesPagines(src, llegits);
     const std::unique_ptr<LecturaPerArrel> llegida = propis && *propis
                                                          ? std::make_unique<LecturaPerArrel>(src, llegits, std::exchange(*propis, nullptr))
                                                          : std::make_unique<LecturaPerArrel>(src, llegits);
     LecturaPerArrel &lectura = *llegida;
     if (!lectura.handle())
         return false;
+    if (illegibles)
+        *illegibles = !totes || !lectura.paginesIllegibles().isEmpty();
     bool consulta = false;
     int versio = 0;
     tipusFitxer(src, lectura, &consulta, &versio);
@@ -10487,8 +10503,11 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     // (The matching of trees takes the bytes it is given, writes them and frees them: it reads
     // them last. It is given the memory read only while bytes still stands for it.)
     const bool propis = !bytes.isEmpty() && bytes.constData() == reinterpret_cast<const char *>(llegits);
+    // (The matching reads every page: where none reads as no page of a tree, the compaction's copy
+    // has no page lost to tell, and the file is not read again for them.)
+    bool illegibles = true;
     const bool perFiles = LecturaPerArrel::ambArbresSenseTaula(src, bytes) || entradesSenseDefinicio(src, bytes)
-                          || arbresDAltri(src, bytes, propis ? &llegits : nullptr) || arbresDAltriPerIndexos(src);
+                          || arbresDAltri(src, bytes, propis ? &llegits : nullptr, &illegibles) || arbresDAltriPerIndexos(src);
     bytes.clear();
     sqlite3_free(std::exchange(llegits, nullptr));
     if (!perFiles) {
@@ -10522,7 +10541,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     }
     // The compaction copies what the trees the schema names hold: a page lost that may have held
     // rows is told.
-    if (made)
+    if (made && illegibles)
         dirPaginesIllegibles(src, QString(), &r.taules);
     if (!made) {
         if (!buidarCopia(copy, &r.errorCopia))
