@@ -33,6 +33,15 @@
 // its indexes in the damaged file ~120 (Rot ~95, gim ~25), which costs as much as the whole check
 // of the copy; the trees' other readings there (their shape, their counts) ~60; the damaged file
 // held and checked ~20, read and digested ~55; the copy's digest ~20; the backup ~50.
+// Measured again on a machine far busier (load 17-20 on 8 cores; median of 3 runs of the best of 5,
+// the program before and after taken in turn): 960 ms at 20,000 (396 ms at 5,000), then 803 ms
+// (349 ms) once the hold's check of the damaged file stops at its first fault, the trees' rows are
+// counted once each and their shapes told from the rows' headers in their pages (where the engine
+// reads every row without a fault), and the file is no longer read again for pages that read as no
+// page of a tree where the matching of trees, which read them all, found none. The ratios to the
+// compaction moved with the load (its own time went from 122 to 243 ms between runs). What is left
+// of the matching, at 20,000: the engine's check of each table's tree against its indexes ~130-160 (it
+// alone tells two tables' rows of one shape swapped); the trees' shapes and counts ~25.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
