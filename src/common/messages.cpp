@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1614;
+constexpr int LastCode = 1625;
 
 QString unescape(const QString &s)
 {

@@ -679,6 +679,79 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("Select count(*) from RutesMobils")).toInt(), 1);
     }
 
+    // A failure that is not the file's (no engine number tells it) met by the window's passes: told
+    // in the user's language, never in the failure's own English (which the log keeps).
+    void fallidaSenseNumeroEnLaLlenguaDeLUsuari_data()
+    {
+        QTest::addColumn<QString>("pas");
+        QTest::newRow("the phones' routes forgotten") << QStringLiteral("Kil");
+        QTest::newRow("a pass of the phones' marks") << QStringLiteral("notes");
+        QTest::newRow("the export to the phones") << QStringLiteral("Exp");
+        QTest::newRow("the results' upload") << QStringLiteral("resultats");
+    }
+    void fallidaSenseNumeroEnLaLlenguaDeLUsuari()
+    {
+        QFETCH(QString, pas);
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = tancarAlFinal(f);
+        QVERIFY(primeraPassada(srv));
+        const char *const angles = "the engine's own words";
+        // Thrown once, at the statement after `saltar` more have run.
+        int saltar = -1;
+        bool llancada = false;
+        store::sentenciaHook() = [&](store::Database &) {
+            if (saltar < 0 || llancada || saltar-- > 0)
+                return;
+            llancada = true;
+            throw std::runtime_error(angles);
+        };
+        const auto treure = qScopeGuard([] {
+            store::sentenciaHook() = nullptr;
+            network::ui::pasNotesHook() = nullptr;
+        });
+        dialogs->clear();
+        if (pas == QLatin1String("Kil")) {
+            // After the write that leaves the phones' network.
+            f->botoXarxa(QStringLiteral("Kil"))->setEnabled(true);
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("DeleteCompeticion", "0")}};
+            dialogs->answerButton(QMessageBox::Yes);
+            saltar = 1;
+            boto(f, QStringLiteral("Kil"))->click();
+        } else if (pas == QLatin1String("notes")) {
+            // As the marks are stored.
+            network::ui::pasNotesHook() = [&](network::ui::PasNotes p) {
+                if (p == network::ui::PasNotes::RespostaRebuda)
+                    saltar = 0;
+            };
+            srv.respostes = {testnetwork::RespostaProva{200, ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|")}};
+            hooks().TmMobil_Timer();
+        } else if (pas == QLatin1String("Exp")) {
+            boto(f, QStringLiteral("Exp"))->click();
+            auto *panel = f->findChild<network::ui::PanelPas *>();
+            QVERIFY(panel && panel->isVisible());
+            // After the look at the phones' routes in force (its failure lets the export go on).
+            saltar = 1;
+            panel->OK->click();
+        } else {
+            // The upload's own reading (the ranking before it is not the upload's).
+            hooks().CalcularClassificacioIndividual = nullptr;
+            saltar = 0;
+            hooks().TbSWResult_ButtonClick();
+        }
+        QVERIFY(llancada);
+        QStringList dits;
+        for (const auto &m : dialogs->messages())
+            dits << m.text;
+        if (auto *p = f->findChild<network::ui::PanelPas *>(); p && p->LbAvis->isVisible())
+            dits << p->avis();
+        const QString tot = dits.join(QLatin1Char('\n'));
+        QVERIFY2(tot.contains(common::Missatge(1618, 1)), qPrintable(tot));
+        QVERIFY2(!tot.contains(QLatin1String(angles)), qPrintable(tot));
+    }
+
     // The competition deleted from the service while the file refuses to leave the phones' network
     // (another computer holds it locked past the wait, or the file refuses that one write): the
     // window says so with the cause and stays in the mode the file holds, which every computer

@@ -850,6 +850,57 @@ private slots:
         QCOMPARE(openCommand(copa), Result::Obert);
     }
 
+    // A log the open's first look lets through (SQLite's, beside a file whose header keeps a log)
+    // but that the engine's file layer refuses as it would take it in: left by a writer of another
+    // program that kept its index in its own memory (exclusive locking) and was killed, so nothing
+    // beside the file indexes it. The open tells it as it tells any file at the log's name it
+    // refuses, in the user's language, both files kept as they were.
+    void logRefusedAtTakeInToldAsTheOpenTellsIt_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::newRow("ca") << 1;
+        QTest::newRow("en") << 3;
+    }
+    void logRefusedAtTakeInToldAsTheOpenTellsIt()
+    {
+        QFETCH(int, idioma);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        shelltest::makeCompetition(file(QStringLiteral("anterior.mdb")), QStringLiteral("Anterior"));
+        QCOMPARE(openCommand(file(QStringLiteral("anterior.mdb"))), Result::Obert);
+        const QString copa = file(QStringLiteral("copa.mdb")), log = copa + QStringLiteral("-wal");
+        QVERIFY(common::removeDatabaseFile(copa));
+        shelltest::makeCompetition(copa, QStringLiteral("Copa"));
+        {
+            // The writer's log as it stood when it was killed: its commit in the log, no index
+            // beside it (taken before the close puts the log into the file and removes it).
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(copa).constData(), &h, SQLITE_OPEN_READWRITE, "unix"), SQLITE_OK);
+            const auto tancar = qScopeGuard([h] { sqlite3_close(h); });
+            QCOMPARE(sqlite3_exec(h, "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; "
+                                     "UPDATE Dades SET Titol = 'Killed'",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            QVERIFY(!QFileInfo::exists(copa + QStringLiteral("-shm")));
+            QVERIFY(QFile::copy(log, log + QStringLiteral(".kept")));
+        }
+        QVERIFY(!QFileInfo::exists(log));
+        QVERIFY(QFile::rename(log + QStringLiteral(".kept"), log));
+        // The open's first look takes it for the file's own.
+        QVERIFY(store::diariAlie(copa).isEmpty());
+        const QByteArray fitxer = testsupport::contingut(copa), diari = testsupport::contingut(log);
+        d().clear();
+        st::Idioma = idioma;
+        QCOMPARE(openCommand(copa), Result::Res);
+        QCOMPARE(d().messages().size(), 1);
+        QCOMPARE(d().lastMessage().text, common::Missatge(1512, idioma).arg(QStringLiteral("COPA.MDB"), QDir::toNativeSeparators(log)));
+        QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(st::NomBaseDades, file(QStringLiteral("anterior.mdb")));
+        QCOMPARE(testsupport::contingut(copa), fitxer);
+        QCOMPARE(testsupport::contingut(log), diari);
+        QVERIFY(QFile::remove(log));
+    }
+
     // A journal names no database: the program binds each of its journals to the state of its file.
     // The competition's own journal is played back whatever step of a write its writer was killed
     // at (or a later run playing it back), and the competition is as before that write. A journal
@@ -1534,10 +1585,11 @@ private slots:
         const QString dit = d().lastMessage().text;
         QCOMPARE(d().lastMessage().icon, QMessageBox::Critical);
         QVERIFY2(dit != shell::textActualitzacioFallida(path, delStore ? int(store::jet::Other) : 0, causa), qPrintable(dit));
-        // A store's error without a cause of its own is told as the engine's, in the user's words.
+        // A store's error without a cause of its own is told as the engine's, in the user's words;
+        // another failure in the user's words alone (its own English goes to the log).
         QCOMPARE(dit, Missatge(1494, st::Idioma).arg(QStringLiteral("ACTUAL.MDB")) + QStringLiteral("\n\n")
                           + (delStore ? QString::number(store::jet::Other) + QStringLiteral(": ") + Missatge(1578, st::Idioma).arg(causa)
-                                      : causa));
+                                      : Missatge(1618, st::Idioma)));
         // What the message says: the file was written (the index of rows is there), and is whole.
         QVERIFY(testsupport::contingut(path) != abans);
         {

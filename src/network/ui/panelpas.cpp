@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QAction>
 #include <QApplication>
+#include <QDebug>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -596,7 +597,9 @@ void PanelPas::exportar()
         } catch (const common::NumberedError &err) {
             return QString::number(err.number()) + QStringLiteral(" - ") + common::causaError(err);
         } catch (const std::exception &err) {
-            return QString::fromLocal8Bit(err.what());
+            // Told in the user's words; the failure's own (English) goes to the log.
+            qWarning().noquote() << "phones' export stopped:" << err.what();
+            return m(1618);
         }
         return QString();
     };

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDebug>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -417,17 +418,21 @@ void clicKil(FinestraXarxa &f)
         }
         // The marks this service gave and the list it was given went with it (it may number its
         // marks afresh); other services' stay. A file that cannot forget them is said, with why.
-        QString noOblidades;
+        // (A failure that is not the file's is told in the user's words; its own, English, goes to
+        // the error log.)
+        QString noOblidades, detall;
         try {
             scoring::oblidarRutesMobils(baseDades(f), f.idCompeticio(), urlServeiWeb(serveiWeb().servidor));
         } catch (const common::NumberedError &err) {
             noOblidades = QString::number(err.number()) + QStringLiteral(" - ") + common::causaError(err);
         } catch (const std::exception &err) {
-            noOblidades = QString::fromLocal8Bit(err.what());
+            noOblidades = msg(1618);
+            detall = QString::fromLocal8Bit(err.what());
         }
         if (!noOblidades.isEmpty()) {
             const QString text = msg(1392) + QStringLiteral("\n\n") + noOblidades;
-            common::ErrorLog::write(QString(), QStringLiteral(" Evento : DeleteCompeticion"), 1392, text);
+            common::ErrorLog::write(QString(), QStringLiteral(" Evento : DeleteCompeticion"), 1392,
+                                    detall.isEmpty() ? text : msg(1392) + QStringLiteral("\n\n") + detall);
             avis(f, QMessageBox::Warning, msg(1065), text);
         }
         if (!modeNoEscrit.isEmpty()) {
@@ -1192,8 +1197,10 @@ void IMPORTARNOTESSERVICEWEB(FinestraXarxa &f, bool incloureEnviades)
             common::ErrorLog::write(QString(), QStringLiteral(" Evento : IMPORTARNOTESSERVICEWEB"), numero, descripcio);
             // A damaged file is told in the user's words, which lead to the repair; the log keeps
             // the engine's.
-            avisos << msg(1110) + QStringLiteral("\n") + QString::number(numero) + QStringLiteral(" - ") +
-                          (numero == store::jet::Damaged ? msg(1591) : descripcio);
+            // A failure that is not the file's (no number) is told in the user's words alone.
+            avisos << msg(1110) + QStringLiteral("\n")
+                          + (numero < 0 ? msg(1618)
+                                        : QString::number(numero) + QStringLiteral(" - ") + (numero == store::jet::Damaged ? msg(1591) : descripcio));
         } else if (!lectura.completa) {
             // Broken off before its last record: the marks after it count as sent all the same, so
             // the pass failed; the ones before it stay stored.
@@ -1438,9 +1445,11 @@ void TbSWResult_ButtonClick(FinestraXarxa &f)
             r.error = true;
             r.textError = QString::number(err.number()) + QStringLiteral(" - ") + common::causaError(err);
         } catch (const std::exception &err) {
+            // Told in the user's words; the failure's own (English) goes to the log.
+            qWarning().noquote() << "results upload stopped:" << err.what();
             r = ResumPujada();
             r.error = true;
-            r.textError = QString::fromLocal8Bit(err.what());
+            r.textError = msg(1618);
         }
         f.setProgresPnSelec(0, false);
         f.setTextPnSelec(caption);

@@ -98,6 +98,25 @@ QString textDiariAlie(const QString &path, const QString &alie)
         .arg(QFileInfo(path).fileName().toUpper(), QDir::toNativeSeparators(alie));
 }
 
+// The file at the journal's or log's name of the file at path that keeps it from being read, for
+// an open stopped by e: one the open's own look refuses, or one that look let through and the
+// store's file layer refused as the engine was about to play it back or take it in (the error
+// names it). "" when e is about neither.
+QString companionRefusat(const QString &path, const store::StoreError &e)
+{
+    if (e.number() != store::jet::CannotOpen)
+        return {};
+    if (const QString alie = store::diariAlie(path); !alie.isEmpty())
+        return alie;
+    if (e.objecte().isEmpty())
+        return {};
+    const QString nom = QFileInfo(e.objecte()).absoluteFilePath();
+    for (const QString &c : common::databaseCompanions(path))
+        if (QFileInfo(c).absoluteFilePath() == nom)
+            return e.objecte();
+    return {};
+}
+
 }  // namespace
 
 MDIForm1::ResultatObrir MDIForm1::OBRIRCOMPETICIO(CallerObrir caller,
@@ -284,7 +303,7 @@ std::optional<DadesFitxer> MDIForm1::llegirAmbErrors(const QString &path, Caller
             // whose it is may be the competition's own, the one undo of a write stopped halfway,
             // and is not called another's.
             if (n == store::jet::CannotOpen) {
-                if (const QString alie = store::diariAlie(path); !alie.isEmpty()) {
+                if (const QString alie = companionRefusat(path, e); !alie.isEmpty()) {
                     qWarning().noquote() << "open of" << path << "failed:" << n << e.description();
                     missatgeError(title, textDiariAlie(path, alie));
                     return std::nullopt;
@@ -464,7 +483,7 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool
         // damaged, or beside which a file at its journal's name now lies, is told in the user's
         // language, before anything was written (the engine's text goes to the log).
         if (e.number() == store::jet::Damaged || e.number() == store::jet::CannotOpen) {
-            const QString alie = e.number() == store::jet::CannotOpen ? store::diariAlie(d.path) : QString();
+            const QString alie = companionRefusat(d.path, e);
             if (e.number() == store::jet::Damaged || !alie.isEmpty()) {
                 qWarning().noquote() << "open of" << d.path << "failed:" << e.number() << e.description();
                 missatgeError(text(50), alie.isEmpty() ? text(1520).arg(QFileInfo(d.path).fileName().toUpper()) : textDiariAlie(d.path, alie));
@@ -488,7 +507,9 @@ bool MDIForm1::actualitzarFitxer(const DadesFitxer &d, store::Database *db, bool
         } else
             missatgeError(text(50), textFallidaObertura(d, e.number(), common::causaError(e)));
     } catch (const std::exception &e) {
-        missatgeError(text(50), textFallidaObertura(d, 0, QString::fromLocal8Bit(e.what())));
+        // Not the file's (no number tells it): told in the user's words, its own (English) to the log.
+        qWarning().noquote() << "open of" << d.path << "failed:" << e.what();
+        missatgeError(text(50), textFallidaObertura(d, 0, text(1618)));
     }
     return false;
 }
