@@ -222,6 +222,15 @@ QString anotarCausaMotor(const QString &text, const store::StoreError &e, const 
     darreraCausaMotor() = CausaMotor{text, e.number(), objecte, 0, {}, {}};
     return text;
 }
+// Notes the engine's last failure on h as the cause, by the store's number for it (told in the
+// user's language by the window), about the file objecte: the copy is told as the damaged file.
+// Returns the engine's own text, which the log keeps.
+QString anotarFallidaMotor(sqlite3 *h, const QString &objecte)
+{
+    const QString text = QString::fromUtf8(sqlite3_errmsg(h));
+    darreraCausaMotor() = CausaMotor{text, store::jetNumberFor(sqlite3_extended_errcode(h), text), objecte, 0, {}, {}};
+    return text;
+}
 // Notes a cause the engine has no number for as the program's text codi, its places filled by
 // arguments (text: what the log keeps).
 QString anotarCausaPropia(const QString &text, int codi, const QStringList &arguments)
@@ -8150,7 +8159,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
                                         "OR (o.type = 'table' AND o.name = m.name COLLATE NOCASE)) AND o.name <> 'sqlite_sequence') "
                                         "FROM sqlite_master m ORDER BY rowid").arg(nomena));
         if (!q.stmt) {
-            *error = QString::fromUtf8(sqlite3_errmsg(src));
+            *error = anotarFallidaMotor(src, target);
             return false;
         }
         int rc;
@@ -8182,7 +8191,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
         }
         if (rc != SQLITE_DONE) {
             // Without the whole list of tables, tables would be left out without a word.
-            *error = QString::fromUtf8(sqlite3_errmsg(src));
+            *error = anotarFallidaMotor(src, target);
             return false;
         }
     }
@@ -8289,13 +8298,13 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
     const int opened = sqlite3_open_v2(QFile::encodeName(target).constData(), &d, SQLITE_OPEN_READWRITE, nullptr);
     const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(d, sqlite3_close_v2);
     if (opened != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(d));
+        *error = anotarFallidaMotor(d, target);
         return false;
     }
     store::registerJetFunctions(d);
     store::temporalsEnMemoria(d);
     if (!exec(d, QStringLiteral("BEGIN"))) {
-        *error = QString::fromUtf8(sqlite3_errmsg(d));
+        *error = anotarFallidaMotor(d, target);
         return false;
     }
     // The tables whose own definition could not be made in the copy: a table a template holds
@@ -8905,7 +8914,7 @@ bool salvage(sqlite3 *src, const QString &target, QVector<TaulaRecuperada> *taul
             *posteriors << e;
     pasCopia("commit");
     if (!escritAlaCopia(d, sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr))) {
-        *error = QString::fromUtf8(sqlite3_errmsg(d));
+        *error = anotarFallidaMotor(d, target);
         exec(d, QStringLiteral("ROLLBACK"));
         return false;
     }
@@ -8929,7 +8938,7 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
         sqlite3 *d = db.handle();
         // A write the system refuses (the disk full) is thrown as the copy's own failure.
         if (!escritAlaCopia(d, sqlite3_exec(d, "BEGIN", nullptr, nullptr, nullptr))) {
-            *error = QString::fromUtf8(sqlite3_errmsg(d));
+            *error = anotarFallidaMotor(d, copy);
             return false;
         }
         QList<SchemaEntry> pendents;
@@ -8951,7 +8960,7 @@ bool ferAfegitsPosteriors(const QString &copy, const QString &connect, const QLi
         for (const SchemaEntry &e : std::as_const(pendents))
             *taules << noRefet(e);
         if (!escritAlaCopia(d, sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr))) {
-            *error = QString::fromUtf8(sqlite3_errmsg(d));
+            *error = anotarFallidaMotor(d, copy);
             exec(d, QStringLiteral("ROLLBACK"));
             return false;
         }
@@ -9783,7 +9792,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
     const int opened = sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     Connexio d(h, sqlite3_close_v2);
     if (opened != SQLITE_OK) {
-        *why = QString::fromUtf8(sqlite3_errmsg(h));
+        *why = anotarFallidaMotor(h, copy);
         return false;
     }
     sqlite3_extended_result_codes(h, 1);
@@ -9791,7 +9800,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
     // The user's triggers are not the repair's to run.
     sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     if (!exec(h, QStringLiteral("BEGIN IMMEDIATE"))) {
-        *why = QString::fromUtf8(sqlite3_errmsg(h));
+        *why = anotarFallidaMotor(h, copy);
         return false;
     }
     int enc = SQLITE_UTF8;
@@ -9936,7 +9945,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                 }
                 Statement sel(h, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(claus.join(QStringLiteral(", ")), citar(taula), iguals.join(QStringLiteral(" AND "))));
                 if (!sel.stmt) {
-                    *why = QString::fromUtf8(sqlite3_errmsg(h));
+                    *why = anotarFallidaMotor(h, copy);
                     return false;
                 }
                 for (int i = 0; i < valors.size(); ++i)
@@ -9962,7 +9971,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                         seves << k;
                 }
                 if (rc != SQLITE_DONE) {
-                    *why = QString::fromUtf8(sqlite3_errmsg(h));
+                    *why = anotarFallidaMotor(h, copy);
                     return false;
                 }
                 QStringList perClau;
@@ -9982,7 +9991,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                             sqlite3_bind_blob64(del.stmt, i + 1, v.toByteArray().constData(), quint64(v.toByteArray().size()), SQLITE_TRANSIENT);
                     }
                     if (!del.stmt || sqlite3_step(del.stmt) != SQLITE_DONE) {
-                        *why = QString::fromUtf8(sqlite3_errmsg(h));
+                        *why = anotarFallidaMotor(h, copy);
                         return false;
                     }
                     tretes[taula] += sqlite3_changes(h);
@@ -9993,13 +10002,13 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
             {
                 Statement del(h, QStringLiteral("DELETE FROM %1 WHERE %2").arg(citar(taula), iguals.isEmpty() ? QStringLiteral("0") : iguals.join(QStringLiteral(" AND "))));
                 if (!del.stmt) {
-                    *why = QString::fromUtf8(sqlite3_errmsg(h));
+                    *why = anotarFallidaMotor(h, copy);
                     return false;
                 }
                 for (int i = 0; i < valors.size(); ++i)
                     lligar(del.stmt, i + 1, valors.at(i));
                 if (sqlite3_step(del.stmt) != SQLITE_DONE) {
-                    *why = QString::fromUtf8(sqlite3_errmsg(h));
+                    *why = anotarFallidaMotor(h, copy);
                     return false;
                 }
             }
@@ -10056,7 +10065,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                                          ((f.ambRowid ? QStringList{QStringLiteral("?1")} : QStringList{}) + marques).join(QStringLiteral(", ")));
             Statement escriu(h, sql);
             if (!escriu.stmt) {
-                *why = QString::fromUtf8(sqlite3_errmsg(h));
+                *why = anotarFallidaMotor(h, copy);
                 return false;
             }
             if (f.ambRowid)
@@ -10067,7 +10076,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
             }
             const int rc = sqlite3_step(escriu.stmt);
             if (rc != SQLITE_DONE && (rc & 0xff) != SQLITE_CONSTRAINT) {
-                *why = QString::fromUtf8(sqlite3_errmsg(h));
+                *why = anotarFallidaMotor(h, copy);
                 return false;
             }
             if (rc != SQLITE_DONE) {
@@ -10088,7 +10097,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
         }
     }
     if (!exec(h, QStringLiteral("COMMIT"))) {
-        *why = QString::fromUtf8(sqlite3_errmsg(h));
+        *why = anotarFallidaMotor(h, copy);
         return false;
     }
     const auto entrada = [&](const QString &taula) {

@@ -2513,6 +2513,41 @@ private slots:
         QCOMPARE(testsupport::contingut(path), damaged);
     }
 
+    // The list of the file's tables that cannot be read whole (a page of it no longer a page the
+    // engine knows): the repair stops, since tables would be left out without a word; told by the
+    // store's number in the user's language, naming the damaged file (never the hidden copy), the
+    // engine's English to the log only; the file is left as it was.
+    void schemaUnreadToldByItsNumber()
+    {
+        const QString path = carpetaAmbCopa(QStringLiteral("esquemaillegible"), 40, QStringLiteral("Copa")).path;
+        const QString dir = QFileInfo(path).absolutePath();
+        int pagina = 0, mida = 0;
+        {
+            store::Database db = store::Database::open(path);
+            pagina = db.scalar(QStringLiteral("select max(pageno) from dbstat where name in ('sqlite_schema', 'sqlite_master') "
+                                              "and pagetype = 'leaf'")).toInt();
+            mida = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        }
+        QVERIFY(pagina > 1 && mida > 0);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(qint64(pagina - 1) * mida));
+            // A page type the engine does not know.
+            QCOMPARE(f.write(QByteArray(1, '\x07')), qint64(1));
+        }
+        const QByteArray damaged = testsupport::contingut(path);
+        const int idiomaAbans = st::Idioma;
+        const auto tornar = qScopeGuard([idiomaAbans] { st::Idioma = idiomaAbans; });
+        st::Idioma = 1;
+        d().clear();
+        d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Res);
+        QCOMPARE(d().lastMessage().text, Missatge(44, 1) + QStringLiteral("\n\n")
+                                             + common::causaErrorBaseDades(store::jetError(store::jet::Damaged, path), 1));
+        QCOMPARE(testsupport::contingut(path), damaged);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Copa.mdb")});
+    }
+
     // A copy the engine's whole check still finds at fault once its indexes are made again (a
     // page's count of its free bytes wrong): the repair is refused as a copy that did not pass the
     // check, naming the damaged file, in the user's language (the check's own English lines go to
