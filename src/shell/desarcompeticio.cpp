@@ -316,9 +316,19 @@ ResultatCreacio crearFitxerCompeticio(const PeticioCreacio &p)
         r.descripcio = e.description();
         r.objecte = e.objecte();
         r.error = classificar(e.number());
-        // One put beside the target meanwhile, or lying beside the source, is told as what it is.
-        if (e.number() == store::jet::CannotOpen && !diariAlie(desti))
-            diariAlie(origen);
+        // One put beside the target meanwhile, or lying beside the source, is told as what it is;
+        // so is one the first look lets through that the store's file layer refused as the engine
+        // was about to play it back or take it in (the error names it).
+        if (e.number() == store::jet::CannotOpen && !diariAlie(desti) && !diariAlie(origen)) {
+            const QString nom = QFileInfo(e.objecte()).absoluteFilePath();
+            for (const QString &fitxer : {desti, origen})
+                for (const QString &c : common::databaseCompanions(fitxer))
+                    if (!e.objecte().isEmpty() && r.error != ErrorCreacio::DiariAlie && QFileInfo(c).absoluteFilePath() == nom) {
+                        r.error = ErrorCreacio::DiariAlie;
+                        r.fitxerAmbDiariAlie = fitxer;
+                        r.diariAlie = e.objecte();
+                    }
+        }
     } catch (const std::exception &e) {
         esborrarFitxer(temporal);
         r.descripcio = QString::fromLocal8Bit(e.what());

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/settings.h"
 #include "common/state.h"
+#include "shell/desarcompeticio.h"
 #include "shell/ui/form20.h"
 #include "shell/ui/form5.h"
 #include "store/database.h"
@@ -459,6 +460,71 @@ private slots:
         QCOMPARE(testsupport::contingut(diari), QByteArray("the user's notes"));
         if (copia)
             QCOMPARE(testsupport::contingut(source), abans);
+        w.cancelar();
+    }
+
+    // The copy stopped by what the first look at the source does not see: a log beside it that the
+    // store's file layer refuses as the engine would take it in (left by another program's writer
+    // killed while it kept the log's index in its own memory), told as the first look tells a
+    // stranger beside the source, not as a file in use; and a failure no engine number tells, in
+    // the user's words (its own English goes to the log). Nothing is made, the source is as it was.
+    void copyStoppedToldInLanguage_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<int>("idioma");
+        QTest::newRow("log refused at take-in, language 1") << QStringLiteral("log") << 1;
+        QTest::newRow("log refused at take-in, language 4") << QStringLiteral("log") << 4;
+        QTest::newRow("a failure with no number, language 2") << QStringLiteral("altre") << 2;
+    }
+    void copyStoppedToldInLanguage()
+    {
+        QFETCH(QString, cas);
+        QFETCH(int, idioma);
+        const auto tornar = qScopeGuard([] { st::Idioma = 1; });
+        st::Idioma = idioma;
+        const QString source = nouCami(QStringLiteral("origen.mdb")), log = source + QStringLiteral("-wal");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 3;
+        testsupport::buildCompetition(source, spec);
+        const auto treure = qScopeGuard([&] {
+            shell::pasCreacioHook() = nullptr;
+            QFile::remove(log);
+        });
+        common::ScopedScriptedDialogs dialogs;
+        Form5 w;
+        w.show();
+        const QString target = nouCami(QStringLiteral("copiada.mdb"));
+        finsDesti(w, QStringLiteral("Copiada"), target);
+        MDIForm1::FitxerTriat f;
+        f.path = source;
+        f.nomMajuscules = QStringLiteral("ORIGEN.MDB");
+        w.setOrigen(f);
+        w.seguent();
+        if (cas == QLatin1String("log")) {
+            sqlite3 *h = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(source).constData(), &h, SQLITE_OPEN_READWRITE, "unix"), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(h, "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL; UPDATE Dades SET Titol = 'Killed'",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            // The log as it stood when its writer was killed (the close puts it into the file).
+            QVERIFY(QFile::copy(log, log + QStringLiteral(".kept")));
+            sqlite3_close(h);
+            QVERIFY(QFile::rename(log + QStringLiteral(".kept"), log));
+        } else {
+            shell::pasCreacioHook() = [](shell::PasCreacio, const QString &) { throw std::runtime_error("the step's own words"); };
+        }
+        const QByteArray abans = testsupport::contingut(source), diari = testsupport::contingut(log);
+        w.seguent();
+        QVERIFY(w.isVisible());
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(dialogs->lastMessage().text,
+                 cas == QLatin1String("log")
+                     ? common::Missatge(1516, idioma).arg(QStringLiteral("ORIGEN.MDB"), QDir::toNativeSeparators(log))
+                     : common::Missatge(1618, idioma));
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(testsupport::contingut(source), abans);
+        QCOMPARE(testsupport::contingut(log), diari);
         w.cancelar();
     }
 

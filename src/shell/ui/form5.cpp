@@ -777,10 +777,14 @@ bool Form5::DESARCOMPETICIO()
             return false;
         }
         default:
+            // A failure no engine number tells is told in the user's words; its own (English) goes
+            // to the log.
+            if (!r.numero)
+                qWarning().noquote() << "creation of" << r.path << "failed:" << r.descripcio;
             common::Dialogs::message(this, QMessageBox::Critical, text(48),
                                      r.numero ? QString::number(r.numero) + QStringLiteral(": ")
                                                     + common::causaErrorBaseDades(r.numero, r.objecte, r.descripcio, st::Idioma)
-                                              : r.descripcio);
+                                              : text(1618));
             return false;
         }
     }
