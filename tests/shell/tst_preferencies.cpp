@@ -284,6 +284,8 @@ private slots:
         QTest::addColumn<QString>("broken");
         QTest::newRow("template") << "template";
         QTest::newRow("language switch") << "registry";
+        // A failure no engine number tells: told in the user's language, not in its own English.
+        QTest::newRow("language switch, a failure with no number") << "formats";
     }
 
     void applyFailureKeepsLanguage()
@@ -296,20 +298,31 @@ private slots:
             choose(d.CbEquip(0), 6);
             store::Database db = store::Database::open(templateFilePreferencies());
             db.execute(QStringLiteral("drop table Dades"));
+        } else if (broken == QLatin1String("formats")) {
+            shell::idioma::ModificarIdiomaFormatsHook() = [](store::Database &, int, int) {
+                throw std::runtime_error("the step's own words");
+            };
         } else {
             store::Database db = store::Database::open(generalPreferencies());
             db.execute(QStringLiteral("drop table Concurs"));
         }
+        const auto tornar = qScopeGuard([this] {
+            shell::idioma::ModificarIdiomaFormatsHook() = [this](store::Database &, int a, int n) { formatCalls << qMakePair(a, n); };
+        });
         d.OpIdioma(2)->click();
         QTest::mouseClick(d.BtAcord(), Qt::LeftButton);
 
         QCOMPARE(dialogs->backend.messages().size(), 1);
         QCOMPARE(dialogs->backend.lastMessage().icon, QMessageBox::Critical);
+        if (broken == QLatin1String("formats")) {
+            const QString dit = dialogs->backend.lastMessage().text;
+            QVERIFY2(dit.endsWith(common::Missatge(1618, 1)) && !dit.contains(QLatin1String("own words")), qPrintable(dit));
+        }
         QVERIFY(!d.isVisible());
         QCOMPARE(st::Idioma, 1);
         QCOMPARE(d.idiomaActual(), 1);
         QCOMPARE(setting("Idioma"), QStringLiteral("1"));
-        QCOMPARE(formatCalls.isEmpty(), broken == QLatin1String("template"));
+        QCOMPARE(formatCalls.isEmpty(), broken != QLatin1String("registry"));
     }
 
     // A file of the switch that another program holds open in WAL mode: the switch is refused

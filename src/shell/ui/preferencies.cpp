@@ -2,6 +2,7 @@
 #include "common/ui/tecles.h"
 #include "common/ui/current.h"
 
+#include <QDebug>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -550,7 +551,12 @@ bool Preferencies::aplicar()
     }
     const idioma::Resultat r = idioma::canviarIdioma(m_idiomaActual, n);
     if (!r.ok) {
-        informarError(r.fitxer, r.numero, common::causaErrorBaseDades(r.numero, r.objecte, r.descripcio, st::Idioma), r.missatge);
+        // A failure no engine number tells is told in the user's words; its own (English) goes to
+        // the log.
+        if (!r.numero)
+            qWarning().noquote() << "language switch failed:" << r.descripcio;
+        informarError(r.fitxer, r.numero,
+                      r.numero ? common::causaErrorBaseDades(r.numero, r.objecte, r.descripcio, st::Idioma) : text(1618), r.missatge);
         return false;
     }
     m_idiomaActual = n;
