@@ -677,6 +677,132 @@ private slots:
         QCOMPARE(etiquetes(despres).join(u','), final == QLatin1String("commit") ? QStringLiteral("A0,N1") : QStringLiteral("A0"));
         QCOMPARE(despres.integrityProblems(), QStringList());
     }
+
+    // A file of another program put at the journal's name while we keep the file open, with no
+    // write of ours under way (before our first write, or between two of our transactions). A
+    // file whose first byte is 0 (a video, a disk image, UTF-16 text) is one SQLite's look for a
+    // journal to play back passes over; the open refuses it as someone else's. Our next write
+    // either stops on it, naming it, or goes on; either way the stranger stays where it was put,
+    // byte for byte, and every row we committed stays.
+    void aStrangerAtTheJournalsNameBeforeOurWriteStays_data()
+    {
+        QTest::addColumn<QByteArray>("estrany");
+        QTest::addColumn<bool>("abans");  // a transaction of ours committed before the stranger comes
+        const QByteArray video = QByteArray("\0\0\0\x20" "ftypisom\0\0\x02\0isomiso2avc1mp41", 32)
+                                 + QByteArray("moov of another program's video ").repeated(100);
+        const QByteArray text = QByteArray("Notes of another program, kept here by chance.\n").repeated(100);
+        QTest::newRow("video, before our first write") << video << false;
+        QTest::newRow("video, between two of our transactions") << video << true;
+        QTest::newRow("text, before our first write") << text << false;
+        QTest::newRow("text, between two of our transactions") << text << true;
+    }
+    void aStrangerAtTheJournalsNameBeforeOurWriteStays()
+    {
+        QFETCH(QByteArray, estrany);
+        QFETCH(bool, abans);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        QStringList esperades{QStringLiteral("A0")};
+        QString error;
+        {
+            store::Database db = store::Database::open(path);
+            if (abans) {
+                db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+                esperades << QStringLiteral("N1");
+            }
+            QVERIFY(!QFile::exists(journal));
+            {
+                QFile f(journal);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+            }
+            try {
+                store::Transaction tx(db);
+                db.execute(QStringLiteral("insert into Fila values ('N2', randomblob(3000))"));
+                db.execute(QStringLiteral("update Fila set b = randomblob(2000) where Etiqueta = 'A0'"));
+                tx.commit();
+                esperades << QStringLiteral("N2");
+            } catch (const store::StoreError &e) {
+                error = QString::number(e.number()) + u' ' + e.description();
+            }
+        }
+        QStringList faltes;
+        if (!QFile::exists(journal))
+            faltes << QStringLiteral("the stranger was removed");
+        else if (bytesDelFitxer(journal) != estrany)
+            faltes << QStringLiteral("the stranger was changed");
+        if (!error.isEmpty() && !error.contains(journal))
+            faltes << QStringLiteral("our write stopped without naming it: ") + error;
+        QFile::remove(journal);
+        store::Database despres = store::Database::open(path);
+        if (const QString finals = etiquetes(despres).join(u','); finals != esperades.join(u','))
+            faltes << QStringLiteral("the file holds %1 where we committed %2").arg(finals, esperades.join(u','));
+        if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
+            faltes << p;
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (our write: ")
+                                              + (error.isEmpty() ? QStringLiteral("went on") : error) + u')'));
+    }
+
+    // Our program keeps the file in log mode (another program held it so when we opened it), and
+    // a log of another file is renamed over the live log. Whichever of the two programs closes
+    // the file last puts the live log into the file and deletes the log by its name: the
+    // stranger at that name is someone else's file and stays, byte for byte, and every commit of
+    // both programs is in the file.
+    void aStrangersLogOverOurLiveLogStaysWhenTheFileCloses_data()
+    {
+        QTest::addColumn<bool>("nostreUltim");  // our connection closes after the other program
+        QTest::newRow("we close last") << true;
+        QTest::newRow("the other program closes last") << false;
+    }
+    void aStrangersLogOverOurLiveLogStaysWhenTheFileCloses()
+    {
+        QFETCH(bool, nostreUltim);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString log = path + QStringLiteral("-wal");
+        QByteArray estrany;
+        {
+            const QString altrePath = fitxerNou(QStringLiteral("estrany.mdb"));
+            AltreEscriptor altre(altrePath);
+            QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', NULL)"), QStringLiteral("ok"));
+            altre.matar();
+            estrany = bytesDelFitxer(altrePath + QStringLiteral("-wal"));
+            QVERIFY(estrany.size() > 32);
+        }
+        AltreEscriptor viu(path);
+        QCOMPARE(viu.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+        QCOMPARE(viu.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+        QCOMPARE(viu.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+        {
+            store::Database db = store::Database::open(path);
+            QCOMPARE(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toLower(), QStringLiteral("wal"));
+            db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+            QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0,B1,N1"));
+            const QString posat = env->path(QStringLiteral("posat.tmp"));
+            {
+                QFile f(posat);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+            }
+            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(log).constData()) == 0);
+            if (nostreUltim)
+                viu.acabar();
+        }
+        viu.acabar();
+        QStringList faltes;
+        if (!QFile::exists(log))
+            faltes << QStringLiteral("the stranger was removed");
+        else if (bytesDelFitxer(log) != estrany)
+            faltes << QStringLiteral("the stranger was changed");
+        QFile::remove(log);
+        QFile::remove(path + QStringLiteral("-shm"));
+        store::Database despres = store::Database::open(path);
+        if (const QString finals = etiquetes(despres).join(u','); finals != QLatin1String("A0,B1,N1"))
+            faltes << QStringLiteral("the file holds %1 where both programs committed A0,B1,N1").arg(finals);
+        if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
+            faltes << p;
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; "))));
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
