@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "common/databasefile.h"
 #include "common/replacefile.h"
@@ -52,6 +54,12 @@ public:
             if (!m_proces.waitForReadyRead(60000))
                 return QStringLiteral("no answer");
         return QString::fromUtf8(m_proces.readLine()).trimmed();
+    }
+    // Sends sql without waiting for the answer (the program may stand waiting in it).
+    void enviar(const QString &sql)
+    {
+        m_proces.write(sql.toUtf8() + '\n');
+        m_proces.waitForBytesWritten(30000);
     }
     // Killed where it stands (kill -9): what it wrote stays as it is on the disk.
     void matar()
@@ -802,6 +810,81 @@ private slots:
         if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
             faltes << p;
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; "))));
+    }
+
+    // A program of ours in log mode is killed with a commit in its log, nobody else has the file
+    // open. The next program to open it is the first at the shared memory: it cuts the index
+    // short and then rebuilds it from the log. That program is killed in between (here it waits
+    // for the lock the index is rebuilt under, held by a third). The log is still the file's
+    // own, as whole as before: the next open reads every committed row (or, were the log
+    // refused, it would be our own commit refused as someone else's).
+    void aLogWhoseIndexWasCutByAProgramKilledWhileRebuildingItIsOurs_data()
+    {
+        QTest::addColumn<bool>("estes");
+        QTest::newRow("killed with the index cut") << false;
+        // Its next step, made here: the index's first region laid out blank, as the rebuild does
+        // before it writes the index's header.
+        QTest::newRow("killed with the index laid out blank") << true;
+    }
+    void aLogWhoseIndexWasCutByAProgramKilledWhileRebuildingItIsOurs()
+    {
+        QFETCH(bool, estes);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString log = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
+        {
+            AltreEscriptor escriptor(path);
+            QCOMPARE(escriptor.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(escriptor.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+            QCOMPARE(escriptor.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+            escriptor.matar();
+        }
+        QVERIFY(QFileInfo(log).size() > 32);
+        QCOMPARE(QFileInfo(shm).size() % 32768, 0);
+        // The lock the index is rebuilt under (the writer's), held by this process alone.
+        const int fd = ::open(QFile::encodeName(shm).constData(), O_RDWR);
+        QVERIFY(fd >= 0);
+        auto tancar = qScopeGuard([fd] { ::close(fd); });
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = 120;
+        l.l_len = 1;
+        QVERIFY(::fcntl(fd, F_SETLK, &l) == 0);
+        {
+            AltreEscriptor lector(path);
+            lector.enviar(QStringLiteral("select count(*) from Fila"));
+            // It has cut the index when it holds the shared memory's lock and the index is short.
+            QDeadlineTimer limit(30000);
+            bool tallat = false;
+            while (!tallat && !limit.hasExpired()) {
+                struct flock q {};
+                q.l_type = F_WRLCK;
+                q.l_whence = SEEK_SET;
+                q.l_start = 128;
+                q.l_len = 1;
+                tallat = ::fcntl(fd, F_GETLK, &q) == 0 && q.l_type != F_UNLCK && QFileInfo(shm).size() < 48;
+                if (!tallat)
+                    QTest::qWait(5);
+            }
+            QVERIFY2(tallat, "the reader never cut the index");
+            lector.matar();
+        }
+        if (estes)
+            QVERIFY(::ftruncate(fd, 32768) == 0);
+        tancar.dismiss();
+        ::close(fd);
+        QString vistes, error;
+        try {
+            store::Database db = store::Database::open(path);
+            vistes = etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("our own log refused: ") + error));
+        QCOMPARE(vistes, QStringLiteral("A0,B1"));
+        store::Database despres = store::Database::open(path);
+        QCOMPARE(etiquetes(despres).join(u','), QStringLiteral("A0,B1"));
+        QCOMPARE(despres.integrityProblems(), QStringList());
     }
 };
 
