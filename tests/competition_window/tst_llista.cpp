@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <sqlite3.h>
 #include <tuple>
+#include <optional>
+#include <QScopeGuard>
 #include <QClipboard>
 
 #include <QAction>
@@ -1824,6 +1826,154 @@ private slots:
         QVERIFY(ctl(f).SgGim()->isColumnHidden(3));
         QVERIFY(!ctl(f).SgGim()->isColumnHidden(4));
     }
+
+    // A participant's bib change, deletion, withdrawal or the renumbering on a sound file, with
+    // another computer trying to commit before each statement the write makes (a newcomer with a
+    // correction noted on her bib, or bib 12 moving to a new bib with her rows and correction).
+    // Where it gets in, it comes before our write, whose reads then see it: our write goes
+    // through, never refused as a damaged file, and every row of both is kept.
+    void aSoundWriteWithAnotherComputerBeforeEachStatement_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("altre");
+        QTest::addColumn<bool>("finestra");  // made through the list's grid and menus (else by the list's engine)
+        for (bool finestra : {false, true})
+            for (const char *write : {"bib change", "delete", "withdrawal", "renumbering"})
+                for (const char *altre : {"newcomer", "bib 12 moves"})
+                    QTest::addRow("%s, %s, %s", finestra ? "window" : "engine", write, altre)
+                        << QString::fromLatin1(write) << QString::fromLatin1(altre) << finestra;
+    }
+    void aSoundWriteWithAnotherComputerBeforeEachStatement()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, altre);
+        QFETCH(bool, finestra);
+        const QString path = competicio();
+        qint64 clau = 0;
+        {
+            store::Database db = store::Database::open(path);
+            for (const QString &t : {QStringLiteral("Correccions"), QStringLiteral("RutesMobils")})
+                for (const QString &sql : QStringList{store::creacioTaulaPrograma(t)} + store::indexosTaulaPrograma(t))
+                    db.execute(sql);
+            db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna) values (11, 1, 'E1'), (12, 1, 'E2')"));
+            clau = db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 11")).toLongLong();
+            QVERIFY(clau != 0);
+        }
+        int intents = 0, passades = 0;
+        store::sentenciaHook() = [&](store::Database &) {
+            const int i = ++intents;
+            const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+            store::setEsperaBloqueigMs(0);
+            try {
+                store::Database altra = store::Database::open(path);
+                store::Transaction tx(altra);
+                if (altre == QLatin1String("newcomer")) {
+                    altra.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (?, ?)"), {1000 + i, QStringLiteral("ALTRE %1").arg(i)});
+                    altra.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna) values (?, 2, 'E3')"), {1000 + i});
+                } else {
+                    const qint64 b = altra.scalar(QStringLiteral("select Dorsal from gim where Cognoms = 'GIMNASTA 2, Nom'")).toLongLong();
+                    altra.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {2000 + i, b});
+                    altra.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {2000 + i, b});
+                    altra.execute(QStringLiteral("update Correccions set Num = ? where Num = ? and IdGim is null"), {2000 + i, b});
+                }
+                tx.commit();
+                ++passades;
+            } catch (const store::StoreError &) {
+            }
+        };
+        auto treure = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+        QString error;
+        if (finestra) {
+            const auto hook = std::exchange(store::sentenciaHook(), nullptr);
+            auto f = obrir(path);
+            QVERIFY(f);
+            st::ClausulaOrdreGim = QStringLiteral("Cognoms desc");
+            const int seva = fila(*f, 11);
+            store::sentenciaHook() = hook;
+            QString pregunta;
+            if (write == QLatin1String("bib change")) {
+                escriure(*f, seva, 1, QStringLiteral("900"));
+            } else if (write == QLatin1String("delete")) {
+                ctl(f).SgGim()->setCurrentIndex(ctl(f).DtGim()->index(seva, 0));
+                dialogs.answerButton(QMessageBox::Yes);
+                ctl(f).MnuEditarEsborrar()->trigger();
+                pregunta = QStringLiteral("Segur que vols esborrar la gimnasta GIMNASTA 1, NOM ?.");
+            } else if (write == QLatin1String("withdrawal")) {
+                ctl(f).SgGim()->setCurrentIndex(ctl(f).DtGim()->index(seva, 0));
+                dialogs.answerButton(QMessageBox::Yes);
+                ctl(f).MnuBlocAfegir()->trigger();
+                pregunta = QStringLiteral("Segur que vols donar de baixa la gimnasta GIMNASTA 1, NOM ?.");
+            } else {
+                dialogs.answerButton(QMessageBox::Yes);
+                ctl(f).MnuEditarRenumerar()->trigger();
+                pregunta = common::Missatge(458) + QStringLiteral("\t\n\n") + common::Missatge(459);
+            }
+            processar();
+            store::sentenciaHook() = nullptr;
+            QStringList dit;
+            for (const auto &m : dialogs.messages())
+                dit << m.text;
+            dialogs.clear();
+            dit.removeAll(pregunta);
+            error = dit.join(QStringLiteral(" | "));
+        } else try {
+            store::Database db = store::Database::open(path);
+            std::optional<qint64> feta;
+            if (write == QLatin1String("bib change"))
+                feta = llista::ambLaClau(db, clau, [&](qint64 d) { llista::canviarDorsal(db, d, 900); });
+            else if (write == QLatin1String("delete"))
+                feta = llista::ambLaClau(db, clau, [&](qint64 d) { llista::esborrar(db, {d}, true); });
+            else if (write == QLatin1String("withdrawal"))
+                feta = llista::ambLaClau(db, clau, [&](qint64 d) {
+                    QVERIFY(llista::donarDeBaixa(db, d));
+                    llista::esborrar(db, {d}, true);
+                });
+            else
+                llista::renumerar(db, QStringLiteral("Cognoms desc")), feta = 0;
+            if (!feta)
+                error = QStringLiteral("she was not found by her key");
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        store::sentenciaHook() = nullptr;
+        QVERIFY(intents > 0);
+        store::Database db = store::Database::open(path);
+        QStringList faltes;
+        if (!error.isEmpty())
+            faltes << QStringLiteral("our write failed: ") + error;
+        // Each participant of the competition with her two rows under her bib and name, each
+        // newcomer with none; hers as the write left her.
+        for (const QVariantList &r : db.rows(QStringLiteral("select g.Dorsal, g.Cognoms, g.IdGim, (select count(*) from Rot not indexed where "
+                                                            "Num = g.Dorsal and Nom = g.Cognoms) from gim g not indexed order by g.Dorsal"))) {
+            const bool nou = r.value(1).toString().startsWith(QLatin1String("ALTRE"));
+            if (r.value(3).toInt() != (nou ? 0 : 2))
+                faltes << QStringLiteral("%1 %2 has %3 rows").arg(r.value(0).toString(), r.value(1).toString(), r.value(3).toString());
+        }
+        const int seus = db.scalar(QStringLiteral("select count(*) from gim not indexed where IdGim = ?"), {clau}).toInt();
+        const int baixes = db.scalar(QStringLiteral("select count(*) from Baixes not indexed where IdGim = ?"), {clau}).toInt();
+        const bool fora = write == QLatin1String("delete") || write == QLatin1String("withdrawal");
+        if (seus != (fora ? 0 : 1) || baixes != (write == QLatin1String("withdrawal") ? 1 : 0))
+            faltes << QStringLiteral("she is %1 times in the list and %2 in the withdrawals").arg(seus).arg(baixes);
+        if (write == QLatin1String("bib change") && db.scalar(QStringLiteral("select Dorsal from gim where IdGim = ?"), {clau}).toLongLong() != 900)
+            faltes << QStringLiteral("her bib is not 900");
+        // The corrections: hers followed her or went with her; bib 12's and each newcomer's stay on
+        // their participant's bib.
+        const int nous = db.scalar(QStringLiteral("select count(*) from gim not indexed where Cognoms like 'ALTRE *'")).toInt();
+        if (altre == QLatin1String("newcomer") && nous != passades)
+            faltes << QStringLiteral("%1 newcomers committed, %2 in the file").arg(passades).arg(nous);
+        const int correccions = db.scalar(QStringLiteral("select count(*) from Correccions not indexed")).toInt();
+        const int esperades = (fora ? 0 : 1) + 1 + (altre == QLatin1String("newcomer") ? passades : 0);
+        if (correccions != esperades)
+            faltes << QStringLiteral("%1 corrections where %2 were kept").arg(correccions).arg(esperades);
+        const int soltes = db.scalar(QStringLiteral("select count(*) from Correccions c not indexed where not exists "
+                                                    "(select * from gim g where g.Dorsal = c.Num)")).toInt();
+        if (soltes != 0)
+            faltes << QStringLiteral("%1 corrections on a bib nobody holds").arg(soltes);
+        if (const QStringList p = db.integrityProblems(); !p.isEmpty())
+            faltes << p;
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (the other computer committed %1 of %2 times)").arg(passades).arg(intents)));
+    }
+
 };
 
 TORVEL_TEST_CLASS(TstLlista)
