@@ -886,6 +886,62 @@ private slots:
         QCOMPARE(etiquetes(despres).join(u','), QStringLiteral("A0,B1"));
         QCOMPARE(despres.integrityProblems(), QStringList());
     }
+
+    // Our own journal, while our write is under way, given a second name elsewhere (a hard link, as
+    // a backup tool makes) or moved away from its name. Our commit or rollback ends the write as
+    // it tells it: a commit told done leaves our row in the file, a rollback or a commit told
+    // failed leaves it out; nothing is left at the journal's name to be played back over the
+    // commit, and the file elsewhere is left where it was put.
+    void ourJournalLinkedOrMovedElsewhereDuringOurWrite_data()
+    {
+        QTest::addColumn<bool>("enllac");  // a hard link elsewhere (else moved away)
+        QTest::addColumn<QString>("final");
+        for (bool enllac : {true, false})
+            for (const char *final : {"commit", "rollback"})
+                QTest::addRow("%s, %s", enllac ? "linked elsewhere" : "moved away", final) << enllac << QString::fromLatin1(final);
+    }
+    void ourJournalLinkedOrMovedElsewhereDuringOurWrite()
+    {
+        QFETCH(bool, enllac);
+        QFETCH(QString, final);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        const QString altre = env->path(QStringLiteral("copia del diari"));
+        QFile::remove(altre);
+        QString error;
+        bool fet = false;
+        {
+            store::Database db = store::Database::open(path);
+            try {
+                store::Transaction tx(db);
+                db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+                db.execute(QStringLiteral("update Fila set b = randomblob(3000)"));
+                QVERIFY(QFile::exists(journal));
+                const QByteArray j = QFile::encodeName(journal), a = QFile::encodeName(altre);
+                QVERIFY((enllac ? ::link(j.constData(), a.constData()) : ::rename(j.constData(), a.constData())) == 0);
+                if (final == QLatin1String("commit")) {
+                    tx.commit();
+                    fet = true;
+                }
+            } catch (const store::StoreError &e) {
+                error = QString::number(e.number()) + u' ' + e.description();
+            }
+        }
+        QStringList faltes;
+        if (!QFile::exists(altre))
+            faltes << QStringLiteral("the file elsewhere was removed");
+        if (QFile::exists(journal))
+            faltes << QStringLiteral("a journal is left at the name");
+        QFile::remove(altre);
+        QFile::remove(journal);
+        store::Database despres = store::Database::open(path);
+        const QString finals = etiquetes(despres).join(u',');
+        if (finals != (fet ? QStringLiteral("A0,N1") : QStringLiteral("A0")))
+            faltes << QStringLiteral("the file holds %1 after a %2 told %3").arg(finals, final, fet ? QStringLiteral("done") : QStringLiteral("failed: ") + error);
+        if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
+            faltes << p;
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; "))));
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
