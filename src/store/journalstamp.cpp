@@ -392,7 +392,11 @@ int xDelete(sqlite3_vfs *, const char *name, int syncDir)
     // rename that put it there, is gone with our handle.
     if (name && !stillOurJournal(name))
         return SQLITE_OK;
-    return lower->xDelete(lower, name, syncDir);
+    const int rc = lower->xDelete(lower, name, syncDir);
+    // Nothing at the name (our journal moved away from it by another program): nothing is left
+    // there to be played back, which is all the delete is for. The commit that asked has written
+    // the file whole; told failed, the user would take a saved change for a lost one.
+    return rc == SQLITE_IOERR_DELETE_NOENT ? SQLITE_OK : rc;
 }
 
 }  // namespace
