@@ -693,6 +693,11 @@ bool companionToTakeIn(const QString &path)
     return nostre;
 }
 
+void refuseCompanion(const QString &path)
+{
+    refusat = path;
+}
+
 QString takeRefusedCompanion()
 {
     return std::exchange(refusat, QString());

@@ -66,6 +66,9 @@ bool journalOfUntoldDatabase(const QString &path);
 bool companionToTakeIn(const QString &path);
 // The journal or log companionToTakeIn() last refused on this thread, once (empty: none since).
 QString takeRefusedCompanion();
+// Remembers path as refused, for takeRefusedCompanion() (a file the store's layer met at the
+// journal's name as a write opens its journal, and will not write over).
+void refuseCompanion(const QString &path);
 // Test hook: told the journal's name each time it is judged, between the read of its database's
 // header and the read of the journal itself, and between the two looks at a header that is
 // neither SQLite's nor blank; and a log's name, between the first look at it and the read of its

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,11 +130,13 @@ int valueOnDisk(const char *database, quint32 *value, quint32 *count)
     return rc;
 }
 
-// The file each journal this process opened is, by the journal's name, until SQLite deletes that
+// The file each journal or log this process opened is, by its name, until SQLite deletes that
 // name. SQLite closes a journal and then deletes it by its name (at a commit, a rollback, or once a
-// journal found was played back): a file another program put at the name meanwhile (renamed over
-// ours) is theirs, and stays. The next open finds it and refuses it, naming it. Our rollback reads
-// its pages from the handle it holds, our own journal, whatever the name leads to.
+// journal found was played back), and the last connection to close a file in log mode puts the log
+// it holds into the file and deletes the log by its name: a file another program put at the name
+// meanwhile (renamed over ours) is theirs, and stays. The next open finds it and refuses it, naming
+// it. Our rollback reads its pages from the handle it holds, our own journal, and the log is put
+// into the file from the handle its connection holds, whatever the name leads to.
 struct Identity {
     dev_t dev;
     ino_t ino;
@@ -168,6 +171,37 @@ bool stillOurJournal(const char *name)
     if (::lstat(name, &st) != 0)
         return true;
     return S_ISREG(st.st_mode) && st.st_dev == ours.dev && st.st_ino == ours.ino;
+}
+
+// Whether the file a write found at its journal's name (open on s's handle, which the write would
+// write over) is one this program's layer left there for this database: nothing in it yet, or a
+// journal whose stamp names the database as it is (the same judgment as a journal to play back:
+// the value before with its count, or the new one with its count or the next). A write stopped
+// before its journal reached the disk leaves its header with SQLite's mark blank and the stamp
+// whole, and one kept between writes (its header blanked) keeps the stamp of the last. Anything
+// else, with or without SQLite's header, was written by another program, whose file it is.
+bool journalLeftByUs(File *s)
+{
+    sqlite3_int64 size = -1;
+    if (s->lower->pMethods->xFileSize(s->lower, &size) != SQLITE_OK)
+        return false;
+    if (size == 0)
+        return true;
+    if (size < common::JournalStampOffset + common::JournalStampSize)
+        return false;
+    char bytes[common::JournalStampOffset + common::JournalStampSize] = {};
+    if (s->lower->pMethods->xRead(s->lower, bytes, int(sizeof bytes), 0) != SQLITE_OK)
+        return false;
+    common::JournalStamp stamp;
+    if (!common::readJournalStamp(QByteArray(bytes, int(sizeof bytes)), &stamp))
+        return false;
+    quint32 value = 0, count = 0;
+    if (valueOnDisk(s->database, &value, &count) != SQLITE_OK)
+        return false;
+    if (!stamp.counted)
+        return value == stamp.previous || value == stamp.next;
+    return (value == stamp.previous && count == stamp.count)
+           || (value == stamp.next && (count == stamp.count || count == stamp.count + 1));
 }
 
 quint32 drawNext(quint32 previous)
@@ -372,14 +406,37 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
         f->pMethods = nullptr;
         return SQLITE_CANTOPEN;
     }
-    const int rc = lower->xOpen(lower, name, s->lower, flags, outFlags);
+    // A write opens its journal to create it. A file already at the name is met only when it was
+    // left by a write before (the journal of a write stopped before its journal reached the disk,
+    // or one kept between writes, its header blanked) or put there by someone else: SQLite's look
+    // for a journal to play back passes over one whose first byte is 0, and would write over it.
+    const bool creacio = s->kind == Kind::Journal && (flags & SQLITE_OPEN_CREATE);
+    int rc = SQLITE_CANTOPEN;
+    bool nou = false;
+    if (creacio) {
+        struct stat st {};
+        if (::lstat(name, &st) != 0 && errno == ENOENT) {
+            rc = lower->xOpen(lower, name, s->lower, flags | SQLITE_OPEN_EXCLUSIVE, outFlags);
+            nou = s->lower->pMethods != nullptr;
+        }
+    }
+    if (!nou)
+        rc = lower->xOpen(lower, name, s->lower, flags, outFlags);
     if (!s->lower->pMethods) {
         std::free(s->database);
         s->~File();
         f->pMethods = nullptr;
         return rc;
     }
-    if (s->kind == Kind::Journal)
+    if (creacio && !nou && !journalLeftByUs(s)) {
+        common::refuseCompanion(QFile::decodeName(name));
+        s->lower->pMethods->xClose(s->lower);
+        std::free(s->database);
+        s->~File();
+        f->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+    if (s->kind == Kind::Journal || (name && (flags & SQLITE_OPEN_WAL)))
         rememberJournal(name);
     const int version = std::min(std::max(s->lower->pMethods->iVersion, 1), 3);
     s->base.pMethods = &methods[version - 1];

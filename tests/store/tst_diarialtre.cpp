@@ -942,6 +942,90 @@ private slots:
             faltes << p;
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; "))));
     }
+
+    // A file a write of ours left at the journal's name is met by our next write, which opens the
+    // journal to create it: nothing in it (a journal cut at the end of a write), a journal kept
+    // between writes with its header blanked (its stamp left whole), or the journal of a write
+    // killed before its journal reached the disk (SQLite's mark still blank). The next write takes
+    // it as its own and commits. A blanked journal another file of ours kept between its writes,
+    // put at the name, is not this file's: the write stops naming it and leaves it byte for byte.
+    void aJournalLeftAtTheNameMetByOurNextWrite_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<bool>("nostre");
+        QTest::newRow("cut to nothing (journal_mode truncate)") << QStringLiteral("truncate") << true;
+        QTest::newRow("kept, header blanked (journal_mode persist)") << QStringLiteral("persist") << true;
+        QTest::newRow("a write killed before its journal reached the disk") << QStringLiteral("killed") << true;
+        QTest::newRow("another file's journal kept between its writes") << QStringLiteral("another file") << false;
+    }
+    void aJournalLeftAtTheNameMetByOurNextWrite()
+    {
+        QFETCH(QString, cas);
+        QFETCH(bool, nostre);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        QStringList esperades{QStringLiteral("A0")};
+        // Two writes in the mode given; the error of the one that fails.
+        const auto deixat = [&](const QString &fitxer, const QString &mode) {
+            try {
+                store::Database db = store::Database::open(fitxer);
+                db.execute(mode);
+                db.execute(QStringLiteral("insert into Fila values ('N1', randomblob(3000))"));
+                db.execute(QStringLiteral("update Fila set b = randomblob(2000) where Etiqueta = 'A0'"));
+            } catch (const store::StoreError &e) {
+                return QString::number(e.number()) + u' ' + e.description();
+            }
+            return QString();
+        };
+        QByteArray estrany;
+        if (cas == QLatin1String("truncate")) {
+            const QString e = deixat(path, QStringLiteral("PRAGMA journal_mode=TRUNCATE"));
+            QVERIFY2(e.isEmpty(), qPrintable(e));
+            esperades << QStringLiteral("N1");
+        } else if (cas == QLatin1String("persist")) {
+            const QString e = deixat(path, QStringLiteral("PRAGMA journal_mode=PERSIST"));
+            QVERIFY2(e.isEmpty(), qPrintable(e));
+            esperades << QStringLiteral("N1");
+        } else if (cas == QLatin1String("killed")) {
+            AltreEscriptor altre(path);
+            QCOMPARE(altre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("insert into Fila values ('B1', randomblob(3000))"), QStringLiteral("ok"));
+            altre.matar();
+        } else {
+            const QString altrePath = fitxerNou(QStringLiteral("altre.mdb"));
+            QCOMPARE(deixat(altrePath, QStringLiteral("PRAGMA journal_mode=PERSIST")), QString());
+            estrany = bytesDelFitxer(altrePath + QStringLiteral("-journal"));
+        }
+        QVERIFY(QFile::exists(journal) || !estrany.isEmpty());
+        QVERIFY(nostre || bytesDelFitxer(journal).isEmpty());
+        QString error;
+        {
+            store::Database db = store::Database::open(path);
+            if (!estrany.isEmpty()) {
+                QFile f(journal);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+            }
+            try {
+                store::Transaction tx(db);
+                db.execute(QStringLiteral("insert into Fila values ('N2', randomblob(3000))"));
+                db.execute(QStringLiteral("update Fila set b = randomblob(1000) where Etiqueta = 'A0'"));
+                tx.commit();
+                esperades << QStringLiteral("N2");
+            } catch (const store::StoreError &e) {
+                error = QString::number(e.number()) + u' ' + e.description();
+            }
+        }
+        if (nostre) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        } else {
+            QVERIFY2(error.startsWith(QLatin1String("3051 ")) && error.contains(journal), qPrintable(error));
+            QCOMPARE(bytesDelFitxer(journal), estrany);
+            QFile::remove(journal);
+        }
+        store::Database despres = store::Database::open(path);
+        QCOMPARE(etiquetes(despres).join(u','), esperades.join(u','));
+        QCOMPARE(despres.integrityProblems(), QStringList());
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
