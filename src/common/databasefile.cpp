@@ -512,8 +512,11 @@ bool isDatabaseCompanion(const QString &path)
                && logDeLaBase(path);
     if (path.endsWith(QLatin1String("-shm"))) {
         // Whole regions of shared memory, beginning with the version of its index (or not yet written).
+        // Or cut to 3 bytes: the first program at the shared memory of a file nobody keeps open
+        // cuts it so before it builds the index again from the log (killed in between, it is
+        // left so).
         static const QByteArray version("\x18\xe2\x2d\x00", 4);
-        return size % 32768 == 0 && (startsLike(bytes, version) || startsLike(bytes, QByteArray(4, '\0')));
+        return (size % 32768 == 0 || size == 3) && (startsLike(bytes, version) || startsLike(bytes, QByteArray(4, '\0')));
     }
     return false;
 }
@@ -623,6 +626,31 @@ bool logWriterAtWork(const QString &shm)
 // process holds it (or the lock the index is rebuilt under) a log that differs from the index is
 // looked at again, for a while, before it is refused; one refused then is told, and nothing of the
 // file is lost.
+// Whether the log's first 32 bytes are a whole header of SQLite's (its mark, its version, its
+// checksum) for pages of the size the database's header names.
+bool capcaleraDeLogSencera(const QByteArray &log, const QByteArray &cap)
+{
+    if (log.size() < 32 || cap.size() < 18)
+        return false;
+    const quint32 marca = bigEndian32(log.constData());
+    if ((marca & ~1u) != 0x377f0682u || bigEndian32(log.constData() + 4) != 3007000u)
+        return false;
+    const quint32 pagina = (quint32(quint8(cap.at(16))) << 8) | quint8(cap.at(17));
+    if (bigEndian32(log.constData() + 8) != (pagina == 1 ? 65536u : pagina))
+        return false;
+    // The words summed as the mark's last bit says: big-endian when it is 1.
+    const auto paraula = [&](int i) {
+        const auto *u = reinterpret_cast<const unsigned char *>(log.constData() + i);
+        return (marca & 1) ? bigEndian32(u) : (quint32(u[3]) << 24) | (quint32(u[2]) << 16) | (quint32(u[1]) << 8) | quint32(u[0]);
+    };
+    quint32 s1 = 0, s2 = 0;
+    for (int i = 0; i < 24; i += 8) {
+        s1 += paraula(i) + s2;
+        s2 += paraula(i + 4) + s1;
+    }
+    return s1 == bigEndian32(log.constData() + 24) && s2 == bigEndian32(log.constData() + 28);
+}
+
 bool logAPrendre(const QString &log)
 {
     constexpr int CapcaleraDelLog = 32;
@@ -660,7 +688,16 @@ bool logAPrendre(const QString &log)
             if (!deSQLite)
                 return false;
             // A database whose header cannot be read is not held against the log.
-            return !capLlegida || ((cap.at(18) == 2 || cap.at(19) == 2) && indexat);
+            if (!capLlegida)
+                return true;
+            if (cap.at(18) != 2 && cap.at(19) != 2)
+                return false;
+            // An index cut short or laid out blank, with nobody keeping the file open, is one the
+            // first program at it was building again from the log when it was killed: it names
+            // no log, and tells nothing against this one. The log is then judged by its own
+            // header: SQLite's, whole by its checksum, for pages of the database's size.
+            const bool senseIndex = firstBytes(shm, &index, &midaIndex, 48) && (index.size() < 48 || index.at(12) == 0);
+            return indexat || (senseIndex && capcaleraDeLogSencera(primer, cap));
         }
         if (estable && !treballant)
             return false;

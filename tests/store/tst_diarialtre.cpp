@@ -821,14 +821,19 @@ private slots:
     void aLogWhoseIndexWasCutByAProgramKilledWhileRebuildingItIsOurs_data()
     {
         QTest::addColumn<bool>("estes");
-        QTest::newRow("killed with the index cut") << false;
+        QTest::addColumn<bool>("malmes");  // the log's header then damaged (a salt changed)
+        QTest::newRow("killed with the index cut") << false << false;
         // Its next step, made here: the index's first region laid out blank, as the rebuild does
         // before it writes the index's header.
-        QTest::newRow("killed with the index laid out blank") << true;
+        QTest::newRow("killed with the index laid out blank") << true << false;
+        // Such an index names no log: a log whose header is not whole is not taken for ours.
+        QTest::newRow("index cut, the log's header not whole") << false << true;
+        QTest::newRow("index laid out blank, the log's header not whole") << true << true;
     }
     void aLogWhoseIndexWasCutByAProgramKilledWhileRebuildingItIsOurs()
     {
         QFETCH(bool, estes);
+        QFETCH(bool, malmes);
         const QString path = fitxerNou(QStringLiteral("viu.mdb"));
         const QString log = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
         {
@@ -873,12 +878,29 @@ private slots:
             QVERIFY(::ftruncate(fd, 32768) == 0);
         tancar.dismiss();
         ::close(fd);
+        QByteArray malmesos;
+        if (malmes) {
+            QFile f(log);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            malmesos = f.readAll();
+            malmesos[16] = char(malmesos.at(16) ^ 0x5a);
+            QVERIFY(f.seek(0) && f.write(malmesos) == malmesos.size());
+        }
         QString vistes, error;
         try {
             store::Database db = store::Database::open(path);
             vistes = etiquetes(db).join(u',');
         } catch (const store::StoreError &e) {
             error = QString::number(e.number()) + u' ' + e.description();
+        }
+        if (malmes) {
+            QVERIFY2(error.startsWith(QLatin1String("3051 ")) && error.contains(log), qPrintable(error));
+            QCOMPARE(bytesDelFitxer(log), malmesos);
+            QFile::remove(log);
+            QFile::remove(shm);
+            store::Database despres = store::Database::open(path);
+            QCOMPARE(etiquetes(despres).join(u','), QStringLiteral("A0"));
+            return;
         }
         QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("our own log refused: ") + error));
         QCOMPARE(vistes, QStringLiteral("A0,B1"));
