@@ -1048,6 +1048,71 @@ private slots:
         QCOMPARE(etiquetes(despres).join(u','), esperades.join(u','));
         QCOMPARE(despres.integrityProblems(), QStringList());
     }
+
+    // Two programs of ours keep the file in log mode and write in turn, with a checkpoint of each
+    // kind between their writes; one is killed (after its commit, or in the middle of a write
+    // whose pages reached the log) while the other stays. Our program then opens the file, reads
+    // and writes: every row committed is read, our write goes in, and once the other ends every
+    // committed row is in the file.
+    void twoOfOurProgramsInLogModeOneKilled_data()
+    {
+        QTest::addColumn<QString>("punt");    // the checkpoint between their writes
+        QTest::addColumn<int>("mort");        // the program killed: 1 the first, 2 the second
+        QTest::addColumn<bool>("aMigEscriure");  // killed with a write of its own under way
+        QTest::addColumn<bool>("tots");          // the other killed too, idle, before our open
+        for (const char *punt : {"PASSIVE", "FULL", "RESTART", "TRUNCATE"})
+            for (int mort : {1, 2})
+                for (bool aMig : {false, true})
+                    for (bool tots : {false, true})
+                        QTest::addRow("%s, program %d killed%s%s", punt, mort, aMig ? " in a write" : "", tots ? ", then the other" : "")
+                            << QString::fromLatin1(punt) << mort << aMig << tots;
+    }
+    void twoOfOurProgramsInLogModeOneKilled()
+    {
+        QFETCH(QString, punt);
+        QFETCH(int, mort);
+        QFETCH(bool, aMigEscriure);
+        QFETCH(bool, tots);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        AltreEscriptor u(path), d(path);
+        AltreEscriptor *programes[2] = {&u, &d};
+        QCOMPARE(u.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+        for (AltreEscriptor *p : programes)
+            QCOMPARE(p->ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+        QCOMPARE(u.ordre("insert into Fila values ('U1', NULL)"), QStringLiteral("ok"));
+        QCOMPARE(d.ordre("insert into Fila values ('D1', NULL)"), QStringLiteral("ok"));
+        QCOMPARE(u.ordre(QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(punt)), QStringLiteral("ok"));
+        QCOMPARE(d.ordre("insert into Fila values ('D2', randomblob(5000))"), QStringLiteral("ok"));
+        QCOMPARE(d.ordre(QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(punt)), QStringLiteral("ok"));
+        QCOMPARE(u.ordre("insert into Fila values ('U2', NULL)"), QStringLiteral("ok"));
+        AltreEscriptor &matat = *programes[mort - 1], &viu = *programes[2 - mort];
+        if (aMigEscriure) {
+            QCOMPARE(matat.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
+            QCOMPARE(matat.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+            QCOMPARE(matat.ordre("insert into Fila values ('MORT', randomblob(300000))"), QStringLiteral("ok"));
+        }
+        matat.matar();
+        if (tots)
+            viu.matar();
+        const QString esperades = QStringLiteral("A0,D1,D2,U1,U2");
+        QString vistes, error;
+        try {
+            store::Database db = store::Database::open(path);
+            vistes = etiquetes(db).join(u',');
+            db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+            vistes += u'|' + etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        if (!tots)
+            QCOMPARE(viu.ordre("insert into Fila values ('V1', NULL)"), QStringLiteral("ok"));
+        viu.acabar();
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("our open refused: ") + error));
+        QCOMPARE(vistes, esperades + u'|' + QStringLiteral("A0,D1,D2,N1,U1,U2"));
+        store::Database despres = store::Database::open(path);
+        QCOMPARE(etiquetes(despres).join(u','), tots ? QStringLiteral("A0,D1,D2,N1,U1,U2") : QStringLiteral("A0,D1,D2,N1,U1,U2,V1"));
+        QCOMPARE(despres.integrityProblems(), QStringList());
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
