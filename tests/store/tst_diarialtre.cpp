@@ -1113,6 +1113,77 @@ private slots:
         QCOMPARE(etiquetes(despres).join(u','), tots ? QStringLiteral("A0,D1,D2,N1,U1,U2") : QStringLiteral("A0,D1,D2,N1,U1,U2,V1"));
         QCOMPARE(despres.integrityProblems(), QStringList());
     }
+
+    // The log of another file put at our log's name together with that file's shared memory (the
+    // pair another program killed in log mode left, renamed over ours), beside a program of ours
+    // that keeps our file open in log mode, or beside our file left in log mode by a program of
+    // ours killed. The stranger's index names the stranger's log. Our program opens and reads:
+    // it never shows the other file's rows as ours, neither file of the pair is changed, and our
+    // rows stay.
+    void aStrangersLogWithItsIndexIsNotTakenIn_data()
+    {
+        QTest::addColumn<bool>("viu");  // our program keeps the file open (else it was killed)
+        QTest::newRow("beside a live program") << true;
+        QTest::newRow("beside a program killed") << false;
+    }
+    void aStrangersLogWithItsIndexIsNotTakenIn()
+    {
+        QFETCH(bool, viu);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString log = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
+        QByteArray logEstrany, shmEstrany;
+        {
+            const QString altrePath = fitxerNou(QStringLiteral("estrany.mdb"));
+            AltreEscriptor altre(altrePath);
+            QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', NULL)"), QStringLiteral("ok"));
+            altre.matar();
+            logEstrany = bytesDelFitxer(altrePath + QStringLiteral("-wal"));
+            shmEstrany = bytesDelFitxer(altrePath + QStringLiteral("-shm"));
+            QVERIFY(logEstrany.size() > 32 && shmEstrany.size() >= 32768);
+        }
+        AltreEscriptor nostre(path);
+        QCOMPARE(nostre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+        QCOMPARE(nostre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+        QCOMPARE(nostre.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+        if (!viu)
+            nostre.matar();
+        for (const auto &[nom, bytes] : {std::pair{log, logEstrany}, std::pair{shm, shmEstrany}}) {
+            const QString posat = env->path(QStringLiteral("posat.tmp"));
+            {
+                QFile f(posat);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+            }
+            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(nom).constData()) == 0);
+        }
+        QString vistes, error;
+        try {
+            store::Database db = store::Database::open(path);
+            vistes = etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        QStringList faltes;
+        if (vistes.contains(QLatin1String("ALTRE")))
+            faltes << QStringLiteral("our read showed the other file's rows: ") + vistes;
+        if (bytesDelFitxer(log) != logEstrany)
+            faltes << QStringLiteral("the stranger's log was changed");
+        if (bytesDelFitxer(shm) != shmEstrany)
+            faltes << QStringLiteral("the stranger's index was changed");
+        nostre.acabar();
+        QFile::remove(log);
+        QFile::remove(shm);
+        store::Database despres = store::Database::open(path);
+        const QString finals = etiquetes(despres).join(u',');
+        // A program killed loses the commits of its log with the log renamed over.
+        if (finals != (viu ? QStringLiteral("A0,B1") : QStringLiteral("A0")))
+            faltes << QStringLiteral("the file holds ") + finals;
+        if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
+            faltes << p;
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (our read: ") + (error.isEmpty() ? vistes : error) + u')'));
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
