@@ -563,10 +563,10 @@ bool diariAReproduir(const QString &journal)
     return judiciDelDiari(base, journal, &untold, &llegit, false);
 }
 
-// Whether another process holds any of the shared memory's lock bytes [start, start + count)
-// (the system tells of no lock of this process's own). A handle this process has on the file is
-// used for the question: closing one of our own would give away the locks this process holds
-// there.
+// Whether another process holds any of the lock bytes [start, start + count) of the file at shm (the
+// shared memory, or the database) (the system tells of no lock of this process's own). A handle
+// this process has on the file is used for the question: closing one of our own would give away
+// the locks this process holds there.
 bool sharedMemoryLockHeldByAnother(const QString &shm, off_t start, off_t count)
 {
     struct stat s {};
@@ -601,6 +601,15 @@ bool sharedMemoryLockHeldByAnother(const QString &shm, off_t start, off_t count)
 bool sharedMemoryHeldByAnother(const QString &shm)
 {
     return sharedMemoryLockHeldByAnother(shm, 128, 1);
+}
+
+// Whether another process holds the file's read lock: a connection in log mode holds it from the
+// moment it opens the file until it closes it, and its shared memory's lock all the while in
+// between (SQLite's locking bytes: the shared ones follow the pending byte and the reserved one).
+bool databaseReadByAnother(const QString &database)
+{
+    constexpr off_t PendingByte = 0x40000000, SharedFirst = PendingByte + 2, SharedSize = 510;
+    return sharedMemoryLockHeldByAnother(database, SharedFirst, SharedSize);
 }
 
 // Whether another process holds the lock SQLite writes the log under, or the one it rebuilds the
@@ -670,6 +679,10 @@ bool logAPrendre(const QString &log)
             hook(log);
         const bool altre = sharedMemoryHeldByAnother(shm);
         const bool treballant = altre && logWriterAtWork(shm);
+        // Another program reads the file, yet holds nothing of the shared memory at the name: the
+        // index there is not the one it works with (another file's, renamed over it with that
+        // file's log), or that program is between the two locks as it opens or closes the file.
+        const bool lectorSenseIndex = !altre && databaseReadByAnother(log.chopped(4));
         const FitxerDeLaCapa base(log.chopped(4));
         QByteArray cap(20, '\0');
         const bool capLlegida = base.obert() && base.llegir(cap.data(), int(cap.size()), 0)
@@ -684,6 +697,15 @@ bool logAPrendre(const QString &log)
         const bool estable = primer == segon && midaPrimer == midaSegon;
         if (estable && altre && indexat)
             return true;
+        if (lectorSenseIndex) {
+            // Looked at again for a while; still so, the index at the name names nothing of that
+            // program's log, and the log is not taken in.
+            if (esperes++ < EsperesDelEscriptor) {
+                QThread::msleep(2);
+                continue;
+            }
+            return false;
+        }
         if (estable && !altre) {
             if (!deSQLite)
                 return false;
