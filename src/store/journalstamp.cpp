@@ -55,6 +55,10 @@ struct File {
     quint32 previous;
     sqlite3_int64 numberAt;
     quint32 number;
+    // A database in log mode: the file its shared memory was when this connection mapped it.
+    bool shmKnown;
+    dev_t shmDev;
+    ino_t shmIno;
 };
 
 constexpr int LowerOffset = int((sizeof(File) + 15) & ~size_t(15));
@@ -342,9 +346,25 @@ int xDeviceCharacteristics(sqlite3_file *f)
 {
     return fileOf(f)->lower->pMethods->xDeviceCharacteristics(fileOf(f)->lower);
 }
+// The shared memory is deleted by its name too, by the last connection to close the file in log
+// mode: a file another program put at the name meanwhile (renamed over it with a log of its own)
+// is theirs, and stays.
+std::string shmName(const File *s)
+{
+    return std::string(s->database) + "-shm";
+}
+
 int xShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **p)
 {
-    return fileOf(f)->lower->pMethods->xShmMap(fileOf(f)->lower, region, size, extend, p);
+    File *s = fileOf(f);
+    const int rc = s->lower->pMethods->xShmMap(s->lower, region, size, extend, p);
+    struct stat st {};
+    if (rc == SQLITE_OK && !s->shmKnown && s->kind == Kind::Database && ::stat(shmName(s).c_str(), &st) == 0) {
+        s->shmKnown = true;
+        s->shmDev = st.st_dev;
+        s->shmIno = st.st_ino;
+    }
+    return rc;
 }
 int xShmLock(sqlite3_file *f, int offset, int n, int flags)
 {
@@ -356,7 +376,13 @@ void xShmBarrier(sqlite3_file *f)
 }
 int xShmUnmap(sqlite3_file *f, int deleteFlag)
 {
-    return fileOf(f)->lower->pMethods->xShmUnmap(fileOf(f)->lower, deleteFlag);
+    File *s = fileOf(f);
+    struct stat st {};
+    if (deleteFlag && s->shmKnown && ::lstat(shmName(s).c_str(), &st) == 0
+        && (!S_ISREG(st.st_mode) || st.st_dev != s->shmDev || st.st_ino != s->shmIno))
+        deleteFlag = 0;
+    s->shmKnown = false;
+    return s->lower->pMethods->xShmUnmap(s->lower, deleteFlag);
 }
 int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **p)
 {

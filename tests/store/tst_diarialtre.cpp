@@ -1173,6 +1173,11 @@ private slots:
         if (bytesDelFitxer(shm) != shmEstrany)
             faltes << QStringLiteral("the stranger's index was changed");
         nostre.acabar();
+        // Our live program, closing last, deletes its log and shared memory by their names.
+        if (viu && bytesDelFitxer(log) != logEstrany)
+            faltes << QStringLiteral("the stranger's log was removed or changed as our program closed");
+        if (viu && bytesDelFitxer(shm) != shmEstrany)
+            faltes << QStringLiteral("the stranger's index was removed or changed as our program closed");
         QFile::remove(log);
         QFile::remove(shm);
         store::Database despres = store::Database::open(path);
