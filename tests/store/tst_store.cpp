@@ -497,6 +497,31 @@ private slots:
         QCOMPARE(files, RowsOf10);
     }
 
+    // The file kept in log mode by another program: another computer's damage written as a commit
+    // (into the log) after the check forgets it, as in journal mode.
+    void indexFoundWholeForgottenInLogMode_data()
+    {
+        QTest::addColumn<QString>("dany");
+        for (const char *dany : {"lost", "led elsewhere", "crossed"})
+            QTest::addRow("%s", dany) << QString::fromLatin1(dany);
+    }
+    void indexFoundWholeForgottenInLogMode()
+    {
+        QFETCH(QString, dany);
+        makeExercises(db);
+        sqlite3 *altre = nullptr;
+        auto tancar = qScopeGuard([&] { sqlite3_close(altre); });
+        QCOMPARE(sqlite3_open(QFile::encodeName(dbPath).constData(), &altre), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(altre, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Ex where Num = 10")).toInt(), 2);
+        QCOMPARE(column(db, QStringLiteral("PRAGMA journal_mode")), QStringList{"wal"});
+        QVERIFY(store::confirmarIndexos(db, QStringLiteral("Ex")));
+        damageIndexEx(dbPath, dany);
+        QCOMPARE(store::filesSenseIndex(db, QStringLiteral("Ex"), QStringLiteral("Num = ?"), {10}), RowsOf10);
+        QCOMPARE(store::comptarSenseIndex(db, QStringLiteral("Ex"), QStringLiteral("Num = ? and Nom = ?"), {10, QStringLiteral("b10")}), 1);
+        QCOMPARE(store::taulaSencera(db, QStringLiteral("Ex")), QStringLiteral("[Ex] not indexed"));
+    }
+
     void bareColumnCondition_data()
     {
         QTest::addColumn<QString>("sql");
