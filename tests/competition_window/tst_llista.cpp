@@ -1222,6 +1222,53 @@ private slots:
         QCOMPARE(m->dorsal(m->filaClauGim(clau)), 11);
     }
 
+    // Another computer's write makes the list read again (a bib moved out of it), and another one
+    // swaps two participants' bibs right after that reading, before the list looks for the row of
+    // the participant it stood on: the list still stands on her, never on the participant whose
+    // row now holds her bib in the file.
+    void listStaysOnHerWhenBibsAreSwappedAfterItsReading()
+    {
+        const QString path = competicio();
+        const qint64 clauA = gim(path, QStringLiteral("IdGim"), 11).toLongLong();
+        const qint64 clauB = gim(path, QStringLiteral("IdGim"), 12).toLongLong();
+        QVERIFY(clauA != 0 && clauB != 0 && clauA != clauB);
+        auto f = obrir(path);
+        QVERIFY(f);
+        GimModel *m = ctl(f).DtGim();
+        ctl(f).SgGim()->setCurrentIndex(m->index(fila(*f, 11), 0));
+        QCOMPARE(m->clauGim(ctl(f).SgGim()->currentIndex().row()), clauA);
+        store::Database altre = store::Database::open(path);
+        {
+            store::Transaction tx(altre);
+            altre.execute(QStringLiteral("update Rot set Num = 900 where Num = 13"));
+            altre.execute(QStringLiteral("update gim set Dorsal = 900 where Dorsal = 13"));
+            tx.commit();
+        }
+        const int abans = m->lecturesLlista();
+        bool fet = false;
+        store::sentenciaHook() = [&](store::Database &db) {
+            if (fet || &db == &altre || db.inTransaction() || m->lecturesLlista() < abans + 2)
+                return;
+            fet = true;
+            store::Transaction tx(altre);
+            for (const auto &[de, a] : {std::pair{11, 999}, std::pair{12, 11}, std::pair{999, 12}}) {
+                altre.execute(QStringLiteral("update Rot set Num = ? where Num = ?"), {a, de});
+                altre.execute(QStringLiteral("update gim set Dorsal = ? where Dorsal = ?"), {a, de});
+            }
+            tx.commit();
+        };
+        auto treure = qScopeGuard([] { store::sentenciaHook() = nullptr; });
+        f->seguirLlistaDelFitxer();
+        store::sentenciaHook() = nullptr;
+        QVERIFY(fet);
+        QCOMPARE(gim(path, QStringLiteral("IdGim"), 12).toLongLong(), clauA);
+        const int ara = ctl(f).SgGim()->currentIndex().row();
+        QCOMPARE(m->clauGim(ara), clauA);
+        // The next look at the file (nobody writing) leaves it there.
+        f->seguirLlistaDelFitxer();
+        QCOMPARE(m->clauGim(ctl(f).SgGim()->currentIndex().row()), clauA);
+    }
+
     // A list row acts on the participant it shows, found by her key. When the key index lost her
     // entry after the file was opened, she is not taken for a participant another computer deleted
     // or withdrew: each change (a mark, her name, bib, club, registry card, a deletion, a
