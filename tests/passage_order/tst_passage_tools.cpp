@@ -15,6 +15,8 @@
 #include "passagefixture.h"
 #include "scoring/identitat.h"
 #include "store/database.h"
+#include "store/storeerror.h"
+#include "support/fixture.h"
 #include "support/passosllista.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -220,6 +222,46 @@ private slots:
         QCOMPARE(RecalcularOrdredePas(db), 2);
         QCOMPARE(rotEines(db), (QStringList{"10:2@1", "11:2@2", "12:2@3", "13:2@4"}));
         QCOMPARE(RecalcularOrdredePas(db), 0);
+    }
+
+    // The order's index of the order of passage damaged after the file was opened (a row's entry
+    // lost, or led to another row): the renumbering numbers every row as the table holds them, or
+    // refuses as the damaged file (3049) and changes nothing; never two rows under one number.
+    void renumbersOverADamagedOrderIndex_data()
+    {
+        QTest::addColumn<QString>("dany");
+        QTest::newRow("entry lost") << "lost";
+        QTest::newRow("entry led to another row") << "led";
+    }
+    void renumbersOverADamagedOrderIndex()
+    {
+        QFETCH(QString, dany);
+        store::Database db = competicio();
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS [Rot_OrdrePas] ON [Rot] ([OrdrePas])"));
+        fx::afegirRot(db, 10, 2, 1, 1, 1);
+        fx::afegirRot(db, 11, 2, 1, 1, 2);
+        fx::afegirRot(db, 12, 2, 1, 1, 5);
+        fx::afegirRot(db, 13, 2, 1, 1, 6);
+        const QString path = db.path();
+        if (dany == QLatin1String("lost"))
+            testsupport::treureEntradesIndex(path, QStringLiteral("Rot_OrdrePas"), QStringLiteral("Num = 12"));
+        else
+            testsupport::desviarEntradesIndex(path, QStringLiteral("Rot_OrdrePas"), QStringLiteral("Num = 12"), QStringLiteral("Num = 13"));
+        const auto taula = [&] {
+            QStringList out;
+            for (const QVariantList &r : store::Database::open(path).rows(QStringLiteral("select Num, OrdrePas from Rot not indexed order by rowid")))
+                out << QStringLiteral("%1@%2").arg(r[0].toString(), r[1].toString());
+            return out;
+        };
+        int error = 0;
+        try {
+            RecalcularOrdredePas(db);
+        } catch (const store::StoreError &e) {
+            error = e.number();
+        }
+        const QStringList despres = taula();
+        QVERIFY2((error == 0 && despres == QStringList{"10@1", "11@2", "12@3", "13@4"}) || (error == 3049 && despres == QStringList{"10@1", "11@2", "12@5", "13@6"}),
+                 qPrintable(QStringLiteral("error %1: ").arg(error) + despres.join(QLatin1Char(' '))));
     }
 
     // Subdivision 1: 19 rows; subdivision 2: gymnasts 12, 13 ... 17 in four rotations, 12 first
