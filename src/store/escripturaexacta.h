@@ -16,15 +16,18 @@
 // check of the table found every one of them whole against it in the version of the file being
 // read. An index changes only by a write: a write by another connection (another computer, another
 // program) moves the file's data version, which forgets every check made before it (so does
-// attaching a file); this connection's own writes keep its indexes whole. Bytes a disk fault
-// changes with no write are seen once the file next changes under the connection, or at its next
-// opening. A table is checked once it was read through no index, since the file last changed under
+// attaching a file); this connection's own writes keep its indexes whole. Bytes changed in the
+// file with no write through the engine (a disk fault, a program writing the file's bytes) move no
+// data version unless they move the file's change counter in journal mode: until the file changes
+// under the connection they are read as the check found them, and the open's full check finds them
+// at the next opening. A table is checked once it was read through no index, since the file last changed under
 // the connection, three times for each of its indexes and three times more: the check of the order
 // of passage at 120,000 exercises costs about that many readings (bench_accept), so where other
 // computers keep writing, the checks add at most about as much again as the readings they spare.
 // A check is kept only when made outside a write transaction: inside one, this connection's own
 // writes, not yet committed, could make whole an index that a rollback brings back as it was.
-// What each function answers is the same either way; only its cost differs.
+// For a file changed only through the engine, what each function answers is the same either way;
+// only its cost differs.
 namespace store {
 
 class Database;
