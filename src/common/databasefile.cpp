@@ -684,14 +684,16 @@ bool logAPrendre(const QString &log)
         // file's log), or that program is between the two locks as it opens or closes the file.
         const bool lectorSenseIndex = !altre && databaseReadByAnother(log.chopped(4));
         const FitxerDeLaCapa base(log.chopped(4));
-        QByteArray cap(20, '\0');
+        QByteArray cap(DatabaseStampOffset + 4, '\0');
         const bool capLlegida = base.obert() && base.llegir(cap.data(), int(cap.size()), 0)
                                 && cap.startsWith(QByteArray("SQLite format 3\0", 16));
         QByteArray index;
         qint64 midaIndex = 0;
-        // The index's header: its first copy, the salts at 32, whether it was built at 12.
-        const bool indexat = deSQLite && firstBytes(shm, &index, &midaIndex, 48) && index.size() == 48 && index.at(12) != 0
-                             && index.mid(32, 8) == primer.mid(16, 8);
+        // The index's header: its first copy, the salts at 32, whether it was built at 12; and the
+        // mark of the database our layer left in it.
+        const bool indexat = deSQLite && firstBytes(shm, &index, &midaIndex, LogIndexMarkOffset + 4) && index.size() >= 48
+                             && index.at(12) != 0 && index.mid(32, 8) == primer.mid(16, 8);
+        const quint32 marca = indexat && index.size() >= LogIndexMarkOffset + 4 ? bigEndian32(index.constData() + LogIndexMarkOffset) : 0;
         if (!firstBytes(log, &segon, &midaSegon, CapcaleraDelLog))
             return !noEsFitxer(log);
         const bool estable = primer == segon && midaPrimer == midaSegon;
@@ -713,6 +715,12 @@ bool logAPrendre(const QString &log)
             if (!capLlegida)
                 return true;
             if (cap.at(18) != 2 && cap.at(19) != 2)
+                return false;
+            // An index a program of ours wrote names the database's value: one that names another
+            // is another file's, renamed beside ours with its log (the log is indexed by it and
+            // looks as our own killed program's). An index without the mark (written by a program
+            // that does not leave it) tells nothing either way.
+            if (marca != 0 && marca != bigEndian32(cap.constData() + DatabaseStampOffset))
                 return false;
             // An index cut short or laid out blank, with nobody keeping the file open, is one the
             // first program at it was building again from the log when it was killed: it names

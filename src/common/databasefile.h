@@ -103,6 +103,9 @@ constexpr int JournalStampOffset = 28;
 constexpr int JournalStampSize = 24;
 constexpr int DatabaseStampOffset = 60;
 constexpr int DatabaseCountOffset = 24;
+// Where the index of a log (its shared memory's first bytes) carries the value of the database it
+// was written for (DatabaseStampOffset's, 0 when none was left there): spare bytes SQLite leaves alone.
+constexpr int LogIndexMarkOffset = 132;
 QByteArray journalStampBytes(const JournalStamp &stamp);
 // The stamp a journal's first header (its first bytes) carries; false when it carries none.
 bool readJournalStamp(const QByteArray &header, JournalStamp *stamp);

@@ -59,6 +59,8 @@ struct File {
     bool shmKnown;
     dev_t shmDev;
     ino_t shmIno;
+    // The first region of the shared memory this connection mapped (its index's header).
+    void volatile *shm0;
 };
 
 constexpr int LowerOffset = int((sizeof(File) + 15) & ~size_t(15));
@@ -364,11 +366,31 @@ int xShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **p
         s->shmDev = st.st_dev;
         s->shmIno = st.st_ino;
     }
+    if (rc == SQLITE_OK && region == 0 && p && *p)
+        s->shm0 = *p;
     return rc;
 }
+// A log and its index name no database. Whoever holds the lock the log is written under (taken to
+// write, and to build the index again from the log) leaves, as it gives the lock up, the value the
+// database holds on disk in the index's spare bytes (common::LogIndexMarkOffset, which SQLite never
+// reads or writes): a log with its index renamed beside another file, which holds another value, is
+// told from our own killed program's. The value on disk changes only with the first page written
+// under a journal of ours: in log mode, pages go into the file only from the log, as they were read.
 int xShmLock(sqlite3_file *f, int offset, int n, int flags)
 {
-    return fileOf(f)->lower->pMethods->xShmLock(fileOf(f)->lower, offset, n, flags);
+    File *s = fileOf(f);
+    if (s->kind == Kind::Database && s->shm0 && offset == 0 && n >= 1 && flags == (SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE)) {
+        quint32 value = 0, count = 0;
+        if (valueOnDisk(s->database, &value, &count) == SQLITE_OK) {
+            auto *mark = static_cast<volatile unsigned char *>(s->shm0) + common::LogIndexMarkOffset;
+            char bytes[4];
+            putBigEndian32(bytes, value);
+            for (int i = 0; i < 4; ++i)
+                if (mark[i] != static_cast<unsigned char>(bytes[i]))
+                    mark[i] = static_cast<unsigned char>(bytes[i]);
+        }
+    }
+    return s->lower->pMethods->xShmLock(s->lower, offset, n, flags);
 }
 void xShmBarrier(sqlite3_file *f)
 {
@@ -382,6 +404,7 @@ int xShmUnmap(sqlite3_file *f, int deleteFlag)
         && (!S_ISREG(st.st_mode) || st.st_dev != s->shmDev || st.st_ino != s->shmIno))
         deleteFlag = 0;
     s->shmKnown = false;
+    s->shm0 = nullptr;
     return s->lower->pMethods->xShmUnmap(s->lower, deleteFlag);
 }
 int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **p)

@@ -1114,6 +1114,47 @@ private slots:
         QCOMPARE(despres.integrityProblems(), QStringList());
     }
 
+    // A program of ours writes in the rollback journal's mode, then turns to log mode and changes
+    // the file's first page (its cache holds that page as it first read it), puts the log into the
+    // file by a checkpoint of each kind and is killed with the log and its index left. Our open
+    // takes that log in as its own: every committed row and table is read.
+    void ourLogCheckpointedLastBeforeAKill_data()
+    {
+        QTest::addColumn<QString>("punt");
+        for (const char *punt : {"PASSIVE", "FULL", "RESTART"})
+            QTest::newRow(punt) << QString::fromLatin1(punt);
+    }
+    void ourLogCheckpointedLastBeforeAKill()
+    {
+        QFETCH(QString, punt);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        {
+            AltreEscriptor escriptor(path);
+            QCOMPARE(escriptor.ordre("select count(*) from Fila"), QStringLiteral("ok"));
+            QCOMPARE(escriptor.ordre("insert into Fila values ('R1', NULL)"), QStringLiteral("ok"));
+            QCOMPARE(escriptor.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(escriptor.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+            QCOMPARE(escriptor.ordre("create table Segona (x)"), QStringLiteral("ok"));
+            QCOMPARE(escriptor.ordre("insert into Fila values ('W1', NULL)"), QStringLiteral("ok"));
+            QCOMPARE(escriptor.ordre(QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(punt)), QStringLiteral("ok"));
+            escriptor.matar();
+        }
+        QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 32);
+        QString vistes, error;
+        try {
+            store::Database db = store::Database::open(path);
+            vistes = etiquetes(db).join(u',');
+            db.execute(QStringLiteral("insert into Segona values (1)"));
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("our own log refused: ") + error));
+        QCOMPARE(vistes, QStringLiteral("A0,R1,W1"));
+        store::Database despres = store::Database::open(path);
+        QCOMPARE(etiquetes(despres).join(u','), QStringLiteral("A0,R1,W1"));
+        QCOMPARE(despres.integrityProblems(), QStringList());
+    }
+
     // The log of another file put at our log's name together with that file's shared memory (the
     // pair another program killed in log mode left, renamed over ours), beside a program of ours
     // that keeps our file open in log mode, or beside our file left in log mode by a program of
@@ -1187,9 +1228,6 @@ private slots:
             faltes << QStringLiteral("the file holds ") + finals;
         if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
             faltes << p;
-        // Beside a file nobody keeps open, the pair looks as our own killed program's: nothing in
-        // the log or its index names the file yet.
-        QEXPECT_FAIL("beside a program killed", "a log and index of another file, beside a file nobody keeps open, are taken in", Abort);
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (our read: ") + (error.isEmpty() ? vistes : error) + u')'));
     }
 };
