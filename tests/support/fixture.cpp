@@ -163,10 +163,13 @@ void canviarArbreIndex(const QString &path, const QString &index, const QString 
             throw std::runtime_error("no such index");
         const QString taula = fila.value(0).toString();
         const qint64 arrel = fila.value(1).toLongLong();
-        char *error = nullptr;
         const Natiu natiu = [&](const QString &sql) {
-            if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
-                throw std::runtime_error(error ? error : "sqlite error");
+            char *error = nullptr;
+            if (sqlite3_exec(db.handle(), sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+                const std::string text = error ? error : "sqlite error";
+                sqlite3_free(error);
+                throw std::runtime_error(text);
+            }
         };
         fer(db, taula, natiu);
         const qint64 arrelOmbra =
