@@ -113,6 +113,33 @@ class TstDiariAltre : public QObject {
         return path;
     }
 
+    // Another file's log (and its shared memory) as a program killed in log mode left them, its
+    // one row 'ALTRE'.
+    void logDUnAltre(QByteArray *log, QByteArray *shm = nullptr)
+    {
+        const QString altrePath = fitxerNou(QStringLiteral("estrany.mdb"));
+        AltreEscriptor altre(altrePath);
+        QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+        QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+        QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
+        QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', NULL)"), QStringLiteral("ok"));
+        altre.matar();
+        *log = bytesDelFitxer(altrePath + QStringLiteral("-wal"));
+        QVERIFY(log->size() > 32);
+        if (shm) {
+            *shm = bytesDelFitxer(altrePath + QStringLiteral("-shm"));
+            QVERIFY(shm->size() >= 32768);
+        }
+    }
+
+    // A program of ours keeping the file in log mode, its commit of 'B1' in the log.
+    static void enLogAmbB1(AltreEscriptor &nostre)
+    {
+        QCOMPARE(nostre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+        QCOMPARE(nostre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+        QCOMPARE(nostre.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -538,21 +565,13 @@ private slots:
         const QString path = fitxerNou(QStringLiteral("viu.mdb"));
         const QString log = path + QStringLiteral("-wal");
         QByteArray estrany;
-        {
-            const QString altrePath = fitxerNou(QStringLiteral("estrany.mdb"));
-            AltreEscriptor altre(altrePath);
-            QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
-            QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
-            QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
-            QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', NULL)"), QStringLiteral("ok"));
-            altre.matar();
-            estrany = bytesDelFitxer(altrePath + QStringLiteral("-wal"));
-            QVERIFY(estrany.size() > 32);
-        }
+        logDUnAltre(&estrany);
+        if (QTest::currentTestFailed())
+            return;
         AltreEscriptor viu(path);
-        QCOMPARE(viu.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
-        QCOMPARE(viu.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
-        QCOMPARE(viu.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+        enLogAmbB1(viu);
+        if (QTest::currentTestFailed())
+            return;
         const QString posat = env->path(QStringLiteral("posat.tmp"));
         {
             QFile f(posat);
@@ -607,9 +626,9 @@ private slots:
         const QString path = fitxerNou(QStringLiteral("viu.mdb"));
         const QString log = path + QStringLiteral("-wal");
         AltreEscriptor viu(path);
-        QCOMPARE(viu.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
-        QCOMPARE(viu.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
-        QCOMPARE(viu.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+        enLogAmbB1(viu);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(viu.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
         const QByteArray salts = bytesDelFitxer(log).mid(16, 8);
         QCOMPARE(salts.size(), 8);
@@ -767,21 +786,13 @@ private slots:
         const QString path = fitxerNou(QStringLiteral("viu.mdb"));
         const QString log = path + QStringLiteral("-wal");
         QByteArray estrany;
-        {
-            const QString altrePath = fitxerNou(QStringLiteral("estrany.mdb"));
-            AltreEscriptor altre(altrePath);
-            QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
-            QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
-            QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
-            QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', NULL)"), QStringLiteral("ok"));
-            altre.matar();
-            estrany = bytesDelFitxer(altrePath + QStringLiteral("-wal"));
-            QVERIFY(estrany.size() > 32);
-        }
+        logDUnAltre(&estrany);
+        if (QTest::currentTestFailed())
+            return;
         AltreEscriptor viu(path);
-        QCOMPARE(viu.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
-        QCOMPARE(viu.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
-        QCOMPARE(viu.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+        enLogAmbB1(viu);
+        if (QTest::currentTestFailed())
+            return;
         {
             store::Database db = store::Database::open(path);
             QCOMPARE(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toLower(), QStringLiteral("wal"));
@@ -1173,22 +1184,13 @@ private slots:
         const QString path = fitxerNou(QStringLiteral("viu.mdb"));
         const QString log = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
         QByteArray logEstrany, shmEstrany;
-        {
-            const QString altrePath = fitxerNou(QStringLiteral("estrany.mdb"));
-            AltreEscriptor altre(altrePath);
-            QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
-            QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
-            QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
-            QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', NULL)"), QStringLiteral("ok"));
-            altre.matar();
-            logEstrany = bytesDelFitxer(altrePath + QStringLiteral("-wal"));
-            shmEstrany = bytesDelFitxer(altrePath + QStringLiteral("-shm"));
-            QVERIFY(logEstrany.size() > 32 && shmEstrany.size() >= 32768);
-        }
+        logDUnAltre(&logEstrany, &shmEstrany);
+        if (QTest::currentTestFailed())
+            return;
         AltreEscriptor nostre(path);
-        QCOMPARE(nostre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
-        QCOMPARE(nostre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
-        QCOMPARE(nostre.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+        enLogAmbB1(nostre);
+        if (QTest::currentTestFailed())
+            return;
         if (!viu)
             nostre.matar();
         for (const auto &[nom, bytes] : {std::pair{log, logEstrany}, std::pair{shm, shmEstrany}}) {
