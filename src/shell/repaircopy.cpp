@@ -9819,8 +9819,9 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
         default: return sqlite3_bind_null(s, i);
         }
     };
-    // The rows taken out of the copy, and the rows of the damaged file not kept, by table.
-    QMap<QString, qint64> tretes, perdudes;
+    // The rows taken out of the copy, the rows kept cut that the copy did not hold (its row-by-row
+    // copy could not read them), and the rows of the damaged file not kept, by table.
+    QMap<QString, qint64> tretes, posades, perdudes;
     QMap<QString, QStringList> tallades;
     for (auto it = desbordades.cbegin(); it != desbordades.cend(); ++it) {
         const QString &taula = it.key();
@@ -10085,6 +10086,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                 ++perdudes[taula];
                 continue;
             }
+            posades[taula] += 1 - trobades;
             // Told by its key, and the column cut.
             QStringList clau;
             if (f.ambRowid)
@@ -10120,6 +10122,18 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
         const auto t = entrada(it.key());
         if (taules->size() == abans)
             t->recuperades = qMax<qint64>(0, t->recuperades - it.value());
+    }
+    // A row kept cut is one the copy holds: counted among those recovered, told by its key only.
+    for (auto it = posades.cbegin(); it != posades.cend(); ++it) {
+        if (it.value() == 0)
+            continue;
+        const qint64 abans = taules->size();
+        const auto t = entrada(it.key());
+        if (taules->size() == abans) {
+            t->recuperades += it.value();
+            if (t->total >= 0 && t->total < t->recuperades)
+                t->total = t->recuperades;
+        }
     }
     // Each row not kept was one of the damaged file's, apart from every row the copy holds (those
     // kept cut among them): a total told short of that (its rows read from the file alike once

@@ -2026,7 +2026,12 @@ private slots:
                 tallades << QStringLiteral("%1 %2 (%3)").arg(clau).arg(x.value(0).toLongLong()).arg(columna);
         }
         QVERIFY(!tallades.isEmpty());
-        QVERIFY2(contat.contains(common::Missatge(1614, st::Idioma).arg(arbre, QString::number(tallades.size()), tallades.join(QStringLiteral("; ")))),
+        const QString ditaTallada = common::Missatge(1614, st::Idioma).arg(arbre, QString::number(tallades.size()), tallades.join(QStringLiteral("; ")));
+        QVERIFY2(contat.contains(ditaTallada), qPrintable(contat));
+        // Every row of it kept (the participants, whose rows the file counts): no line tells a count
+        // of its rows recovered, as though some were lost.
+        QVERIFY2(!gim || !contat.contains(QRegularExpression(QStringLiteral("^%1: [^\\d\\n:]*\\d+[^\\d\\n:]*(\\d+[^\\d\\n:]*)?$").arg(arbre),
+                                                     QRegularExpression::MultilineOption)),
                  qPrintable(contat));
         if (gim) {
             // Her rows of the order of passage are hers still: none tied to a bib the participants lack.
