@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/messages.h"
+
 namespace network {
 
 namespace {
@@ -44,9 +46,24 @@ private:
 
 }  // namespace
 
-QString RespostaPeticio::textError() const
+QString RespostaPeticio::textError(int idioma) const
 {
-    return QStringLiteral("Error: ") + QString::number(error) + QStringLiteral(" - ") + descripcio;
+    QString text = descripcio;
+    if (idioma >= 1 && idioma <= 4) {
+        const auto m = [idioma](int code) { return common::Missatge(code, idioma); };
+        switch (causa) {
+        case CausaPeticio::Transport: text = m(1608).arg(descripcio); break;
+        case CausaPeticio::MassaGran: text = m(1604).arg(xifra); break;
+        case CausaPeticio::Temps: text = m(1603).arg(xifra); break;
+        case CausaPeticio::Cancellada: text = m(1605); break;
+        case CausaPeticio::TallCapcaleres: text = m(1606); break;
+        case CausaPeticio::TallCos: text = m(1607).arg(rebuts).arg(esperats); break;
+        case CausaPeticio::NoXml: text = m(1600); break;
+        case CausaPeticio::NoResposta: text = m(1601).arg(operacio); break;
+        case CausaPeticio::Falta: text = m(1602).arg(operacio, falta); break;
+        }
+    }
+    return QStringLiteral("Error: ") + QString::number(error) + QStringLiteral(" - ") + text;
 }
 
 RespostaPeticio enviarPeticio(const QNetworkRequest &request, const QByteArray &body, const LimitsPeticio &limits)
@@ -62,17 +79,22 @@ RespostaPeticio enviarPeticio(const QNetworkRequest &request, const QByteArray &
     // Why the request was ended here, when it was.
     int motiu = 0;
     QString descripcio;
-    auto acabar = [&](int error, const QString &text) {
+    CausaPeticio causa = CausaPeticio::Transport;
+    QString xifra;
+    auto acabar = [&](int error, const QString &text, CausaPeticio c, const QString &x = QString()) {
         if (motiu != 0)
             return;
         motiu = error;
         descripcio = text;
+        causa = c;
+        xifra = x;
         if (!reply->isFinished())
             reply->abort();
     };
     const auto massaGran = [&] {
-        acabar(QNetworkReply::UnknownContentError,
-               QStringLiteral("The reply is larger than %1 MB").arg(limits.midaMaxima / (1024.0 * 1024.0), 0, 'g', 3));
+        const QString mb = QString::number(limits.midaMaxima / (1024.0 * 1024.0), 'g', 3);
+        acabar(QNetworkReply::UnknownContentError, QStringLiteral("The reply is larger than %1 MB").arg(mb),
+               CausaPeticio::MassaGran, mb);
     };
     QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 rebut, qint64 total) {
         if (rebut > limits.midaMaxima || total > limits.midaMaxima)
@@ -81,14 +103,15 @@ RespostaPeticio enviarPeticio(const QNetworkRequest &request, const QByteArray &
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
-        acabar(QNetworkReply::TimeoutError, QStringLiteral("No complete answer within %1 s").arg((tempsMaxim + 999) / 1000));
+        const QString s = QString::number((tempsMaxim + 999) / 1000);
+        acabar(QNetworkReply::TimeoutError, QStringLiteral("No complete answer within %1 s").arg(s), CausaPeticio::Temps, s);
     });
     limit.start(tempsMaxim);
     QTimer cancel;
     if (limits.cancellat) {
         QObject::connect(&cancel, &QTimer::timeout, &loop, [&] {
             if (limits.cancellat())
-                acabar(QNetworkReply::OperationCanceledError, QStringLiteral("Cancelled"));
+                acabar(QNetworkReply::OperationCanceledError, QStringLiteral("Cancelled"), CausaPeticio::Cancellada);
         });
         cancel.start(100);
     }
@@ -102,6 +125,8 @@ RespostaPeticio enviarPeticio(const QNetworkRequest &request, const QByteArray &
     if (motiu != 0) {
         out.error = motiu;
         out.descripcio = descripcio;
+        out.causa = causa;
+        out.xifra = xifra;
     } else {
         out.estat = estat.toInt();
         out.cos = reply->readAll();
@@ -116,12 +141,17 @@ RespostaPeticio enviarPeticio(const QNetworkRequest &request, const QByteArray &
         const QVariant llargada = reply->header(QNetworkRequest::ContentLengthHeader);
         out.ambResposta = estat.isValid() && (e == QNetworkReply::NoError || errorHttp);
         out.error = out.ambResposta ? 0 : e != QNetworkReply::NoError ? int(e) : int(QNetworkReply::RemoteHostClosedError);
-        if (e == QNetworkReply::ContentReSendError)
+        if (e == QNetworkReply::ContentReSendError) {
             out.descripcio = QStringLiteral("The connection ended before the reply's headers did (the request is not sent again)");
+            out.causa = CausaPeticio::TallCapcaleres;
+        }
         if (out.ambResposta && llargada.isValid() && out.cos.size() < llargada.toLongLong()) {
             out.ambResposta = false;
             out.error = QNetworkReply::RemoteHostClosedError;
             out.descripcio = QStringLiteral("The reply ended after %1 of %2 bytes").arg(out.cos.size()).arg(llargada.toLongLong());
+            out.causa = CausaPeticio::TallCos;
+            out.rebuts = out.cos.size();
+            out.esperats = llargada.toLongLong();
         }
     }
     reply->disconnect(&loop);

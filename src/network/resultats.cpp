@@ -1,10 +1,12 @@
 #include "network/resultats.h"
 
+#include <QDebug>
 #include <QHash>
 #include <QNetworkRequest>
 #include <QUrlQuery>
 #include <QVariant>
 
+#include "common/messages.h"
 #include "store/database.h"
 
 namespace network {
@@ -58,7 +60,7 @@ QUrl urlResultats(const OpcionsResultats &opcions, const QString &values)
     return url;
 }
 
-RespostaResultats PostResultats(const QUrl &url, const LimitsPeticio &limits)
+RespostaResultats PostResultats(const QUrl &url, const LimitsPeticio &limits, int idioma)
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
@@ -67,8 +69,11 @@ RespostaResultats PostResultats(const QUrl &url, const LimitsPeticio &limits)
     r.resposta = p.ambResposta;
     r.estat = p.estat;
     r.text = QString::fromUtf8(p.cos);
-    if (!p.ambResposta)
-        r.text = p.textError();
+    if (!p.ambResposta) {
+        r.text = p.textError(idioma);
+        if (idioma >= 1 && idioma <= 4)
+            qWarning().noquote() << "results upload failed:" << p.textError();
+    }
     else if (!p.correcta())
         r.text = QStringLiteral("HTTP ") + QString::number(p.estat) + (r.text.isEmpty() ? QString() : QStringLiteral(" - ") + r.text);
     return r;
@@ -193,9 +198,9 @@ QString textResumPujada(const ResumPujada &r)
     return t;
 }
 
-QString textErrorPujada(const ResumPujada &r)
+QString textErrorPujada(const ResumPujada &r, int idioma)
 {
-    return QStringLiteral("ERROR ENVIAR RESULTATS:\t\t\n\n") + r.textError;
+    return common::Missatge(1599, idioma >= 1 && idioma <= 4 ? idioma : 1) + QStringLiteral("\t\t\n\n") + r.textError;
 }
 
 }  // namespace network

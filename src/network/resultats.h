@@ -36,8 +36,9 @@ struct RespostaResultats {
 QUrl urlResultats(const OpcionsResultats &opcions, const QString &values);
 
 // Posts the request and waits for the reply. A refused batch's text carries the HTTP status when
-// it is not 2xx ("HTTP 500 ..."), and the transport error when nothing came back.
-RespostaResultats PostResultats(const QUrl &url, const LimitsPeticio &limits = {});
+// it is not 2xx ("HTTP 500 ..."), and the transport error when nothing came back (told in the
+// language idioma, 1 Catalan ... 4 Portuguese; 0: in the program's own words, as the log keeps it).
+RespostaResultats PostResultats(const QUrl &url, const LimitsPeticio &limits = {}, int idioma = 0);
 
 // The JSON text of one record, members in the service's order; texts are JSON-escaped.
 QString registreJson(const QString &inscripcio, const QString &llicencia, const QString &aparell,
@@ -67,8 +68,9 @@ ResumPujada pujarResultats(store::Database &db, const OpcionsResultats &opcions,
                            const std::function<RespostaResultats(const QUrl &)> &post,
                            const std::function<void(int percent)> &progress = {});
 
-// The summary and error texts of an upload (fixed texts, whatever the language).
+// The summary of an upload (fixed texts, whatever the language), and its failure told in the
+// language idioma, the reply text after it.
 QString textResumPujada(const ResumPujada &r);
-QString textErrorPujada(const ResumPujada &r);
+QString textErrorPujada(const ResumPujada &r, int idioma);
 
 }  // namespace network

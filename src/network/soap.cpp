@@ -1,6 +1,7 @@
 #include "network/soap.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -78,7 +79,9 @@ RespostaPeticio publicar(const QString &url, const QString &soapAction, const QB
 // What a whole reply says as an operation's answer, read once by the XML rules.
 struct LecturaResposta {
     bool benFormada = true;  // a whole, well-formed XML document (namespaces included)
-    QString motiu;           // why it is not the operation's answer; empty when it is
+    QString motiu;           // why it is not the operation's answer, in the program's own words; empty when it is
+    bool esFalta = false;    // it is a SOAP fault
+    QString falta;           // the fault's own text (the service's words)
     QString resultat;        // the decoded text of its result element
 };
 
@@ -224,8 +227,11 @@ LecturaResposta llegirResposta(const RespostaPeticio &r, const QString &operacio
     }
     if (!que.isEmpty())
         motiu += (motiu.isEmpty() ? QString() : QStringLiteral(", ")) + que;
-    if (!motiu.isEmpty())
+    if (!motiu.isEmpty()) {
         out.motiu = QStringLiteral("The reply is not a ") + operacio + QStringLiteral(" answer (") + motiu + QLatin1Char(')');
+        out.esFalta = esFalta && !ambDtd;
+        out.falta = falta;
+    }
     else
         out.resultat = std::move(text);
     return out;
@@ -245,6 +251,7 @@ QString demanarOperacio(const ServeiWebOpcions &servei, const QString &operacio,
             r.ambResposta = false;
             r.error = QNetworkReply::ProtocolFailure;
             r.descripcio = QStringLiteral("The reply is not a well-formed XML document");
+            r.causa = CausaPeticio::NoXml;
         }
     }
     if (ambResposta)
@@ -257,8 +264,16 @@ QString demanarOperacio(const ServeiWebOpcions &servei, const QString &operacio,
     if (r.ambResposta) {
         r.error = QNetworkReply::ProtocolFailure;
         r.descripcio = lectura.motiu;
+        // A fault the service gave the operation is told with its own words; any other reply is
+        // told as no answer, what it was instead going to the log.
+        r.causa = lectura.esFalta && !lectura.falta.trimmed().isEmpty() ? CausaPeticio::Falta : CausaPeticio::NoResposta;
+        r.operacio = operacio;
+        r.falta = lectura.falta.simplified();
     }
-    return r.textError();
+    // The user reads the failure in her language; the program's own words go to the log.
+    if (servei.idioma >= 1 && servei.idioma <= 4)
+        qWarning().noquote() << operacio << "failed:" << r.textError();
+    return r.textError(servei.idioma);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ namespace network {
 struct ServeiWebOpcions {
     QString servidor;
     LimitsPeticio limits;
+    // The language a failure is told in (1 Catalan ... 4 Portuguese); 0 tells it in the program's
+    // own words, as the log keeps it.
+    int idioma = 0;
 };
 
 // The service's endpoint for a host, and its namespace: "http://" + host + "/" whichever scheme
@@ -64,6 +67,7 @@ private:
 // (references resolved, CDATA taken as text, comments left out). Any other reply (a SOAP fault, an
 // error page, another operation's answer, two bodies, answers or results, a result holding
 // elements, with attributes or with an entity that cannot be read, a document type declaration) gives "Error: <number> - <what came>"
+// (in the language servei.idioma: a fault with its own text, any other reply as no answer)
 // like a transport failure, as do no answer within the time limit, a reply larger than the size
 // cap, a cancelled wait, a reply cut short or one that is not a well-formed XML document. While a
 // long reply is read the event loop runs its events now and then, as during the wait.

@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(r2.participants, 10);
         QCOMPARE(srv.rebudes.size(), 2);
         QVERIFY(!r2.resum);
-        QVERIFY(textErrorPujada(r2).endsWith(QLatin1String("bad token")));
+        QVERIFY(textErrorPujada(r2, 1).endsWith(QLatin1String("bad token")));
 
         // A server error without a text is no accepted batch.
         srv.rebudes.clear();

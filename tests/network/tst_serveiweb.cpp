@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "common/messages.h"
 #include "network/notesmobil.h"
 #include "network/operacions.h"
 #include "network/soap.h"
@@ -465,6 +466,81 @@ private slots:
         const QString c = GetNotas(servei, QStringLiteral("1"), false);
         QVERIFY2(c.startsWith(QStringLiteral("Error: %1 - ").arg(int(QNetworkReply::OperationCanceledError))), qPrintable(c));
         QVERIFY(rellotge.elapsed() < 2000);
+    }
+
+    // A request that brings no answer is told in the user's language, by what ended it (with the
+    // service's own words for a fault it gave, the network layer's for a failure of its own); the
+    // program's own words go to the log.
+    void fallidaEnLaLlenguaDeLUsuari_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<int>("conducta");
+        QTest::addColumn<int>("tallaA");
+        QTest::addColumn<int>("estat");
+        QTest::addColumn<QByteArray>("cos");
+        QTest::addColumn<int>("tempsMaximMs");
+        QTest::addColumn<qint64>("midaMaxima");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("esperat");  // the whole text, or its start up to "..." for the network layer's words
+        const int respon = int(testnetwork::Conducta::Respon);
+        const QByteArray falta = "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                                 "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Competici\xc3\xb3 tancada</faultstring>"
+                                 "</soap:Fault></soap:Body></soap:Envelope>";
+        const QByteArray notes = ServidorProva::respostaSoap("GetNotas", "1\t10\t1\tD1\t4.5\t0|");
+        const qint64 gran = 1000;
+        const QString mb = QString::number(gran / (1024.0 * 1024.0), 'g', 3);
+        const auto error = [](int numero, const QString &text) { return QStringLiteral("Error: %1 - ").arg(numero) + text; };
+        for (const int l : {1, 3}) {
+            const char *const ll = l == 1 ? "ca" : "en";
+            const auto m = [l](int code) { return common::Missatge(code, l); };
+            QTest::addRow("fault, %s", ll) << l << respon << 0 << 500 << falta << 0 << gran << false
+                                           << error(QNetworkReply::ProtocolFailure, m(1602).arg(QStringLiteral("GetNotas"), QStringLiteral("Competició tancada")));
+            QTest::addRow("another operation's answer, %s", ll)
+                << l << respon << 0 << 200 << ServidorProva::respostaSoap("SetCompeticion", "0") << 0 << gran << false
+                << error(QNetworkReply::ProtocolFailure, m(1601).arg(QStringLiteral("GetNotas")));
+            QTest::addRow("not XML, %s", ll) << l << respon << 0 << 200 << QByteArray("<GetNotasResult>1|</GetNotasResult") << 0 << gran
+                                             << false << error(QNetworkReply::ProtocolFailure, m(1600));
+            QTest::addRow("cut short, %s", ll) << l << int(testnetwork::Conducta::Talla) << 20 << 200 << notes << 0 << gran << false
+                                               << error(QNetworkReply::RemoteHostClosedError, m(1608).section(QStringLiteral("%1"), 0, 0)) + QStringLiteral("...");
+            QTest::addRow("larger than the cap, %s", ll) << l << respon << 0 << 200 << ServidorProva::respostaSoap("GetNotas", QByteArray(2000, '1'))
+                                                         << 0 << gran << false << error(QNetworkReply::UnknownContentError, m(1604).arg(mb));
+            QTest::addRow("time limit, %s", ll) << l << int(testnetwork::Conducta::Calla) << 0 << 200 << notes << 300 << gran << false
+                                                << error(QNetworkReply::TimeoutError, m(1603).arg(1));
+            QTest::addRow("cancelled, %s", ll) << l << int(testnetwork::Conducta::Calla) << 0 << 200 << notes << 0 << gran << true
+                                               << error(QNetworkReply::OperationCanceledError, m(1605));
+            QTest::addRow("reset before the headers, %s", ll) << l << int(testnetwork::Conducta::Reinicia) << 0 << 200 << notes << 0 << gran
+                                                             << false << error(QNetworkReply::ContentReSendError, m(1606));
+        }
+    }
+    void fallidaEnLaLlenguaDeLUsuari()
+    {
+        QFETCH(int, idioma);
+        QFETCH(int, conducta);
+        QFETCH(int, tallaA);
+        QFETCH(int, estat);
+        QFETCH(QByteArray, cos);
+        QFETCH(int, tempsMaximMs);
+        QFETCH(qint64, midaMaxima);
+        QFETCH(bool, cancel);
+        QFETCH(QString, esperat);
+        ServidorProva srv;
+        srv.conducta = testnetwork::Conducta(conducta);
+        srv.tallaA = tallaA;
+        srv.respostes << testnetwork::RespostaProva{estat, cos};
+        ServeiWebOpcions servei{srv.url(), {}, idioma};
+        if (tempsMaximMs)
+            servei.limits.tempsMaximMs = tempsMaximMs;
+        servei.limits.midaMaxima = midaMaxima;
+        if (cancel)
+            servei.limits.cancellat = [&srv] { return !srv.rebudes.isEmpty(); };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^GetNotas failed: Error: \\d+ - [A-Z]")));
+        const QString v = GetNotas(servei, QStringLiteral("1"), false);
+        if (esperat.endsWith(QLatin1String("...")))
+            QVERIFY2(v.startsWith(esperat.chopped(3)) && v.endsWith(QLatin1String(").")), qPrintable(v));
+        else
+            QCOMPARE(v, esperat);
+        QVERIFY(!respostaCorrecta(v));
+        srv.alliberar();
     }
 
     // ---- The text buffer ----------------------------------------------------------------------

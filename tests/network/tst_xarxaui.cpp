@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QNetworkReply>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QProcess>
@@ -4921,7 +4922,7 @@ private slots:
             altre.execute(QStringLiteral("ROLLBACK"));
         }
         QVERIFY(srv.rebudes.isEmpty());
-        const QString dit = QStringLiteral("ERROR ENVIAR RESULTATS:\t\t\n\n");
+        const QString dit = common::Missatge(1599, 1) + QStringLiteral("\t\t\n\n");
         QVERIFY2(dialogs->lastMessage().text.startsWith(dit + QStringLiteral("3218 - ")), qPrintable(dialogs->lastMessage().text));
     }
 
@@ -4953,6 +4954,71 @@ private slots:
         st::FederacioResultatsWeb = 0;
         f->close();
         QTRY_VERIFY(f.isNull());
+    }
+
+    // A service that refuses or cuts its answer is told in the window's language: the registration
+    // when the window opens (a fault, with the service's words) and the results upload (a reply cut
+    // short), never the program's own English.
+    void fallidaDelServeiEnLaLlenguaDeLaFinestra_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::addColumn<bool>("pujada");
+        for (const int l : {1, 3}) {
+            const char *const ll = l == 1 ? "ca" : "en";
+            QTest::addRow("registration, %s", ll) << l << false;
+            QTest::addRow("results upload, %s", ll) << l << true;
+        }
+    }
+    void fallidaDelServeiEnLaLlenguaDeLaFinestra()
+    {
+        QFETCH(int, idioma);
+        QFETCH(bool, pujada);
+        const auto fi = qScopeGuard([] {
+            st::Idioma = 1;
+            st::FederacioResultatsWeb = 0;
+        });
+        st::Idioma = idioma;
+        const auto m = [idioma](int code) { return common::Missatge(code, idioma); };
+        common::ScopedScriptedDialogs dialogs;
+        QString esperat;
+        ServidorProva srv(pujada ? ServidorProva::Https : ServidorProva::Http);
+        QPointer<Form2> f;
+        const auto tancar = qScopeGuard([&f] {
+            if (f)
+                f->close();
+            testsupport::processarPendents();
+        });
+        if (pujada) {
+            competicioAmbResultats(srv);
+            const QByteArray cos = "bad token";
+            srv.respostes = {testnetwork::RespostaProva{200, cos}};
+            srv.conducta = testnetwork::Conducta::Talla;
+            srv.tallaA = 3;
+            f = openForm2(nullptr);
+            QVERIFY(QTest::qWaitForWindowActive(f.data()));
+            f->botoSWResult()->trigger();
+            QCOMPARE(srv.rebudes.size(), 1);
+            // Told with the network layer's own words of the failure.
+            esperat = m(1599) + QStringLiteral("\t\t\n\nError: %1 - ").arg(int(QNetworkReply::RemoteHostClosedError))
+                      + m(1608).section(QStringLiteral("%1"), 0, 0) + QStringLiteral("...");
+        } else {
+            competicioAmbServei(srv, 2, QStringLiteral("abcd"), QStringLiteral("1"));
+            const QByteArray falta = "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                                     "<soap:Body><soap:Fault><faultcode>soap:Server</faultcode><faultstring>Competici\xc3\xb3 tancada"
+                                     "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+            srv.respostes = {testnetwork::RespostaProva{500, falta}};
+            f = openForm2(nullptr);
+            QVERIFY(f);
+            QTRY_VERIFY(!dialogs->messages().isEmpty());
+            esperat = m(1060) + QStringLiteral(" :Error: %1 - ").arg(int(QNetworkReply::ProtocolFailure))
+                      + m(1602).arg(QStringLiteral("SetCompeticion"), QStringLiteral("Competició tancada")) + QStringLiteral("\t\n\n")
+                      + m(1061).toUpper();
+        }
+        const QString dit = dialogs->lastMessage().text;
+        if (esperat.endsWith(QLatin1String("...")))
+            QVERIFY2(dit.startsWith(esperat.chopped(3)) && dit.endsWith(QLatin1String(").")), qPrintable(dit));
+        else
+            QCOMPARE(dit, esperat);
     }
 };
 

@@ -453,6 +453,7 @@ ServeiWebOpcions serveiWeb()
 {
     ServeiWebOpcions o;
     o.servidor = common::Settings::read(QStringLiteral("ServeiWeb"), QStringLiteral("Servidor"));
+    o.idioma = st::Idioma;
     return o;
 }
 
@@ -1437,7 +1438,7 @@ void TbSWResult_ButtonClick(FinestraXarxa &f)
         try {
             const OpcionsResultats o = serveiResultats();
             r = pujarResultats(
-                baseDades(f), o, [&o](const QUrl &url) { return PostResultats(url, o.limits); },
+                baseDades(f), o, [&o](const QUrl &url) { return PostResultats(url, o.limits, st::Idioma); },
                 [&f](int percent) { f.setProgresPnSelec(percent, true); });
         } catch (const store::StoreError &err) {
             // A competition that cannot be read stops the upload: said with its cause.
@@ -1457,7 +1458,7 @@ void TbSWResult_ButtonClick(FinestraXarxa &f)
     if (r.senseXifrar)
         avis(f, QMessageBox::Warning, QStringLiteral("Torvel RG"), msg(1109));
     else if (r.error)
-        avis(f, QMessageBox::NoIcon, QStringLiteral("Torvel RG"), textErrorPujada(r));
+        avis(f, QMessageBox::NoIcon, QStringLiteral("Torvel RG"), textErrorPujada(r, st::Idioma));
     else if (r.resum)
         avis(f, QMessageBox::NoIcon, QStringLiteral("Torvel RG"), textResumPujada(r));
 }
