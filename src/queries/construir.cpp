@@ -1,5 +1,6 @@
 #include "queries/construir.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include "common/causaerror.h"
 #include "common/databasefile.h"
 #include "common/marks.h"
+#include "common/messages.h"
 #include "common/replacefile.h"
 #include "common/workingfolder.h"
 #include "ranking/classificacio.h"
@@ -223,6 +225,16 @@ void fusionarCategories(store::Database &font, store::Database &temp, bool &dife
     }
 }
 
+// A failure that is not the file's (no number tells it): the user is told it in her words, the
+// program's own (English) go to the log.
+QString fallidaInterna(const QString &descripcio, int idioma)
+{
+    if (idioma < 1 || idioma > 4)
+        return descripcio;
+    qWarning().noquote() << "ranking of the query stopped:" << descripcio;
+    return common::Missatge(1618, idioma);
+}
+
 // Ranks a competition file under the given per-category choice.
 // The cause when the file could not be opened or ranked (it is left as it was), empty when ranked;
 // a database error's in the language idioma (0: the engine's text).
@@ -238,11 +250,13 @@ QString classificarFitxer(const QString &path, const QString &connect, bool perC
         const ranking::ResultatRanquing r = ranking::classificar(db, o, progres);
         if (r.ok)
             return QString();
-        return r.numeroError ? common::causaErrorBaseDades(r.numeroError, r.objecteError, r.error, idioma) : r.error;
+        if (r.numeroError)
+            return common::causaErrorBaseDades(r.numeroError, r.objecteError, r.error, idioma);
+        return fallidaInterna(r.error, idioma);
     } catch (const store::StoreError &e) {
         return QString::number(e.number()) + QStringLiteral(": ") + common::causaErrorBaseDades(e, idioma);
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        return fallidaInterna(QString::fromLocal8Bit(e.what()), idioma);
     }
 }
 

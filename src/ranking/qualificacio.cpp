@@ -286,6 +286,8 @@ ResultatQualificacio calcularQualificats(store::Database &db, const Quotes &quot
     } catch (const store::StoreError &e) {
         r.ok = false;
         r.error = e.description();
+        r.numeroError = e.number();
+        r.objecteError = e.objecte();
     } catch (const std::exception &e) {
         r.ok = false;
         r.error = QString::fromLocal8Bit(e.what());

@@ -27,7 +27,9 @@ Quotes llegirQuotes(const QVariant &qApa, const QVariant &qApaRes, const QVarian
 struct ResultatQualificacio {
     bool ok = true;
     int valorsEscrits = 0;
-    QString error;
+    QString error;          // the engine's text of the failure
+    int numeroError = 0;    // the engine's error number and the name it is about (0: error tells it alone)
+    QString objecteError;
 };
 
 // Rewrites QCor ... QMan, QTot (individuals) and QConjun (groups) of every participant of the file:

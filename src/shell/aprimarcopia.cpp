@@ -137,6 +137,9 @@ ResultatAprimar aprimarCopia(store::Database &db, const OpcionsCopia &o, const Q
         // otherwise they are computed on the copy.
         if (!qualificacio) {
             const ranking::ResultatQualificacio q = ranking::calcularQualificats(db, ranking::llegirOpcions(db).quotes);
+            // Stopped by the file, it is told by its cause.
+            if (!q.ok && q.numeroError)
+                throw store::StoreError(q.numeroError, q.error, q.objecteError);
             if (!q.ok)
                 throw std::runtime_error(q.error.toStdString());
         }

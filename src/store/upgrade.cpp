@@ -1251,7 +1251,10 @@ QString causaRefus(const std::exception &e, int idioma)
     }
     if (const auto *s = dynamic_cast<const StoreError *>(&e))
         return QString::number(s->number()) + QStringLiteral(": ") + common::causaErrorBaseDades(*s, idioma >= 1 && idioma <= 4 ? idioma : 1);
-    return QString::fromLocal8Bit(e.what());
+    // Not the file's (no number tells it): told in the user's words, the program's own (English)
+    // to the log.
+    qWarning().noquote() << "refused:" << e.what();
+    return Missatge(1618, idioma);
 }
 
 QString textRefus(const std::exception &e, int idioma)

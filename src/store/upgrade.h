@@ -239,7 +239,8 @@ bool esConsulta(Database &db);
 // The cause of a refusal as the user is told it, in language idioma (1-4): what is wrong in a
 // damaged file (of a program file the engine's check finds damaged, in the user's words by what
 // the check found, one line per file), the version or the unknown columns of a newer one, the
-// engine's number and description of another failure.
+// engine's number and description of another failure of the file; one that is not the file's
+// (no number tells it) as the program's own failure (its words go to the log).
 QString causaRefus(const std::exception &e, int idioma);
 // The whole verdict on a file that was not read: for a damaged file the damaged-file message and
 // its cause, else the cause.

@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "common/paths.h"
 #include "queries/construir.h"
+#include "ranking/classificacio.h"
 #include "queries/control.h"
 #include "queries/criteris.h"
 #include "queries/desar.h"
@@ -387,6 +388,41 @@ private slots:
                           + common::Missatge(1593, idioma).arg(QStringLiteral("ranks refused")));
         QCOMPARE(r.competicions, 0);
         QCOMPARE(store::Database::openReadOnly(e.temp).scalar(QStringLiteral("SELECT count(*) FROM Notes")).toInt(), 0);
+    }
+
+    // A failure that is not the file's (no engine number tells it) is told in the user's language as
+    // the program's own, its English words left to the log: the ranking of the query stopped by one,
+    // and a competition the build left out for one.
+    void failureNotTheFilesIsToldInTheUsersLanguage_data()
+    {
+        QTest::addColumn<bool>("ranquing");
+        QTest::addColumn<int>("idioma");
+        for (const int l : {1, 3}) {
+            const char *const ll = l == 1 ? "ca" : "en";
+            QTest::addRow("ranking, %s", ll) << true << l;
+            QTest::addRow("left out, %s", ll) << false << l;
+        }
+    }
+    void failureNotTheFilesIsToldInTheUsersLanguage()
+    {
+        QFETCH(bool, ranquing);
+        QFETCH(int, idioma);
+        QString dit;
+        if (ranquing) {
+            const QString c = nou();
+            competicio(c, QStringLiteral("C"),
+                       {gimnasta(QStringLiteral("Anna"), 1, QStringLiteral("A"), QStringLiteral("X"), {QStringLiteral("09.000")}, QStringLiteral(" 09.000")),
+                        gimnasta(QStringLiteral("Berta"), 2, QStringLiteral("B"), QStringLiteral("X"), {QStringLiteral("08.000")}, QStringLiteral(" 08.000"))});
+            struct Trencat : ranking::ProgressoRanquing {
+                void percentatge(int) override { throw std::runtime_error("the progress sink gave up"); }
+            } trencat;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the progress sink gave up")));
+            dit = queries::classificarConsulta(c, QString(), true, false, &trencat, idioma);
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no rank was written")));
+            dit = store::textRefus(std::make_exception_ptr(std::runtime_error("no rank was written")), idioma);
+        }
+        QCOMPARE(dit, common::Missatge(1618, idioma));
     }
 
     // A competition whose stored version is no version of this program (past 32 bits, one that 32

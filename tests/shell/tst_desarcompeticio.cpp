@@ -5,6 +5,8 @@
 
 #include "store/upgrade.h"
 #include "support/testmain.h"
+#include "common/causaerror.h"
+#include "common/messages.h"
 #include "common/paths.h"
 #include "common/settings.h"
 #include "common/state.h"
@@ -236,6 +238,41 @@ private slots:
         p.general = general;
         QVERIFY(crearFitxerCompeticio(p).ok());
         QCOMPARE(dades(path, QStringLiteral("[1LogoNom]")).value(0).toByteArray(), bytes);
+    }
+
+    // A final whose qualification the copy's file refuses is told by that cause (here a trigger of
+    // the file, in its own words), in the user's language: never as a failure of the program's.
+    void finalStoppedByItsQualificationTellsTheCause_data()
+    {
+        QTest::addColumn<int>("idioma");
+        QTest::newRow("ca") << 1;
+        QTest::newRow("en") << 3;
+    }
+    void finalStoppedByItsQualificationTellsTheCause()
+    {
+        QFETCH(int, idioma);
+        const QString dir = carpeta();
+        PeticioCreacio p = peticio(dir + QStringLiteral("/final.mdb"));
+        p.origen = carpeta() + QStringLiteral("/font.mdb");
+        testsupport::FixtureSpec spec;
+        spec.individuals = 3;
+        spec.apparatusPerIndividual = 1;
+        testsupport::buildCompetition(p.origen, spec);
+        {
+            store::Database db = store::Database::open(p.origen);
+            db.execute(QStringLiteral("update gim set Conjunt = 0, QTot = null"));
+            db.execute(QStringLiteral("update Dades set Qualificacio = 0"));
+            db.execute(QStringLiteral("CREATE TRIGGER SenseQualificats BEFORE UPDATE OF QTot ON gim "
+                                      "BEGIN SELECT RAISE(ABORT, 'qualification closed'); END"));
+        }
+        p.copia.classificar = true;
+        p.copia.tipus = 1;
+        const ResultatCreacio r = crearFitxerCompeticio(p);
+        QCOMPARE(int(r.error), int(ErrorCreacio::Altre));
+        QCOMPARE(r.numero, store::jet::TriggerRefused);
+        QCOMPARE(common::causaErrorBaseDades(r.numero, r.objecte, r.descripcio, idioma),
+                 common::Missatge(1593, idioma).arg(QStringLiteral("qualification closed")));
+        QCOMPARE(fitxers(dir), QStringList());
     }
 
     // A creation that fails leaves no file (neither the target nor a part-made one) and changes
