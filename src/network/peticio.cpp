@@ -59,7 +59,14 @@ QString RespostaPeticio::textError(int idioma) const
         case CausaPeticio::TallCapcaleres: text = m(1606); break;
         case CausaPeticio::TallCos: text = m(1607).arg(rebuts).arg(esperats); break;
         case CausaPeticio::NoXml: text = m(1600); break;
-        case CausaPeticio::NoResposta: text = m(1601).arg(operacio); break;
+        case CausaPeticio::NoResposta:
+            text = m(1601).arg(operacio);
+            // An error status says more of what came instead (an error page, a refusal).
+            if (estat && (estat < 200 || estat >= 300)) {
+                const bool punt = text.endsWith(QLatin1Char('.'));
+                text = (punt ? text.chopped(1) : text) + QStringLiteral(" (HTTP %1)").arg(estat) + (punt ? QStringLiteral(".") : QString());
+            }
+            break;
         case CausaPeticio::Falta: text = m(1602).arg(operacio, falta); break;
         }
     }

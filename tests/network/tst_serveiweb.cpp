@@ -498,6 +498,9 @@ private slots:
             QTest::addRow("another operation's answer, %s", ll)
                 << l << respon << 0 << 200 << ServidorProva::respostaSoap("SetCompeticion", "0") << 0 << gran << false
                 << error(QNetworkReply::ProtocolFailure, m(1601).arg(QStringLiteral("GetNotas")));
+            QTest::addRow("an error page, %s", ll)
+                << l << respon << 0 << 503 << QByteArray("<html><body><h1>Service Unavailable</h1></body></html>") << 0 << gran << false
+                << error(QNetworkReply::ProtocolFailure, m(1601).arg(QStringLiteral("GetNotas")).chopped(1) + QStringLiteral(" (HTTP 503)."));
             QTest::addRow("not XML, %s", ll) << l << respon << 0 << 200 << QByteArray("<GetNotasResult>1|</GetNotasResult") << 0 << gran
                                              << false << error(QNetworkReply::ProtocolFailure, m(1600));
             QTest::addRow("cut short, %s", ll) << l << int(testnetwork::Conducta::Talla) << 20 << 200 << notes << 0 << gran << false
