@@ -73,9 +73,9 @@ RespostaResultats PostResultats(const QUrl &url, const LimitsPeticio &limits, in
         r.text = p.textError(idioma);
         if (idioma >= 1 && idioma <= 4)
             qWarning().noquote() << "results upload failed:" << p.textError();
-    }
-    else if (!p.correcta())
+    } else if (!p.correcta()) {
         r.text = QStringLiteral("HTTP ") + QString::number(p.estat) + (r.text.isEmpty() ? QString() : QStringLiteral(" - ") + r.text);
+    }
     return r;
 }
 

@@ -67,10 +67,12 @@ private:
 // (references resolved, CDATA taken as text, comments left out). Any other reply (a SOAP fault, an
 // error page, another operation's answer, two bodies, answers or results, a result holding
 // elements, with attributes or with an entity that cannot be read, a document type declaration) gives "Error: <number> - <what came>"
-// (in the language servei.idioma: a fault with its own text, any other reply as no answer)
 // like a transport failure, as do no answer within the time limit, a reply larger than the size
 // cap, a cancelled wait, a reply cut short or one that is not a well-formed XML document. While a
 // long reply is read the event loop runs its events now and then, as during the wait.
+// What came is told in the language servei.idioma (a fault by the service's own words, any other
+// reply as no answer of that operation, with its error status), the program's own words going to
+// the log; in those words for idioma 0.
 // *ambResposta (when given) tells whether a whole, well-formed reply came; *respostaDeLOperacio
 // whether it was the operation's answer.
 QString cridarOperacio(const ServeiWebOpcions &servei, const QString &operacio, const QList<ParametreSoap> &parametres,

@@ -237,7 +237,7 @@ QString fallidaInterna(const QString &descripcio, int idioma)
 
 // Ranks a competition file under the given per-category choice.
 // The cause when the file could not be opened or ranked (it is left as it was), empty when ranked;
-// a database error's in the language idioma (0: the engine's text).
+// a database error's, or the program's own failure, in the language idioma (0: the engine's text).
 QString classificarFitxer(const QString &path, const QString &connect, bool perCategoria, bool desempat, bool consulta,
                           ranking::ProgressoRanquing *progres = nullptr, int idioma = 0)
 {

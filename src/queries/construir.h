@@ -98,8 +98,8 @@ std::function<void(const QString &copia)> &pasConstruccioHook();
 
 // The best-results step writes the query's gim; then the query is ranked. Ranks the working file
 // with the query's per-category and tie-break choices. A file that cannot be opened or ranked is
-// left as it was: the cause is returned (empty when ranked), a database error's in the language
-// idioma (0: the engine's text).
+// left as it was: the cause is returned (empty when ranked), a database error's, or the program's
+// own failure, in the language idioma (0: the engine's text).
 QString classificarConsulta(const QString &temp, const QString &connect, bool perCategoria, bool desempat,
                             ranking::ProgressoRanquing *progres = nullptr, int idioma = 0);
 
