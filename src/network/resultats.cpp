@@ -200,7 +200,10 @@ QString textResumPujada(const ResumPujada &r)
 
 QString textErrorPujada(const ResumPujada &r, int idioma)
 {
-    return common::Missatge(1599, idioma >= 1 && idioma <= 4 ? idioma : 1) + QStringLiteral("\t\t\n\n") + r.textError;
+    // The header stays as organisers know it whatever the language, as the upload's summary does;
+    // the cause after it is told in the user's language.
+    Q_UNUSED(idioma)
+    return QStringLiteral("ERROR ENVIAR RESULTATS:\t\t\n\n") + r.textError;
 }
 
 }  // namespace network

@@ -4922,7 +4922,7 @@ private slots:
             altre.execute(QStringLiteral("ROLLBACK"));
         }
         QVERIFY(srv.rebudes.isEmpty());
-        const QString dit = common::Missatge(1599, 1) + QStringLiteral("\t\t\n\n");
+        const QString dit = QStringLiteral("ERROR ENVIAR RESULTATS:\t\t\n\n");
         QVERIFY2(dialogs->lastMessage().text.startsWith(dit + QStringLiteral("3218 - ")), qPrintable(dialogs->lastMessage().text));
     }
 
@@ -4999,7 +4999,7 @@ private slots:
             f->botoSWResult()->trigger();
             QCOMPARE(srv.rebudes.size(), 1);
             // Told with the network layer's own words of the failure.
-            esperat = m(1599) + QStringLiteral("\t\t\n\nError: %1 - ").arg(int(QNetworkReply::RemoteHostClosedError))
+            esperat = QStringLiteral("ERROR ENVIAR RESULTATS:\t\t\n\nError: %1 - ").arg(int(QNetworkReply::RemoteHostClosedError))
                       + m(1608).section(QStringLiteral("%1"), 0, 0) + QStringLiteral("...");
         } else {
             competicioAmbServei(srv, 2, QStringLiteral("abcd"), QStringLiteral("1"));
