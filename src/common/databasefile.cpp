@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -31,6 +32,11 @@ void putBigEndian32(char *p, quint32 v)
     p[1] = char(v >> 16);
     p[2] = char(v >> 8);
     p[3] = char(v);
+}
+
+quint32 logIndexMark(quint32 value)
+{
+    return value ^ UnmarkableStamp;
 }
 
 QStringList databaseCompanions(const QString &path)
@@ -514,9 +520,10 @@ bool isDatabaseCompanion(const QString &path)
         // Whole regions of shared memory, beginning with the version of its index (or not yet written).
         // Or cut to 3 bytes: the first program at the shared memory of a file nobody keeps open
         // cuts it so before it builds the index again from the log (killed in between, it is
-        // left so).
+        // left so), and ours writes the mark into it at once (its end then the mark's).
         static const QByteArray version("\x18\xe2\x2d\x00", 4);
-        return (size % 32768 == 0 || size == 3) && (startsLike(bytes, version) || startsLike(bytes, QByteArray(4, '\0')));
+        return (size % 32768 == 0 || size == 3 || size == LogIndexMarkOffset + 4)
+               && (startsLike(bytes, version) || startsLike(bytes, QByteArray(4, '\0')));
     }
     return false;
 }
@@ -624,9 +631,10 @@ bool logWriterAtWork(const QString &shm)
 // this log: the index built, its header holding the log's salts, which every log SQLite begins
 // draws anew. While another process keeps the file open that is all: the log it writes into is the
 // one its index names, and a log put at the name over it (renamed from elsewhere) is indexed by
-// nothing there. With nobody else there, the database's header must also say it keeps a log: a
-// writer killed in log mode leaves both so, while a database left in log mode by a writer that
-// ended whole has neither beside it. A file at the name without SQLite's mark is someone else's.
+// nothing there. With nobody else there, the database's header must also say it keeps a log, and
+// the index carry the database's mark: a writer of ours killed in log mode leaves all three so,
+// while a database left in log mode by a writer that ended whole has none beside it. A file at
+// the name without SQLite's mark is someone else's.
 // The log, the index and the database's header are read between two looks at the log, for a
 // writer to begin or end meanwhile (the looks are taken again when they differ).
 // A live writer parts the two for a moment: beginning a new log, it writes the new salts into
@@ -690,10 +698,13 @@ bool logAPrendre(const QString &log)
         QByteArray index;
         qint64 midaIndex = 0;
         // The index's header: its first copy, the salts at 32, whether it was built at 12; and the
-        // mark of the database our layer left in it.
-        const bool indexat = deSQLite && firstBytes(shm, &index, &midaIndex, LogIndexMarkOffset + 4) && index.size() >= 48
-                             && index.at(12) != 0 && index.mid(32, 8) == primer.mid(16, 8);
-        const quint32 marca = indexat && index.size() >= LogIndexMarkOffset + 4 ? bigEndian32(index.constData() + LogIndexMarkOffset) : 0;
+        // mark of the database our layer left in it (also in an index cut short).
+        const bool indexLlegit = deSQLite && firstBytes(shm, &index, &midaIndex, LogIndexMarkOffset + 4);
+        const bool indexat = indexLlegit && index.size() >= 48 && index.at(12) != 0 && index.mid(32, 8) == primer.mid(16, 8);
+        const bool senseIndex = indexLlegit && (index.size() < 48 || index.at(12) == 0);
+        const std::optional<quint32> marca = indexLlegit && index.size() >= LogIndexMarkOffset + 4
+                                                 ? std::optional(bigEndian32(index.constData() + LogIndexMarkOffset))
+                                                 : std::nullopt;
         if (!firstBytes(log, &segon, &midaSegon, CapcaleraDelLog))
             return !noEsFitxer(log);
         const bool estable = primer == segon && midaPrimer == midaSegon;
@@ -716,17 +727,19 @@ bool logAPrendre(const QString &log)
                 return true;
             if (cap.at(18) != 2 && cap.at(19) != 2)
                 return false;
-            // An index a program of ours wrote names the database's value: one that names another
-            // is another file's, renamed beside ours with its log (the log is indexed by it and
-            // looks as our own killed program's). An index without the mark (written by a program
-            // that does not leave it) tells nothing either way.
-            if (marca != 0 && marca != bigEndian32(cap.constData() + DatabaseStampOffset))
+            // Every index a program of ours holds in log mode carries the mark of the database's
+            // value, from the moment it maps it (or cuts it, to build it again), so one a program
+            // of ours left killed at any step carries it. An index with another mark is another
+            // file's, and so is one with none: written by a program that leaves none (the log of
+            // another competition written by a plain tool, or the index of another one cut by such
+            // a tool), renamed beside ours with its log, which it indexes and which looks as our
+            // own killed program's. Its log is not taken in.
+            if (!marca || *marca != logIndexMark(bigEndian32(cap.constData() + DatabaseStampOffset)))
                 return false;
             // An index cut short or laid out blank, with nobody keeping the file open, is one the
             // first program at it was building again from the log when it was killed: it names
-            // no log, and tells nothing against this one. The log is then judged by its own
-            // header: SQLite's, whole by its checksum, for pages of the database's size.
-            const bool senseIndex = firstBytes(shm, &index, &midaIndex, 48) && (index.size() < 48 || index.at(12) == 0);
+            // no log. The log is then judged by its own header: SQLite's, whole by its checksum,
+            // for pages of the database's size.
             return indexat || (senseIndex && capcaleraDeLogSencera(primer, cap));
         }
         if (estable && !treballant)

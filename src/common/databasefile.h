@@ -61,7 +61,8 @@ bool journalOfUntoldDatabase(const QString &path);
 // one put there after the open) is judged again there, as whole: with no writer left at work, a
 // journal that tells nothing of whose it is is refused too, and a log is its database's only while
 // the shared memory beside it indexes it (and, with no other program keeping the file open, in a
-// database whose header says it keeps one). A refused one is left as it is and remembered for
+// database whose header says it keeps one, the index carrying that database's mark,
+// logIndexMark()). A refused one is left as it is and remembered for
 // takeRefusedCompanion().
 bool companionToTakeIn(const QString &path);
 // The journal or log companionToTakeIn() last refused on this thread, once (empty: none since).
@@ -103,9 +104,15 @@ constexpr int JournalStampOffset = 28;
 constexpr int JournalStampSize = 24;
 constexpr int DatabaseStampOffset = 60;
 constexpr int DatabaseCountOffset = 24;
-// Where the index of a log (its shared memory's first bytes) carries the value of the database it
-// was written for (DatabaseStampOffset's, 0 when none was left there): spare bytes SQLite leaves alone.
+// Where the index of a log (its shared memory's first bytes) carries the mark of the database it
+// was written for (logIndexMark() of DatabaseStampOffset's value; 0 when none was left there):
+// spare bytes SQLite leaves alone.
 constexpr int LogIndexMarkOffset = 132;
+// The mark an index carries for a database holding value: never 0, which tells no mark, for a
+// value the store draws (a file whose header holds 0 there, never stamped, is marked too).
+quint32 logIndexMark(quint32 value);
+// The one value whose mark would be 0: the store never draws it.
+constexpr quint32 UnmarkableStamp = 0x546f4c78u;
 QByteArray journalStampBytes(const JournalStamp &stamp);
 // The stamp a journal's first header (its first bytes) carries; false when it carries none.
 bool readJournalStamp(const QByteArray &header, JournalStamp *stamp);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <sqlite3.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <cerrno>
 #include <unistd.h>
@@ -213,7 +214,7 @@ bool journalLeftByUs(File *s)
 quint32 drawNext(quint32 previous)
 {
     quint32 v = 0;
-    while (v == 0 || v == previous)
+    while (v == 0 || v == previous || v == common::UnmarkableStamp)
         v = QRandomGenerator::global()->generate();
     return v;
 }
@@ -356,6 +357,63 @@ std::string shmName(const File *s)
     return std::string(s->database) + "-shm";
 }
 
+// A log and its index name no database. Whoever of ours holds the file in log mode leaves in the
+// index's spare bytes (common::LogIndexMarkOffset, which SQLite never reads or writes) the mark of
+// the value the database holds on disk, as soon as it maps the index: an index a program of ours
+// held, killed at any step after (a write, a checkpoint, a rebuild of the index), carries the mark,
+// and a log with its index renamed beside another file is told from our own killed program's. The
+// value on disk changes only with the first page written under a journal of ours: in log mode,
+// pages go into the file only from the log, as they were read. The mark is the value's
+// common::logIndexMark(), never 0 (no mark), also for a file whose header holds 0 there (never
+// stamped: only ever written in log mode).
+// The first program at the index of a file nobody keeps open cuts it to 3 bytes before it builds it
+// again from the log (under the log's lock, which it may wait for), and maps nothing of it until
+// then: the mark is written into the cut file at once (killed in the instant between, the index is
+// left without it), through the handle the lower layer holds (a handle of our own, closed, would
+// give away the process's locks on it). The file grows to the mark's end, short of a region,
+// which SQLite reads as the cut index it is and lays out later without touching the mark.
+void putMark(volatile unsigned char *mark, quint32 value)
+{
+    char bytes[4];
+    putBigEndian32(bytes, common::logIndexMark(value));
+    for (int i = 0; i < 4; ++i)
+        if (mark[i] != static_cast<unsigned char>(bytes[i]))
+            mark[i] = static_cast<unsigned char>(bytes[i]);
+}
+
+void markIndex(File *s)
+{
+    quint32 value = 0, count = 0;
+    if (!s->shm0 || valueOnDisk(s->database, &value, &count) != SQLITE_OK)
+        return;
+    putMark(static_cast<volatile unsigned char *>(s->shm0) + common::LogIndexMarkOffset, value);
+}
+
+void markCutIndex(File *s)
+{
+    quint32 value = 0, count = 0;
+    if (!s->shmKnown || valueOnDisk(s->database, &value, &count) != SQLITE_OK)
+        return;
+    char bytes[4];
+    putBigEndian32(bytes, common::logIndexMark(value));
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return;
+    while (const dirent *e = ::readdir(fds)) {
+        char *end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        struct stat t {};
+        if (end == e->d_name || *end || fd == ::dirfd(fds) || ::fstat(int(fd), &t) != 0 || t.st_dev != s->shmDev || t.st_ino != s->shmIno)
+            continue;
+        char now[4] = {};
+        if (::pread(int(fd), now, 4, common::LogIndexMarkOffset) == 4 && std::memcmp(now, bytes, 4) == 0)
+            break;
+        if (::pwrite(int(fd), bytes, 4, common::LogIndexMarkOffset) == 4)
+            break;
+    }
+    ::closedir(fds);
+}
+
 int xShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **p)
 {
     File *s = fileOf(f);
@@ -366,31 +424,19 @@ int xShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **p
         s->shmDev = st.st_dev;
         s->shmIno = st.st_ino;
     }
-    if (rc == SQLITE_OK && region == 0 && p && *p)
-        s->shm0 = *p;
-    return rc;
-}
-// A log and its index name no database. Whoever holds the lock the log is written under (taken to
-// write, and to build the index again from the log) leaves, as it gives the lock up, the value the
-// database holds on disk in the index's spare bytes (common::LogIndexMarkOffset, which SQLite never
-// reads or writes): a log with its index renamed beside another file, which holds another value, is
-// told from our own killed program's. The value on disk changes only with the first page written
-// under a journal of ours: in log mode, pages go into the file only from the log, as they were read.
-int xShmLock(sqlite3_file *f, int offset, int n, int flags)
-{
-    File *s = fileOf(f);
-    if (s->kind == Kind::Database && s->shm0 && offset == 0 && n >= 1 && flags == (SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE)) {
-        quint32 value = 0, count = 0;
-        if (valueOnDisk(s->database, &value, &count) == SQLITE_OK) {
-            auto *mark = static_cast<volatile unsigned char *>(s->shm0) + common::LogIndexMarkOffset;
-            char bytes[4];
-            putBigEndian32(bytes, value);
-            for (int i = 0; i < 4; ++i)
-                if (mark[i] != static_cast<unsigned char>(bytes[i]))
-                    mark[i] = static_cast<unsigned char>(bytes[i]);
+    if (rc == SQLITE_OK && region == 0 && p && s->kind == Kind::Database) {
+        if (*p && s->shm0 != *p) {
+            s->shm0 = *p;
+            markIndex(s);
+        } else if (!*p) {
+            markCutIndex(s);
         }
     }
-    return s->lower->pMethods->xShmLock(s->lower, offset, n, flags);
+    return rc;
+}
+int xShmLock(sqlite3_file *f, int offset, int n, int flags)
+{
+    return fileOf(f)->lower->pMethods->xShmLock(fileOf(f)->lower, offset, n, flags);
 }
 void xShmBarrier(sqlite3_file *f)
 {

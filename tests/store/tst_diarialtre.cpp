@@ -113,12 +113,33 @@ class TstDiariAltre : public QObject {
         return path;
     }
 
-    // Another file's log (and its shared memory) as a program killed in log mode left them, its
-    // one row 'ALTRE'.
-    void logDUnAltre(QByteArray *log, QByteArray *shm = nullptr)
+    // A file made and put in log mode by a plain program alone: its header's stamp field holds 0.
+    QString fitxerSenseSegell(const QString &nom)
     {
-        const QString altrePath = fitxerNou(QStringLiteral("estrany.mdb"));
-        AltreEscriptor altre(altrePath);
+        const QString path = env->path(nom);
+        common::removeDatabaseFile(path);
+        sqlite3 *h = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix");
+        const auto tancar = qScopeGuard([h] { sqlite3_close(h); });
+        [&] {
+            QCOMPARE(rc, SQLITE_OK);
+            QCOMPARE(sqlite3_exec(h, "PRAGMA page_size=4096; create table Fila (Etiqueta TEXT, b BLOB); "
+                                     "insert into Fila values ('A0', NULL); PRAGMA journal_mode=WAL",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        }();
+        return path;
+    }
+
+    // Another file's log (and its shared memory) as a program killed in log mode left them, its
+    // one row 'ALTRE': a program of ours (capa empty) or a plain one, on a file of ours or on one
+    // never stamped.
+    void logDUnAltre(QByteArray *log, QByteArray *shm = nullptr, const QString &capa = QString(), bool senseSegell = false)
+    {
+        const QString altrePath = senseSegell ? fitxerSenseSegell(QStringLiteral("estrany.mdb")) : fitxerNou(QStringLiteral("estrany.mdb"));
+        if (senseSegell)
+            QCOMPARE(bytesDelFitxer(altrePath).mid(common::DatabaseStampOffset, 4), QByteArray(4, '\0'));
+        AltreEscriptor altre(altrePath, capa);
         QCOMPARE(altre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
         QCOMPARE(altre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
         QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
@@ -827,24 +848,32 @@ private slots:
     // open. The next program to open it is the first at the shared memory: it cuts the index
     // short and then rebuilds it from the log. That program is killed in between (here it waits
     // for the lock the index is rebuilt under, held by a third). The log is still the file's
-    // own, as whole as before: the next open reads every committed row (or, were the log
-    // refused, it would be our own commit refused as someone else's).
+    // own, as whole as before: when that program is ours, the next open reads every committed row
+    // (were the log refused, it would be our own commit refused as someone else's). Cut by a
+    // program that leaves no mark, the index tells nothing of whose the log is: it is refused,
+    // told, and left as it is with the index.
     void aLogWhoseIndexWasCutByAProgramKilledWhileRebuildingItIsOurs_data()
     {
         QTest::addColumn<bool>("estes");
         QTest::addColumn<bool>("malmes");  // the log's header then damaged (a salt changed)
-        QTest::newRow("killed with the index cut") << false << false;
+        QTest::addColumn<QString>("capa");  // the reader's layer: "" the program's, "unix" plain
+        QTest::newRow("killed with the index cut") << false << false << QString();
         // Its next step, made here: the index's first region laid out blank, as the rebuild does
         // before it writes the index's header.
-        QTest::newRow("killed with the index laid out blank") << true << false;
+        QTest::newRow("killed with the index laid out blank") << true << false << QString();
         // Such an index names no log: a log whose header is not whole is not taken for ours.
-        QTest::newRow("index cut, the log's header not whole") << false << true;
-        QTest::newRow("index laid out blank, the log's header not whole") << true << true;
+        QTest::newRow("index cut, the log's header not whole") << false << true << QString();
+        QTest::newRow("index laid out blank, the log's header not whole") << true << true << QString();
+        // A reader that leaves no mark in the index it cuts leaves nothing that tells the log ours.
+        QTest::newRow("index cut by a program that leaves no mark") << false << false << QStringLiteral("unix");
+        QTest::newRow("index laid out blank by a program that leaves no mark") << true << false << QStringLiteral("unix");
     }
     void aLogWhoseIndexWasCutByAProgramKilledWhileRebuildingItIsOurs()
     {
         QFETCH(bool, estes);
         QFETCH(bool, malmes);
+        QFETCH(QString, capa);
+        const bool refusat = malmes || !capa.isEmpty();
         const QString path = fitxerNou(QStringLiteral("viu.mdb"));
         const QString log = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
         {
@@ -867,9 +896,10 @@ private slots:
         l.l_len = 1;
         QVERIFY(::fcntl(fd, F_SETLK, &l) == 0);
         {
-            AltreEscriptor lector(path);
+            AltreEscriptor lector(path, capa);
             lector.enviar(QStringLiteral("select count(*) from Fila"));
-            // It has cut the index when it holds the shared memory's lock and the index is short.
+            // It has cut the index when it holds the shared memory's lock and the index is short
+            // of a region.
             QDeadlineTimer limit(30000);
             bool tallat = false;
             while (!tallat && !limit.hasExpired()) {
@@ -878,7 +908,7 @@ private slots:
                 q.l_whence = SEEK_SET;
                 q.l_start = 128;
                 q.l_len = 1;
-                tallat = ::fcntl(fd, F_GETLK, &q) == 0 && q.l_type != F_UNLCK && QFileInfo(shm).size() < 48;
+                tallat = ::fcntl(fd, F_GETLK, &q) == 0 && q.l_type != F_UNLCK && QFileInfo(shm).size() < 32768;
                 if (!tallat)
                     QTest::qWait(5);
             }
@@ -889,14 +919,14 @@ private slots:
             QVERIFY(::ftruncate(fd, 32768) == 0);
         tancar.dismiss();
         ::close(fd);
-        QByteArray malmesos;
+        QByteArray malmesos = bytesDelFitxer(log);
         if (malmes) {
             QFile f(log);
             QVERIFY(f.open(QIODevice::ReadWrite));
-            malmesos = f.readAll();
             malmesos[16] = char(malmesos.at(16) ^ 0x5a);
             QVERIFY(f.seek(0) && f.write(malmesos) == malmesos.size());
         }
+        const QByteArray index = bytesDelFitxer(shm);
         QString vistes, error;
         try {
             store::Database db = store::Database::open(path);
@@ -904,9 +934,10 @@ private slots:
         } catch (const store::StoreError &e) {
             error = QString::number(e.number()) + u' ' + e.description();
         }
-        if (malmes) {
+        if (refusat) {
             QVERIFY2(error.startsWith(QLatin1String("3051 ")) && error.contains(log), qPrintable(error));
             QCOMPARE(bytesDelFitxer(log), malmesos);
+            QCOMPARE(bytesDelFitxer(shm), index);
             QFile::remove(log);
             QFile::remove(shm);
             store::Database despres = store::Database::open(path);
@@ -1166,33 +1197,137 @@ private slots:
         QCOMPARE(despres.integrityProblems(), QStringList());
     }
 
+    // A plain program keeps our file in log mode, its commit in the log and the index it built
+    // without our mark; a program of ours opens the file and only reads. Both are killed (or the
+    // plain one ends first, leaving its log to the one still there). The log was the file's while
+    // ours held it, and ours marked the index as it mapped it: our open takes the log in.
+    void aLogOurProgramHeldBesideAPlainWriterIsTakenIn_data()
+    {
+        QTest::addColumn<bool>("acaba");  // the plain program ends (else killed)
+        QTest::newRow("both killed") << false;
+        QTest::newRow("the plain program ends, ours killed") << true;
+    }
+    void aLogOurProgramHeldBesideAPlainWriterIsTakenIn()
+    {
+        QFETCH(bool, acaba);
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        AltreEscriptor pla(path, QStringLiteral("unix"));
+        enLogAmbB1(pla);
+        if (QTest::currentTestFailed())
+            return;
+        AltreEscriptor nostre(path);
+        QCOMPARE(nostre.ordre("select count(*) from Fila"), QStringLiteral("ok"));
+        if (acaba)
+            pla.acabar();
+        else
+            pla.matar();
+        nostre.matar();
+        QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 32);
+        QString vistes, error;
+        try {
+            store::Database db = store::Database::open(path);
+            vistes = etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("the log refused: ") + error));
+        QCOMPARE(vistes, QStringLiteral("A0,B1"));
+        store::Database despres = store::Database::open(path);
+        QCOMPARE(etiquetes(despres).join(u','), QStringLiteral("A0,B1"));
+        QCOMPARE(despres.integrityProblems(), QStringList());
+    }
+
+    // A program of ours in log mode on a file whose stamp field holds 0 (made and put in log mode
+    // by a plain program) is killed after its commit, or in a write of its own under way: its
+    // index carries the mark of that file all the same, and our open takes its log in.
+    void ourLogOnAFileNeverStampedIsTakenIn_data()
+    {
+        QTest::addColumn<bool>("aMigEscriure");
+        QTest::newRow("killed idle") << false;
+        QTest::newRow("killed in a write") << true;
+    }
+    void ourLogOnAFileNeverStampedIsTakenIn()
+    {
+        QFETCH(bool, aMigEscriure);
+        const QString path = fitxerSenseSegell(QStringLiteral("viu.mdb"));
+        {
+            AltreEscriptor nostre(path);
+            QCOMPARE(nostre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+            QCOMPARE(nostre.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+            if (aMigEscriure) {
+                QCOMPARE(nostre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
+                QCOMPARE(nostre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+                QCOMPARE(nostre.ordre("insert into Fila values ('MORT', randomblob(300000))"), QStringLiteral("ok"));
+            }
+            nostre.matar();
+        }
+        QCOMPARE(bytesDelFitxer(path).mid(common::DatabaseStampOffset, 4), QByteArray(4, '\0'));
+        QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 32);
+        QString vistes, error;
+        try {
+            store::Database db = store::Database::open(path);
+            vistes = etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("our own log refused: ") + error));
+        QCOMPARE(vistes, QStringLiteral("A0,B1"));
+        store::Database despres = store::Database::open(path);
+        QCOMPARE(etiquetes(despres).join(u','), QStringLiteral("A0,B1"));
+        QCOMPARE(despres.integrityProblems(), QStringList());
+    }
+
     // The log of another file put at our log's name together with that file's shared memory (the
     // pair another program killed in log mode left, renamed over ours), beside a program of ours
     // that keeps our file open in log mode, or beside our file left in log mode by a program of
-    // ours killed. The stranger's index names the stranger's log. Our program opens and reads:
-    // it never shows the other file's rows as ours, neither file of the pair is changed, and our
-    // rows stay.
+    // ours killed. The stranger's index names the stranger's log, or was left cut or laid out
+    // blank by a program killed while it built it again, and carries the mark of the other file or
+    // none: written by a program that leaves none, or by ours on a file whose stamp field holds 0.
+    // Our program opens and reads: it never shows the other file's rows as ours, neither file of
+    // the pair is changed, and our rows stay.
     void aStrangersLogWithItsIndexIsNotTakenIn_data()
     {
         QTest::addColumn<bool>("viu");  // our program keeps the file open (else it was killed)
-        QTest::newRow("beside a live program") << true;
-        QTest::newRow("beside a program killed") << false;
+        QTest::addColumn<QString>("capa");  // the stranger's layer: "" the program's, "unix" plain
+        QTest::addColumn<bool>("senseSegell");  // the stranger's file never stamped
+        QTest::addColumn<int>("tall");  // the stranger's index: 0 as left, 1 cut, 2 laid out blank
+        QTest::addColumn<bool>("nostreSenseSegell");  // our file never stamped
+        QTest::newRow("beside a live program") << true << QString() << false << 0 << false;
+        QTest::newRow("beside a program killed") << false << QString() << false << 0 << false;
+        QTest::newRow("written by a program that leaves no mark") << false << QStringLiteral("unix") << false << 0 << false;
+        QTest::newRow("written by ours on a file never stamped") << false << QString() << true << 0 << false;
+        QTest::newRow("written by a program that leaves no mark, beside a file never stamped")
+            << false << QStringLiteral("unix") << true << 0 << true;
+        QTest::newRow("its index cut by a program killed") << false << QStringLiteral("unix") << false << 1 << false;
+        QTest::newRow("its index laid out blank by a program killed") << false << QStringLiteral("unix") << false << 2 << false;
     }
     void aStrangersLogWithItsIndexIsNotTakenIn()
     {
         QFETCH(bool, viu);
-        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        QFETCH(QString, capa);
+        QFETCH(bool, senseSegell);
+        QFETCH(int, tall);
+        QFETCH(bool, nostreSenseSegell);
+        const QString path = nostreSenseSegell ? fitxerSenseSegell(QStringLiteral("viu.mdb")) : fitxerNou(QStringLiteral("viu.mdb"));
         const QString log = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
         QByteArray logEstrany, shmEstrany;
-        logDUnAltre(&logEstrany, &shmEstrany);
+        logDUnAltre(&logEstrany, &shmEstrany, capa, senseSegell);
         if (QTest::currentTestFailed())
             return;
+        // As the first program at the index leaves it, killed before it built it again: cut to
+        // its first 3 bytes, then laid out as a blank region.
+        if (tall > 0)
+            shmEstrany = shmEstrany.left(3);
+        if (tall > 1)
+            shmEstrany += QByteArray(32768 - 3, '\0');
         AltreEscriptor nostre(path);
         enLogAmbB1(nostre);
         if (QTest::currentTestFailed())
             return;
         if (!viu)
             nostre.matar();
+        if (nostreSenseSegell)
+            QCOMPARE(bytesDelFitxer(path).mid(common::DatabaseStampOffset, 4), QByteArray(4, '\0'));
         for (const auto &[nom, bytes] : {std::pair{log, logEstrany}, std::pair{shm, shmEstrany}}) {
             const QString posat = env->path(QStringLiteral("posat.tmp"));
             {
