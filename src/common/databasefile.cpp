@@ -733,8 +733,11 @@ bool logAPrendre(const QString &log)
             // file's, and so is one with none: written by a program that leaves none (the log of
             // another competition written by a plain tool, or the index of another one cut by such
             // a tool), renamed beside ours with its log, which it indexes and which looks as our
-            // own killed program's. Its log is not taken in.
-            if (!marca || *marca != logIndexMark(bigEndian32(cap.constData() + DatabaseStampOffset)))
+            // own killed program's. Its log is not taken in. (The build before this one marked
+            // the index with the value as it stands, where the file was ever stamped: its killed
+            // writer's log is the file's too.)
+            const quint32 valor = bigEndian32(cap.constData() + DatabaseStampOffset);
+            if (!marca || (*marca != logIndexMark(valor) && (valor == 0 || *marca != valor)))
                 return false;
             // An index cut short or laid out blank, with nobody keeping the file open, is one the
             // first program at it was building again from the log when it was killed: it names

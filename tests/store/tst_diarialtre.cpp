@@ -1197,6 +1197,37 @@ private slots:
         QCOMPARE(despres.integrityProblems(), QStringList());
     }
 
+    // A program of the build before this one marked the log's index with the file's stamp value as
+    // it stands (not bound to the fixed word): its killed writer's log is still the file's.
+    void aLogOurEarlierBuildLeftIsTakenIn()
+    {
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        {
+            AltreEscriptor escriptor(path);
+            QCOMPARE(escriptor.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(escriptor.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+            QCOMPARE(escriptor.ordre("insert into Fila values ('W1', NULL)"), QStringLiteral("ok"));
+            escriptor.matar();
+        }
+        const QString shm = path + QStringLiteral("-shm");
+        const QByteArray cap = bytesDelFitxer(path).left(common::DatabaseStampOffset + 4);
+        QVERIFY(cap.size() == common::DatabaseStampOffset + 4 && cap.mid(common::DatabaseStampOffset) != QByteArray(4, '\0'));
+        {
+            QFile f(shm);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.size() >= common::LogIndexMarkOffset + 4);
+            QVERIFY(f.seek(common::LogIndexMarkOffset) && f.write(cap.mid(common::DatabaseStampOffset)) == 4);
+        }
+        QString vistes, error;
+        try {
+            store::Database db = store::Database::open(path);
+            vistes = etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("our own log refused: ") + error));
+        QCOMPARE(vistes, QStringLiteral("A0,W1"));
+    }
+
     // A plain program keeps our file in log mode, its commit in the log and the index it built
     // without our mark; a program of ours opens the file and only reads. Both are killed (or the
     // plain one ends first, leaving its log to the one still there). The log was the file's while
