@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "passage_order/ordrepas.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/jetfunctions.h"
 
 namespace passage_order {
@@ -56,13 +57,16 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
     // computer stores meanwhile is never deleted with a row read without it.
     store::Transaction tx(db);
 
-    // The order of passage, each competitor's rows by apparatus in order of passage.
+    // The order of passage, each competitor's rows by apparatus in order of passage. Rot is read,
+    // here and for the renumbering, from the table itself unless its indexes were found whole: an
+    // order index that lost a row would report it missing, or leave it out of the numbering; one
+    // that led a row's entry to another row would show that row doubled and delete it.
     QVector<FilaRot> rot;
     QHash<int, QVector<int>> perNum;
     {
         store::Query q = db.query(
-            QStringLiteral("select rowid, Num, Aparell, Nom, Club, Categoria, %1 from Rot order by OrdrePas, rowid")
-                .arg(CondicioAmbResultat()));
+            QStringLiteral("select rowid, Num, Aparell, Nom, Club, Categoria, %1 from %2 order by OrdrePas, rowid")
+                .arg(CondicioAmbResultat(), store::taulaSencera(db, QStringLiteral("Rot"))));
         while (q.next()) {
             FilaRot f;
             f.rowid = q.value(0).toLongLong();
@@ -181,7 +185,8 @@ ResultatControl ControlOrdrePas(store::Database &db, int idioma)
             db.execute(QStringLiteral("delete from Rot where rowid = ?"), {rowid});
         QVector<qint64> ordre;
         {
-            store::Query q = db.query(QStringLiteral("select rowid from Rot order by OrdrePas, rowid"));
+            store::Query q = db.query(
+                QStringLiteral("select rowid from %1 order by OrdrePas, rowid").arg(store::taulaSencera(db, QStringLiteral("Rot"))));
             while (q.next())
                 ordre.append(q.value(0).toLongLong());
         }

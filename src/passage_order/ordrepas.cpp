@@ -10,6 +10,7 @@
 #include "scoring/correccions.h"
 #include "scoring/identitat.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 
 namespace passage_order {
 
@@ -147,9 +148,11 @@ void CarregarOrdrePas(store::Database &db, ModelOrdrePas &model)
     const QHash<int, QString> titulars = llegirTitulars(db);
     const QVector<QPair<int, int>> exercicis = llegirExercicis(db);
     {
+        // Read from the table itself unless its indexes were found whole: a row an index lost would
+        // be missing from the grid, and the save would take its exercise away.
         store::Query q = db.query(QStringLiteral(
-            "select OrdrePas, Num, Nom, Club, Categoria, Grup, Aparell, Rotacio, Conjunt, Subdivisio from Rot "
-            "order by Subdivisio, OrdrePas, rowid"));
+            "select OrdrePas, Num, Nom, Club, Categoria, Grup, Aparell, Rotacio, Conjunt, Subdivisio from %1 "
+            "order by Subdivisio, OrdrePas, rowid").arg(store::taulaSencera(db, QStringLiteral("Rot"))));
         int llistada = 0;
         while (q.next()) {
             const int sub = q.value(9).toInt();
@@ -306,7 +309,9 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
         db.execute(QStringLiteral("delete from Rot where not %1").arg(CondicioAmbResultat()));
     }
 
-    // The exercises with results that stay, by bib and apparatus (the first found first).
+    // The exercises with results that stay, by bib and apparatus (the first found first). Rot is
+    // read, here and for the numbering below, from the table itself unless its indexes were found
+    // whole: a row an index lost would keep its old number beside the new ones.
     struct AmbResultats {
         qint64 rowid = 0;
         QVariantList valors;
@@ -315,8 +320,8 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
     QVector<AmbResultats> ambResultats;
     QHash<QPair<int, int>, QVector<int>> perClau;
     {
-        store::Query q = db.query(QStringLiteral("select rowid, Num, Aparell, %1 from Rot order by OrdrePas, rowid")
-                                      .arg(llistaColumnesResultat()));
+        store::Query q = db.query(QStringLiteral("select rowid, Num, Aparell, %1 from %2 order by OrdrePas, rowid")
+                                      .arg(llistaColumnesResultat(), store::taulaSencera(db, QStringLiteral("Rot"))));
         while (q.next()) {
             AmbResultats a;
             a.rowid = q.value(0).toLongLong();
@@ -394,7 +399,8 @@ ResultatGravar GravarOrdrePas(store::Database &db, const ModelOrdrePas &model, b
     if (fora) {
         // Row ids read in this transaction, which holds the file.
         const QList<QVariantList> files =
-            db.rows(QStringLiteral("select rowid, OrdrePas from Rot order by Subdivisio, OrdrePas, rowid"));
+            db.rows(QStringLiteral("select rowid, OrdrePas from %1 order by Subdivisio, OrdrePas, rowid")
+                        .arg(store::taulaSencera(db, QStringLiteral("Rot"))));
         int n = 0;
         for (const QVariantList &f : files)
             if (f.value(1).toInt() != ++n || f.value(1).isNull())

@@ -11,6 +11,8 @@
 #include "passage_order/subdivisions.h"
 #include "passagefixture.h"
 #include "store/database.h"
+#include "store/storeerror.h"
+#include "support/fixture.h"
 #include "support/passosllista.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -43,6 +45,43 @@ QStringList rot(store::Database &db)
                    .arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(),
                         r[5].toString());
     return out;
+}
+
+// Rot as the table itself holds it, by row id: "<bib>:<apparatus>@<order>".
+QStringList rotSencera(const QString &path)
+{
+    QStringList out;
+    for (const QVariantList &r :
+         store::Database::open(path).rows(QStringLiteral("select Num, Aparell, OrdrePas from Rot not indexed order by rowid")))
+        out << QStringLiteral("%1:%2@%3").arg(r[0].toString(), r[1].toString(), r[2].toString());
+    return out;
+}
+
+// Damages `index` of Rot after the open: the entries of the rows `de` selects are lost, or lead to
+// the row `a` selects when it is given.
+void danyarIndexRot(const QString &path, const QString &index, const QString &de, const QString &a = QString())
+{
+    if (a.isEmpty())
+        testsupport::treureEntradesIndex(path, index, de);
+    else
+        testsupport::desviarEntradesIndex(path, index, de, a);
+}
+
+// Runs `pas` over a damaged file: either it did all it should (`esperat`, read from the table
+// itself), or it refused with the damage and the file is as it was.
+template <typename Pas>
+void totOResRot(const QString &path, const QStringList &esperat, Pas pas)
+{
+    const QStringList abans = rotSencera(path);
+    int error = 0;
+    try {
+        pas();
+    } catch (const store::StoreError &e) {
+        error = e.number();
+    }
+    const QStringList despres = rotSencera(path);
+    QVERIFY2((error == 0 && despres == esperat) || (error == 3049 && despres == abans),
+             qPrintable(QStringLiteral("error %1: ").arg(error) + despres.join(QLatin1Char(' '))));
 }
 
 FilaOrdre competidor(int num, int aparell, const QString &categoria = QStringLiteral("Aleví"), int rotacio = 1)
@@ -460,6 +499,55 @@ private slots:
         QVERIFY(!db.inTransaction());
     }
 
+    // The save reads the exercises with results it keeps, and numbers them again, from Rot itself:
+    // an index that lost one of them left it out of the numbering (its number doubled with a grid
+    // row's, or kept after the next subdivision's rows).
+    void saveKeepingResultsOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::newRow("order index, entry lost") << "Rot_OrdrePas";
+        QTest::newRow("subdivision index, entry lost") << "Rot_Subdivisio_Control";
+    }
+    void saveKeepingResultsOverADamagedIndex()
+    {
+        QFETCH(QString, index);
+        store::Database db = competicio();
+        fx::afegirRot(db, 10, 2, 1, 1, 1);
+        fx::afegirRot(db, 11, 2, 1, 1, 2, QStringLiteral("9.000"));
+        fx::afegirRot(db, 12, 2, 2, 1, 3, QStringLiteral("8.000"));
+        fx::afegirRot(db, 13, 2, 2, 1, 4);
+        danyarIndexRot(db.path(), index, QStringLiteral("Num = 11"));
+        ModelOrdrePas model;
+        model.setFiles({capcalera(1), competidor(10, 2), capcalera(2), competidor(13, 2), competidor(12, 2)});
+        // 11 left the grid: it comes after subdivision 1's rows. 10, 13 and 12 are written again.
+        totOResRot(db.path(), {"11:2@2", "10:2@1", "13:2@3", "12:2@4"}, [&] { GravarOrdrePas(db, model, false); });
+    }
+
+    // The grid is loaded from Rot itself: a row an index lost (or led to another row) would be
+    // missing from the grid, and the save would take its exercise away.
+    void loadAndSaveOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::newRow("entry lost") << QString();
+        QTest::newRow("entry led to another row") << "Num = 13";
+    }
+    void loadAndSaveOverADamagedIndex()
+    {
+        QFETCH(QString, a);
+        store::Database db = competicio();
+        fx::afegirRot(db, 10, 2, 1, 1, 1);
+        fx::afegirRot(db, 11, 2, 1, 1, 2);
+        fx::afegirRot(db, 12, 2, 1, 1, 3);
+        fx::afegirRot(db, 13, 2, 2, 1, 4);
+        danyarIndexRot(db.path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 12"), a);
+        totOResRot(db.path(), {"10:2@1", "11:2@2", "12:2@3", "13:2@4"}, [&] {
+            ModelOrdrePas model;
+            CarregarOrdrePas(db, model);
+            QCOMPARE(resum(model), (QStringList{"H PRIMERA SUBDIVISIÓ", "10 2 r1", "11 2 r1", "12 2 r1", "H SEGONA SUBDIVISIÓ", "13 2 r1"}));
+            GravarOrdrePas(db, model, false);
+        });
+    }
+
     void check_data()
     {
         QTest::addColumn<int>("idioma");
@@ -555,6 +643,53 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 10 and Aparell = 3")).toInt(), 2);
         QCOMPARE(r.llista1, QStringList{common::Missatge(460, 1)});
         QCOMPARE(r.llista2, QStringList{common::Missatge(461, 1)});
+    }
+
+    // The check reads the order of passage, and numbers it again after a deletion, from Rot itself:
+    // an order index that lost a row reported its apparatus missing; one that led a row's entry to
+    // another row reported that row doubled and deleted it, its only one; the renumbering after a
+    // true double's deletion left a row out and gave its number to the next.
+    void checkOverADamagedOrderIndex_data()
+    {
+        QTest::addColumn<bool>("doble");
+        QTest::addColumn<QString>("a");
+        QTest::newRow("entry lost") << false << QString();
+        QTest::newRow("entry led to another row") << false << "Num = 13 and Aparell = 3";
+        QTest::newRow("entry lost, a double deleted") << true << QString();
+    }
+    void checkOverADamagedOrderIndex()
+    {
+        QFETCH(bool, doble);
+        QFETCH(QString, a);
+        store::Database db = competicio();
+        db.execute(QStringLiteral("delete from gim where Dorsal >= 20"));
+        if (doble) {
+            fx::treureClauRot(db);
+            db.execute(QStringLiteral("CREATE INDEX [Rot_OrdrePas] ON [Rot] ([OrdrePas])"));
+        }
+        QStringList esperat;
+        int ordre = 0;
+        for (int b = 10; b <= 13; ++b)
+            for (int a : {2, 3, 4, 5}) {
+                fx::afegirRot(db, b, a, 1, a - 1, ++ordre);
+                esperat << QStringLiteral("%1:%2@%3").arg(b).arg(a).arg(ordre);
+            }
+        if (doble)
+            fx::afegirRot(db, 11, 3, 1, 2, ++ordre);  // the double, last: it goes
+        danyarIndexRot(db.path(), QStringLiteral("Rot_OrdrePas"), QStringLiteral("Num = 12 and Aparell = 3"), a);
+        ResultatControl r;
+        bool fet = false;
+        totOResRot(db.path(), esperat, [&] {
+            r = ControlOrdrePas(db, 1);
+            fet = true;
+        });
+        if (fet) {
+            QCOMPARE(r.llista1, QStringList{common::Missatge(460, 1)});
+            QCOMPARE(r.llista2, QStringList{common::Missatge(461, 1)});
+            QCOMPARE(r.llista3, doble ? QStringList{QStringLiteral("Esborrat ... DUPLICAT L'APARELL DE PILOTA : 11  COGNOM11, NOM  CLUB A  ALEVÍ")}
+                                      : QStringList{common::Missatge(462, 1)});
+            QCOMPARE(r.esborrats, doble);
+        }
     }
 
     void checkCleanData()
