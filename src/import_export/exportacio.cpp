@@ -11,6 +11,7 @@
 
 #include "common/messages.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/storeerror.h"
 #include "teams/actualitzarequips.h"
 #include "teams/dadesequips.h"
@@ -374,6 +375,8 @@ QString etiquetaRotacio(int r, int idioma)
 
 void llistatOrdreDePas(store::Database &db, const OpcionsExportacio &o, Full &f)
 {
+    // The participants and the order of passage read as one state of the file.
+    store::Transaction lectura(db, false);
     const TaulaEx gim = llegirEx(db, QStringLiteral("Select * from Gim"));
     QHash<qint64, int> perDorsal;
     for (int r = 0; r < gim.size(); ++r)
@@ -389,8 +392,11 @@ void llistatOrdreDePas(store::Database &db, const OpcionsExportacio &o, Full &f)
         f.columna(c, 10, Alineacio::Centre);
     titolEx(db, f, 2);
     // Only the exercises on the six apparatus: the order of passage also keeps rows of other kinds
-    // (Aparell 8), which have no column here.
-    const TaulaEx rot = llegirEx(db, QStringLiteral("Select * from Rot where Aparell >= 1 and Aparell <= 6 order by OrdrePas;"));
+    // (Aparell 8), which have no column here. Read from the table itself unless its indexes were
+    // found whole: a row an order index lost would be missing from a sheet that looks whole.
+    const TaulaEx rot = llegirEx(db, QStringLiteral("Select * from %1 where Aparell >= 1 and Aparell <= 6 order by OrdrePas;")
+                                         .arg(store::taulaSencera(db, QStringLiteral("Rot"))));
+    lectura.commit();
     ProgresEx p(o, rot.size());
     if (rot.size() == 0)
         return;

@@ -186,6 +186,31 @@ private slots:
         QVERIFY(!x.cella(2, "B5").isEmpty());
     }
 
+    // The sheet of the order of passage reads Rot from the table itself: an order index that lost a
+    // row, or led its entry to another row, left the row out of the sheet (or put another twice)
+    // while the sheet was written as whole.
+    void ordreDePasOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::newRow("entry lost") << QString();
+        QTest::newRow("entry led to another row") << "Num = 12";
+    }
+    void ordreDePasOverADamagedIndex()
+    {
+        QFETCH(QString, a);
+        const QString path = competicio(0);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("delete from Rot"));
+        for (int b = 10; b <= 13; ++b)
+            db.execute(QStringLiteral("insert into Rot (Num, Aparell, Subdivisio, OrdrePas, Nom) values (?, 2, 1, ?, 'G')"), {b, b - 9});
+        if (a.isEmpty())
+            testsupport::treureEntradesIndex(path, QStringLiteral("Rot_OrdrePas"), QStringLiteral("Num = 11"));
+        else
+            testsupport::desviarEntradesIndex(path, QStringLiteral("Rot_OrdrePas"), QStringLiteral("Num = 11"), a);
+        const LectorXlsx x = desar(construirLlibre(db, opcions({FullOrdrePas})));
+        QCOMPARE(x.columna(1, "C"), (QStringList{"8:10", "9:11", "10:12", "11:13"}));
+    }
+
     // Positions: equal totals show one position and a blank (1, 2, -, 4) without tie-breaking; with
     // it, tied rows whose stored ranks differ show consecutive positions. Marks lose their zeros.
     void classificacioIndividual()
