@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "passage_order/subdivisions.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/jetfunctions.h"
 
 namespace passage_order {
@@ -84,14 +85,17 @@ PlaSorteig PlanificarSorteig(store::Database &db, const OpcionsSorteig &o, const
     p.camp = columnaDe(o.agrupament);
     const bool agrupat = o.agrupament != Agrupament::Cap;
     const QString col = p.camp;
-    const QString mida = QStringLiteral("select count(*) from gim where %1 = ?").arg(col);
     store::Transaction tx(db, false);
+    // The participants are counted and grouped from gim itself unless its indexes were found whole:
+    // one an index lost would be left out of the draw, and of the order of passage saved from it.
+    const QString gim = store::taulaSencera(db, QStringLiteral("gim"));
+    const QString mida = QStringLiteral("select count(*) from %1 where %2 = ?").arg(gim, col);
 
     if (agrupat) {
         // Each group's size, counted by the file in one pass (a value is looked up by itself when
         // it stands apart).
         const QList<QVariantList> valors =
-            db.rows(QStringLiteral("select %1, count(*) from gim where %1 <> '' group by %1").arg(col));
+            db.rows(QStringLiteral("select %1, count(*) from %2 where %1 <> '' group by %1").arg(col, gim));
         QHash<QString, int> mides;
         for (const QVariantList &v : valors)
             mides.insert(v.value(0).toString(), v.value(1).toInt());
@@ -106,9 +110,9 @@ PlaSorteig PlanificarSorteig(store::Database &db, const OpcionsSorteig &o, const
                 p.mides << midaDe(valor);
             }
         } else if (o.ordre == OrdreGrups::Ascendent || o.ordre == OrdreGrups::Descendent) {
-            store::Query q = db.query(QStringLiteral("select %1 from gim order by %1 %2")
-                                          .arg(col, o.ordre == OrdreGrups::Ascendent ? QStringLiteral("asc")
-                                                                                     : QStringLiteral("desc")));
+            store::Query q = db.query(QStringLiteral("select %1 from %2 order by %1 %3")
+                                          .arg(col, gim, o.ordre == OrdreGrups::Ascendent ? QStringLiteral("asc")
+                                                                                          : QStringLiteral("desc")));
             QString anterior;
             bool primer = true;
             // Texts the file takes as one (a club typed in another case) are one group, as the
@@ -141,7 +145,7 @@ PlaSorteig PlanificarSorteig(store::Database &db, const OpcionsSorteig &o, const
         }
     }
     if (!(agrupat && o.ordre == OrdreGrups::Predefinit))
-        p.totalGimnastes = db.scalar(QStringLiteral("select count(*) from gim")).toInt();
+        p.totalGimnastes = db.scalar(QStringLiteral("select count(*) from %1").arg(gim)).toInt();
 
     const int numGrups = p.numGrups();
     if (!(agrupat && o.grupsSencers)) {
@@ -198,9 +202,13 @@ AvisosSorteig avisosSorteig(store::Database &db, int idioma)
 {
     AvisosSorteig a;
     const Agrupament agrupaments[3] = {Agrupament::Club, Agrupament::Categoria, Agrupament::Grup};
+    // Counted from gim itself unless its indexes were found whole: a grouping some participants
+    // lack would be offered, and the draw by it would leave them out.
+    store::Transaction lectura(db, false);
+    const QString gim = store::taulaSencera(db, QStringLiteral("gim"));
     for (Agrupament ag : agrupaments) {
         const QString col = campAgrupament(ag);
-        const int n = db.scalar(QStringLiteral("select count(*) from gim where %1 is null and Cognoms is not null").arg(col))
+        const int n = db.scalar(QStringLiteral("select count(*) from %1 where %2 is null and Cognoms is not null").arg(gim, col))
                           .toInt();
         if (n == 0)
             continue;
@@ -211,6 +219,7 @@ AvisosSorteig avisosSorteig(store::Database &db, int idioma)
         if (ag != Agrupament::Grup)
             a.text += QLatin1Char('\n');
     }
+    lectura.commit();
     return a;
 }
 
@@ -261,7 +270,8 @@ QVector<PasSorteig> Sorteig(store::Database &db, const OpcionsSorteig &o, const 
         return passos;
     }
 
-    const QString membres = QStringLiteral("select Dorsal from gim where %1 = ? order by rowid").arg(pla.camp);
+    const QString membres =
+        QStringLiteral("select Dorsal from %1 where %2 = ? order by rowid").arg(store::taulaSencera(db, QStringLiteral("gim")), pla.camp);
     int comptadorGrups = 1;
     bool obreEspai = true;
     for (const QString &valor : pla.ordreGrups) {
@@ -341,12 +351,19 @@ QStringList valorsAgrupament(store::Database &db, Agrupament agrupament)
     const QString col = campAgrupament(agrupament);
     if (col.isEmpty())
         return out;
-    store::Query q = db.query(QStringLiteral("select %1 from gim group by %1 order by %1").arg(col));
-    while (q.next()) {
-        const QString v = q.text(0);
-        if (!v.isEmpty())
-            out << v;
+    // Every value, read from gim itself unless its indexes were found whole: a value left out of
+    // the list would leave its participants out of a draw in the order given.
+    store::Transaction lectura(db, false);
+    {
+        store::Query q =
+            db.query(QStringLiteral("select %1 from %2 group by %1 order by %1").arg(col, store::taulaSencera(db, QStringLiteral("gim"))));
+        while (q.next()) {
+            const QString v = q.text(0);
+            if (!v.isEmpty())
+                out << v;
+        }
     }
+    lectura.commit();
     return out;
 }
 

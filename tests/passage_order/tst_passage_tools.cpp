@@ -541,6 +541,65 @@ private slots:
         QCOMPARE(competidors, 6);
     }
 
+    // The draw counts and selects the participants from gim itself: an index that lost one (or led
+    // her entry to another participant) left her out of the draw, and out of the order of passage
+    // the grid then saves.
+    void drawsEveryoneOverADamagedIndex_data()
+    {
+        QTest::addColumn<int>("agrupament");
+        QTest::addColumn<int>("ordre");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QVector<int>>("mides");
+        QTest::newRow("no grouping, key index entry lost")
+            << int(Agrupament::Cap) << int(OrdreGrups::Aleatori) << "gim_IdGim" << QString() << QVector<int>{};
+        QTest::newRow("by category, entry lost")
+            << int(Agrupament::Categoria) << int(OrdreGrups::Ascendent) << "gim_Categoria" << QString() << QVector<int>{3, 3};
+        QTest::newRow("by category, entry led to another row")
+            << int(Agrupament::Categoria) << int(OrdreGrups::Ascendent) << "gim_Categoria" << "Dorsal = 4" << QVector<int>{3, 3};
+        QTest::newRow("by category in random order, entry lost")
+            << int(Agrupament::Categoria) << int(OrdreGrups::Aleatori) << "gim_Categoria" << QString() << QVector<int>{3, 3};
+    }
+    void drawsEveryoneOverADamagedIndex()
+    {
+        QFETCH(int, agrupament);
+        QFETCH(int, ordre);
+        QFETCH(QString, index);
+        QFETCH(QString, a);
+        QFETCH(QVector<int>, mides);
+        store::Database db = competicioClubs({6});
+        if (a.isEmpty())
+            testsupport::treureEntradesIndex(db.path(), index, QStringLiteral("Dorsal = 3"));
+        else
+            testsupport::desviarEntradesIndex(db.path(), index, QStringLiteral("Dorsal = 3"), a);
+        OpcionsSorteig o;
+        o.subdivisions = 2;
+        o.agrupament = Agrupament(agrupament);
+        o.ordre = OrdreGrups(ordre);
+        const PlaSorteig p = PlanificarSorteig(db, o, fontAleatoria(3));
+        QCOMPARE(p.totalGimnastes, 6);
+        QCOMPARE(p.mides, mides);
+        QStringList bibs;
+        for (const PasSorteig &s : Sorteig(db, o, p, fontAleatoria(3)))
+            if (s.tipus == PasSorteig::Afegir)
+                bibs << s.num;
+        std::sort(bibs.begin(), bibs.end());
+        QCOMPARE(bibs, (QStringList{"1", "2", "3", "4", "5", "6"}));
+    }
+
+    // The draw's warnings and the values offered for a given order read gim itself: an index that
+    // lost the participants without a category, or the one of a category, offered the grouping by
+    // category or left that category out, and the draw then left them out.
+    void drawWarningsAndValuesOverADamagedIndex()
+    {
+        store::Database db = competicioClubs({4});
+        db.execute(QStringLiteral("update gim set Categoria = null where Dorsal = 1"));
+        db.execute(QStringLiteral("update gim set Categoria = 'Infantil' where Dorsal = 2"));
+        testsupport::treureEntradesIndex(db.path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal in (1, 2)"));
+        QVERIFY(avisosSorteig(db, 1).desactivats[int(Agrupament::Categoria)]);
+        QCOMPARE(valorsAgrupament(db, Agrupament::Categoria), (QStringList{"Aleví", "Benjamí", "Infantil"}));
+    }
+
     // Groupings some competitors lack are refused, with the reason.
     void drawWarnings()
     {
