@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/jetfunctions.h"
 
 namespace passage_order {
@@ -37,9 +38,11 @@ EstatHorari sincronitzarHorari(store::Database &db)
         }
     }
 
+    // The subdivisions of Rot, read from the table itself unless its indexes were found whole: a
+    // subdivision an index lost would have its schedule row, with the times typed in it, deleted.
     const QList<QVariantList> llavors = db.rows(QStringLiteral(
-        "select Subdivisio, HEscalfament, HCompeticio from Rot group by Subdivisio, HEscalfament, HCompeticio "
-        "order by Subdivisio"));
+        "select Subdivisio, HEscalfament, HCompeticio from %1 group by Subdivisio, HEscalfament, HCompeticio "
+        "order by Subdivisio").arg(store::taulaSencera(db, QStringLiteral("Rot"))));
     const QString inserir = QStringLiteral("insert into Horari (Subdivisio, HE, HC) values (?, ?, ?)");
     QSet<int> ambLlavor;
     for (const QVariantList &l : llavors) {

@@ -749,6 +749,19 @@ private slots:
         QCOMPARE(segonsExercici(QStringLiteral("5")), 180);
     }
 
+    // The subdivisions the schedule keeps are read from Rot itself: a subdivision index that lost
+    // a subdivision's only row had its schedule row, with the times typed in it, deleted.
+    void scheduleKeptOverADamagedSubdivisionIndex()
+    {
+        store::Database db = competicio();
+        for (int s = 1; s <= 3; ++s)
+            fx::afegirRot(db, 9 + s, 2, s, 1, s);
+        db.execute(QStringLiteral("insert into Horari (Subdivisio, HE, HC) values (1, '9:00', null), (2, '10:00', null), (3, '11:00', null)"));
+        testsupport::treureEntradesIndex(db.path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 11"));
+        sincronitzarHorari(db);
+        QCOMPARE(horari(db), (QStringList{"1 9:00 ", "2 10:00 ", "3 11:00 "}));
+    }
+
     // Rot with subdivisions 1, 2, 3 and Horari with 1, 1, 4: 1 (the first), 2 and 3 remain, the new
     // ones seeded from Rot's times; without subdivisions three rows become one row 0.
     void scheduleFollowsSubdivisions()
