@@ -1,6 +1,7 @@
 #include "teams/actualitzarequips.h"
 
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "teams/classificacioequips.h"
 #include "teams/modelequips.h"
 #include "teams/puntsequips.h"
@@ -32,8 +33,11 @@ bool passadaFitxer(store::Database &db, const Opcions &opcions, const PassadaFit
         ok = calcularNotesEquip(db, opcions);
         if (passada.limitar) {
             if (opcions.perCategoria) {
+                // Every category, read from gim itself unless its indexes were found whole: one an
+                // index lost would be left uncapped.
                 for (const QVariantList &fila :
-                     db.rows(QStringLiteral("Select categoria from gim group by categoria order by categoria")))
+                     db.rows(QStringLiteral("Select categoria from %1 group by categoria order by categoria")
+                                 .arg(store::taulaSencera(db, QStringLiteral("gim")))))
                     ok = limitarNotesEquip(db, opcions, fila.value(0).isNull() ? std::optional<QString>()
                                                                                 : std::optional<QString>(fila.value(0).toString()))
                         && ok;

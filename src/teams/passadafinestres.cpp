@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "teams/classificacioequips.h"
 #include "teams/modelequips.h"
 #include "teams/notesequip.h"
@@ -53,11 +54,14 @@ bool rebTotals(const FilaEquip &f, const PassadaFinestra &p, bool consulta, cons
     return false;
 }
 
-// The exercises (bib, apparatus) of one subdivision.
+// The exercises (bib, apparatus) of one subdivision, read from Rot itself unless its indexes were
+// found whole (the caller's transaction): an exercise a subdivision index lost would be left out of
+// the scores written.
 QSet<qint64> exercicisSubdivisio(store::Database &db, int subdivisio)
 {
     QSet<qint64> out;
-    store::Query q = db.query(QStringLiteral("select Num, Aparell from Rot where Subdivisio = ? and Conjunt = false"),
+    store::Query q = db.query(QStringLiteral("select Num, Aparell from %1 where Subdivisio = ? and Conjunt = false")
+                                  .arg(store::taulaSencera(db, QStringLiteral("Rot"))),
                               {subdivisio});
     while (q.next())
         if (!q.value(0).isNull() && !q.value(1).isNull())

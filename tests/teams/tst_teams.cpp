@@ -282,6 +282,23 @@ private slots:
         QCOMPARE(columnOf(db, "EquipTotal"), QStringLiteral("10=009,500 11=018,900"));
     }
 
+    // The file's pass caps each category it reads from gim itself: a category index that lost a
+    // category's only member left that category uncapped.
+    void capEachCategoryOverADamagedIndex()
+    {
+        Database db = Database::open(newFile(3));
+        addGym(db, Gym{10, "A", {"09.500", "09.400", "", "", "", ""}, " 18.900", "Infantil"});
+        addGym(db, Gym{11, "A", {"09.500", "09.400", "", "", "", ""}, " 18.900", "Cadet"});
+        testsupport::treureEntradesIndex(db.path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"));
+        teams::Opcions o = opcions(db);
+        o.numNotesEquips = 1;
+        o.perCategoria = true;
+        teams::PassadaFitxer passada;
+        passada.limitar = true;
+        QVERIFY(teams::passadaFitxer(db, o, passada));
+        QCOMPARE(columnOf(db, "EquipAro"), QStringLiteral("10=<null> 11=<null>"));
+    }
+
     // ------------------------------------------------------------------------------------------
     // Places by team score.
     void places_data()
@@ -1067,6 +1084,25 @@ private slots:
         p.subdivisio = teams::subdivisioDeLEntrada(QStringLiteral("12ª Subdivisió"));
         QVERIFY(teams::passadaFinestra(db, opcions(db), p).ok);
         QCOMPARE(columnOf(db, "EquipPil").section(QLatin1Char(' '), 0, 1), QStringLiteral("10= 11=<null>"));
+        teams::Opcions dos = opcions(db);
+        dos.numNt = 2;
+        QVERIFY(teams::passadaFinestra(db, dos, p).ok);
+        QCOMPARE(columnOf(db, "EquipPil").section(QLatin1Char(' '), 0, 1), QStringLiteral("10= 11=09.000"));
+    }
+
+    // The exercises of the subdivision chosen for the print are read from Rot itself: a
+    // subdivision index that lost one left its mark out of the team's score written to the file.
+    void printPassOverADamagedSubdivisionIndex()
+    {
+        Database db = Database::open(newFile(1));
+        addGym(db, Gym{10, "A", {"", "", "09.500", "", "", ""}, " 09.500"});
+        addGym(db, Gym{11, "A", {"", "", "09.000", "", "", ""}, " 09.000"});
+        db.execute("insert into Rot (Num, Aparell, Conjunt, Subdivisio) values (10, 3, false, 2), (11, 3, false, 12)");
+        testsupport::treureEntradesIndex(db.path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 11"));
+        teams::PassadaFinestra p;
+        p.finestra = teams::FinestraEquips::Impressio;
+        p.seleccio = teamSelection();
+        p.subdivisio = 12;
         teams::Opcions dos = opcions(db);
         dos.numNt = 2;
         QVERIFY(teams::passadaFinestra(db, dos, p).ok);
