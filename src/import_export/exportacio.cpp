@@ -65,6 +65,21 @@ TaulaEx llegirEx(store::Database &db, const QString &sql, const QVariantList &pa
     return t;
 }
 
+// Reads `sql`, where %1 stands for the table `taula`, read from the table itself unless its
+// indexes were found whole in the version of the file read: a row an index lost would be missing
+// from a sheet that looks whole.
+TaulaEx llegirSencera(store::Database &db, const QString &taula, const QString &sql, const QVariantList &params = {})
+{
+    try {
+        store::Transaction lectura(db, false);
+        TaulaEx t = llegirEx(db, sql.arg(store::taulaSencera(db, taula)), params);
+        lectura.commit();
+        return t;
+    } catch (const store::StoreError &) {
+        return TaulaEx();
+    }
+}
+
 // A stored date (a date, or its ISO text) as a date; anything else as it is.
 QVariant valorDataEx(const QVariant &v)
 {
@@ -526,14 +541,14 @@ void clasIndividual(store::Database &db, const OpcionsExportacio &o, Full &f)
     f.columna(12, 10, Alineacio::Centre, QStringLiteral("0.000"));
     f.columna(13, 10, Alineacio::Dreta);
     titolEx(db, f, 2, o.consulta);
-    QString sql = QStringLiteral("Select * from Gim where ") + condicioConjunt(o.conjunts) + QStringLiteral(" and isnull(Total)=false");
+    QString sql = QStringLiteral("Select * from %1 where ") + condicioConjunt(o.conjunts) + QStringLiteral(" and isnull(Total)=false");
     if (!punts)
         sql += QStringLiteral(" and isnull(RanTot)=false");
     sql += QStringLiteral(" order by ");
     if (o.perCategoria)
         sql += QStringLiteral("categoria,");
     sql += punts ? QStringLiteral("PuntTot desc,total desc,val(RanTot),cognoms;") : QStringLiteral("total desc,val(RanTot),cognoms;");
-    const TaulaEx t = llegirEx(db, sql);
+    const TaulaEx t = llegirSencera(db, QStringLiteral("Gim"), sql);
     ProgresEx p(o, t.size());
     int capcalera = 5, darrera = 4;
     QString categoria;
@@ -586,23 +601,23 @@ void clasAparells(store::Database &db, const OpcionsExportacio &o, Full &f)
     const QString conj = condicioConjunt(o.conjunts);
     QList<QVariant> passades;
     if (o.perCategoria) {
-        const TaulaEx cats = llegirEx(db, QStringLiteral("Select categoria from gim where ") + conj +
-                                              QStringLiteral(" group by categoria order by categoria;"));
+        const TaulaEx cats = llegirSencera(db, QStringLiteral("Gim"), QStringLiteral("Select categoria from %1 where ") + conj +
+                                                                          QStringLiteral(" group by categoria order by categoria;"));
         for (int r = 0; r < cats.size(); ++r)
             passades << cats.v(r, QStringLiteral("categoria"));
     } else {
         passades << QVariant(QStringLiteral("*"));
     }
-    const TaulaEx tots = llegirEx(db, QStringLiteral("Select * from Gim where ") + conj + QStringLiteral(" and isnull(Total)=false;"));
+    const TaulaEx tots = llegirSencera(db, QStringLiteral("Gim"), QStringLiteral("Select * from %1 where ") + conj + QStringLiteral(" and isnull(Total)=false;"));
     if (tots.size() == 0)
         return;
     ProgresEx p(o, 6 * tots.size());
     int darrera = 3;
     for (const QVariant &passada : passades) {
         for (int k = 0; k < 6; ++k) {
-            QString sql = QStringLiteral("Select * from Gim where ") + conj + QStringLiteral(" and isnull(%1)=false").arg(l1(MarcaAparell[k]));
+            QString sql = QStringLiteral("Select * from %1 where ") + conj + QStringLiteral(" and isnull(") + l1(MarcaAparell[k]) + QStringLiteral(")=false");
             if (!punts)
-                sql += QStringLiteral(" and isnull(%1)=false").arg(l1(RangAparell[k]));
+                sql += QStringLiteral(" and isnull(") + l1(RangAparell[k]) + QStringLiteral(")=false");
             QVariantList params;
             if (o.perCategoria) {
                 if (passada.isNull()) {
@@ -615,8 +630,8 @@ void clasAparells(store::Database &db, const OpcionsExportacio &o, Full &f)
             sql += QStringLiteral(" order by ");
             if (punts)
                 sql += l1(PuntsAparell[k]) + QStringLiteral(" desc,");
-            sql += QStringLiteral("%1 desc,val(%2),total desc,cognoms").arg(l1(MarcaAparell[k]), l1(RangAparell[k]));
-            const TaulaEx t = llegirEx(db, sql, params);
+            sql += l1(MarcaAparell[k]) + QStringLiteral(" desc,val(") + l1(RangAparell[k]) + QStringLiteral("),total desc,cognoms");
+            const TaulaEx t = llegirSencera(db, QStringLiteral("Gim"), sql, params);
             if (t.size() == 0)
                 continue;
             const int capcalera = darrera + 2;
@@ -668,15 +683,15 @@ void clasEquips(store::Database &db, const OpcionsExportacio &o, Full &f)
     const QString cat = o.perCategoria ? QStringLiteral("categoria,") : QString();
     QString sql;
     if (!o.consulta)
-        sql = QStringLiteral("Select * from Gim where isnull(Total)=false and NoEquip=false and Conjunt = false order by ") + cat +
+        sql = QStringLiteral("Select * from %1 where isnull(Total)=false and NoEquip=false and Conjunt = false order by ") + cat +
               QStringLiteral("ClasMillor desc,val(RanEquip),Club, EquipTot desc, cognoms;");
     else if (!punts)
-        sql = QStringLiteral("Select * from Gim where isnull(Total)=false order by ") + cat +
+        sql = QStringLiteral("Select * from %1 where isnull(Total)=false order by ") + cat +
               QStringLiteral("ClasMillor desc,Club, EquipTot desc, cognoms;");
     else
-        sql = QStringLiteral("Select * from Gim where isnull(Total)=false order by ") + cat +
+        sql = QStringLiteral("Select * from %1 where isnull(Total)=false order by ") + cat +
               QStringLiteral("PuntEquipTotal desc,ClasMillor desc,Club, PuntEquipTot desc, EquipTot desc, cognoms;");
-    const TaulaEx t = llegirEx(db, sql);
+    const TaulaEx t = llegirSencera(db, QStringLiteral("Gim"), sql);
     ProgresEx p(o, t.size());
     if (t.size() == 0) {
         if (o.consulta)

@@ -238,6 +238,40 @@ private slots:
         QCOMPARE(d.columna(1, "A").mid(1), (QStringList{"6:1", "7:2", "8:3", "9:4"}));
     }
 
+    // The classification sheets by category read gim itself: a category index that lost a
+    // gymnast (here the only one of her category) left her, or her whole category, out of a sheet
+    // written as whole.
+    void classificacionsOverADamagedCategoryIndex_data()
+    {
+        QTest::addColumn<int>("full");
+        QTest::newRow("individual") << int(FullIndividual);
+        QTest::newRow("apparatus") << int(FullAparells);
+        QTest::newRow("teams") << int(FullEquips);
+    }
+    void classificacionsOverADamagedCategoryIndex()
+    {
+        QFETCH(int, full);
+        const QString path = competicio(0);
+        store::Database db = store::Database::open(path);
+        const QList<QStringList> files = {{"Anna", "Inf", " 48.000", "1", "09.500"}, {"Berta", "Inf", " 47.500", "2", "09.000"},
+                                          {"Carla", "Cad", " 46.000", "1", "08.000"}};
+        int dorsal = 10;
+        for (const QStringList &f : files)
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Total, RanTot, Corda, RanCor, RanEquip) "
+                                      "values (?, ?, ?, 'Club 1', ?, ?, ?, ?, 1)"),
+                       {dorsal++, f[0], f[1], f[2], f[3], f[4], f[3]});
+        testsupport::treureEntradesIndex(path, QStringLiteral("gim_Categoria"), QStringLiteral("Cognoms = 'Carla'"));
+        OpcionsExportacio o = opcions({full});
+        o.perCategoria = true;
+        const LectorXlsx x = desar(construirLlibre(db, o));
+        QStringList noms;
+        for (const QString &c : x.columna(1, "B"))
+            if (const QString nom = c.section(QLatin1Char(':'), 1); nom == QLatin1String("Anna") || nom == QLatin1String("Berta") || nom == QLatin1String("Carla"))
+                noms << nom;
+        noms.sort();
+        QCOMPARE(noms, (QStringList{"Anna", "Berta", "Carla"}));
+    }
+
     // Team lines sum their members, each formula stored with its value; without any penalty the
     // penalty column goes and the total moves to K; a penalty shows negative with one decimal and
     // the total subtracts it. Teams with equal scores share the place.
