@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/settings.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/jetfunctions.h"
 #include "store/storeerror.h"
 
@@ -742,7 +743,14 @@ ResultatImportacio importar(store::Database &competicio, store::Database &genera
             const qint64 codi = codiLlegit.value_or(0);
             try {
                 if (!conjunt && run.mapejat(SlotCodi) && !codiText.isEmpty() && codi > 0) {
-                    if (!competicio.rows(QStringLiteral("select Dorsal from gim where Licencia = ?"), {codi}).isEmpty()) {
+                    // The rows the licence index finds are the table's own: one that lost her
+                    // entry since the file was opened is the damaged file, never a code
+                    // inscribed a second time.
+                    QList<qint64> trobades;
+                    for (const QVariantList &g : competicio.rows(QStringLiteral("select rowid from gim where Licencia = ?"), {codi}))
+                        trobades << g.value(0).toLongLong();
+                    store::confirmarFiles(competicio, QStringLiteral("gim"), QStringLiteral("Licencia = ?"), {codi}, trobades);
+                    if (!trobades.isEmpty()) {
                         ++res.refusats;
                         if (codis != Codis::Silenci) {
                             const QString text = mIm(228, o.idioma) + QStringLiteral(":\t\n\n") + codiText + u' ' + textIm(nomV).toUpper() + u' ' +

@@ -257,6 +257,30 @@ private slots:
         QVERIFY(c && c->esCompeticio());
     }
 
+    // A code already in the competition is never inscribed again: a licence index that lost her
+    // entry inscribed her a second time under the same code; the run now refuses the row, or stops
+    // with the damage.
+    void codiDuplicatOverADamagedIndex()
+    {
+        const QString path = competicio();
+        store::Database comp = store::Database::open(path);
+        comp.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Licencia) values (10, 'ROS, Anna', 500)"));
+        testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal = 10"));
+        store::Database general = store::Database::open(common::Paths::programFile(QStringLiteral("General.mdb")));
+        const QList<CampFont> camps = {{"Code", TipusCamp::Enter}, {"Name", TipusCamp::Text}, {"Surnames", TipusCamp::Text},
+                                       {"Team", TipusCamp::Text},  {"Fed", TipusCamp::Text},  {"Cat", TipusCamp::Text},
+                                       {"Born", TipusCamp::Data},  {"Grp", TipusCamp::Boolea}, {"free2", TipusCamp::Text}};
+        const FilesFont font = taula(camps, {{500, "Anna", "Ros", "Club A", "FCG", "Infantil", QDate(2012, 4, 9), 0, QVariant()}});
+        OpcionsImportacio o;
+        o.textCap = QStringLiteral("(Cap)");
+        o.mapeig = mapeigEntrades();
+        InterlocutorProva ui;
+        const ResultatImportacio r = importar(comp, general, font, o, ui);
+        QCOMPARE(r.inscrits, 0);
+        QVERIFY2(r.refusats == 1 || r.error.contains(QStringLiteral("3049")), qPrintable(r.resum));
+        QCOMPARE(comp.scalar(QStringLiteral("select count(*) from gim not indexed where Licencia = 500")).toInt(), 1);
+    }
+
     // The run over one source: refusals, groups, the federation cut, the registry's code for an
     // identical gymnast, the question about unmatched gymnasts asked once, free fields, the summary.
     void execucio()
