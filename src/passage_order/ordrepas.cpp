@@ -190,11 +190,18 @@ SubdivisionsRot OmplirSubdivisions(store::Database &db)
     SubdivisionsRot r;
     QSet<int> usades;
     bool buida = true;
-    store::Query q = db.query(QStringLiteral("select Subdivisio from Rot group by Subdivisio"));
-    while (q.next()) {
-        buida = false;
-        usades.insert(q.value(0).toInt());
+    // Read from the table itself unless its indexes were found whole: a subdivision an index lost
+    // would be offered as free.
+    store::Transaction lectura(db, false);
+    {
+        store::Query q =
+            db.query(QStringLiteral("select Subdivisio from %1 group by Subdivisio").arg(store::taulaSencera(db, QStringLiteral("Rot"))));
+        while (q.next()) {
+            buida = false;
+            usades.insert(q.value(0).toInt());
+        }
     }
+    lectura.commit();
     for (int n = 1; n <= MaxSubdivisions; ++n) {
         if (!buida && usades.contains(n))
             ++r.numSubdivisions;

@@ -333,6 +333,19 @@ private slots:
         QCOMPARE(model.filaActual(), 1);
     }
 
+    // The subdivisions in use are read from Rot itself: a subdivision index that lost a
+    // subdivision's only row offered it as free.
+    void subdivisionsOverADamagedIndex()
+    {
+        store::Database db = competicio();
+        for (int s = 1; s <= 3; ++s)
+            fx::afegirRot(db, 9 + s, 2, s, 1, s);
+        danyarIndexRot(db.path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 11"));
+        const SubdivisionsRot s = OmplirSubdivisions(db);
+        QCOMPARE(s.numSubdivisions, 3);
+        QCOMPARE(s.lliures.first(), 4);
+    }
+
     // The question before the save counts the gymnasts with results, not their exercises.
     void resultsCountedByGymnast()
     {
@@ -525,21 +538,27 @@ private slots:
 
     // The grid is loaded from Rot itself: a row an index lost (or led to another row) would be
     // missing from the grid, and the save would take its exercise away.
+    // The exercises the save compares and the bibs it checks are read through the key index: one
+    // that lost a row's entry is met by the save's own delete of that row, which refuses with the
+    // damage.
     void loadAndSaveOverADamagedIndex_data()
     {
+        QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("a");
-        QTest::newRow("entry lost") << QString();
-        QTest::newRow("entry led to another row") << "Num = 13";
+        QTest::newRow("entry lost") << "Rot_Subdivisio_Control" << QString();
+        QTest::newRow("entry led to another row") << "Rot_Subdivisio_Control" << "Num = 13";
+        QTest::newRow("key index, entry lost") << "sqlite_autoindex_Rot_1" << QString();
     }
     void loadAndSaveOverADamagedIndex()
     {
+        QFETCH(QString, index);
         QFETCH(QString, a);
         store::Database db = competicio();
         fx::afegirRot(db, 10, 2, 1, 1, 1);
         fx::afegirRot(db, 11, 2, 1, 1, 2);
         fx::afegirRot(db, 12, 2, 1, 1, 3);
         fx::afegirRot(db, 13, 2, 2, 1, 4);
-        danyarIndexRot(db.path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 12"), a);
+        danyarIndexRot(db.path(), index, QStringLiteral("Num = 12"), a);
         totOResRot(db.path(), {"10:2@1", "11:2@2", "12:2@3", "13:2@4"}, [&] {
             ModelOrdrePas model;
             CarregarOrdrePas(db, model);
