@@ -809,6 +809,49 @@ private slots:
         QVERIFY(value(db, 13, "EquipTot").isNull());              // any excluded row
     }
 
+    // The exclusion finds a gymnast by her key in gim itself: a key index that lost her entry told
+    // her gone and wrote nothing; one that led her entry to another gymnast excluded that one. The
+    // window's lists of a club's categories and gymnasts read gim the same way: a category index
+    // that lost a gymnast left her out of them.
+    void exclusionOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("a");
+        QTest::newRow("key index, entry lost") << "gim_IdGim" << QString();
+        QTest::newRow("key index, entry led to another gymnast") << "gim_IdGim" << "Dorsal = 11";
+        QTest::newRow("category index, entry lost") << "gim_Categoria" << QString();
+    }
+    void exclusionOverADamagedIndex()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, a);
+        Database db = Database::open(newFile());
+        addScored(db, 10, "A", "030,000", {"09.000"});
+        addScored(db, 11, "A", "030,000", {"09.000"});
+        const qint64 clau = db.scalar("select IdGim from gim where Dorsal = 10").toLongLong();
+        if (a.isEmpty())
+            testsupport::treureEntradesIndex(db.path(), index, QStringLiteral("Dorsal = 10"));
+        else
+            testsupport::desviarEntradesIndex(db.path(), index, QStringLiteral("Dorsal = 10"), a);
+        QCOMPARE(teams::categoriesClub(db, "A"), QStringList{"Infantil"});
+        QCOMPARE(teams::gimnastesClub(db, "A", QString()).size(), 2);
+        QCOMPARE(teams::gimnastesClub(db, "A", "Infantil").size(), 2);
+        const auto exclosos = [&] {
+            return db.rows("select Dorsal from gim not indexed where NoEquip <> 0 order by Dorsal");
+        };
+        int error = 0;
+        try {
+            const teams::ResultatExclusions r = teams::gravarExclusions(db, {{clau, false, true}});
+            QCOMPARE(r.desaparegudes, 0);
+        } catch (const store::StoreError &e) {
+            error = e.number();
+        }
+        if (error == 0)
+            QCOMPARE(exclosos(), QList<QVariantList>{{10}});
+        else
+            QVERIFY(error == int(store::jet::Damaged) && exclosos().isEmpty());
+    }
+
     // ------------------------------------------------------------------------------------------
     // The windows' team passes: the rows each covers, the rows a club's totals reach, and what runs
     // after the pass. Club A: 10 and 11 Infantil, 12 Cadet, 13 Infantil left out of the team, 14 a
