@@ -8,6 +8,7 @@
 #include "common/marks.h"
 #include "ranking/classificacio.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 
 namespace scoring {
 
@@ -67,12 +68,13 @@ bool abans(bool teA, qint64 notaA, qint64 rowidA, bool teB, qint64 notaB, qint64
     return rowidA < rowidB;
 }
 
-QString columnesSelect()
+// `gim` names the table after FROM (store::taulaSencera's answer).
+QString columnesSelect(const QString &gim)
 {
     QStringList columnes{QStringLiteral("rowid")};
     for (const Passada &pas : Passades)
         columnes << QStringLiteral("[%1]").arg(QLatin1String(pas.nota)) << QStringLiteral("[%1]").arg(QLatin1String(pas.rang));
-    return QStringLiteral("select ") + columnes.join(QStringLiteral(", ")) + QStringLiteral(" from gim where ");
+    return QStringLiteral("select ") + columnes.join(QStringLiteral(", ")) + QStringLiteral(" from ") + gim + QStringLiteral(" where ");
 }
 
 // The participants of one kind, within the category when ranking per category. Column names come
@@ -298,7 +300,6 @@ QVector<Desempat> CrearRanquiMantenRed(store::Database &db, const FilaRanquing &
     const QString categoria = fila.categoria.isNull() ? QString() : fila.categoria.toString();
     const bool perCategoria = perCategoriaOpcio && !categoria.isEmpty();
     Context c{db, fila.conjunt, perCategoria ? categoria : ranking::marcadorTotaCompeticio(), ambDesempat, {}};
-    const QString sql = columnesSelect() + condicioAmbit(perCategoria);
     const QVariantList params = valorsAmbit(perCategoria, categoria, fila.conjunt);
     // The participants are read and their places written inside one write (a savepoint of the
     // caller's when it holds one): whoever holds a row when its place is written is the participant
@@ -309,6 +310,9 @@ QVector<Desempat> CrearRanquiMantenRed(store::Database &db, const FilaRanquing &
     } catch (const store::StoreError &) {
         return c.desempats;
     }
+    // The participants are read from gim itself unless its indexes were found whole: one a category
+    // index lost would keep her place while the others were ranked as if she were not there.
+    const QString sql = columnesSelect(store::taulaSencera(db, QStringLiteral("gim"))) + condicioAmbit(perCategoria);
 
     if (!memoria) {
         // One read of the participants concerned, ranked pass by pass.

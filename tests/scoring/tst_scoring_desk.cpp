@@ -2370,6 +2370,35 @@ private slots:
 
     // ---- Re-ranking from what was kept -------------------------------------------------------
 
+    // The re-ranking reads the participants of a category from gim itself: a category index that
+    // lost one of them left her place as it was and ranked the others as if she were not there.
+    void reRankOverADamagedCategoryIndex_data()
+    {
+        QTest::addColumn<bool>("guardada");
+        QTest::newRow("whole re-ranking") << false;
+        QTest::newRow("kept re-ranking, first read") << true;
+    }
+    void reRankOverADamagedCategoryIndex()
+    {
+        QFETCH(bool, guardada);
+        static int n = 0;
+        const QString path = env->path(QStringLiteral("rerankdamaged%1.mdb").arg(++n));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 0;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("delete from gim"));
+        for (const QVariantList &g : QList<QVariantList>{{10, " 48.000"}, {11, " 47.000"}, {12, " 46.000"}})
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Conjunt, Total) values (?, 'G', 'Infantil', false, ?)"), g);
+        testsupport::treureEntradesIndex(path, QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 10"));
+        const bool ocult[6] = {};
+        MemoriaRanquing memoria;
+        CrearRanquiMantenRed(db, {QStringLiteral("Infantil"), false}, ocult, true, false, guardada ? &memoria : nullptr);
+        QCOMPARE(db.rows(QStringLiteral("select Dorsal, RanTot from gim not indexed order by Dorsal")),
+                 (QList<QVariantList>{{10, QStringLiteral("1")}, {11, QStringLiteral("2")}, {12, QStringLiteral("3")}}));
+    }
+
+
     // The re-ranking that keeps its rows between calls writes exactly what a whole re-ranking
     // writes, over random sequences of changes: marks (ties, no mark, odd texts, all-arounds of
     // 100), stale places, categories and kinds changed, rows added and removed, changes by another
