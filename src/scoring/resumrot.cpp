@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 
 namespace scoring {
 
@@ -10,25 +11,35 @@ const ResumRot::Xifres &ResumRot::llegir(store::Database &db)
 {
     // The file's data version moves whenever another connection (another workstation, or another
     // part of this program) committed a change; this desk's own changes are counted as it makes them.
+    // The version and the figures are read as one state of the file.
+    store::Transaction lectura(db, false);
     const qint64 versio = db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
-    if (m_valid && m_connexio == db.handle() && m_fitxer == db.path() && m_versio == versio)
+    if (m_valid && m_connexio == db.handle() && m_fitxer == db.path() && m_versio == versio) {
+        lectura.commit();
         return m_xifres;
+    }
     Xifres nou;
     bool algunaSubdivisio = false;
-    store::Query q = db.query(QStringLiteral(
-        "select Subdivisio, count(*), sum(case when Control = 0 then 1 else 0 end) from Rot group by Subdivisio"));
-    while (q.next()) {
-        const qint64 pendents = q.value(2).toLongLong();
-        nou.pendents += pendents;
-        if (q.value(0).isNull())
-            continue;
-        const int s = q.value(0).toInt();
-        nou.darrera = algunaSubdivisio ? qMax(nou.darrera, s) : s;
-        algunaSubdivisio = true;
-        QPair<qint64, qint64> &c = nou.perSubdivisio[s];
-        c.first += q.value(1).toLongLong();
-        c.second += pendents;
+    // Counted from Rot itself unless its indexes were found whole: an exercise a subdivision index
+    // lost would be missing from those still to accept.
+    {
+        store::Query q = db.query(QStringLiteral("select Subdivisio, count(*), sum(case when Control = 0 then 1 else 0 end) from %1 "
+                                                 "group by Subdivisio")
+                                      .arg(store::taulaSencera(db, QStringLiteral("Rot"))));
+        while (q.next()) {
+            const qint64 pendents = q.value(2).toLongLong();
+            nou.pendents += pendents;
+            if (q.value(0).isNull())
+                continue;
+            const int s = q.value(0).toInt();
+            nou.darrera = algunaSubdivisio ? qMax(nou.darrera, s) : s;
+            algunaSubdivisio = true;
+            QPair<qint64, qint64> &c = nou.perSubdivisio[s];
+            c.first += q.value(1).toLongLong();
+            c.second += pendents;
+        }
     }
+    lectura.commit();
     m_xifres = std::move(nou);
     m_connexio = db.handle();
     m_fitxer = db.path();

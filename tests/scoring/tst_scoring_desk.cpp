@@ -19,6 +19,7 @@
 #include "scoring/desk.h"
 #include "scoring/identitat.h"
 #include "scoring/jutges.h"
+#include "scoring/resumrot.h"
 #include "store/database.h"
 #include "store/storeerror.h"
 #include "store/taulesprograma.h"
@@ -2367,6 +2368,27 @@ private slots:
     }
 
     // ---- The whole competition ---------------------------------------------------------------
+
+    // The progress under the strip counts Rot itself: a subdivision index that lost an exercise
+    // left it out of those still to accept (and its subdivision out, when it was its only one).
+    void progressOverADamagedSubdivisionIndex()
+    {
+        const QString path = env->path(QStringLiteral("progressdamaged.mdb"));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 0;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        db.execute(QStringLiteral("delete from Rot"));
+        db.execute(QStringLiteral("insert into Rot (Num, Aparell, Subdivisio, OrdrePas, Control) values (10, 1, 1, 1, 0), "
+                                  "(11, 1, 1, 2, 1), (12, 1, 2, 3, 0)"));
+        testsupport::treureEntradesIndex(path, QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 12"));
+        ResumRot resum;
+        const ResumRot::Xifres &x = resum.llegir(db);
+        QCOMPARE(x.pendents, 2);
+        QCOMPARE(x.darrera, 2);
+        QCOMPARE(x.perSubdivisio.value(1), (QPair<qint64, qint64>(2, 1)));
+        QCOMPARE(x.perSubdivisio.value(2), (QPair<qint64, qint64>(1, 1)));
+    }
 
     // ---- Re-ranking from what was kept -------------------------------------------------------
 
