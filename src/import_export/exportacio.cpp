@@ -46,21 +46,19 @@ struct TaulaEx {
     }
 };
 
+// The rows `sql` selects. A read that fails throws its StoreError: the workbook is not made, and the
+// window tells why, rather than a sheet left empty or short being written as whole.
 TaulaEx llegirEx(store::Database &db, const QString &sql, const QVariantList &params = {})
 {
     TaulaEx t;
-    try {
-        store::Query q = db.query(sql, params);
+    store::Query q = db.query(sql, params);
+    for (int i = 0; i < q.columnCount(); ++i)
+        t.index.insert(q.columnName(i).toLower(), i);
+    while (q.next()) {
+        QVariantList fila;
         for (int i = 0; i < q.columnCount(); ++i)
-            t.index.insert(q.columnName(i).toLower(), i);
-        while (q.next()) {
-            QVariantList fila;
-            for (int i = 0; i < q.columnCount(); ++i)
-                fila << q.value(i);
-            t.files << fila;
-        }
-    } catch (const store::StoreError &) {
-        t.files.clear();
+            fila << q.value(i);
+        t.files << fila;
     }
     return t;
 }
@@ -70,14 +68,10 @@ TaulaEx llegirEx(store::Database &db, const QString &sql, const QVariantList &pa
 // from a sheet that looks whole.
 TaulaEx llegirSencera(store::Database &db, const QString &taula, const QString &sql, const QVariantList &params = {})
 {
-    try {
-        store::Transaction lectura(db, false);
-        TaulaEx t = llegirEx(db, sql.arg(store::taulaSencera(db, taula)), params);
-        lectura.commit();
-        return t;
-    } catch (const store::StoreError &) {
-        return TaulaEx();
-    }
+    store::Transaction lectura(db, false);
+    TaulaEx t = llegirEx(db, sql.arg(store::taulaSencera(db, taula)), params);
+    lectura.commit();
+    return t;
 }
 
 // A stored date (a date, or its ISO text) as a date; anything else as it is.

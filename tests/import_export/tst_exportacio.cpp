@@ -7,6 +7,7 @@
 #include <QDate>
 #include <sqlite3.h>
 
+#include "common/paths.h"
 #include "common/state.h"
 #include "import_export/exportacio.h"
 #include "import_export/llibre.h"
@@ -209,6 +210,61 @@ private slots:
             testsupport::desviarEntradesIndex(path, QStringLiteral("Rot_OrdrePas"), QStringLiteral("Num = 11"), a);
         const LectorXlsx x = desar(construirLlibre(db, opcions({FullOrdrePas})));
         QCOMPARE(x.columna(1, "C"), (QStringList{"8:10", "9:11", "10:12", "11:13"}));
+    }
+
+    // A sheet whose rows cannot be read (another program holds the file locked past the wait) is
+    // the export's failure, told by the window, never an empty or shortened sheet written as whole.
+    void fullNoLlegitEsUnError_data()
+    {
+        QTest::addColumn<int>("full");
+        QTest::newRow("participants") << int(FullGimnastes);
+        QTest::newRow("order of passage") << int(FullOrdrePas);
+        QTest::newRow("individual classification") << int(FullIndividual);
+        QTest::newRow("apparatus classification") << int(FullAparells);
+    }
+    void fullNoLlegitEsUnError()
+    {
+        QFETCH(int, full);
+        const QString path = competicio(4);
+        store::Database db = store::Database::open(path);
+        store::Database altre = store::Database::open(path);
+        sqlite3_busy_handler(db.handle(), [](void *, int) { return 0; }, nullptr);
+        QCOMPARE(sqlite3_exec(altre.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        OpcionsExportacio o = opcions({full});
+        o.perCategoria = true;
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, construirLlibre(db, o));
+        sqlite3_exec(altre.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_busy_handler(db.handle(), nullptr, nullptr);
+        QCOMPARE(desar(construirLlibre(db, o)).fulls().size(), 1);
+    }
+
+    // Every sheet of the shipped samples is read whole, in every form the window asks for: a read
+    // that failed would now stop the export.
+    void mostresSenceres_data()
+    {
+        QTest::addColumn<QString>("mostra");
+        QTest::addColumn<bool>("consulta");
+        QTest::newRow("competition") << "Sample Competition.mdb" << false;
+        QTest::newRow("query") << "Query.mdb" << true;
+    }
+    void mostresSenceres()
+    {
+        QFETCH(QString, mostra);
+        QFETCH(bool, consulta);
+        const QString path = env->path(QStringLiteral("mostra%1.mdb").arg(++fitxers));
+        QVERIFY(QFile::copy(common::Paths::shippedFolder() + QStringLiteral("/RG/Samples/") + mostra, path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        store::Database db = store::Database::open(path);
+        for (int forma = 0; forma < 8; ++forma) {
+            OpcionsExportacio o;
+            o.consulta = consulta;
+            o.fulls.fill(true);
+            o.perCategoria = forma & 1;
+            o.conjunts = forma & 2;
+            o.siNoPunts = o.perPunts = consulta && (forma & 4);
+            o.desempat = forma & 4;
+            QVERIFY(!construirLlibre(db, o).fulls().isEmpty());
+        }
     }
 
     // Positions: equal totals show one position and a blank (1, 2, -, 4) without tie-breaking; with
