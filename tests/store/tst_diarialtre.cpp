@@ -1398,6 +1398,178 @@ private slots:
             faltes << p;
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (our read: ") + (error.isEmpty() ? vistes : error) + u')'));
     }
+
+    // Another program's file given a second name at our journal's name before our write: a hard
+    // link or a symbolic link to it, empty or not, or a symbolic link that leads nowhere. Our write
+    // goes through or stops naming it; either way the file at its own name stays byte for byte,
+    // nothing is made where a link leads, our commit is the file's, and nothing is left at the
+    // journal's name to be played back over it.
+    void aStrangersFileLinkedAtTheJournalsName_data()
+    {
+        QTest::addColumn<QString>("enllac");  // "hard" or "symbolic"
+        QTest::addColumn<QByteArray>("estrany");
+        QTest::addColumn<bool>("penjat");     // a symbolic link to a name where nothing is
+        const QByteArray text = QByteArray("Notes of another program, kept here by chance.\n").repeated(100);
+        QTest::newRow("empty file, hard link") << "hard" << QByteArray() << false;
+        QTest::newRow("text, hard link") << "hard" << text << false;
+        QTest::newRow("empty file, symbolic link") << "symbolic" << QByteArray() << false;
+        QTest::newRow("text, symbolic link") << "symbolic" << text << false;
+        QTest::newRow("symbolic link leading nowhere") << "symbolic" << QByteArray() << true;
+    }
+    void aStrangersFileLinkedAtTheJournalsName()
+    {
+        QFETCH(QString, enllac);
+        QFETCH(QByteArray, estrany);
+        QFETCH(bool, penjat);
+        const QString path = fitxerNou(QStringLiteral("enllac.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        const QString seu = env->path(QStringLiteral("seu.dat"));
+        QFile::remove(seu);
+        QFile::remove(journal);
+        if (!penjat) {
+            QFile f(seu);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+        }
+        const QByteArray j = QFile::encodeName(journal), a = QFile::encodeName(seu);
+        QStringList esperades{QStringLiteral("A0")};
+        QString error;
+        {
+            // Put there while we keep the file open (the open refuses one it finds).
+            store::Database db = store::Database::open(path);
+            QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0"));
+            QVERIFY((enllac == QLatin1String("hard") ? ::link(a.constData(), j.constData()) : ::symlink(a.constData(), j.constData())) == 0);
+            try {
+                store::Transaction tx(db);
+                db.execute(QStringLiteral("insert into Fila values ('N1', randomblob(3000))"));
+                db.execute(QStringLiteral("update Fila set b = randomblob(2000) where Etiqueta = 'A0'"));
+                tx.commit();
+                esperades << QStringLiteral("N1");
+            } catch (const store::StoreError &e) {
+                error = QString::number(e.number()) + u' ' + e.description();
+            }
+        }
+        QStringList faltes;
+        if (penjat && QFileInfo::exists(seu))
+            faltes << QStringLiteral("a file was made where the link leads (%1 bytes)").arg(QFileInfo(seu).size());
+        if (!penjat && !QFileInfo::exists(seu))
+            faltes << QStringLiteral("the stranger was removed");
+        else if (!penjat && bytesDelFitxer(seu) != estrany)
+            faltes << QStringLiteral("the stranger was changed (%1 bytes, was %2)").arg(bytesDelFitxer(seu).size()).arg(estrany.size());
+        if (!error.isEmpty() && !error.contains(journal))
+            faltes << QStringLiteral("our write stopped without naming it: ") + error;
+        const bool enllacQueda = QFileInfo(journal).isSymLink() || QFileInfo::exists(journal);
+        // What a next program meets at the name: played back over our commit?
+        QString seguent;
+        try {
+            store::Database db = store::Database::open(path);
+            seguent = etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            seguent = QString::number(e.number());
+        }
+        if (error.isEmpty() && seguent != esperades.join(u',') && seguent != QLatin1String("3051"))
+            faltes << QStringLiteral("the next open reads %1 where we committed %2").arg(seguent, esperades.join(u','));
+        if (!penjat && QFileInfo::exists(seu) && bytesDelFitxer(seu) != estrany && !faltes.join(u' ').contains(QLatin1String("changed")))
+            faltes << QStringLiteral("the stranger was changed by the next open");
+        QFile::remove(journal);
+        QFile::remove(seu);
+        store::Database despres = store::Database::open(path);
+        if (const QString finals = etiquetes(despres).join(u','); finals != esperades.join(u','))
+            faltes << QStringLiteral("the file holds %1 where we committed %2").arg(finals, esperades.join(u','));
+        if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
+            faltes << p;
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (our write: ")
+                                              + (error.isEmpty() ? QStringLiteral("went on") : error)
+                                              + QStringLiteral("; left at the name: %1)").arg(enllacQueda)));
+    }
+
+    // A user's copy of our file (both left in log mode, so both hold the same value in the header's
+    // stamp field), each then written in log mode by a program of ours that is killed: the copy's
+    // log with its index renamed beside our file is another file's pair and is not taken in (our
+    // file never shows or keeps the copy's rows); the pair copied with the file it belongs to is
+    // that file's and is read whole.
+    void aCopysLogWithItsIndex_data()
+    {
+        QTest::addColumn<bool>("ambLaSeva");  // the pair moved together with its own file (a whole copy)
+        QTest::newRow("the copy's pair beside our file") << false;
+        QTest::newRow("our file copied with its pair") << true;
+    }
+    void aCopysLogWithItsIndex()
+    {
+        QFETCH(bool, ambLaSeva);
+        const QString path = fitxerNou(QStringLiteral("original.mdb"));
+        const QString copia = env->path(QStringLiteral("copia.mdb"));
+        common::removeDatabaseFile(copia);
+        {
+            AltreEscriptor p(path);
+            QCOMPARE(p.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(p.ordre("insert into Fila values ('A1', NULL)"), QStringLiteral("ok"));
+            p.acabar();
+        }
+        QCOMPARE(bytesDelFitxer(path).at(18), char(2));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+        QVERIFY(QFile::copy(path, copia));
+        {
+            AltreEscriptor q(copia);
+            QCOMPARE(q.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(q.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+            QCOMPARE(q.ordre("delete from Fila"), QStringLiteral("ok"));
+            QCOMPARE(q.ordre("insert into Fila values ('COPIA', randomblob(20000))"), QStringLiteral("ok"));
+            q.matar();
+        }
+        {
+            AltreEscriptor p(path);
+            QCOMPARE(p.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(p.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+            QCOMPARE(p.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+            p.matar();
+        }
+        const QByteArray logCopia = bytesDelFitxer(copia + QStringLiteral("-wal")), shmCopia = bytesDelFitxer(copia + QStringLiteral("-shm"));
+        QVERIFY(logCopia.size() > 32 && shmCopia.size() >= 32768);
+        QString obert = path, log = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
+        QString esperat = QStringLiteral("A0,A1,B1");
+        if (ambLaSeva) {
+            // The copy, with its pair, taken elsewhere: a whole copy of that file's state.
+            obert = env->path(QStringLiteral("copia2.mdb"));
+            common::removeDatabaseFile(obert);
+            log = obert + QStringLiteral("-wal");
+            shm = obert + QStringLiteral("-shm");
+            QVERIFY(QFile::copy(copia, obert));
+            esperat = QStringLiteral("COPIA");
+        }
+        for (const auto &[nom, bytes] : {std::pair{log, logCopia}, std::pair{shm, shmCopia}}) {
+            const QString posat = env->path(QStringLiteral("posat.tmp"));
+            {
+                QFile f(posat);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+            }
+            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(nom).constData()) == 0);
+        }
+        QString vistes, error;
+        try {
+            store::Database db = store::Database::open(obert);
+            vistes = etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        if (ambLaSeva) {
+            QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("a whole copy's own log refused: ") + error));
+            QCOMPARE(vistes, esperat);
+            return;
+        }
+        QStringList faltes;
+        if (vistes.contains(QLatin1String("COPIA")))
+            faltes << QStringLiteral("our read showed the copy's rows: ") + vistes;
+        if (!vistes.isEmpty() && bytesDelFitxer(log) != logCopia)
+            faltes << QStringLiteral("the copy's log was taken in and removed or changed");
+        QFile::remove(log);
+        QFile::remove(shm);
+        store::Database despres = store::Database::open(path);
+        const QString finals = etiquetes(despres).join(u',');
+        // Our killed program's B1 went with its log, renamed over; what stays is A0,A1.
+        if (finals.contains(QLatin1String("COPIA")) || !finals.startsWith(QLatin1String("A0,A1")))
+            faltes << QStringLiteral("our file holds ") + finals;
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (our read: ") + (error.isEmpty() ? vistes : error) + u')'));
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
