@@ -1570,6 +1570,46 @@ private slots:
             faltes << QStringLiteral("our file holds ") + finals;
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (our read: ") + (error.isEmpty() ? vistes : error) + u')'));
     }
+
+    // Our file, held open, cut to nothing by another program (a disk fault, a tool that empties
+    // it), and a file of another program at the journal's name: our next read or write stops or
+    // goes on, and the stranger stays where it was put, byte for byte.
+    void aStrangerBesideOurFileCutToNothing_data()
+    {
+        QTest::addColumn<bool>("escriure");
+        QTest::newRow("read") << false;
+        QTest::newRow("write") << true;
+    }
+    void aStrangerBesideOurFileCutToNothing()
+    {
+        QFETCH(bool, escriure);
+        const QString path = fitxerNou(QStringLiteral("buidat.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        const QByteArray estrany = QByteArray("Notes of another program, kept here by chance.\n").repeated(100);
+        QString error;
+        {
+            store::Database db = store::Database::open(path);
+            QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0"));
+            QVERIFY(::truncate(QFile::encodeName(path).constData(), 0) == 0);
+            {
+                QFile f(journal);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+            }
+            try {
+                if (escriure)
+                    db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+                else
+                    etiquetes(db);
+            } catch (const store::StoreError &e) {
+                error = QString::number(e.number()) + u' ' + e.description();
+            }
+        }
+        const bool hiEs = QFile::exists(journal);
+        const QByteArray ara = bytesDelFitxer(journal);
+        QFile::remove(journal);
+        QVERIFY2(hiEs, qPrintable(QStringLiteral("the stranger was removed (our %1: %2)").arg(escriure ? "write" : "read", error.isEmpty() ? QStringLiteral("went on") : error)));
+        QVERIFY2(ara == estrany, "the stranger was changed");
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
