@@ -1610,6 +1610,66 @@ private slots:
         QVERIFY2(hiEs, qPrintable(QStringLiteral("the stranger was removed (our %1: %2)").arg(escriure ? "write" : "read", error.isEmpty() ? QStringLiteral("went on") : error)));
         QVERIFY2(ara == estrany, "the stranger was changed");
     }
+
+    // Our file left in log mode by a program that ended whole (nothing beside it), and an empty
+    // file of another program given a second name (a hard link) at the log's or the index's name.
+    // Our program opens the file (turning it back to a rollback journal) and writes: the other
+    // program's file at its own name stays as it was, and our rows stay.
+    void aStrangersEmptyFileLinkedAtTheLogsNames_data()
+    {
+        QTest::addColumn<QString>("sufix");
+        QTest::addColumn<QByteArray>("estrany");
+        QTest::addColumn<bool>("enllac");  // a hard link (else the file itself, put at the name)
+        const QByteArray text = QByteArray("Notes of another program, kept here by chance.\n").repeated(100);
+        QTest::newRow("empty, linked at the log's name") << "-wal" << QByteArray() << true;
+        QTest::newRow("empty, linked at the index's name") << "-shm" << QByteArray() << true;
+        QTest::newRow("text, linked at the index's name") << "-shm" << text << true;
+        QTest::newRow("text, put at the index's name") << "-shm" << text << false;
+    }
+    void aStrangersEmptyFileLinkedAtTheLogsNames()
+    {
+        QFETCH(QString, sufix);
+        QFETCH(QByteArray, estrany);
+        QFETCH(bool, enllac);
+        const QString path = fitxerNou(QStringLiteral("enlog.mdb"));
+        {
+            AltreEscriptor p(path);
+            QCOMPARE(p.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(p.ordre("insert into Fila values ('A1', NULL)"), QStringLiteral("ok"));
+            p.acabar();
+        }
+        QCOMPARE(bytesDelFitxer(path).at(18), char(2));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm")));
+        const QString seu = env->path(QStringLiteral("seu buit.dat"));
+        QFile::remove(seu);
+        {
+            QFile f(seu);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+        }
+        const QString company = path + sufix;
+        QVERIFY((enllac ? ::link(QFile::encodeName(seu).constData(), QFile::encodeName(company).constData())
+                        : ::rename(QFile::encodeName(seu).constData(), QFile::encodeName(company).constData())) == 0);
+        const QString alSeuNom = enllac ? seu : company;
+        QStringList esperades{QStringLiteral("A0"), QStringLiteral("A1")};
+        QString error;
+        try {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+            esperades << QStringLiteral("N1");
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        const bool hiEs = QFileInfo::exists(alSeuNom);
+        const QByteArray ara = bytesDelFitxer(alSeuNom);
+        QFile::remove(company);
+        QFile::remove(seu);
+        store::Database despres = store::Database::open(path);
+        QCOMPARE(etiquetes(despres).join(u','), esperades.join(u','));
+        const QString obertura = error.isEmpty() ? QStringLiteral("went on") : error;
+        QVERIFY2(hiEs, qPrintable(QStringLiteral("the other program's file was removed (our open: %1)").arg(obertura)));
+        QVERIFY2(ara == estrany, qPrintable(QStringLiteral("the other program's file of %1 bytes now holds %2 (our open: %3)")
+                                                .arg(estrany.size()).arg(ara.size()).arg(obertura)));
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
