@@ -1670,6 +1670,104 @@ private slots:
         QVERIFY2(ara == estrany, qPrintable(QStringLiteral("the other program's file of %1 bytes now holds %2 (our open: %3)")
                                                 .arg(estrany.size()).arg(ara.size()).arg(obertura)));
     }
+
+    // A write of ours killed with its pages in the file (its journal hot), in a folder that then
+    // takes no new file and lets none go (made so with the immutable flag, which binds the
+    // superuser as well). Our next open either reads the file as it was before that write or
+    // stops with a failure; it never shows the write killed, and once the folder is writable
+    // again the file holds exactly what was committed.
+    void ourKilledWritersJournalInAReadOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("nomesLectura");  // our open read-only
+        QTest::newRow("open") << false;
+        QTest::newRow("open read-only") << true;
+    }
+    void ourKilledWritersJournalInAReadOnlyFolder()
+    {
+        QFETCH(bool, nomesLectura);
+        const QString carpeta = env->path(QStringLiteral("nomeslectura"));
+        QDir(carpeta).removeRecursively();
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString path = carpeta + QStringLiteral("/copa.mdb");
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table Fila (Etiqueta TEXT, b BLOB)"));
+            db.execute(QStringLiteral("insert into Fila values ('A0', NULL)"));
+        }
+        {
+            AltreEscriptor altre(path);
+            QCOMPARE(altre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("insert into Fila values ('B1', randomblob(300000))"), QStringLiteral("ok"));
+            altre.matar();
+        }
+        QVERIFY(QFileInfo(path + QStringLiteral("-journal")).size() > 0);
+        const auto immutable = [&](bool on) {
+            QProcess p;
+            p.start(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), carpeta});
+            return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        };
+        if (!immutable(true))
+            QSKIP("the folder cannot be made to take no new file here");
+        auto tornar = qScopeGuard([&] { immutable(false); });
+        QString vistes, error;
+        try {
+            store::Database db = nomesLectura ? store::Database::openReadOnly(path) : store::Database::open(path);
+            vistes = etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        QVERIFY(immutable(false));
+        tornar.dismiss();
+        QVERIFY2(vistes.isEmpty() || vistes == QLatin1String("A0"), qPrintable(QStringLiteral("read: %1").arg(vistes)));
+        store::Database despres = store::Database::open(path);
+        QCOMPARE(etiquetes(despres).join(u','), QStringLiteral("A0"));
+        QCOMPARE(despres.integrityProblems(), QStringList());
+        qInfo() << "our open in the read-only folder:" << (error.isEmpty() ? vistes : error);
+    }
+
+    // The folder of a file we keep open made to take no new file: our write cannot make its
+    // journal. It stops, told as a failure that says so (not as someone else's file or a file
+    // with no name), and the file keeps its rows; once the folder is writable the same connection
+    // writes.
+    void ourWriteInAFolderMadeReadOnly()
+    {
+        const QString carpeta = env->path(QStringLiteral("feta nomeslectura"));
+        QDir(carpeta).removeRecursively();
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString path = carpeta + QStringLiteral("/copa.mdb");
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table Fila (Etiqueta TEXT, b BLOB)"));
+            db.execute(QStringLiteral("insert into Fila values ('A0', NULL)"));
+        }
+        const auto immutable = [&](bool on) {
+            QProcess p;
+            p.start(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), carpeta});
+            return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        };
+        QString error, despres;
+        {
+            store::Database db = store::Database::open(path);
+            QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0"));
+            if (!immutable(true))
+                QSKIP("the folder cannot be made to take no new file here");
+            auto tornar = qScopeGuard([&] { immutable(false); });
+            try {
+                db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+            } catch (const store::StoreError &e) {
+                error = QString::number(e.number()) + u' ' + e.description();
+            }
+            QVERIFY(immutable(false));
+            tornar.dismiss();
+            db.execute(QStringLiteral("insert into Fila values ('N2', NULL)"));
+            despres = etiquetes(db).join(u',');
+        }
+        QVERIFY2(!error.isEmpty(), "our write in a folder that takes no new file was told done");
+        QCOMPARE(despres, QStringLiteral("A0,N2"));
+        QVERIFY2(!error.contains(QLatin1String("''")) && !error.contains(QLatin1String("another user")),
+                 qPrintable(QStringLiteral("told: ") + error));
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
