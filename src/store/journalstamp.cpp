@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,6 +138,23 @@ int valueOnDisk(const char *database, quint32 *value, quint32 *count)
     return rc;
 }
 
+// Whether a journal's stamp names a database that holds value with count in its header: the value
+// before with its count, or the new one with its count or the next.
+bool stampNamesDatabase(const common::JournalStamp &stamp, quint32 value, quint32 count)
+{
+    if (!stamp.counted)
+        return value == stamp.previous || value == stamp.next;
+    return (value == stamp.previous && count == stamp.count)
+           || (value == stamp.next && (count == stamp.count || count == stamp.count + 1));
+}
+
+// Whether st is what a write of ours leaves at a journal's or log's name: a regular file, known
+// by that one name (not a link of either kind).
+bool nomUnic(const struct stat &st)
+{
+    return S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
 // The file each journal or log this process opened is, by its name, until SQLite deletes that
 // name. SQLite closes a journal and then deletes it by its name (at a commit, a rollback, or once a
 // journal found was played back), and the last connection to close a file in log mode puts the log
@@ -164,14 +182,60 @@ void rememberJournal(const char *name)
         opened().erase(name);
 }
 
+// A file SQLite deletes by a journal's or log's name without having opened it there: beside a
+// database of no pages at all, it takes what lies at either name for a leftover of a database
+// deleted before (or of one whose first write was undone) and deletes it by name. A database of
+// ours is never empty: what lies there then is a leftover of ours only when deleting it loses
+// nothing (an empty file of that one name) or, at the journal's name, when its stamp names the
+// database as it is now (a first write of ours undone). Anything else was put there by another
+// program, or holds another file's state, and stays where it was put.
+bool leftoverToDelete(const char *name)
+{
+    const std::string n(name);
+    static const std::string journal = "-journal", log = "-wal";
+    const auto acaba = [&](const std::string &sufix) {
+        return n.size() > sufix.size() && n.compare(n.size() - sufix.size(), sufix.size(), sufix) == 0;
+    };
+    const bool esDiari = acaba(journal);
+    if (!esDiari && !acaba(log))
+        return true;
+    struct stat st {};
+    if (::lstat(name, &st) != 0)
+        return errno == ENOENT;
+    if (!nomUnic(st))
+        return false;
+    if (st.st_size == 0)
+        return true;
+    if (!esDiari || st.st_size < common::JournalStampOffset + common::JournalStampSize)
+        return false;
+    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char bytes[common::JournalStampOffset + common::JournalStampSize] = {};
+    struct stat obert {};
+    const bool llegit = ::fstat(fd, &obert) == 0 && obert.st_dev == st.st_dev && obert.st_ino == st.st_ino
+                        && ::pread(fd, bytes, sizeof bytes, 0) == ssize_t(sizeof bytes);
+    // A journal holds no lock of SQLite's: this handle's close gives none away.
+    ::close(fd);
+    common::JournalStamp stamp;
+    if (!llegit || !common::readJournalStamp(QByteArray(bytes, int(sizeof bytes)), &stamp))
+        return false;
+    quint32 value = 0, count = 0;
+    if (valueOnDisk(n.substr(0, n.size() - journal.size()).c_str(), &value, &count) != SQLITE_OK)
+        return false;
+    return stampNamesDatabase(stamp, value, count);
+}
+
 // Whether the name still leads to the journal this process opened there (or to nothing, or to a
-// journal this process never opened: SQLite's own judgment of it stands).
+// leftover SQLite may delete, leftoverToDelete()).
 bool stillOurJournal(const char *name)
 {
-    std::lock_guard lock(armedMutex());
+    std::unique_lock lock(armedMutex());
     const auto i = opened().find(name);
-    if (i == opened().end())
-        return true;
+    if (i == opened().end()) {
+        lock.unlock();
+        return leftoverToDelete(name);
+    }
     const Identity ours = i->second;
     opened().erase(i);
     struct stat st {};
@@ -205,10 +269,7 @@ bool journalLeftByUs(File *s)
     quint32 value = 0, count = 0;
     if (valueOnDisk(s->database, &value, &count) != SQLITE_OK)
         return false;
-    if (!stamp.counted)
-        return value == stamp.previous || value == stamp.next;
-    return (value == stamp.previous && count == stamp.count)
-           || (value == stamp.next && (count == stamp.count || count == stamp.count + 1));
+    return stampNamesDatabase(stamp, value, count);
 }
 
 quint32 drawNext(quint32 previous)
@@ -505,23 +566,46 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
     // left by a write before (the journal of a write stopped before its journal reached the disk,
     // or one kept between writes, its header blanked) or put there by someone else: SQLite's look
     // for a journal to play back passes over one whose first byte is 0, and would write over it.
+    // What a write of ours leaves there is a regular file with that one name: a link (symbolic,
+    // which the lower layer would follow to write or make a file where it leads; or a second
+    // name of a file kept elsewhere, whose bytes our journal would become) is someone else's
+    // whatever it holds, and is refused before anything is opened through it.
     const bool creacio = s->kind == Kind::Journal && (flags & SQLITE_OPEN_CREATE);
     int rc = SQLITE_CANTOPEN;
     bool nou = false;
+    struct stat abans {};
+    bool vist = false;
+    const auto deixar = [&](int codi) {
+        if (s->lower->pMethods)
+            s->lower->pMethods->xClose(s->lower);
+        std::free(s->database);
+        s->~File();
+        f->pMethods = nullptr;
+        return codi;
+    };
     if (creacio) {
-        struct stat st {};
-        if (::lstat(name, &st) != 0 && errno == ENOENT) {
+        if (::lstat(name, &abans) != 0 && errno == ENOENT) {
             rc = lower->xOpen(lower, name, s->lower, flags | SQLITE_OPEN_EXCLUSIVE, outFlags);
             nou = s->lower->pMethods != nullptr;
+        }
+        if (!nou) {
+            vist = ::lstat(name, &abans) == 0;
+            if (vist && !nomUnic(abans)) {
+                common::refuseCompanion(QFile::decodeName(name));
+                return deixar(SQLITE_CANTOPEN);
+            }
         }
     }
     if (!nou)
         rc = lower->xOpen(lower, name, s->lower, flags, outFlags);
-    if (!s->lower->pMethods) {
-        std::free(s->database);
-        s->~File();
-        f->pMethods = nullptr;
-        return rc;
+    if (!s->lower->pMethods)
+        return deixar(rc);
+    // The name may have been given to another file between the look and the open.
+    struct stat despres {};
+    if (creacio && !nou && vist
+        && (::lstat(name, &despres) != 0 || !nomUnic(despres) || despres.st_dev != abans.st_dev || despres.st_ino != abans.st_ino)) {
+        common::refuseCompanion(QFile::decodeName(name));
+        return deixar(SQLITE_CANTOPEN);
     }
     if (creacio && !nou && !journalLeftByUs(s)) {
         common::refuseCompanion(QFile::decodeName(name));
@@ -531,7 +615,10 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
         f->pMethods = nullptr;
         return SQLITE_CANTOPEN;
     }
-    if (s->kind == Kind::Journal || (name && (flags & SQLITE_OPEN_WAL)))
+    // Only a journal or log opened to be written or played back is one SQLite deletes by name
+    // afterwards: the look for a journal to play back opens what is there read-only, and what it
+    // found there is not made ours by that.
+    if ((s->kind == Kind::Journal || (name && (flags & SQLITE_OPEN_WAL))) && (flags & SQLITE_OPEN_READWRITE))
         rememberJournal(name);
     const int version = std::min(std::max(s->lower->pMethods->iVersion, 1), 3);
     s->base.pMethods = &methods[version - 1];

@@ -1577,24 +1577,36 @@ private slots:
     void aStrangerBesideOurFileCutToNothing_data()
     {
         QTest::addColumn<bool>("escriure");
-        QTest::newRow("read") << false;
-        QTest::newRow("write") << true;
+        QTest::addColumn<bool>("vistAbans");  // put there, and seen by a read of ours, before the cut
+        QTest::newRow("read") << false << false;
+        QTest::newRow("write") << true << false;
+        // SQLite's look for a journal to play back opens it to read its first byte (0: passed over).
+        QTest::newRow("read, the stranger looked at by a read before the cut") << false << true;
     }
     void aStrangerBesideOurFileCutToNothing()
     {
         QFETCH(bool, escriure);
+        QFETCH(bool, vistAbans);
         const QString path = fitxerNou(QStringLiteral("buidat.mdb"));
         const QString journal = path + QStringLiteral("-journal");
-        const QByteArray estrany = QByteArray("Notes of another program, kept here by chance.\n").repeated(100);
+        const QByteArray estrany = vistAbans ? QByteArray("\0\0\0\x20" "ftypisom\0\0\x02\0isomiso2avc1mp41", 32)
+                                                   + QByteArray("moov of another program's video ").repeated(100)
+                                             : QByteArray("Notes of another program, kept here by chance.\n").repeated(100);
+        const auto posar = [&] {
+            QFile f(journal);
+            return f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size();
+        };
         QString error;
         {
             store::Database db = store::Database::open(path);
             QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0"));
-            QVERIFY(::truncate(QFile::encodeName(path).constData(), 0) == 0);
-            {
-                QFile f(journal);
-                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+            if (vistAbans) {
+                QVERIFY(posar());
+                QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0"));
             }
+            QVERIFY(::truncate(QFile::encodeName(path).constData(), 0) == 0);
+            if (!vistAbans)
+                QVERIFY(posar());
             try {
                 if (escriure)
                     db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
