@@ -10,6 +10,7 @@ namespace {
 // The engine's numbers (as store::jet names them; the engine library is not seen from here).
 constexpr int CodiAltre = 1578;
 constexpr int CodiCompany = 1579;
+constexpr int CodiIndexAlie = 1637;       // a file at the name of its log's index that is not one
 
 struct Causa {
     int number;
@@ -83,7 +84,8 @@ QString causaErrorBaseDades(int number, const QString &objecte, const QString &d
 {
     // A file that cannot be opened because of what lies at its journal's or log's name names that.
     const bool company = number == 3051 && (objecte.endsWith(QLatin1String("-journal")) || objecte.endsWith(QLatin1String("-wal")));
-    const int code = company ? CodiCompany : codiCausaErrorBaseDades(number);
+    const bool index = number == 3051 && objecte.endsWith(QLatin1String("-shm"));
+    const int code = company ? CodiCompany : index ? CodiIndexAlie : codiCausaErrorBaseDades(number);
     const QString text = code ? MissatgeOBuit(code, language) : QString();
     if (text.isEmpty())
         return detall;

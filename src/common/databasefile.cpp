@@ -122,6 +122,18 @@ bool startsLike(const QByteArray &bytes, const QByteArray &prefix)
     return std::memcmp(bytes.constData(), prefix.constData(), size_t(n)) == 0;
 }
 
+// Whether a file of `size` bytes beginning with `bytes` is a log's index as SQLite leaves it: whole
+// regions of shared memory beginning with the index's version (or not yet written); or cut to 3
+// bytes by the first program at the index of a file nobody keeps open, before it builds the index
+// again from the log (killed in between, it is left so), ours writing its mark into it at once
+// (its end then the mark's).
+bool semblaIndex(const QByteArray &bytes, qint64 size)
+{
+    static const QByteArray version("\x18\xe2\x2d\x00", 4);
+    return (size % 32768 == 0 || size == 3 || size == LogIndexMarkOffset + 4)
+           && (startsLike(bytes, version) || startsLike(bytes, QByteArray(4, '\0')));
+}
+
 
 
 const QByteArray &stampMark()
@@ -516,15 +528,8 @@ bool isDatabaseCompanion(const QString &path)
     if (path.endsWith(QLatin1String("-wal")))
         return (startsLike(bytes, QByteArray("\x37\x7f\x06\x82", 4)) || startsLike(bytes, QByteArray("\x37\x7f\x06\x83", 4)))
                && logDeLaBase(path);
-    if (path.endsWith(QLatin1String("-shm"))) {
-        // Whole regions of shared memory, beginning with the version of its index (or not yet written).
-        // Or cut to 3 bytes: the first program at the shared memory of a file nobody keeps open
-        // cuts it so before it builds the index again from the log (killed in between, it is
-        // left so), and ours writes the mark into it at once (its end then the mark's).
-        static const QByteArray version("\x18\xe2\x2d\x00", 4);
-        return (size % 32768 == 0 || size == 3 || size == LogIndexMarkOffset + 4)
-               && (startsLike(bytes, version) || startsLike(bytes, QByteArray(4, '\0')));
-    }
+    if (path.endsWith(QLatin1String("-shm")))
+        return semblaIndex(bytes, size);
     return false;
 }
 
@@ -609,6 +614,29 @@ bool sharedMemoryHeldByAnother(const QString &shm)
 {
     return sharedMemoryLockHeldByAnother(shm, 128, 1);
 }
+
+}  // namespace
+
+bool sharedMemoryToMap(const QString &shm)
+{
+    struct stat s {};
+    if (::lstat(QFile::encodeName(shm).constData(), &s) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(s.st_mode) || s.st_nlink != 1)
+        return false;
+    // Mapped by a connection of this process, or held by another program's: the index of a live
+    // log, which SQLite alone writes.
+    if (withOpenHandle(s, [&](int fd) { return sameFile(fd, s); }) || sharedMemoryHeldByAnother(shm))
+        return true;
+    QByteArray bytes;
+    qint64 size = 0;
+    if (!firstBytes(shm, &bytes, &size, 4))
+        return false;
+    // Left by a program killed in log mode. Nothing in it at all loses nothing.
+    return semblaIndex(bytes, size);
+}
+
+namespace {
 
 // Whether another process holds the file's read lock: a connection in log mode holds it from the
 // moment it opens the file until it closes it, and its shared memory's lock all the while in

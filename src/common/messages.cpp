@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1625;
+constexpr int LastCode = 1637;
 
 QString unescape(const QString &s)
 {

@@ -666,8 +666,11 @@ void Database::raise(int rc, const QString &context) const
         !companion.isEmpty() && (rc & 0xff) == SQLITE_CANTOPEN 
         && (QFileInfo::exists(companion) || QFileInfo(companion).isSymLink()))
         throw StoreError(jet::CannotOpen,
-                         QStringLiteral("Cannot read the file '%1': beside it is '%2', which is not a journal of this "
-                                        "database and would be played into it. Move it away and try again.")
+                         (companion.endsWith(QLatin1String("-shm"))
+                              ? QStringLiteral("Cannot read the file '%1': beside it is '%2', which is not the index of its log "
+                                               "and would be written over and removed. Move it away and try again.")
+                              : QStringLiteral("Cannot read the file '%1': beside it is '%2', which is not a journal of this "
+                                               "database and would be played into it. Move it away and try again."))
                              .arg(m_path, companion),
                          companion);
     const QString msg = sqliteMessage(m_handle);

@@ -63,6 +63,8 @@ struct File {
     ino_t shmIno;
     // The first region of the shared memory this connection mapped (its index's header).
     void volatile *shm0;
+    // Whether this connection has the shared memory open (mapped since its last unmap).
+    bool shmMapped;
 };
 
 constexpr int LowerOffset = int((sizeof(File) + 15) & ~size_t(15));
@@ -475,10 +477,19 @@ void markCutIndex(File *s)
     ::closedir(fds);
 }
 
+// A connection's first map opens the shared memory at its name (making it when nothing is there),
+// writes the index over what it holds and, as the log ends, deletes it by that name: a file there
+// that is not SQLite's (sharedMemoryToMap()) is refused first, left as it is, and named.
 int xShmMap(sqlite3_file *f, int region, int size, int extend, void volatile **p)
 {
     File *s = fileOf(f);
+    if (!s->shmMapped && s->kind == Kind::Database && !common::sharedMemoryToMap(QFile::decodeName(shmName(s).c_str()))) {
+        common::refuseCompanion(QFile::decodeName(shmName(s).c_str()));
+        return SQLITE_CANTOPEN;
+    }
     const int rc = s->lower->pMethods->xShmMap(s->lower, region, size, extend, p);
+    if (rc == SQLITE_OK)
+        s->shmMapped = true;
     struct stat st {};
     if (rc == SQLITE_OK && !s->shmKnown && s->kind == Kind::Database && ::stat(shmName(s).c_str(), &st) == 0) {
         s->shmKnown = true;
@@ -511,6 +522,7 @@ int xShmUnmap(sqlite3_file *f, int deleteFlag)
         && (!S_ISREG(st.st_mode) || st.st_dev != s->shmDev || st.st_ino != s->shmIno))
         deleteFlag = 0;
     s->shmKnown = false;
+    s->shmMapped = false;
     s->shm0 = nullptr;
     return s->lower->pMethods->xShmUnmap(s->lower, deleteFlag);
 }
