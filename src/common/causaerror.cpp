@@ -11,6 +11,7 @@ namespace {
 constexpr int CodiAltre = 1578;
 constexpr int CodiCompany = 1579;
 constexpr int CodiIndexAlie = 1637;       // a file at the name of its log's index that is not one
+constexpr int CodiDiariNoFet = 1636;      // its journal could not be made: the folder takes no new file
 
 struct Causa {
     int number;
@@ -85,7 +86,9 @@ QString causaErrorBaseDades(int number, const QString &objecte, const QString &d
     // A file that cannot be opened because of what lies at its journal's or log's name names that.
     const bool company = number == 3051 && (objecte.endsWith(QLatin1String("-journal")) || objecte.endsWith(QLatin1String("-wal")));
     const bool index = number == 3051 && objecte.endsWith(QLatin1String("-shm"));
-    const int code = company ? CodiCompany : index ? CodiIndexAlie : codiCausaErrorBaseDades(number);
+    // Read-only, about its journal: the journal could not be made in the file's folder.
+    const bool noFet = number == 3027 && objecte.endsWith(QLatin1String("-journal"));
+    const int code = company ? CodiCompany : index ? CodiIndexAlie : noFet ? CodiDiariNoFet : codiCausaErrorBaseDades(number);
     const QString text = code ? MissatgeOBuit(code, language) : QString();
     if (text.isEmpty())
         return detall;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <sqlite3.h>
 
@@ -789,8 +790,24 @@ bool logAPrendre(const QString &log)
 }
 
 thread_local QString refusat;
+thread_local QString noFet;
+thread_local int causaNoFet = 0;
 
 }  // namespace
+
+void companionNotMade(const QString &path)
+{
+    noFet = path;
+    const QByteArray carpeta = QFile::encodeName(QFileInfo(path).absolutePath());
+    causaNoFet = ::faccessat(AT_FDCWD, carpeta.constData(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+QString takeCompanionNotMade(int *cause)
+{
+    if (cause)
+        *cause = std::exchange(causaNoFet, 0);
+    return std::exchange(noFet, QString());
+}
 
 bool companionToTakeIn(const QString &path)
 {

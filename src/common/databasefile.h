@@ -70,6 +70,13 @@ QString takeRefusedCompanion();
 // Remembers path as refused, for takeRefusedCompanion() (a file the store's layer met at the
 // journal's name as a write opens its journal, and will not write over).
 void refuseCompanion(const QString &path);
+// Remembers path as the journal a write could not make, nothing being at its name, for
+// takeCompanionNotMade(): with why its folder takes no new file, as the system tells it for
+// this user (EROFS a read-only disk, EPERM a folder locked against changes, EACCES no permission
+// to add files; 0 when the folder would take one, and the cause is another).
+void companionNotMade(const QString &path);
+// The journal companionNotMade() last named on this thread, once (empty: none since), and the cause.
+QString takeCompanionNotMade(int *cause);
 // Whether the file at the name of a database's shared memory (its log's index) may be mapped by a
 // connection, which writes the index over it and deletes it by its name as the log ends: nothing
 // there, or a regular file of that one name that is the live index of a connection (of this

@@ -662,8 +662,10 @@ void Database::close()
 void Database::raise(int rc, const QString &context) const
 {
     // A journal or log the file layer refused to play back or take in: the read stops on it.
-    if (const QString companion = common::takeRefusedCompanion();
-        !companion.isEmpty() && (rc & 0xff) == SQLITE_CANTOPEN 
+    const QString companion = common::takeRefusedCompanion();
+    int causa = 0;
+    const QString noFet = common::takeCompanionNotMade(&causa);
+    if (!companion.isEmpty() && (rc & 0xff) == SQLITE_CANTOPEN
         && (QFileInfo::exists(companion) || QFileInfo(companion).isSymLink()))
         throw StoreError(jet::CannotOpen,
                          (companion.endsWith(QLatin1String("-shm"))
@@ -673,6 +675,21 @@ void Database::raise(int rc, const QString &context) const
                                                "database and would be played into it. Move it away and try again."))
                              .arg(m_path, companion),
                          companion);
+    // A write that could not make its journal (nothing at the name): its folder takes no new file.
+    if (!noFet.isEmpty() && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY)
+        && !QFileInfo::exists(noFet) && !QFileInfo(noFet).isSymLink()) {
+        if (causa == 0)
+            throw StoreError(jet::DiskError, QStringLiteral("Cannot write the file '%1': its journal '%2' could not be made.").arg(m_path, noFet),
+                             noFet);
+        const QString per = causa == EROFS ? QStringLiteral("it is on a read-only disk")
+                            : causa == EPERM ? QStringLiteral("it is locked against changes")
+                                             : QStringLiteral("you have no permission to add files to it");
+        throw StoreError(jet::ReadOnly,
+                         QStringLiteral("Cannot write the file '%1': a write makes its journal '%2' first, and the folder '%3' "
+                                        "takes no new file (%4).")
+                             .arg(m_path, noFet, QFileInfo(noFet).absolutePath(), per),
+                         noFet);
+    }
     const QString msg = sqliteMessage(m_handle);
     const int number = jetNumberFor(rc, msg);
     QString object;

@@ -599,6 +599,11 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
         if (::lstat(name, &abans) != 0 && errno == ENOENT) {
             rc = lower->xOpen(lower, name, s->lower, flags | SQLITE_OPEN_EXCLUSIVE, outFlags);
             nou = s->lower->pMethods != nullptr;
+            // Nothing at the name, and none could be made there: the folder takes no new file.
+            if (!nou && ::lstat(name, &abans) != 0 && errno == ENOENT) {
+                common::companionNotMade(QFile::decodeName(name));
+                return deixar(rc);
+            }
         }
         if (!nou) {
             vist = ::lstat(name, &abans) == 0;

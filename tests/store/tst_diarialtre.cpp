@@ -1768,6 +1768,7 @@ private slots:
             return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         };
         QString error, despres;
+        QStringList dits;  // told to the user, in each language
         {
             store::Database db = store::Database::open(path);
             QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0"));
@@ -1778,6 +1779,8 @@ private slots:
                 db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
             } catch (const store::StoreError &e) {
                 error = QString::number(e.number()) + u' ' + e.description();
+                for (int idioma = 1; idioma <= 4; ++idioma)
+                    dits << common::causaErrorBaseDades(e, idioma);
             }
             QVERIFY(immutable(false));
             tornar.dismiss();
@@ -1788,6 +1791,11 @@ private slots:
         QCOMPARE(despres, QStringLiteral("A0,N2"));
         QVERIFY2(!error.contains(QLatin1String("''")) && !error.contains(QLatin1String("another user")),
                  qPrintable(QStringLiteral("told: ") + error));
+        // The journal it could not make is named, with its folder's cause, in the user's language.
+        const QString journal = path + QStringLiteral("-journal");
+        QVERIFY2(error.contains(journal) && error.contains(QLatin1String("takes no new file")), qPrintable(error));
+        for (int idioma = 1; idioma <= 4; ++idioma)
+            QCOMPARE(dits.value(idioma - 1), common::MissatgeOBuit(1636, idioma).replace(QLatin1String("%1"), journal));
     }
 };
 
