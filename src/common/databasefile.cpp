@@ -623,12 +623,15 @@ bool sharedMemoryToMap(const QString &shm)
     struct stat s {};
     if (::lstat(QFile::encodeName(shm).constData(), &s) != 0)
         return errno == ENOENT;
-    if (!S_ISREG(s.st_mode) || s.st_nlink != 1)
+    if (!S_ISREG(s.st_mode))
         return false;
     // Mapped by a connection of this process, or held by another program's: the index of a live
-    // log, which SQLite alone writes.
+    // log, which SQLite alone writes (whatever other name a backup tool gave it meanwhile).
     if (withOpenHandle(s, [&](int fd) { return sameFile(fd, s); }) || sharedMemoryHeldByAnother(shm))
         return true;
+    // Nobody's live index: a second name of a file kept elsewhere is that file, not ours.
+    if (s.st_nlink != 1)
+        return false;
     QByteArray bytes;
     qint64 size = 0;
     if (!firstBytes(shm, &bytes, &size, 4))

@@ -79,10 +79,10 @@ void companionNotMade(const QString &path);
 QString takeCompanionNotMade(int *cause);
 // Whether the file at the name of a database's shared memory (its log's index) may be mapped by a
 // connection, which writes the index over it and deletes it by its name as the log ends: nothing
-// there, or a regular file of that one name that is the live index of a connection (of this
-// process, or of another that holds its locks) or what SQLite leaves there (whole regions of an
-// index, or one cut to 3 bytes), or empty. A link of either kind, or a file holding anything else,
-// is someone else's.
+// there, the live index of a connection (of this process, or of another that holds its locks:
+// a regular file, whatever other names it has), or a regular file of that one name holding what
+// SQLite leaves there (whole regions of an index, or one cut to 3 bytes) or nothing. A symbolic
+// link, a second name of a file nobody maps, or a file holding anything else is someone else's.
 bool sharedMemoryToMap(const QString &shm);
 // Test hook: told the journal's name each time it is judged, between the read of its database's
 // header and the read of the journal itself, and between the two looks at a header that is

@@ -1692,6 +1692,33 @@ private slots:
             QCOMPARE(dit, common::MissatgeOBuit(1637, 3).replace(QLatin1String("%1"), company));
     }
 
+    // Another program keeps the file in log mode, and its live shared memory is given a second
+    // name elsewhere (a backup tool that links the folder's files). The index at our name is
+    // still that program's live one: our program maps it, reads every committed row and writes.
+    void aLiveIndexWithASecondNameIsStillMapped()
+    {
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString enllac = env->path(QStringLiteral("copia de seguretat.shm"));
+        QFile::remove(enllac);
+        AltreEscriptor viu(path);
+        enLogAmbB1(viu);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(::link(QFile::encodeName(path + QStringLiteral("-shm")).constData(), QFile::encodeName(enllac).constData()) == 0);
+        QString error, vistes;
+        try {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+            vistes = etiquetes(db).join(u',');
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        viu.acabar();
+        QFile::remove(enllac);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(vistes, QStringLiteral("A0,B1,N1"));
+    }
+
     // A write of ours killed with its pages in the file (its journal hot), in a folder that then
     // takes no new file and lets none go (made so with the immutable flag, which binds the
     // superuser as well). Our next open either reads the file as it was before that write or
