@@ -150,6 +150,14 @@ struct TaulaRecuperada {
     // cut where it does and those stored after it emptied (but those an index held): each by its
     // key and the column cut ("Dorsal 10 (Cognoms)").
     QStringList filesTallades;
+    // Rows kept whose cell leads to a first page of its chain that is not its own (what the cell
+    // holds is not shown its own): only their key and the values an index of the table holds for
+    // their rowid, the others emptied; each by its key ("Dorsal 10").
+    QStringList filesNomesClau;
+    // Rows taken out of the copy that were tied to the bib of a participant dropped (no index held
+    // her bib): how many, and those bibs.
+    qint64 filesDeDorsalsPerduts = 0;
+    QStringList dorsalsPerduts;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
     // total was taken from its indexes while its damaged tree gave none of its rows: it stands only

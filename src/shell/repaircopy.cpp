@@ -9385,7 +9385,7 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
         if ((clauNom(t.taula) != QLatin1String("textospernetejar") || t.noRefet != TaulaRecuperada::Afegit::Cap)
             && (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
             || t.indexRefusat || t.clauPerduda || t.arbreDubtos || !t.altra.isEmpty() || !t.filesDiscordants.isEmpty()
-            || !t.fullesPerForma.isEmpty() || !t.filesTallades.isEmpty()))
+            || !t.fullesPerForma.isEmpty() || !t.filesTallades.isEmpty() || !t.filesNomesClau.isEmpty() || t.filesDeDorsalsPerduts != 0))
             out << t;
     return out;
 }
@@ -9654,7 +9654,7 @@ struct ValorLlegit {
     double real = 0;
     QByteArray bytes;
 };
-bool valorsSans(const QByteArray &sana, int enc, QVector<ValorLlegit> *valors, int *tallat, int *guardats)
+bool valorsSans(const QByteArray &sana, int enc, QVector<ValorLlegit> *valors, int *tallat, int *guardats, QVector<quint64> *tipusLlegits = nullptr)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(sana.constData());
     const qint64 n = sana.size();
@@ -9692,6 +9692,8 @@ bool valorsSans(const QByteArray &sana, int enc, QVector<ValorLlegit> *valors, i
         at += l;
     }
     *guardats = int(tipus.size());
+    if (tipusLlegits)
+        *tipusLlegits = tipus;
     *tallat = -1;
     qint64 o = qint64(capcalera);
     for (int i = 0; i < tipus.size(); ++i) {
@@ -9777,6 +9779,41 @@ QVariant comparable(const ValorLlegit &v, int enc = SQLITE_UTF8)
     }
 }
 
+// Whether a value of serial type t in a record (of the file's encoding, enc) may be v, as an index
+// holds it: of its kind and length (an integer of the size the engine stores it in; a whole number
+// of a column of real numbers stored as such an integer).
+bool tipusDelValor(quint64 t, const ValorLlegit &v, int enc)
+{
+    const auto enter = [t](qint64 x) {
+        if (t == 8 || t == 9)
+            return x == qint64(t - 8);
+        const quint64 minim = x >= -128 && x <= 127 ? 1 : x >= -32768 && x <= 32767 ? 2 : x >= -8388608 && x <= 8388607 ? 3
+                              : x >= -2147483648LL && x <= 2147483647LL ? 4 : x >= -140737488355328LL && x <= 140737488355327LL ? 5 : 6;
+        return t == minim;
+    };
+    switch (v.tipus) {
+    case SQLITE_NULL: return t == 0;
+    case SQLITE_INTEGER: return enter(v.enter);
+    case SQLITE_FLOAT:
+        return t == 7 || (std::abs(v.real) < 9.2e18 && v.real == std::trunc(v.real) && enter(qint64(v.real)));
+    case SQLITE_BLOB: return t >= 12 && t % 2 == 0 && qint64((t - 12) / 2) == v.bytes.size();
+    default: {
+        const qint64 mida = v.tipus == SQLITE_TEXT || enc == SQLITE_UTF8 ? v.bytes.size() : QString::fromUtf8(v.bytes).size() * 2;
+        return t >= 13 && t % 2 == 1 && qint64((t - 13) / 2) == mida;
+    }
+    }
+}
+
+// The rows of the copy's table named by a participant's bib (Rot, by its column Num), but for
+// those naming her by her own key too, which nobody else is ever given (Correccions and
+// RutesMobils rows with IdGim): its table, its bib column, and whether only rows without a key.
+struct LligadaAlDorsal {
+    const char *taula;
+    const char *columna;
+    bool senseClau;
+};
+constexpr LligadaAlDorsal LligadesAlDorsal[] = {{"Rot", "Num", false}, {"Correccions", "Num", true}, {"RutesMobils", "Dorsal", true}};
+
 // Mends in the copy the rows of desbordades: each is kept with what its record holds sound, its
 // long value cut where its chain runs astray (emptied where it is no text), and the values stored
 // after it emptied but for those an index of the table (in src) holds for its rowid: found in the
@@ -9821,8 +9858,11 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
     };
     // The rows taken out of the copy, the rows kept cut that the copy did not hold (its row-by-row
     // copy could not read them), and the rows of the damaged file not kept, by table.
-    QMap<QString, qint64> tretes, posades, perdudes;
-    QMap<QString, QStringList> tallades;
+    // Rows kept with their key and what their indexes hold only; the rowids of rows not kept;
+    // rows taken out with a participant dropped, and her bib, by table.
+    QMap<QString, qint64> tretes, posades, perdudes, lligades;
+    QMap<QString, QStringList> tallades, nomesClau, dorsalsLliures;
+    QMap<QString, QVector<qint64>> solts;
     for (auto it = desbordades.cbegin(); it != desbordades.cend(); ++it) {
         const QString &taula = it.key();
         // The columns in the order the record stores them (a table without rowid: its key's
@@ -9869,6 +9909,58 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                 if (!indexats.contains(text(q.stmt, 0)))
                     indexats.insert(text(q.stmt, 0), text(q.stmt, 1));
         }
+        // The value of the column at i that its index holds for rowid, read from that index alone
+        // (none where the column has no whole index, or its index holds no entry for rowid).
+        const auto perIndex = [&](int i, qint64 rowid) -> std::optional<ValorLlegit> {
+            const Columna &c = ordre.at(i);
+            if (!indexats.contains(c.nom))
+                return std::nullopt;
+            Statement q(src, QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1")
+                                 .arg(citar(c.nom), citar(taula), citar(indexats.value(c.nom))));
+            Statement pla(src, QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1")
+                                   .arg(citar(c.nom), citar(taula), citar(indexats.value(c.nom))));
+            bool cobert = false;
+            while (pla.stmt && sqlite3_step(pla.stmt) == SQLITE_ROW)
+                cobert = cobert || text(pla.stmt, 3).contains(QLatin1String("COVERING INDEX"));
+            if (!q.stmt || !cobert)
+                return std::nullopt;
+            sqlite3_bind_int64(q.stmt, 1, rowid);
+            if (sqlite3_step(q.stmt) != SQLITE_ROW)
+                return std::nullopt;
+            ValorLlegit v;
+            v.tipus = sqlite3_column_type(q.stmt, 0);
+            v.enter = sqlite3_column_int64(q.stmt, 0);
+            v.real = sqlite3_column_double(q.stmt, 0);
+            if (v.tipus == SQLITE_BLOB)
+                v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
+            if (v.tipus == SQLITE_TEXT) {
+                v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
+                v.tipus = -SQLITE_TEXT;  // (UTF-8, as read)
+            }
+            return v;
+        };
+        // Whether a cell's bytes read as the record of the row whose indexes hold delsIndexos (by
+        // column): the kind and length its header gives each of those values agree with it, and
+        // each of them its bytes hold whole is it; one at least. (A page garbled over the cell
+        // leaves a header that does not.)
+        const auto celaConcorda = [&](const QByteArray &bytes, const QHash<int, ValorLlegit> &delsIndexos) {
+            QVector<ValorLlegit> v;
+            QVector<quint64> tipus;
+            int t = -1, g = 0;
+            if (!valorsSans(bytes, enc, &v, &t, &g, &tipus) || g > ordre.size())
+                return false;
+            int concorden = 0;
+            for (auto x = delsIndexos.cbegin(); x != delsIndexos.cend(); ++x) {
+                const int i = x.key();
+                if (i >= g || ordre.at(i).nom == alies)
+                    continue;
+                if (!tipusDelValor(tipus.at(i), x.value(), enc)
+                    || (i < v.size() && i != t && comparable(v.at(i), enc) != comparable(x.value(), enc)))
+                    return false;
+                ++concorden;
+            }
+            return concorden > 0;
+        };
         QVector<FilaDesbordada> files, sencers;
         for (const FilaDesbordada &f : it.value())
             (f.sencera ? sencers : files) << f;
@@ -9876,10 +9968,28 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
         for (const FilaDesbordada &f : std::as_const(files)) {
             QVector<ValorLlegit> valors;
             int tallat = -1, guardats = 0;
-            // (A row whose cell names a page not its own is dropped as the engine reads it, and a
-            // row without rowid found by its cell's key: those bytes may be what is damaged.)
-            const bool llegits = (f.primeraSana || !f.ambRowid) && valorsSans(f.sana, enc, &valors, &tallat, &guardats) && guardats <= ordre.size();
-            bool clauSana = llegits && f.primeraSana;
+            // A row with rowid: the values its table's indexes hold for it, read there (each index
+            // a tree of its own). Its key is read where they hold its rowid, and each column of
+            // its table's key besides.
+            QHash<int, ValorLlegit> delsIndexos;
+            bool clauIndexada = false;
+            if (f.ambRowid) {
+                for (int i = 0; i < ordre.size(); ++i)
+                    if (const std::optional<ValorLlegit> v = perIndex(i, f.rowid))
+                        delsIndexos.insert(i, *v);
+                clauIndexada = !delsIndexos.isEmpty();
+                for (int i = 0; i < ordre.size(); ++i)
+                    if (ordre.at(i).clau && ordre.at(i).nom != alies && !delsIndexos.contains(i))
+                        clauIndexada = false;
+            }
+            // A cell that names a page not its own may be what is damaged (a page garbled over it):
+            // its bytes are kept only where its header agrees with what the indexes hold for its
+            // rowid. Otherwise the row keeps its key and those values alone; a row without rowid is
+            // found by its cell's key, and one whose key no index holds is dropped as the engine
+            // reads it.
+            const bool celaSeva = f.ambRowid && !f.primeraSana && clauIndexada && celaConcorda(f.sana, delsIndexos);
+            const bool llegits = (f.primeraSana || !f.ambRowid || celaSeva) && valorsSans(f.sana, enc, &valors, &tallat, &guardats) && guardats <= ordre.size();
+            bool clauSana = llegits && (f.primeraSana || celaSeva);
             for (int i = 0; llegits && !f.ambRowid && i < ordre.size(); ++i)
                 if (ordre.at(i).clau && i >= valors.size() - (tallat >= 0 ? 1 : 0))
                     clauSana = false;
@@ -10014,15 +10124,18 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                 }
             }
             const int trobades = sqlite3_changes(h);
-            if (!clauSana) {
+            if (!clauSana && !clauIndexada) {
                 tretes[taula] += trobades;
                 ++perdudes[taula];
+                if (f.ambRowid)
+                    solts[taula] << f.rowid;
                 continue;
             }
-            // Written again with the values read sound, the one cut, and those its indexes hold.
+            // Written again with the values read sound, the one cut, and those its indexes hold
+            // (its key and those alone where its record was not read).
             QStringList noms, marques;
             QVector<ValorLlegit> escrits;
-            const int sans = tallat >= 0 ? tallat + 1 : int(valors.size());
+            const int sans = !clauSana ? 0 : tallat >= 0 ? tallat + 1 : int(valors.size());
             for (int i = 0; i < ordre.size(); ++i) {
                 const Columna &c = ordre.at(i);
                 if (c.generada || c.nom == alies)
@@ -10031,28 +10144,10 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                 bool te = i < sans;
                 if (te)
                     v = valors.at(i);
-                if (i >= sans && i < guardats && indexats.contains(c.nom)) {
-                    Statement q(src, QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1")
-                                         .arg(citar(c.nom), citar(taula), citar(indexats.value(c.nom))));
-                    Statement pla(src, QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1")
-                                           .arg(citar(c.nom), citar(taula), citar(indexats.value(c.nom))));
-                    bool cobert = false;
-                    while (pla.stmt && sqlite3_step(pla.stmt) == SQLITE_ROW)
-                        cobert = cobert || text(pla.stmt, 3).contains(QLatin1String("COVERING INDEX"));
-                    if (q.stmt && cobert) {
-                        sqlite3_bind_int64(q.stmt, 1, f.rowid);
-                        if (sqlite3_step(q.stmt) == SQLITE_ROW) {
-                            v.tipus = sqlite3_column_type(q.stmt, 0);
-                            v.enter = sqlite3_column_int64(q.stmt, 0);
-                            v.real = sqlite3_column_double(q.stmt, 0);
-                            if (v.tipus == SQLITE_BLOB)
-                                v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
-                            if (v.tipus == SQLITE_TEXT) {
-                                v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
-                                v.tipus = -SQLITE_TEXT;  // (UTF-8, as read)
-                            }
-                            te = true;
-                        }
+                if (!clauSana || (i >= sans && i < guardats)) {
+                    if (delsIndexos.contains(i)) {
+                        v = delsIndexos.value(i);
+                        te = true;
                     }
                 }
                 if (!te || v.tipus == SQLITE_NULL)
@@ -10084,6 +10179,8 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                 // The copy will not take it so (another row holds its key or a value only one may).
                 tretes[taula] += trobades;
                 ++perdudes[taula];
+                if (f.ambRowid)
+                    solts[taula] << f.rowid;
                 continue;
             }
             posades[taula] += 1 - trobades;
@@ -10095,7 +10192,55 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                 const QVariant valor = comparable(valors.at(i), enc);
                 clau << QStringLiteral("%1 %2").arg(ordre.at(i).nom, valor.typeId() == QMetaType::QByteArray ? QString() : valor.toString());
             }
-            tallades[taula] << QStringLiteral("%1 (%2)").arg(clau.join(QLatin1Char(' ')), tallat >= 0 ? ordre.at(tallat).nom : QString());
+            if (clauSana)
+                tallades[taula] << QStringLiteral("%1 (%2)").arg(clau.join(QLatin1Char(' ')), tallat >= 0 ? ordre.at(tallat).nom : QString());
+            else
+                nomesClau[taula] << clau.join(QLatin1Char(' '));
+        }
+        // A participant dropped leaves her bib free for a newcomer: the rows tied to it, which
+        // would become the newcomer's, go with her (those naming her own key stay: nobody else
+        // is ever given it).
+        if (!store::mateixNom(taula, QStringLiteral("gim")) || !store::mateixNom(alies, QStringLiteral("Dorsal")))
+            continue;
+        for (const qint64 dorsal : solts.value(taula)) {
+            Statement te(h, QStringLiteral("SELECT count(*) FROM %1 WHERE rowid = ?1").arg(citar(taula)));
+            if (!te.stmt) {
+                *why = anotarFallidaMotor(h, copy);
+                return false;
+            }
+            sqlite3_bind_int64(te.stmt, 1, dorsal);
+            if (sqlite3_step(te.stmt) != SQLITE_ROW) {
+                *why = anotarFallidaMotor(h, copy);
+                return false;
+            }
+            if (sqlite3_column_int64(te.stmt, 0) != 0)
+                continue;
+            for (const LligadaAlDorsal &l : LligadesAlDorsal) {
+                const QString lligada = QString::fromLatin1(l.taula);
+                Statement cols(h, QStringLiteral("SELECT count(*) FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE "
+                                                 "OR (?3 AND name = 'IdGim' COLLATE NOCASE)"),
+                               lligada);
+                if (cols.stmt) {
+                    sqlite3_bind_text(cols.stmt, 2, l.columna, -1, SQLITE_STATIC);
+                    sqlite3_bind_int(cols.stmt, 3, l.senseClau);
+                }
+                if (!cols.stmt || sqlite3_step(cols.stmt) != SQLITE_ROW || sqlite3_column_int(cols.stmt, 0) < (l.senseClau ? 2 : 1))
+                    continue;
+                Statement del(h, QStringLiteral("DELETE FROM %1 WHERE %2 = ?1%3")
+                                     .arg(citar(lligada), citar(QString::fromLatin1(l.columna)),
+                                          l.senseClau ? QStringLiteral(" AND IdGim IS NULL") : QString()));
+                if (del.stmt)
+                    sqlite3_bind_int64(del.stmt, 1, dorsal);
+                if (!del.stmt || sqlite3_step(del.stmt) != SQLITE_DONE) {
+                    *why = anotarFallidaMotor(h, copy);
+                    return false;
+                }
+                if (const int n = sqlite3_changes(h); n != 0) {
+                    tretes[lligada] += n;
+                    lligades[lligada] += n;
+                    dorsalsLliures[lligada] << QString::number(dorsal);
+                }
+            }
         }
     }
     if (!exec(h, QStringLiteral("COMMIT"))) {
@@ -10145,6 +10290,13 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
     }
     for (auto it = tallades.cbegin(); it != tallades.cend(); ++it)
         entrada(it.key())->filesTallades << it.value();
+    for (auto it = nomesClau.cbegin(); it != nomesClau.cend(); ++it)
+        entrada(it.key())->filesNomesClau << it.value();
+    for (auto it = lligades.cbegin(); it != lligades.cend(); ++it) {
+        const auto t = entrada(it.key());
+        t->filesDeDorsalsPerduts += it.value();
+        t->dorsalsPerduts << dorsalsLliures.value(it.key());
+    }
     return true;
 }
 

@@ -2042,6 +2042,224 @@ private slots:
         }
     }
 
+    // In a file's bytes (pages of mida), the offsets of the record of the row at rowid, in the table
+    // whose leaves are fulles, and of the page number its cell names as its value's first overflow
+    // page (-1, -1: no such row holds a long value).
+    // The varint of a file's bytes at *o, *o then past it.
+    static qint64 varintA(const QByteArray &bytes, qint64 *o)
+    {
+        quint64 r = 0;
+        for (int i = 0; i < 9; ++i) {
+            const quint64 c = quint8(bytes.at((*o)++));
+            if (i == 8)
+                return qint64((r << 8) | c);
+            r = (r << 7) | (c & 0x7f);
+            if (!(c & 0x80))
+                break;
+        }
+        return qint64(r);
+    }
+    static std::pair<qint64, qint64> celaDesbordada(const QByteArray &bytes, qint64 mida, const QVector<qint64> &fulles, qint64 rowid)
+    {
+        const auto u8 = [&](qint64 o) { return qint64(quint8(bytes.at(o))); };
+        const auto varint = [&](qint64 *o) { return varintA(bytes, o); };
+        const qint64 util = mida - u8(20);
+        for (const qint64 p : fulles) {
+            const qint64 o = (p - 1) * mida, h = o + (p == 1 ? 100 : 0);
+            for (qint64 i = 0, n = (u8(h + 3) << 8) | u8(h + 4); i < n; ++i) {
+                qint64 c = o + ((u8(h + 8 + 2 * i) << 8) | u8(h + 9 + 2 * i));
+                const qint64 total = varint(&c);
+                if (varint(&c) != rowid || total <= util - 35)
+                    continue;
+                const qint64 m = (util - 12) * 32 / 255 - 23, k = m + (total - m) % (util - 4);
+                return {c, c + (k <= util - 35 ? k : m)};
+            }
+        }
+        return {-1, -1};
+    }
+
+    // A participant whose own cell names, as the first page of her long surname's chain, a page
+    // that is not its own: a leaf of another table's tree, the first page of another participant's
+    // chain, none, a page out of the file, a page of the list of free pages. Her row is kept with
+    // what can be trusted: her bib (the row's id, which the table's indexes hold too), the values
+    // those indexes hold for it (her registry code, category and own key), and her cell's bytes
+    // where its record's header agrees with those indexes (her surname cut where her cell ends),
+    // told by her bib; where it does not (two of its kinds swapped; her long value her logo, her
+    // registry code before it in her cell changed), only the bib and the indexes' values, told so. Her order of passage and corrections stay hers. Where no index holds her bib
+    // she is dropped, and her rows of the order of passage with her (told by table and count): a
+    // newcomer later given her bib takes nothing of hers.
+    void cellNamingAForeignOverflowPage_data()
+    {
+        QTest::addColumn<QString>("dany");
+        QTest::addColumn<bool>("logo");
+        for (const char *dany : {"into another tree", "onto another chain's first page", "short", "out of the file", "onto a free page",
+                                 "its header garbled", "no index holding her"})
+            QTest::newRow(dany) << QString::fromLatin1(dany) << false;
+        QTest::newRow("her logo's, a value of her cell changed") << QStringLiteral("a value changed") << true;
+    }
+    void cellNamingAForeignOverflowPage()
+    {
+        QFETCH(QString, dany);
+        QFETCH(bool, logo);
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("cell overflow"), 40, QStringLiteral("Copa"));
+        QVERIFY(!path.isEmpty());
+        QString llarg;
+        for (int i = 0; llarg.size() < 14000; ++i)
+            llarg += QStringLiteral("Surname%1 ").arg(i, 5, 10, QLatin1Char('0'));
+        qint64 mida = 0, alie = 0;
+        QVector<qint64> primeres, fulles;
+        {
+            store::Database db = store::Database::open(path);
+            if (logo)
+                db.execute(QStringLiteral("update gim set Logo = cast(? || Dorsal as blob) where Dorsal in (10, 11)"), {llarg});
+            else
+                db.execute(QStringLiteral("update gim set Cognoms = ? || Dorsal where Dorsal in (10, 11)"), {llarg});
+            // Her corrections and phones' route: one by her own key, one by her bib alone.
+            scoring::anotarCorreccions(db, 10, 1, {QStringLiteral("D1")});
+            db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna) values (10, 2, 'E1')"));
+            db.execute(store::creacioTaulaPrograma(QStringLiteral("RutesMobils")));
+            db.execute(QStringLiteral("insert into RutesMobils (Competicio, Num, Aparell, Dorsal) values ('Copa', 7, 1, 10)"));
+            // Pages for the list of free pages.
+            db.execute(QStringLiteral("create table Solta (x)"));
+            db.execute(QStringLiteral("insert into Solta values (zeroblob(20000))"));
+            db.execute(QStringLiteral("drop table Solta"));
+            mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'overflow' and "
+                                                                "substr(path, instr(path, '+') + 1) = '000000' order by path")))
+                primeres << r.value(0).toLongLong();
+            for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'leaf'")))
+                fulles << r.value(0).toLongLong();
+            alie = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'Rot' and pagetype = 'leaf'")).toLongLong();
+            QVERIFY(db.integrityProblems().isEmpty());
+        }
+        QCOMPARE(primeres.size(), 2);
+        const QString sa = dir + QStringLiteral("/Sa.mdb");
+        QVERIFY(QFile::copy(path, sa));
+        const bool perduda = dany == QLatin1String("no index holding her");
+        if (perduda)
+            for (const char *index : {"gim_Licencia", "gim_Categoria", "gim_IdGim"})
+                testsupport::treureEntradesIndex(path, QLatin1String(index), QStringLiteral("Dorsal = 10"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            const auto u32 = [&](qint64 o) {
+                return (qint64(quint8(bytes.at(o))) << 24) | (qint64(quint8(bytes.at(o + 1))) << 16) | (qint64(quint8(bytes.at(o + 2))) << 8)
+                       | qint64(quint8(bytes.at(o + 3)));
+            };
+            const auto [registre, punter] = celaDesbordada(bytes, mida, fulles, 10);
+            QVERIFY(punter > 0);
+            QCOMPARE(u32(punter), primeres.at(0));
+            const qint64 desti = dany == QLatin1String("onto another chain's first page") ? primeres.at(1)
+                                 : dany == QLatin1String("short")                         ? 0
+                                 : dany == QLatin1String("out of the file")               ? bytes.size() / mida + 100
+                                 : dany == QLatin1String("onto a free page")              ? u32(32)
+                                                                                          : alie;
+            QVERIFY(desti != primeres.at(0) && (dany != QLatin1String("onto a free page") || desti > 1));
+            for (int i = 0; i < 4; ++i)
+                bytes[punter + i] = char(desti >> (24 - 8 * i));
+            // Her record's header: where each kind is written, and each kind (Dorsal, Cognoms, Licencia, ...).
+            QVector<qint64> llocs, tipus;
+            qint64 o = registre;
+            const qint64 capcalera = varintA(bytes, &o);
+            while (o < registre + capcalera) {
+                llocs << o;
+                tipus << varintA(bytes, &o);
+            }
+            if (dany == QLatin1String("its header garbled")) {
+                // The kinds of her registry code (an integer) and of her category (a text), each a
+                // byte of her record's header, swapped: the header still adds up to her record.
+                QCOMPARE(llocs.at(3) - llocs.at(2), 1);
+                QCOMPARE(llocs.at(5) - llocs.at(4), 1);
+                std::swap(bytes[llocs.at(2)], bytes[llocs.at(4)]);
+                QVERIFY(bytes.at(llocs.at(2)) != bytes.at(llocs.at(4)));
+            } else if (dany == QLatin1String("a value changed")) {
+                // The last byte of her registry code (an integer stored in her cell, before her
+                // logo): of the kind and length the index holds, another value.
+                const auto midaDe = [](qint64 t) { return t >= 12 ? (t - 12) / 2 : QVector<qint64>{0, 1, 2, 3, 4, 6, 8, 8, 0, 0}.at(t); };
+                QVERIFY(tipus.at(2) >= 1 && tipus.at(2) <= 6);
+                const qint64 lloc = registre + capcalera + midaDe(tipus.at(0)) + midaDe(tipus.at(1)) + midaDe(tipus.at(2)) - 1;
+                QVERIFY(lloc < punter);
+                bytes[lloc] = char(bytes.at(lloc) ^ 1);
+            }
+            QVERIFY(f.seek(0));
+            QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        }
+        QCOMPARE(openCommand(sa), Result::Obert);
+        d().clear();
+        for (int i = 0; i < 3; ++i)
+            d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Obert);
+        QCOMPARE(d().messages().value(0).text, common::Missatge(1094, st::Idioma));
+        const QString contat = told();
+        store::Database s = store::Database::open(sa), db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        // Every other table as the sound file holds it (her order of passage and corrections with them).
+        QStringList taules = s.tableNames(), reparades = db.tableNames();
+        taules.sort();
+        reparades.sort();
+        QCOMPARE(reparades, taules);
+        const auto files = [](store::Database &d, const QString &t, const QString &on = QStringLiteral("1")) {
+            return d.rows(QStringLiteral("select rowid, * from [%1] where %2 order by rowid").arg(t, on));
+        };
+        // (Where she is dropped, but for her rows tied to her bib alone.)
+        const QHash<QString, QString> lligades{{QStringLiteral("Rot"), QStringLiteral("Num = 10")},
+                                               {QStringLiteral("Correccions"), QStringLiteral("Num = 10 and IdGim is null")},
+                                               {QStringLiteral("RutesMobils"), QStringLiteral("Dorsal = 10 and IdGim is null")}};
+        for (const QString &t : std::as_const(taules))
+            if (t != QLatin1String("sqlite_sequence") && t != QLatin1String("gim"))
+                QVERIFY2(files(db, t) == files(s, t, perduda && lligades.contains(t) ? QStringLiteral("not (%1)").arg(lligades.value(t)) : QStringLiteral("1")),
+                         qPrintable(t + QLatin1Char('\n') + contat));
+        const QVector<qint64> seves = dany == QLatin1String("onto another chain's first page") ? QVector<qint64>{10, 11} : QVector<qint64>{10};
+        const QString altres = QStringLiteral("Dorsal not in (10, 11)");
+        QVERIFY2(files(db, QStringLiteral("gim"), altres) == files(s, QStringLiteral("gim"), altres), qPrintable(contat));
+        const qint64 rotSeves = s.scalar(QStringLiteral("select count(*) from Rot where Num = 10")).toLongLong();
+        QVERIFY(rotSeves > 0);
+        if (perduda) {
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Dorsal = 10")).toInt(), 0);
+            for (const auto &[t, n] : {std::pair{"Rot", rotSeves}, {"Correccions", qint64(1)}, {"RutesMobils", qint64(1)}})
+                QVERIFY2(contat.contains(common::Missatge(1631, st::Idioma).arg(QLatin1String(t), QString::number(n), QStringLiteral("10"))),
+                         qPrintable(contat));
+            // A newcomer given her bib takes nothing of hers.
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (10, 'Nova')"));
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 10")).toInt(), 0);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Correccions c join gim g on g.IdGim = c.IdGim or (c.IdGim is null and c.Num = g.Dorsal) "
+                                              "where g.Dorsal = 10")).toInt(), 0);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where Dorsal = 10")).toInt(), 0);
+            return;
+        }
+        const QStringList noms = s.columnNames(QStringLiteral("gim"));
+        const bool garbat = dany == QLatin1String("its header garbled") || dany == QLatin1String("a value changed");
+        QStringList dites;
+        for (const qint64 dorsal : seves) {
+            const QVariantList x = s.rows(QStringLiteral("select * from gim where Dorsal = ?"), {dorsal}).value(0);
+            const QVariantList y = db.rows(QStringLiteral("select * from gim where Dorsal = ?"), {dorsal}).value(0);
+            QVERIFY2(!y.isEmpty(), qPrintable(contat));
+            // Her bib and the values the indexes hold, as they were; her surname cut where her cell
+            // ends (none where her cell's header is not hers); every other value as it was or emptied.
+            for (const char *c : {"Dorsal", "Licencia", "Categoria", "IdGim"})
+                QCOMPARE(y.value(noms.indexOf(QLatin1String(c))), x.value(noms.indexOf(QLatin1String(c))));
+            const QString cognoms = y.value(noms.indexOf(QStringLiteral("Cognoms"))).toString();
+            QVERIFY(y.value(noms.indexOf(QStringLiteral("Logo"))).isNull());
+            if (garbat)
+                QVERIFY2(y.value(noms.indexOf(QStringLiteral("Cognoms"))).isNull(), qPrintable(cognoms));
+            else
+                QVERIFY2(cognoms.size() >= 400 && cognoms.size() < llarg.size() && llarg.startsWith(cognoms), qPrintable(cognoms.right(80)));
+            for (int c = 0; c < x.size(); ++c)
+                QVERIFY2(y.value(c) == x.value(c) || y.value(c).isNull() || noms.at(c) == QLatin1String("Cognoms") || y.value(c) == QVariant(0),
+                         qPrintable(QStringLiteral("%1: %2 for %3").arg(noms.at(c), y.value(c).toString(), x.value(c).toString())));
+            dites << (garbat ? QStringLiteral("Dorsal %1").arg(dorsal) : QStringLiteral("Dorsal %1 (Cognoms)").arg(dorsal));
+        }
+        const QString dita = common::Missatge(garbat ? 1630 : 1614, st::Idioma).arg(QStringLiteral("gim"), QString::number(dites.size()), dites.join(QStringLiteral("; ")));
+        QVERIFY2(contat.contains(dita), qPrintable(contat));
+        // Her order of passage is hers: of the participant holding her bib and her own key.
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot r join gim g on g.Dorsal = r.Num where r.Num = 10 and g.IdGim = ?"),
+                           {s.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10"))})
+                     .toLongLong(),
+                 rotSeves);
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num not in (select Dorsal from gim)")).toInt(), 0);
+    }
+
     // A damaged file that also holds texts to clean: nothing is written to it before the repair
     // (the backup holds its bytes), the repair and then the open that cleans the texts are each
     // shown working, and every table then holds the rows the same file, sound, holds after its own

@@ -99,7 +99,20 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
             // That line is all where the table lost nothing else.
             if (t.perdudes() == 0 && !t.definicioPerduda && t.confosaAmb.isEmpty() && t.noRefet == Afegit::Cap && !t.indexRefusat
                 && !t.clauPerduda && !t.arbreDubtos && t.altra.isEmpty() && t.pagines.isEmpty() && t.filesDiscordants.isEmpty()
-                && t.fullesPerForma.isEmpty())
+                && t.fullesPerForma.isEmpty() && t.filesNomesClau.isEmpty() && t.filesDeDorsalsPerduts == 0)
+                continue;
+        }
+        if (!t.filesNomesClau.isEmpty() || t.filesDeDorsalsPerduts != 0) {
+            // Rows kept with their key and what its indexes hold only, and rows taken out with a
+            // participant dropped: told by their keys and bibs.
+            if (!t.filesNomesClau.isEmpty())
+                lines << text(1630).arg(t.taula, QString::number(t.filesNomesClau.size()), t.filesNomesClau.join(QStringLiteral("; ")));
+            if (t.filesDeDorsalsPerduts != 0)
+                lines << text(1631).arg(t.taula, QString::number(t.filesDeDorsalsPerduts), t.dorsalsPerduts.join(QStringLiteral(", ")));
+            // Those lines are all where the table lost nothing else.
+            if (t.perdudes() == t.filesDeDorsalsPerduts && !t.definicioPerduda && t.confosaAmb.isEmpty() && t.noRefet == Afegit::Cap
+                && !t.indexRefusat && !t.clauPerduda && !t.arbreDubtos && t.altra.isEmpty() && t.pagines.isEmpty()
+                && t.filesDiscordants.isEmpty() && t.fullesPerForma.isEmpty())
                 continue;
         }
         if (!t.fullesPerForma.isEmpty())
