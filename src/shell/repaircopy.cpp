@@ -9468,6 +9468,9 @@ struct FilaDesbordada {
     // Its chain's first page is its own: it runs astray past it. (Where the page its cell names
     // is not, the cell itself may be what is damaged: its bytes are no value to keep.)
     bool primeraSana = false;
+    // (A table without rowid, astray) Its record as the engine reads it, its chain followed
+    // whatever pages it runs onto; empty where the engine cannot (a page out of the file).
+    QByteArray comLlegeix;
 };
 
 // The rows of each table whose long value's overflow chain leads onto a page a tree or the list of
@@ -9630,9 +9633,18 @@ QMap<QString, QVector<FilaDesbordada>> filesDesbordadesDAltri(sqlite3 *src, cons
                     return false;
                 sana.append(bytes.constData() + (p - 1) * mida + 4, int(qMin(util - 4, c.total - sana.size())));
                 return true;
-            }))
-            out[c.taula].push_back({c.rowid, c.ambRowid, sana, c.total, false, sana.size() > c.local});
-        else if (!c.ambRowid)
+            })) {
+            QByteArray llegit;
+            if (!c.ambRowid) {
+                llegit = QByteArray(bytes.constData() + c.inici, int(c.local));
+                if (!recorre(c, [&](qint64 p) {
+                        llegit.append(bytes.constData() + (p - 1) * mida + 4, int(qMin(util - 4, c.total - llegit.size())));
+                        return true;
+                    }))
+                    llegit.clear();
+            }
+            out[c.taula].push_back({c.rowid, c.ambRowid, sana, c.total, false, sana.size() > c.local, llegit});
+        } else if (!c.ambRowid)
             out[c.taula].push_back({c.rowid, c.ambRowid, sana, c.total, true, true});
     }
     // Only where a row of the table runs astray.
@@ -10011,8 +10023,28 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
             if (!llegits) {
                 // Its header astray, or its cell naming a page not its own: found by the values the
                 // damaged file still reads, each alone.
-                if (!f.ambRowid)
+                if (!f.ambRowid) {
+                    // (Without rowid) Its key is in what is astray: the copy's row that the engine
+                    // read for it, by its key as so read, taken out; told lost.
+                    QVector<ValorLlegit> v;
+                    int t = -1, g = 0;
+                    QStringList perClau;
+                    for (int i = 0; i < ordre.size() && ordre.at(i).clau; ++i)
+                        perClau << QStringLiteral("%1 IS ?%2").arg(citar(ordre.at(i).nom)).arg(i + 1);
+                    if (!f.comLlegeix.isEmpty() && !perClau.isEmpty() && valorsSans(f.comLlegeix, enc, &v, &t, &g) && t < 0
+                        && v.size() >= perClau.size()) {
+                        Statement del(h, QStringLiteral("DELETE FROM %1 WHERE %2").arg(citar(taula), perClau.join(QStringLiteral(" AND "))));
+                        for (int i = 0; del.stmt && i < perClau.size(); ++i)
+                            lligar(del.stmt, i + 1, v.at(i));
+                        if (!del.stmt || sqlite3_step(del.stmt) != SQLITE_DONE) {
+                            *why = anotarFallidaMotor(h, copy);
+                            return false;
+                        }
+                        tretes[taula] += sqlite3_changes(h);
+                    }
+                    ++perdudes[taula];
                     continue;
+                }
                 for (const Columna &c : std::as_const(ordre)) {
                     Statement sel(src, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1").arg(citar(c.nom), citar(taula)));
                     if (!sel.stmt)

@@ -2260,6 +2260,90 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num not in (select Dorsal from gim)")).toInt(), 0);
     }
 
+    // A row of a table without rowid whose record's header is longer than its cell holds (a table
+    // of many columns), its cell naming as its chain's first page a leaf of another table's tree or
+    // the first page of the next row's chain: its key is in what is astray
+    // (the next row's, read so). It is not carried as the engine reads it (another page's bytes in
+    // its header and key), nor is the next row where two cells name its page (which of them owns
+    // it cannot be told); each is told among the losses; the table's other rows and every other
+    // table as they were.
+    void wideRecordWithoutRowidAstray_data()
+    {
+        QTest::addColumn<QString>("dany");
+        QTest::addColumn<QString>("perdudes");
+        QTest::newRow("into another tree") << QStringLiteral("tree") << QStringLiteral("'K2'");
+        QTest::newRow("onto the next row's first page") << QStringLiteral("next") << QStringLiteral("'K2', 'K3'");
+    }
+    void wideRecordWithoutRowidAstray()
+    {
+        QFETCH(QString, dany);
+        QFETCH(QString, perdudes);
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("wide"), 40, QStringLiteral("Copa"));
+        QVERIFY(!path.isEmpty());
+        qint64 mida = 0, alie = 0, fulla = 0, seguent = 0;
+        {
+            store::Database db = store::Database::open(path);
+            QStringList columnes{QStringLiteral("c1 text")}, valors{QStringLiteral("?")};
+            for (int i = 2; i <= 600; ++i) {
+                columnes << QStringLiteral("c%1 text").arg(i);
+                valors << QStringLiteral("printf('%060d', %1)").arg(i);
+            }
+            db.execute(QStringLiteral("create table Ampla (%1, primary key (c1)) without rowid").arg(columnes.join(QStringLiteral(", "))));
+            for (const char *clau : {"K1", "K2", "K3"})
+                db.execute(QStringLiteral("insert into Ampla values (%1)").arg(valors.join(QStringLiteral(", "))), {QLatin1String(clau)});
+            mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            fulla = db.scalar(QStringLiteral("select pageno from dbstat where name = 'Ampla' and pagetype = 'leaf'")).toLongLong();
+            seguent = db.scalar(QStringLiteral("select pageno from dbstat where name = 'Ampla' and pagetype = 'overflow' and path = '/002+000000'")).toLongLong();
+            QVERIFY(seguent > 1);
+            alie = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'Rot' and pagetype = 'leaf'")).toLongLong();
+            QVERIFY(db.integrityProblems().isEmpty());
+        }
+        const QString sa = dir + QStringLiteral("/Sa.mdb");
+        QVERIFY(QFile::copy(path, sa));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            // K2's cell, the second of the leaf's: its record's header longer than the bytes it holds.
+            const qint64 o = (fulla - 1) * mida, util = mida - quint8(bytes.at(20));
+            QCOMPARE(quint8(bytes.at(o)), quint8(0x0a));
+            QCOMPARE((quint8(bytes.at(o + 3)) << 8) | quint8(bytes.at(o + 4)), 3);
+            qint64 c = o + ((quint8(bytes.at(o + 10)) << 8) | quint8(bytes.at(o + 11)));
+            const qint64 total = varintA(bytes, &c);
+            const qint64 m = (util - 12) * 32 / 255 - 23, k = m + (total - m) % (util - 4);
+            const qint64 local = k <= (util - 12) * 64 / 255 - 23 ? k : m;
+            qint64 capcalera = c;
+            QVERIFY(varintA(bytes, &capcalera) > local);
+            const qint64 desti = dany == QLatin1String("next") ? seguent : alie;
+            for (int i = 0; i < 4; ++i)
+                bytes[c + local + i] = char(desti >> (24 - 8 * i));
+            QVERIFY(f.seek(0));
+            QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        }
+        QCOMPARE(openCommand(sa), Result::Obert);
+        d().clear();
+        for (int i = 0; i < 3; ++i)
+            d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Obert);
+        QCOMPARE(d().messages().value(0).text, common::Missatge(1094, st::Idioma));
+        const QString contat = told();
+        store::Database s = store::Database::open(sa), db = store::Database::open(path);
+        QVERIFY(db.integrityProblems().isEmpty());
+        QStringList taules = s.tableNames(), reparades = db.tableNames();
+        taules.sort();
+        reparades.sort();
+        QCOMPARE(reparades, taules);
+        for (const QString &t : std::as_const(taules))
+            if (t != QLatin1String("sqlite_sequence"))
+                QVERIFY2(db.rows(QStringLiteral("select * from [%1] %2").arg(t, t == QLatin1String("Ampla") ? QStringLiteral("") : QStringLiteral("order by rowid")))
+                             == s.rows(QStringLiteral("select * from [%1] %2").arg(t, t == QLatin1String("Ampla") ? QStringLiteral("where c1 not in (%1)").arg(perdudes) : QStringLiteral("order by rowid"))),
+                         qPrintable(t + QLatin1Char('\n') + contat));
+        // (Of the 3 it held, where the total is told.)
+        QVERIFY2(contat.contains(QRegularExpression(QStringLiteral("^Ampla: [^\\d\\n]*%1[^\\d\\n]*(3[^\\d\\n]*)?$").arg(3 - perdudes.count(QLatin1Char(',')) - 1),
+                                                    QRegularExpression::MultilineOption)),
+                 qPrintable(contat));
+    }
+
     // A damaged file that also holds texts to clean: nothing is written to it before the repair
     // (the backup holds its bytes), the repair and then the open that cleans the texts are each
     // shown working, and every table then holds the rows the same file, sound, holds after its own
