@@ -6432,6 +6432,7 @@ QStringList columnesIndex(sqlite3 *src, const QString &idx, bool key);
 QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QStringList &cols, const QStringList &clau, const QStringList &textos,
                            QVector<qint64> *dubtosos = nullptr);
 std::map<int, int> fillsPerdutsPerAlcada(const LecturaPerArrel &lectura, qint64 arrel, QSet<int> *senseComptar);
+QVector<qint64> fullesDeLArbre(const LecturaPerArrel &lectura, qint64 p);
 
 // The shape of table nom of src without rowid, as partsOrfes reads it: its columns, its key's and
 // those of text affinity (as the engine gives a declared type its affinity). False where it has no key.
@@ -6485,6 +6486,48 @@ QStringList senseRowidSenseArrelDeForma(sqlite3 *src, LecturaPerArrel &lectura, 
             out << nom;
     }
     return out;
+}
+
+// The tables without rowid of src whose root still reads as an inner page while its pages no
+// longer name some children as deep as the tree of the index kind at page p, a leaf of which reads
+// whole as that table's rows, by name: that tree may be one of the children they lost (where more
+// such trees are left than the pointers lost, partsOrfes takes none, and nothing tells whose each
+// is). Where there is one, so are the tables of that shape whose root reads as no page of a tree
+// (its depth unknown, any such tree may hang under it). Not a table that lost no row, as taules
+// (what the copy told so far) counts it: its indexes vouch for every row it held.
+QStringList senseRowidAmbFillsPerdutsDeForma(sqlite3 *src, LecturaPerArrel &lectura, qint64 p, const QVector<TaulaRecuperada> &taules)
+{
+    QStringList perPunters, senseArrel;
+    const int alcada = lectura.alcada(p);
+    if (alcada <= 0)
+        return perPunters;
+    const QVector<qint64> fulles = fullesDeLArbre(lectura, p);
+    Statement q(src, QStringLiteral("SELECT name, sql, rootpage FROM sqlite_master WHERE type = 'table' AND rootpage > 1 ORDER BY name"));
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const QString nom = text(q.stmt, 0);
+        const qint64 arrel = sqlite3_column_int64(q.stmt, 2);
+        if (arrel == p || !senseRowid(src, nom, text(q.stmt, 1)))
+            continue;
+        const auto u = std::find_if(taules.cbegin(), taules.cend(), [&](const TaulaRecuperada &t) { return t.taula == nom; });
+        if (u == taules.cend() || (u->total >= 0 && u->recuperades >= u->total))
+            continue;
+        const int tipus = lectura.tipusPagina(arrel);
+        bool perduts = false;
+        if (tipus == 0x02) {
+            QSet<int> senseComptar;
+            const std::map<int, int> n = fillsPerdutsPerAlcada(lectura, arrel, &senseComptar);
+            perduts = (n.count(alcada) && n.at(alcada) > 0) || senseComptar.contains(alcada);
+            if (!perduts)
+                continue;
+        } else if (tipus == 0x0a) {
+            continue;
+        }
+        QStringList cols, clau, textos;
+        if (formaSenseRowid(src, nom, &cols, &clau, &textos)
+            && std::any_of(fulles.cbegin(), fulles.cend(), [&](qint64 f) { return lectura.senseRowidDeForma(f, cols, clau, textos); }))
+            (perduts ? perPunters : senseArrel) << nom;
+    }
+    return perPunters.isEmpty() ? perPunters : perPunters + senseArrel;
 }
 
 // Of the n rows of the tree at page p of src (read by lectura) that the tables noms of the copy d
@@ -6551,6 +6594,11 @@ void dirEntradesSoltes(sqlite3 *src, const QString &copy, QVector<TaulaRecuperad
         // A table without rowid whose root was wiped, that the tree fits, may have lost it: nothing
         // tells whether it is that table's or one's whose definition is gone.
         t.confosaAmb = senseRowidSenseArrelDeForma(src, lectura, pagina);
+        // Nor whether it is one of the children a table of its shape whose root lost some at its
+        // depth no longer names.
+        for (const QString &u : senseRowidAmbFillsPerdutsDeForma(src, lectura, pagina, *taules))
+            if (!t.confosaAmb.contains(u))
+                t.confosaAmb << u;
         t.entrades = t.confosaAmb.isEmpty();
         if (t.entrades)
             ++perAlcada[lectura.alcada(pagina)];

@@ -3483,9 +3483,10 @@ private slots:
             {"del:W3;wipe:W1;own:W1:289;byPage:W3", w1 + QLatin1Char(';') + w3},
             {"del:W2;del:W4;page:W1;byPage:W2;byPage:W4", QString(w1).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5")) + QLatin1Char(';') + w2 + QLatin1Char(';') + w4},
             {"del:W2;del:W4;wipe:W1;byPage:W2;byPage:W4;leaves:W1", w1 + QLatin1Char(';') + w2 + QLatin1Char(';') + w4},
-            // So is the one leaf of such a table, as deep as the leaves its root scrambled in half no
-            // longer names: more trees there than pointers lost, which are its own cannot be told.
-            {"del:W2;page:W1;byPage:W2;lost:W1", w1 + QLatin1Char(';') + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
+            // The one leaf of such a table, as deep as the leaves its root scrambled in half no
+            // longer names: more trees there than pointers lost, which are its own cannot be told,
+            // and they are told by their page as its or a table's whose definition is lost.
+            {"del:W2;page:W1;doubt:W1", w1 + QLatin1Char(';') + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
             // Its root wiped and no index of it: the leaves of its shape no page leads to are taken
             // as its own on their shape alone, so is the one leaf of such a table whose row is gone
             // (as deep as its own): which are its own cannot be told, and it is named so.
@@ -3502,8 +3503,8 @@ private slots:
              w1 + QStringLiteral(";create index W1V on W1 (V);") + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
             // (An inner page under its root scrambled in half: no more trees as deep as its children
             // are taken than the pointers it lost, and here there are more; all are told by their
-            // page.)
-            {"del:W2;middle:W1;byPage:W2;lost:W1:2",
+            // page, as its or a table's whose definition is lost.)
+            {"del:W2;middle:W1;doubt:W1",
              QString(w1).replace(QStringLiteral("zeroblob(60)"), QStringLiteral("zeroblob(250)")) + QLatin1Char(';')
                  + QString(w2).replace(QStringLiteral("i < 300"), QStringLiteral("i < 5"))},
             // A leaf zeroed where its index lost the entries of some rows (its tree whole but for
@@ -3549,8 +3550,10 @@ private slots:
         const QString w2 = QString(w1).replace(QStringLiteral("W1"), QStringLiteral("W2")).replace(QStringLiteral("WU"), QStringLiteral("WD"));
         const std::pair<const char *, QString> casos[] = {
             {"wipe:W1;wipe:W2;leaves:W1;leaves:W2", w1 + QLatin1Char(';') + w2},
-            {"page:W1;page:W2;lost:W1;lost:W2", w1 + QLatin1Char(';') + w2},
-            {"wipe:W1;page:W2;leaves:W1;lost:W2", w1 + QLatin1Char(';') + w2},
+            // (The trees a scrambled root no longer names are told by their page with each table
+            // they may be of: a root that lost children as deep as them, or one wiped.)
+            {"page:W1;page:W2;doubt:W1;doubt:W2;untold:whose definition is lost", w1 + QLatin1Char(';') + w2},
+            {"wipe:W1;page:W2;doubt:W1;doubt:W2;untold:whose definition is lost", w1 + QLatin1Char(';') + w2},
             {"del:W2;page:W1;wipe:W2;keeps:W1;leaves:W2", w1 + QStringLiteral(";create index W1V on W1 (V);") + w2},
             {"del:W2;wipe:W1;wipe:W2;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w1 + QLatin1Char(';') + w2},
             // (The other's schema row without its text, both roots wiped: the leaves of both go to
@@ -3562,6 +3565,39 @@ private slots:
             QTest::addRow("%s", dany) << QString::fromLatin1(dany) << setup;
     }
     void tablesWithoutRowidDamagedTogether() { arbresDanyats(); }
+    // Two tables without rowid of one shape over three levels, their roots or the inner pages
+    // under them scrambled in half at once: the trees each lost, as deep and as wide as the
+    // other's, go to the table whose index holds their rows; none goes to the other table
+    // untold. Tags: WU (W1), WD (W2).
+    void threeLevelTablesScrambledTogether_data()
+    {
+        columnesArbres();
+        const QString w1 = QStringLiteral("create table W1 (K text primary key, V text) without rowid;"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                          "insert into W1 select 'WUK' || i, 'WU ' || i || ' ' || hex(zeroblob(250)) from n");
+        const QString w2 = QString(w1).replace(QStringLiteral("W1"), QStringLiteral("W2")).replace(QStringLiteral("WU"), QStringLiteral("WD"));
+        const QString ix = QStringLiteral(";create index W1V on W1 (V);create index W2V on W2 (V)");
+        const QString r1 = QStringLiteral("create table R1 (K text, V text);"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6000) "
+                                          "insert into R1 select 'RUK' || i, 'RU ' || i || ' ' || hex(zeroblob(250)) from n");
+        const QString r2 = QString(r1).replace(QStringLiteral("R1"), QStringLiteral("R2")).replace(QStringLiteral("RU"), QStringLiteral("RD"));
+        const QString rx = QStringLiteral(";create index R1V on R1 (V);create index R2V on R2 (V)");
+        const QString s = QStringLiteral(";");
+        const std::pair<const char *, QString> casos[] = {
+            {"page:W1;page:W2;doubt:W1;doubt:W2;untold:whose definition is lost", w1 + s + w2},
+            {"middle:W1;middle:W2;doubt:W1;doubt:W2;untold:whose definition is lost", w1 + s + w2},
+            {"page:W1;page:W2;own:W1:1;own:W2:1", w1 + s + w2 + ix},
+            {"middle:W1;middle:W2;own:W1:1;own:W2:1", w1 + s + w2 + ix},
+            {"middle:R1;middle:R2", r1 + s + r2},
+            {"middle:R1;middle:R2;own:R1:1;own:R2:1", r1 + s + r2 + rx},
+            {"page:R1;page:R2", r1 + s + r2},
+            {"page:R1;page:R2;own:R1:1;own:R2:1", r1 + s + r2 + rx},
+        };
+        int n = 0;
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%d %s", ++n, dany) << QString::fromLatin1(dany) << setup;
+    }
+    void threeLevelTablesScrambledTogether() { arbresDanyats(); }
     // A table without rowid whose tree is damaged beside other trees of its shape or of another
     // kind: every row the copy puts in a table that is not its own is told (the table is named
     // among the rows that could not be told apart), and no table loses rows it could keep.
@@ -3610,8 +3646,8 @@ private slots:
              w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'"))},
             {"del:W2;wipe:W1;own:W1:289;told:5 rows of W1 or a table whose definition is lost (which one could not be told) are not in the repaired copy",
              w("W1", "WU", 300, 60) + s + QString(w("W2", "WD", 5, 60)).replace(QStringLiteral("'WDK' || i"), QStringLiteral("'WUK' || (i + 10)"))},
-            // Its root scrambled in half beside such a leaf.
-            {"del:W2;page:W1;byPage:W2;lost:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60)},
+            // Its root scrambled in half beside such a leaf (told in doubt with it).
+            {"del:W2;page:W1;doubt:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60)},
             // The one leaf of an index whose row is gone, of W1's shape (a text, then the key of its
             // table), beside W1's wiped root: its table's row gone too, or its table whole.
             {"del:W2;del:W2V;wipe:W1", w("W1", "WU", 300, 60) + s + w("W2", "WD", 5, 60) + QStringLiteral(";create index W2V on W2 (V)")},
@@ -3620,13 +3656,13 @@ private slots:
             // its root lost (inner pages, as deep as its children) are its own whole, the rows of
             // their inner pages too, and none of those is told again by its page; the leaves,
             // less deep, are told by their page. An inner page damaged beside two such leaves: more
-            // leaves than the pointers it lost, all told by their page.
+            // leaves than the pointers it lost, all told by their page in doubt with it.
             {"del:W2;page:W1;byPage:W2;own:W1:295", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60)},
             // Its root (over three levels) wiped: the trees under it, taken on their shape alone,
             // come back whole, the rows of their inner pages too.
             {"wipe:W1;own:W1:295;told:W1: recovered 0 rows read through its own tree;told:also holds under it 295 rows taken by their shape alone;told:Rows of W1 or a table whose definition is lost (which one could not be told)", w("W1", "WU", 300, 250)},
             {"del:W2;del:W4;page:W1;byPage:W2;byPage:W4;own:W1:295", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
-            {"del:W2;del:W4;middle:W1;byPage:W2;byPage:W4;lost:W1:2", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
+            {"del:W2;del:W4;middle:W1;doubt:W1", w("W1", "WU", 300, 250) + s + w("W2", "WD", 5, 60) + s + w("W4", "WQ", 5, 60)},
         };
         int n = 0;
         for (const auto &[dany, setup] : casos)
@@ -3722,10 +3758,11 @@ private slots:
             if (m.nivells > 1)
                 danys << QStringLiteral("leaf:W1")
                       // (Over three levels, the trees its root lost are its own whole.)
-                      // (Indexed, its index tells them its own.)
+                      // (Indexed, its index tells them its own; otherwise they and the other
+                      // table's leaf are told in doubt with it.)
                       << (m.nivells > 2 ? QStringLiteral("del:W2;page:W1;own:W1:280;byPage:W2")
                           : *m.extra    ? QStringLiteral("del:W2;page:W1;keeps:W1;byPage:W2")
-                                        : QStringLiteral("del:W2;page:W1;lost:W1;byPage:W2"));
+                                        : QStringLiteral("del:W2;page:W1;doubt:W1"));
             if (m.nivells > 2)
                 danys << QStringLiteral("middle:W1") << QStringLiteral("del:W1;middle:W1;lost:W1:2");
             if (m.fulles >= 5)
