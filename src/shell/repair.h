@@ -140,6 +140,10 @@ struct TaulaRecuperada {
     // taken on their shape alone): it may have held rows of a table without rowid whose definition
     // is lost (or an index's entries), lost with it, uncounted.
     bool paginaIllegible = false;
+    // (paginaIllegible, pagines given: every such page, told in one line) So many of them may be
+    // pages that held no row not told with its table (an inner page of a table's rows, a child a
+    // tree lost whose rows its table's line tells); which cannot be told.
+    qint64 illegiblesSenseFiles = 0;
     // Rows the copy keeps as the table holds them while its index indexDiscordant held other
     // values under their rowid (a value changed in place, in the table or in the index: which one
     // cannot be told): each row's values of the index's columns, as the table holds them then as

@@ -6754,7 +6754,8 @@ qint64 perdudesAmbIndex(sqlite3 *src, LecturaPerArrel &lectura, const QString &c
 // or without, its one page or a page of its tree) or an index's entries, lost with it, uncounted.
 // Not where each may be a page that held no row lost untold (fillsSensePagina), or one a table's
 // index gave the rows of back (perdudesAmbIndex, of the completed copy at copy): where more pages
-// are unreadable than those, which of them held rows cannot be told, and every one is told.
+// are unreadable than those, which of them held rows cannot be told, and they are told together,
+// with how many of them may have held none.
 void dirPaginesIllegibles(sqlite3 *src, const QString &copy, QVector<TaulaRecuperada> *taules)
 {
     LecturaPerArrel lectura(src);
@@ -6768,8 +6769,18 @@ void dirPaginesIllegibles(sqlite3 *src, const QString &copy, QVector<TaulaRecupe
                   pagines.end());
     if (pagines.isEmpty())
         return;
-    if (pagines.size() <= fillsSensePagina(src, lectura, *taules) + perdudesAmbIndex(src, lectura, copy))
+    const qint64 senseFiles = fillsSensePagina(src, lectura, *taules) + perdudesAmbIndex(src, lectura, copy);
+    if (pagines.size() <= senseFiles)
         return;
+    if (senseFiles > 0) {
+        TaulaRecuperada t;
+        t.taula = QStringLiteral("#%1").arg(pagines.first());
+        t.paginaIllegible = true;
+        t.pagines = pagines;
+        t.illegiblesSenseFiles = senseFiles;
+        *taules << t;
+        return;
+    }
     for (const qint64 p : std::as_const(pagines)) {
         TaulaRecuperada t;
         t.taula = QStringLiteral("#%1").arg(p);

@@ -1242,7 +1242,22 @@ private:
         bool senseCompte = false;
         QHash<qint64, qint64> ditesPerPagina;
         for (auto it = linies.cbegin(); it != linies.cend(); ++it)
-            if (it.key().startsWith(QLatin1String("Page "))) {
+            if (it.key().startsWith(QLatin1String("Pages "))) {
+                // Unreadable pages told together, so many of them maybe of no row lost untold: those
+                // are no more than it says (pages the damage wiped whose rows or entries it tells are
+                // the rest), and fewer than the pages.
+                static const QRegularExpression quantes(QStringLiteral("^they could not be read, and no page leads to them any longer; (\\d+) of them "));
+                const QRegularExpressionMatch m = quantes.match(it.value());
+                const QStringList ps = it.key().mid(6).split(QStringLiteral(", "));
+                qint64 senseFiles = 0;
+                for (const QString &p : ps) {
+                    senseFiles += illegibles.contains(p.toLongLong()) ? 0 : 1;
+                    dePagina += illegibles.value(p.toLongLong());
+                    perdudesDePagina += illegibles.value(p.toLongLong());
+                }
+                if (!m.hasMatch() || senseFiles > m.captured(1).toLongLong() || m.captured(1).toLongLong() >= ps.size())
+                    faults << QStringLiteral("told \"%1: %2\": %3 of its pages held no row or entry").arg(it.key(), it.value()).arg(senseFiles);
+            } else if (it.key().startsWith(QLatin1String("Page "))) {
                 // A page told unreadable, what it held lost uncounted: a page the damage wiped,
                 // whose rows or entries it tells.
                 if (it.value().startsWith(QLatin1String("it could not be read, and no page leads to it any longer;"))) {
@@ -3715,6 +3730,69 @@ private slots:
             QTest::addRow("%s%s", dany, setup.contains(QLatin1String("W1 ")) ? " beside W1" : "") << QString::fromLatin1(dany) << setup;
     }
     void wipedPagesOfNoTree() { arbresDanyats(); }
+    // The pages of deleted tables wiped beside trees whose roots lost children, the recipes
+    // together: two such pages beside one scrambled root, one beside two scrambled roots (a table
+    // and its index, or two tables), one beside a scrambled index root only, one beside a scrambled
+    // root and a zeroed leaf of it. Every row lost is told (by its table or by its page), none twice.
+    // Tags: WU (W1), WD (W2), RT, RG.
+    void wipedPagesBesideSeveralDamagedTrees_data()
+    {
+        columnesArbres();
+        const QString w1 = QStringLiteral("create table W1 (K text primary key, V text) without rowid;"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                          "insert into W1 select 'WUK' || i, 'WU ' || i || ' ' || hex(zeroblob(60)) from n");
+        const QString w2 = QStringLiteral("create table W2 (K text primary key, V text) without rowid;"
+                                          "insert into W2 values ('WDK1', 'WD 1'), ('WDK2', 'WD 2'), ('WDK3', 'WD 3'), ('WDK4', 'WD 4'), ('WDK5', 'WD 5')");
+        const QString rt = QStringLiteral("create table RT (K text, V text);insert into RT values ('RTK1', 'RT 1'), ('RTK2', 'RT 2'), ('RTK3', 'RT 3')");
+        const QString rg = QStringLiteral("create table RG (K text, V text);with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                          "insert into RG select 'RGK' || i, 'RG ' || i || ' ' || hex(zeroblob(60)) from n");
+        const QString rgv = QStringLiteral(";create index RGV on RG (V)");
+        const QString w4 = QStringLiteral("create table W4 (K text primary key, V text) without rowid;"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 40) "
+                                          "insert into W4 select 'WQK' || i, 'WQ ' || i || ' ' || hex(zeroblob(60)) from n");
+        const QString w5 = QStringLiteral("create table W5 (K text primary key, V text) without rowid;"
+                                          "insert into W5 values ('WCK1', 'WC 1'), ('WCK2', 'WC 2'), ('WCK3', 'WC 3')");
+        const QString w3 = QStringLiteral("create table W3 (K text primary key, V text) without rowid;"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                                          "insert into W3 select 'WTK' || i, 'WT ' || i || ' ' || hex(zeroblob(250)) from n");
+        const QString s = QStringLiteral(";");
+        const std::pair<const char *, QString> casos[] = {
+            {"del:W2;wipe:W2;del:RT;wipe:RT;page:W1;own:W1:289;told:it could not be read", w1 + s + w2 + s + rt},
+            {"del:W2;wipe:W2;del:RT;wipe:RT;page:RG;told:it could not be read", rg + s + w2 + s + rt},
+            {"del:W2;wipe:W2;page:RG;page:RGV;told:it could not be read", rg + rgv + s + w2},
+            {"del:RT;wipe:RT;page:RG;page:RGV;told:it could not be read", rg + rgv + s + rt},
+            {"del:W2;wipe:W2;page:W1;page:RG;told:it could not be read", w1 + s + rg + s + w2},
+            {"del:RT;wipe:RT;page:W1;page:RG;told:it could not be read", w1 + s + rg + s + rt},
+            {"del:W2;wipe:W2;page:W1V;keeps:W1;told:it could not be read", w1 + QStringLiteral(";create index W1V on W1 (V)") + s + w2},
+            {"del:RT;wipe:RT;page:RGV;keeps:RG;told:it could not be read", rg + rgv + s + rt},
+            // (The zeroed leaf's rows are told with its table: the two pages are told together.)
+            {"del:W2;wipe:W2;page:RG;zero:RG;told:they could not be read", rg + s + w2},
+            {"del:W2;wipe:W2;page:W1;zero:W1;told:they could not be read", w1 + s + w2},
+            {"del:RT;wipe:RT;del:W2;wipe:W2;page:RGV;keeps:RG;told:it could not be read", rg + rgv + s + w2 + s + rt},
+            // A deleted table of two levels of W1's shape, its root wiped: its leaves, of the kind
+            // and depth of the children W1's scrambled root lost (all told in doubt with W1).
+            {"del:W4;wipe:W4;doubt:W1;page:W1", w1 + s + w4},
+            {"del:W4;wipe:W4;doubt:W1;del:W2;wipe:W2;page:W1;told:it could not be read", w1 + s + w4 + s + w2},
+            {"del:RG;wipe:RG;page:W1;own:W1:289;untold:it could not be read", w1 + s + rg},
+            {"del:RG;wipe:RG;del:W2;wipe:W2;page:W1;own:W1:289;told:they could not be read;untold:it could not be read", w1 + s + rg + s + w2},
+            {"del:RG;wipe:RG;del:W2;wipe:W2;told:they could not be read;untold:it could not be read", rg + s + w2},
+            {"del:RG;wipe:RG;del:RT;wipe:RT;told:they could not be read;untold:it could not be read", rg + s + rt},
+            {"del:RG;wipe:RG;del:RT;wipe:RT;page:W1;own:W1:289;told:they could not be read;untold:it could not be read", w1 + s + rg + s + rt},
+            {"del:RG;wipe:RG;del:W2;wipe:W2;page:W1V;keeps:W1;told:they could not be read;untold:it could not be read", w1 + QStringLiteral(";create index W1V on W1 (V)") + s + rg + s + w2},
+            // One deleted table wiped, another whose one page is whole.
+            {"del:W2;wipe:W2;del:W5;doubt:W1;page:W1;told:it could not be read", w1 + s + w2 + s + w5},
+            {"del:W2;wipe:W2;del:W5;byPage:W5;page:RG;told:it could not be read", rg + s + w2 + s + w5},
+            // Beside a scrambled last leaf, some cells of a root, an inner page.
+            {"del:W2;wipe:W2;leaf:W1;told:it could not be read", w1 + s + w2},
+            {"del:W2;wipe:W2;cells:W1:2;told:it could not be read", w1 + s + w2},
+            {"del:W2;wipe:W2;middle:W3;told:it could not be read", w3 + s + w2},
+            {"del:W2;wipe:W2;page:W3;own:W3:295;told:it could not be read", w3 + s + w2},
+        };
+        int n = 0;
+        for (const auto &[dany, setup] : casos)
+            QTest::addRow("%d %s", ++n, dany) << QString::fromLatin1(dany) << setup;
+    }
+    void wipedPagesBesideSeveralDamagedTrees() { arbresDanyats(); }
     // Tables without rowid of one leaf, of two levels and of three, of small rows, of rows of a
     // page or so and of rows longer than a page, each damaged by every recipe that fits it: every
     // table keeps its own rows only, or is named with the true count of what it lost (or as not

@@ -211,7 +211,14 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
                 de << triar("de %1", "de %1", "of %1", "de %1").arg(u);
             de << triar("d'una taula de la qual s'ha perdut la definició", "de una tabla cuya definición se ha perdido",
                         "of a table whose definition is lost", "de uma tabela cuja definição se perdeu");
-            lines << text(1541).arg(t.taula.mid(1), de.join(o));
+            if (t.illegiblesSenseFiles > 0 && t.pagines.size() > 1) {
+                QStringList pagines;
+                for (const qint64 p : t.pagines)
+                    pagines << QString::number(p);
+                lines << text(1615).arg(pagines.join(QStringLiteral(", ")), QString::number(t.illegiblesSenseFiles), de.join(o));
+            } else {
+                lines << text(1541).arg(t.taula.mid(1), de.join(o));
+            }
         } else if (t.taula.startsWith(QLatin1Char('#')) && t.entrades) {
             // A tree of the index kind whose definition is gone: a table without rowid's rows or an
             // index's entries, which its pages alone cannot tell.
