@@ -150,6 +150,11 @@ struct TaulaRecuperada {
     // the index held them ("column = value, ...").
     QString indexDiscordant;
     QVector<std::pair<QString, QString>> filesDiscordants;
+    // (indexDiscordant) What reads a row's values of the index's columns in the copy by its key, and
+    // for each of filesDiscordants its row's key and the values the index held (none where rows
+    // were named together): a row the copy holds with the index's values after all is not told.
+    QString lecturaDiscordant;
+    QVector<std::pair<QVariantList, QVariantList>> clausDiscordants;
     // Rows kept with a long value whose chain of pages ran astray in the damaged file, the value
     // cut where it does and those stored after it emptied (but those an index held): each by its
     // key and the column cut ("Dorsal 10 (Cognoms)").

@@ -7819,8 +7819,10 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
         if (perClauPropia)
             ambEntrada.insert(filaComparable(entrades.stmt, 0, n));
         if (sqlite3_step(fila.stmt) == SQLITE_ROW) {
-            if (const QVariantList deLaTaula = valorsFila(fila.stmt); deLaTaula != deLIndex)
+            if (const QVariantList deLaTaula = valorsFila(fila.stmt); deLaTaula != deLIndex) {
                 out.filesDiscordants << std::make_pair(filaMostrada(columnes, deLaTaula), filaMostrada(columnes, deLIndex));
+                out.clausDiscordants << std::make_pair(valorsFila(entrades.stmt).mid(0, n), deLIndex);
+            }
         } else if (perClauPropia) {
             entradesSoles << filaMostrada(nomsClau + columnes, valorsFila(entrades.stmt));
         }
@@ -7836,16 +7838,73 @@ TaulaRecuperada discordantsDelFitxer(sqlite3 *src, sqlite3 *d, const QString &ta
             if (!ambEntrada.contains(filaComparable(files.stmt, 0, n)))
                 filesSoles << filaMostrada(nomsClau + columnes, valorsFila(files.stmt));
         // (Nothing tells which entry was which row's: named together.)
-        if (!filesSoles.isEmpty())
+        if (!filesSoles.isEmpty()) {
             out.filesDiscordants << std::make_pair(filesSoles.join(QStringLiteral("; ")), entradesSoles.join(QStringLiteral("; ")));
+            out.clausDiscordants << std::pair<QVariantList, QVariantList>();
+        }
     }
     if (!out.filesDiscordants.isEmpty()) {
         // (Its rows are counted by the copy's own entry: this one loses none.)
         out.taula = taula;
         out.total = 0;
         out.indexDiscordant = index;
+        out.lecturaDiscordant = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(llista, citar(taula), perClau.join(QStringLiteral(" AND ")));
     }
     return out;
+}
+
+// The rows told with values their index held otherwise (filesDiscordants of *taules) that the
+// completed copy at copy now holds with the index's values (a row a later step wrote again, its
+// values read astray emptied and those its indexes held given back): no longer told. Those the copy
+// cannot be read for are kept.
+void discordantsVigents(const QString &copy, QVector<TaulaRecuperada> *taules)
+{
+    if (std::none_of(taules->cbegin(), taules->cend(), [](const TaulaRecuperada &t) { return !t.lecturaDiscordant.isEmpty(); }))
+        return;
+    sqlite3 *d = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(copy).constData(), &d, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(d, sqlite3_close_v2);
+    if (opened != SQLITE_OK)
+        return;
+    store::registerJetFunctions(d);
+    for (TaulaRecuperada &t : *taules) {
+        if (t.lecturaDiscordant.isEmpty() || t.clausDiscordants.size() != t.filesDiscordants.size())
+            continue;
+        Statement q(d, t.lecturaDiscordant);
+        if (!q.stmt)
+            continue;
+        for (qsizetype i = t.filesDiscordants.size() - 1; i >= 0; --i) {
+            const auto &[clau, deLIndex] = t.clausDiscordants.at(i);
+            if (clau.isEmpty())
+                continue;
+            sqlite3_reset(q.stmt);
+            sqlite3_clear_bindings(q.stmt);
+            for (int c = 0; c < clau.size(); ++c) {
+                const QVariant &v = clau.at(c);
+                if (v.isNull())
+                    sqlite3_bind_null(q.stmt, c + 1);
+                else if (v.typeId() == QMetaType::LongLong)
+                    sqlite3_bind_int64(q.stmt, c + 1, v.toLongLong());
+                else if (v.typeId() == QMetaType::Double)
+                    sqlite3_bind_double(q.stmt, c + 1, v.toDouble());
+                else if (v.typeId() == QMetaType::QByteArray) {
+                    const QByteArray b = v.toByteArray();
+                    sqlite3_bind_blob(q.stmt, c + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                } else {
+                    const QByteArray b = v.toString().toUtf8();
+                    sqlite3_bind_text(q.stmt, c + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                }
+            }
+            if (sqlite3_step(q.stmt) == SQLITE_ROW && valorsFila(q.stmt) == deLIndex) {
+                t.filesDiscordants.removeAt(i);
+                t.clausDiscordants.removeAt(i);
+            }
+        }
+        if (t.filesDiscordants.isEmpty()) {
+            t.indexDiscordant.clear();
+            t.lecturaDiscordant.clear();
+        }
+    }
 }
 
 // A table added to the file (e) whose schema row and that of a table of the program's (or a
@@ -10796,6 +10855,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     try {
         made = made && completarCopia(copy, connect, &why, &r.taules) && tallarDesbordades(src, copy, desbordades, &r.taules, &why)
                && verify(copy, connect, path, &why, &r.taules);
+        if (made)
+            discordantsVigents(copy, &r.taules);
     } catch (const FallidaCopia &f) {
         // The row-by-row copy would meet it too: told by its cause.
         r.errorCopia = f.error;
@@ -10824,6 +10885,7 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
             // What trees of entries no schema row names hold that the copy does not, and the
             // pages lost that may have held rows.
             if (made) {
+                discordantsVigents(copy, &r.taules);
                 dirEntradesSoltes(src, copy, &r.taules);
                 dirPaginesIllegibles(src, copy, &r.taules);
             }

@@ -2033,6 +2033,17 @@ private slots:
         QVERIFY2(!gim || !contat.contains(QRegularExpression(QStringLiteral("^%1: [^\\d\\n:]*\\d+[^\\d\\n:]*(\\d+[^\\d\\n:]*)?$").arg(arbre),
                                                      QRegularExpression::MultilineOption)),
                  qPrintable(contat));
+        // No index is told as holding other values than the rows where the copy's rows hold its
+        // columns as the sound file does (values read astray, then emptied or given back, are not
+        // told as the rows' own).
+        for (const QVariantList &ix : s.rows(QStringLiteral("select name from pragma_index_list(?) where origin = 'c'"), {arbre})) {
+            QStringList cols;
+            for (const QVariantList &c : s.rows(QStringLiteral("select name from pragma_index_info(?) order by seqno"), {ix.value(0)}))
+                cols << QStringLiteral("[%1]").arg(c.value(0).toString());
+            const QString sql = QStringLiteral("select %1 from [%2] order by [%3]").arg(cols.join(QLatin1Char(',')), arbre, clau);
+            if (!cols.contains(QStringLiteral("[]")) && db.rows(sql) == s.rows(sql))
+                QVERIFY2(!contat.contains(QLatin1Char(' ') + ix.value(0).toString() + QLatin1Char(' ')), qPrintable(contat));
+        }
         if (gim) {
             // Her rows of the order of passage are hers still: none tied to a bib the participants lack.
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 10")).toInt(),
