@@ -10450,6 +10450,37 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
     return true;
 }
 
+// The cells of the tree of table nom of src (one without rowid), stepped through without a value
+// of them read (-1 where a page of the tree cannot be read as its): what it held where its rows'
+// values cannot all be read (a long value's pages run astray) while every page of its tree can.
+qint64 comptarCelles(sqlite3 *src, const QString &nom)
+{
+    Statement q(src, QStringLiteral("SELECT 1 FROM ") + arbrePropi(src, nom));
+    qint64 n = 0;
+    int rc = SQLITE_ERROR;
+    while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW)
+        ++n;
+    return rc == SQLITE_DONE ? n : -1;
+}
+
+// The tables without rowid of *taules whose rows' long values ran astray (desbordades, by table)
+// and whose count could not be told, their rows' values unreadable: what their tree held is its
+// count of cells, where every page of it reads (no fewer than the copy holds of it; not where
+// leaves no page leads to were taken too, which that tree does not count).
+void totalsDesbordades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &desbordades, QVector<TaulaRecuperada> *taules)
+{
+    for (auto it = desbordades.cbegin(); it != desbordades.cend(); ++it) {
+        if (!senseRowid(src, it.key(), QString()))
+            continue;
+        for (TaulaRecuperada &t : *taules)
+            if (t.noRefet == TaulaRecuperada::Afegit::Cap && !t.indexRefusat && t.indexDiscordant.isEmpty() && !t.taula.startsWith(QLatin1Char('#'))
+                && store::mateixNom(t.taula, it.key()) && t.total < 0 && t.fullesPerForma.isEmpty() && !t.definicioPerduda) {
+                if (const qint64 n = comptarCelles(src, it.key()); n >= t.recuperades)
+                    t.total = n;
+            }
+    }
+}
+
 // Where the damaged file's schema holds a row twice over (one type, name, table, page and text,
 // which is one definition), or a table's row whose text defines another table, a connection onto
 // its bytes in memory without the second row and without that text, and *bytes those it then
@@ -10882,6 +10913,8 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
             made = salvage(src, copy, &r.taules, &afegits, &why) && completarCopia(copy, connect, &why, &r.taules)
                    && ferAfegitsPosteriors(copy, connect, afegits, &r.taules, &why) && tallarDesbordades(src, copy, desbordades, &r.taules, &why)
                    && verify(copy, connect, path, &why, &r.taules);
+            if (made)
+                totalsDesbordades(src, desbordades, &r.taules);
             // What trees of entries no schema row names hold that the copy does not, and the
             // pages lost that may have held rows.
             if (made) {

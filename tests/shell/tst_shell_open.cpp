@@ -2028,9 +2028,10 @@ private slots:
         QVERIFY(!tallades.isEmpty());
         const QString ditaTallada = common::Missatge(1614, st::Idioma).arg(arbre, QString::number(tallades.size()), tallades.join(QStringLiteral("; ")));
         QVERIFY2(contat.contains(ditaTallada), qPrintable(contat));
-        // Every row of it kept (the participants, whose rows the file counts): no line tells a count
-        // of its rows recovered, as though some were lost.
-        QVERIFY2(!gim || !contat.contains(QRegularExpression(QStringLiteral("^%1: [^\\d\\n:]*\\d+[^\\d\\n:]*(\\d+[^\\d\\n:]*)?$").arg(arbre),
+        // Every row of it kept (the participants, whose rows the file counts; a table of the user's,
+        // whose rows it does not): no line tells a count of its rows recovered, as though some
+        // were lost.
+        QVERIFY2(!contat.contains(QRegularExpression(QStringLiteral("^%1: [^\\d\\n:]*\\d+[^\\d\\n:]*(\\d+[^\\d\\n:]*)?$").arg(arbre),
                                                      QRegularExpression::MultilineOption)),
                  qPrintable(contat));
         // No index is told as holding other values than the rows where the copy's rows hold its
