@@ -234,13 +234,19 @@ qint64 paginaMitjana(const QString &path, qint64 arrel)
     return fill > 1 && interior(fill) > 1 ? fill : 0;
 }
 
-// The leaf the page arrel of a table's tree leads to by right-most pointers, read from the file's
-// bytes; arrel itself when it is a leaf.
+// The leaf the page arrel of a tree (of a table's rows or of the index kind) leads to by
+// right-most pointers, read from the file's bytes; arrel itself when it is a leaf.
 qint64 darreraFulla(const QString &path, qint64 arrel)
 {
+    QFile f(path);
+    const int mida = f.open(QIODevice::ReadOnly) ? midaPagina(f) : 0;
     qint64 p = arrel;
-    for (int nivell = 0; nivell < 16; ++nivell) {
-        const qint64 fill = ultimaFulla(path, p);
+    for (int nivell = 0; mida > 0 && nivell < 16; ++nivell) {
+        f.seek((p - 1) * mida);
+        const QByteArray b = f.read(12);
+        if (b.size() < 12 || (uchar(b.at(0)) != 0x05 && uchar(b.at(0)) != 0x02))
+            break;
+        const qint64 fill = qint64(uchar(b.at(8))) << 24 | qint64(uchar(b.at(9))) << 16 | qint64(uchar(b.at(10))) << 8 | qint64(uchar(b.at(11)));
         if (fill == p || fill < 2)
             break;
         p = fill;
@@ -3603,6 +3609,13 @@ private slots:
             {"middle:W1;middle:W2;doubt:W1;doubt:W2;untold:whose definition is lost", w1 + s + w2},
             {"page:W1;page:W2;own:W1:1;own:W2:1", w1 + s + w2 + ix},
             {"middle:W1;middle:W2;own:W1:1;own:W2:1", w1 + s + w2 + ix},
+            // An inner page of W1 leading by its right-most pointer to W2's last leaf (the page it
+            // led to left to no parent): W1 does not take W2's rows as its own; with their indexes,
+            // each table keeps its own rows; without, both are named in doubt.
+            {"right:W1:2>W2;doubt:W1;doubt:W2", w1 + s + w2},
+            {"right:W1:2>W2;keeps:W1;keeps:W2", w1 + s + w2 + ix},
+            {"right:W1>W2;doubt:W1;doubt:W2", w1 + s + w2},
+            {"right:W1>W2;keeps:W1;keeps:W2", w1 + s + w2 + ix},
             {"middle:R1;middle:R2", r1 + s + r2},
             {"middle:R1;middle:R2;own:R1:1;own:R2:1", r1 + s + r2 + rx},
             {"page:R1;page:R2", r1 + s + r2},
