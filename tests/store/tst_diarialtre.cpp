@@ -901,7 +901,8 @@ private slots:
             AltreEscriptor lector(path, capa);
             lector.enviar(QStringLiteral("select count(*) from Fila"));
             // It has cut the index when it holds the shared memory's lock and the index is short
-            // of a region.
+            // of a region; a program of ours has marked it when the index ends with the mark (killed
+            // between the cut and the mark, its log is refused: not the case looked at here).
             QDeadlineTimer limit(30000);
             bool tallat = false;
             while (!tallat && !limit.hasExpired()) {
@@ -910,7 +911,9 @@ private slots:
                 q.l_whence = SEEK_SET;
                 q.l_start = 128;
                 q.l_len = 1;
-                tallat = ::fcntl(fd, F_GETLK, &q) == 0 && q.l_type != F_UNLCK && QFileInfo(shm).size() < 32768;
+                const qint64 mida = QFileInfo(shm).size();
+                tallat = ::fcntl(fd, F_GETLK, &q) == 0 && q.l_type != F_UNLCK
+                         && (capa.isEmpty() ? mida == common::LogIndexMarkOffset + 4 : mida < 32768);
                 if (!tallat)
                     QTest::qWait(5);
             }
