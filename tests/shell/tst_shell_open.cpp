@@ -2114,6 +2114,27 @@ private slots:
         QFETCH(QString, dany);
         QFETCH(bool, logo);
         const auto [dir, path] = carpetaAmbCopa(QStringLiteral("cell overflow"), 40, QStringLiteral("Copa"));
+    // A participant's long surname whose chain of overflow pages runs astray, together with other
+    // damage in the same table: her entry lost from the licence index, her chain running into a
+    // leaf of gim itself or of one of gim's indexes, two participants' chains crossing, another
+    // leaf of gim wiped. The repaired file keeps every participant the damage left readable as the
+    // sound file holds her (those whose chain ran astray by bib, licence and key), tells the
+    // participants lost by their right count, leaves no row of the order of passage on a bib no
+    // participant carries; then a day's work on it (her bib changed, another participant deleted,
+    // a newcomer on her freed bib) keeps each one's rows her own.
+    void overflowChainAstrayWithOtherDamage_data()
+    {
+        QTest::addColumn<QString>("dany");
+        QTest::newRow("licence index lost her entry") << QStringLiteral("index entry");
+        QTest::newRow("chain into a leaf of gim") << QStringLiteral("gim leaf");
+        QTest::newRow("chain into a leaf of gim's licence index") << QStringLiteral("index leaf");
+        QTest::newRow("two chains crossing") << QStringLiteral("crossing");
+        QTest::newRow("another leaf of gim wiped") << QStringLiteral("wiped leaf");
+    }
+    void overflowChainAstrayWithOtherDamage()
+    {
+        QFETCH(QString, dany);
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("overflowmore"), 40, QStringLiteral("Copa"));
         QVERIFY(!path.isEmpty());
         QString llarg;
         for (int i = 0; llarg.size() < 14000; ++i)
@@ -2196,6 +2217,93 @@ private slots:
             }
             QVERIFY(f.seek(0));
             QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        qint64 mida = 0, rowA = 0, rowB = 0;
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 10"), {llarg + QStringLiteral("A")});
+            db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 11"), {llarg + QStringLiteral("B")});
+            mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            rowA = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 10")).toLongLong();
+            rowB = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 11")).toLongLong();
+            QVERIFY(db.integrityProblems().isEmpty());
+        }
+        const QString sa = dir + QStringLiteral("/Sa.mdb");
+        QVERIFY(QFile::copy(path, sa));
+        if (dany == QLatin1String("index entry"))
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal = 10"));
+        QVector<qint64> primeres, fullesGim;
+        qint64 fullaIndex = 0;
+        {
+            store::Database db = store::Database::open(path);
+            for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'overflow' and "
+                                                                "substr(path, instr(path, '+') + 1) = '000000' order by path")))
+                primeres << r.value(0).toLongLong();
+            for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'leaf' order by pageno")))
+                fullesGim << r.value(0).toLongLong();
+            fullaIndex = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'gim_Licencia' and pagetype = 'leaf'")).toLongLong();
+        }
+        QCOMPARE(primeres.size(), 2);
+        QVERIFY(fullaIndex > 1);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray bytes = f.readAll();
+            const auto u8 = [&](qint64 o) { return qint64(quint8(bytes.at(o))); };
+            const auto u32 = [&](qint64 o) { return (u8(o) << 24) | (u8(o + 1) << 16) | (u8(o + 2) << 8) | u8(o + 3); };
+            const auto varint = [&](qint64 &o) {
+                qint64 v = 0;
+                for (int i = 0; i < 9; ++i) {
+                    const qint64 b = u8(o++);
+                    if (i == 8)
+                        return (v << 8) | b;
+                    v = (v << 7) | (b & 0x7f);
+                    if (!(b & 0x80))
+                        break;
+                }
+                return v;
+            };
+            // The rowids a leaf of a table holds.
+            const auto rowids = [&](qint64 pagina) {
+                QVector<qint64> r;
+                const qint64 base = (pagina - 1) * mida, cap = base + (pagina == 1 ? 100 : 0);
+                if (u8(cap) != 0x0d)
+                    return r;
+                const qint64 n = (u8(cap + 3) << 8) | u8(cap + 4);
+                for (qint64 i = 0; i < n; ++i) {
+                    qint64 o = base + ((u8(cap + 8 + 2 * i) << 8) | u8(cap + 9 + 2 * i));
+                    varint(o);
+                    r << varint(o);
+                }
+                return r;
+            };
+            qint64 fullaAliena = 0;
+            for (const qint64 p : std::as_const(fullesGim)) {
+                const QVector<qint64> r = rowids(p);
+                if (!r.isEmpty() && !r.contains(rowA) && !r.contains(rowB))
+                    fullaAliena = p;
+            }
+            const auto apuntar = [&](qint64 pagina, qint64 desti) {
+                const char punter[4] = {char(desti >> 24), char(desti >> 16), char(desti >> 8), char(desti)};
+                return f.seek((pagina - 1) * mida) && f.write(punter, 4) == 4;
+            };
+            const qint64 segonaA = u32((primeres.at(0) - 1) * mida), segonaB = u32((primeres.at(1) - 1) * mida);
+            QVERIFY(segonaA > 1 && segonaB > 1);
+            if (dany == QLatin1String("gim leaf") || dany == QLatin1String("wiped leaf"))
+                QVERIFY2(fullaAliena > 0, "no leaf of gim without the two long surnames");
+            if (dany == QLatin1String("index entry") || dany == QLatin1String("wiped leaf")) {
+                QVERIFY(apuntar(primeres.at(0), 0));
+            } else if (dany == QLatin1String("gim leaf")) {
+                QVERIFY(apuntar(primeres.at(0), fullaAliena));
+            } else if (dany == QLatin1String("index leaf")) {
+                QVERIFY(apuntar(primeres.at(0), fullaIndex));
+            } else {
+                QVERIFY(apuntar(primeres.at(0), segonaB));
+                QVERIFY(apuntar(primeres.at(1), segonaA));
+            }
+            if (dany == QLatin1String("wiped leaf")) {
+                QVERIFY(f.seek((fullaAliena - 1) * mida));
+                QCOMPARE(f.write(QByteArray(int(mida), '\0')), mida);
+            }
         }
         QCOMPARE(openCommand(sa), Result::Obert);
         d().clear();
@@ -2354,6 +2462,122 @@ private slots:
         QVERIFY2(contat.contains(QRegularExpression(QStringLiteral("^Ampla: [^\\d\\n]*%1[^\\d\\n]*(3[^\\d\\n]*)?$").arg(3 - perdudes.count(QLatin1Char(',')) - 1),
                                                     QRegularExpression::MultilineOption)),
                  qPrintable(contat));
+        w.reset();
+        shelltest::resetState();
+        w = std::make_unique<MDIForm1>();
+        w->carregar();
+        store::Database s = store::Database::open(sa), db = store::Database::open(path);
+        QStringList faltes;
+        if (const QStringList p = db.integrityProblems(); !p.isEmpty())
+            faltes << QStringLiteral("repaired file damaged: ") + p.join(u' ');
+        // Each participant by her key, never given again.
+        const QString perClau = QStringLiteral("select IdGim, * from gim order by IdGim");
+        QMap<qint64, QVariantList> sans, reparades;
+        for (const QVariantList &r : s.rows(perClau))
+            sans.insert(r.value(0).toLongLong(), r);
+        for (const QVariantList &r : db.rows(perClau))
+            reparades.insert(r.value(0).toLongLong(), r);
+        const QStringList noms = QStringList{QStringLiteral("IdGim")} + s.columnNames(QStringLiteral("gim"));
+        const int iDorsal = noms.indexOf(QLatin1String("Dorsal")), iLic = noms.indexOf(QLatin1String("Licencia"));
+        int perdudes = 0;
+        QMap<qint64, int> rotSa;
+        for (const QVariantList &r : s.rows(QStringLiteral("select Num, count(*) from Rot group by Num")))
+            rotSa.insert(r.value(0).toLongLong(), r.value(1).toInt());
+        for (auto i = sans.cbegin(); i != sans.cend(); ++i) {
+            const qint64 dorsal = i.value().value(iDorsal).toLongLong();
+            if (!reparades.contains(i.key())) {
+                ++perdudes;
+                if (dorsal == 10 || dorsal == 11)
+                    faltes << QStringLiteral("key %1 (bib %2), whose chain ran astray, not kept under her key").arg(i.key()).arg(dorsal);
+                continue;
+            }
+            const QVariantList &y = reparades.value(i.key());
+            if (dorsal == 10 || dorsal == 11) {
+                // (Her licence, stored after the value cut, is read from the licence index: emptied
+                // where that index lost her entry too.)
+                const bool sensellicencia = dany == QLatin1String("index entry") && dorsal == 10 && y.value(iLic).isNull();
+                if (y.value(iDorsal) != i.value().value(iDorsal) || (y.value(iLic) != i.value().value(iLic) && !sensellicencia))
+                    faltes << QStringLiteral("key %1 kept as bib %2 licence %3, was bib %4 licence %5")
+                                  .arg(i.key()).arg(y.value(iDorsal).toString(), y.value(iLic).toString(), QString::number(dorsal),
+                                       i.value().value(iLic).toString());
+                const int iCognoms = noms.indexOf(QLatin1String("Cognoms"));
+                if (!i.value().value(iCognoms).toString().startsWith(y.value(iCognoms).toString()))
+                    faltes << QStringLiteral("bib %1's surname kept with what is not hers: ...%2").arg(dorsal).arg(y.value(iCognoms).toString().right(20));
+            } else if (y != i.value()) {
+                faltes << QStringLiteral("key %1 (bib %2) changed").arg(i.key()).arg(dorsal);
+            }
+        }
+        for (auto i = reparades.cbegin(); i != reparades.cend(); ++i)
+            if (!sans.contains(i.key()))
+                faltes << QStringLiteral("key %1 (bib %2) not in the sound file").arg(i.key()).arg(i.value().value(iDorsal).toString());
+        // The participants lost told by their count (a line of gim's rows recovered of those it
+        // held), none told where none is lost.
+        const QRegularExpression recompte(QStringLiteral("^gim: [^\\d\\n:]*(\\d+)[^\\d\\n:]*(\\d+)[^\\d\\n:]*$"), QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch dit = recompte.match(contat);
+        if (perdudes > 0 && !(dit.hasMatch() && dit.captured(1).toInt() == sans.size() - perdudes && dit.captured(2).toInt() == sans.size()))
+            faltes << QStringLiteral("%1 of %2 participants lost, told: %3").arg(perdudes).arg(sans.size()).arg(dit.captured(0));
+        if (perdudes == 0 && dit.hasMatch())
+            faltes << QStringLiteral("no participant lost, told: ") + dit.captured(0);
+        // Her rows of the order of passage: each participant's as the sound file held them.
+        for (auto i = reparades.cbegin(); i != reparades.cend(); ++i) {
+            const qint64 dorsal = i.value().value(iDorsal).toLongLong();
+            const int n = db.scalar(QStringLiteral("select count(*) from Rot where Num = ?"), {dorsal}).toInt();
+            if (n != rotSa.value(dorsal))
+                faltes << QStringLiteral("bib %1 has %2 rows of the order, had %3").arg(dorsal).arg(n).arg(rotSa.value(dorsal));
+        }
+        // (The rows of participants the repair lost and told stay under their bibs, which no
+        // newcomer is then given; any other row of nobody, or two on one apparatus, is wrong.)
+        QStringList bibsPerduts;
+        for (auto i = sans.cbegin(); i != sans.cend(); ++i)
+            if (!reparades.contains(i.key()))
+                bibsPerduts << i.value().value(iDorsal).toString();
+        const auto incoherencies = [&] {
+            QStringList r;
+            for (const QString &t : testsupport::passos::incoherencies(db))
+                if (!t.startsWith(QLatin1String("row of nobody ")) || !bibsPerduts.contains(t.mid(14).section(u'/', 0, 0)))
+                    r << t;
+            return r;
+        };
+        if (const QStringList inc = incoherencies(); !inc.isEmpty())
+            faltes << QStringLiteral("after the repair: ") + inc.join(QStringLiteral(", "));
+        // A day's work: her bib changed, another participant deleted, a newcomer on her freed bib.
+        const qint64 clauA = s.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
+        const QString categoria = s.scalar(QStringLiteral("select Categoria from gim where Dorsal = 12")).toString();
+        QString treball;
+        try {
+            testsupport::passos::canviarDorsal(db, 10, 95);
+            if (reparades.contains(s.scalar(QStringLiteral("select IdGim from gim where Dorsal = 13")).toLongLong()))
+                testsupport::passos::esborrar(db, 13);
+            // The newcomer on the freed bib 10, or on the bib of a participant the repair lost.
+            qint64 lliure = 10;
+            for (auto i = sans.cbegin(); i != sans.cend(); ++i)
+                if (!reparades.contains(i.key()) && i.value().value(iDorsal).toLongLong() != 13
+                    && db.scalar(QStringLiteral("select count(*) from gim where Dorsal = ?"), {i.value().value(iDorsal)}).toInt() == 0) {
+                    lliure = i.value().value(iDorsal).toLongLong();
+                    break;
+                }
+            const qint64 nou = testsupport::passos::afegir(db, lliure, QStringLiteral("NOVA, Gimnasta"), categoria, 0, {1});
+            if (nou != lliure && lliure == 10)
+                faltes << QStringLiteral("the newcomer got bib %1, not the freed 10").arg(nou);
+            db.execute(QStringLiteral("update gim set free3 = 'NOVA' where Dorsal = ?"), {nou});
+        } catch (const store::StoreError &e) {
+            treball = QString::number(e.number()) + u' ' + e.description();
+        }
+        if (!treball.isEmpty()) {
+            faltes << QStringLiteral("the day's work failed: ") + treball;
+        } else {
+            if (db.scalar(QStringLiteral("select Dorsal from gim where IdGim = ?"), {clauA}).toLongLong() != 95)
+                faltes << QStringLiteral("her key does not carry bib 95");
+            if (const int n = db.scalar(QStringLiteral("select count(*) from Rot where Num = 95")).toInt(); n != rotSa.value(10))
+                faltes << QStringLiteral("bib 95 has %1 rows of the order, bib 10 had %2").arg(n).arg(rotSa.value(10));
+            if (const int n = db.scalar(QStringLiteral("select count(*) from Rot r join gim g on g.Dorsal = r.Num where g.free3 = 'NOVA'")).toInt(); n != 1)
+                faltes << QStringLiteral("the newcomer has %1 rows of the order").arg(n);
+            if (const QStringList inc = incoherencies(); !inc.isEmpty())
+                faltes << QStringLiteral("after the day's work: ") + inc.join(QStringLiteral(", "));
+            if (const QStringList p = db.integrityProblems(); !p.isEmpty())
+                faltes << QStringLiteral("damaged after the day's work: ") + p.join(u' ');
+        }
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("\n")) + QStringLiteral("\n--- told:\n") + contat));
     }
 
     // A damaged file that also holds texts to clean: nothing is written to it before the repair
