@@ -2126,6 +2126,7 @@ private slots:
     {
         QTest::addColumn<QString>("dany");
         QTest::newRow("licence index lost her entry") << QStringLiteral("index entry");
+        QTest::newRow("key index lost her entry") << QStringLiteral("key entry");
         QTest::newRow("chain into a leaf of gim") << QStringLiteral("gim leaf");
         QTest::newRow("chain into a leaf of gim's licence index") << QStringLiteral("index leaf");
         QTest::newRow("two chains crossing") << QStringLiteral("crossing");
@@ -2225,12 +2226,16 @@ private slots:
             mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
             rowA = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 10")).toLongLong();
             rowB = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 11")).toLongLong();
+            // A mark of hers corrected on the desk, not accepted yet: the record names her by her key.
+            scoring::anotarCorreccions(db, 10, 1, {QStringLiteral("D1")});
             QVERIFY(db.integrityProblems().isEmpty());
         }
         const QString sa = dir + QStringLiteral("/Sa.mdb");
         QVERIFY(QFile::copy(path, sa));
         if (dany == QLatin1String("index entry"))
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal = 10"));
+        if (dany == QLatin1String("key entry"))
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("Dorsal = 10"));
         QVector<qint64> primeres, fullesGim;
         qint64 fullaIndex = 0;
         {
@@ -2290,7 +2295,7 @@ private slots:
             QVERIFY(segonaA > 1 && segonaB > 1);
             if (dany == QLatin1String("gim leaf") || dany == QLatin1String("wiped leaf"))
                 QVERIFY2(fullaAliena > 0, "no leaf of gim without the two long surnames");
-            if (dany == QLatin1String("index entry") || dany == QLatin1String("wiped leaf")) {
+            if (dany == QLatin1String("index entry") || dany == QLatin1String("key entry") || dany == QLatin1String("wiped leaf")) {
                 QVERIFY(apuntar(primeres.at(0), 0));
             } else if (dany == QLatin1String("gim leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaAliena));
@@ -2572,6 +2577,12 @@ private slots:
                 faltes << QStringLiteral("bib 95 has %1 rows of the order, bib 10 had %2").arg(n).arg(rotSa.value(10));
             if (const int n = db.scalar(QStringLiteral("select count(*) from Rot r join gim g on g.Dorsal = r.Num where g.free3 = 'NOVA'")).toInt(); n != 1)
                 faltes << QStringLiteral("the newcomer has %1 rows of the order").arg(n);
+            // Her corrected mark follows her; the newcomer finds none.
+            if (const QStringList c = scoring::correccionsDesades(db, 95, 1); c != QStringList{QStringLiteral("D1")})
+                faltes << QStringLiteral("her correction at bib 95: %1").arg(c.join(u','));
+            const qint64 bibNova = db.scalar(QStringLiteral("select Dorsal from gim where free3 = 'NOVA'")).toLongLong();
+            if (const QStringList c = scoring::correccionsDesades(db, bibNova, 1); !c.isEmpty())
+                faltes << QStringLiteral("the newcomer at bib %1 finds a correction: %2").arg(bibNova).arg(c.join(u','));
             if (const QStringList inc = incoherencies(); !inc.isEmpty())
                 faltes << QStringLiteral("after the day's work: ") + inc.join(QStringLiteral(", "));
             if (const QStringList p = db.integrityProblems(); !p.isEmpty())
