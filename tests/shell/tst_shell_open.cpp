@@ -2127,6 +2127,8 @@ private slots:
         QTest::addColumn<QString>("dany");
         QTest::newRow("licence index lost her entry") << QStringLiteral("index entry");
         QTest::newRow("key index lost her entry") << QStringLiteral("key entry");
+        QTest::newRow("key index's entries of her and bib 12 crossed") << QStringLiteral("key crossed");
+        QTest::newRow("licence index's entries of her and bib 12 crossed") << QStringLiteral("licence crossed");
         QTest::newRow("chain into a leaf of gim") << QStringLiteral("gim leaf");
         QTest::newRow("chain into a leaf of gim's licence index") << QStringLiteral("index leaf");
         QTest::newRow("two chains crossing") << QStringLiteral("crossing");
@@ -2236,6 +2238,10 @@ private slots:
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal = 10"));
         if (dany == QLatin1String("key entry"))
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("Dorsal = 10"));
+        if (dany == QLatin1String("key crossed"))
+            testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, 12);
+        if (dany == QLatin1String("licence crossed"))
+            testsupport::creuarEntradesIndex(path, QStringLiteral("gim_Licencia"), rowA, 12);
         QVector<qint64> primeres, fullesGim;
         qint64 fullaIndex = 0;
         {
@@ -2295,7 +2301,8 @@ private slots:
             QVERIFY(segonaA > 1 && segonaB > 1);
             if (dany == QLatin1String("gim leaf") || dany == QLatin1String("wiped leaf"))
                 QVERIFY2(fullaAliena > 0, "no leaf of gim without the two long surnames");
-            if (dany == QLatin1String("index entry") || dany == QLatin1String("key entry") || dany == QLatin1String("wiped leaf")) {
+            if (dany == QLatin1String("index entry") || dany == QLatin1String("key entry") || dany == QLatin1String("wiped leaf")
+                || dany.endsWith(QLatin1String(" crossed"))) {
                 QVERIFY(apuntar(primeres.at(0), 0));
             } else if (dany == QLatin1String("gim leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaAliena));
