@@ -2590,6 +2590,32 @@ private slots:
             const qint64 bibNova = db.scalar(QStringLiteral("select Dorsal from gim where free3 = 'NOVA'")).toLongLong();
             if (const QStringList c = scoring::correccionsDesades(db, bibNova, 1); !c.isEmpty())
                 faltes << QStringLiteral("the newcomer at bib %1 finds a correction: %2").arg(bibNova).arg(c.join(u','));
+            // The newcomer's exercise scored and accepted on the desk: hers alone changes.
+            const QString altres = QStringLiteral("select rowid, * from Rot where Num <> ? order by rowid");
+            const QList<QVariantList> abansAltres = db.rows(altres, {bibNova});
+            {
+                shelltest::Taula taula(db, bibNova);
+                scoring::DeskEngine &desk = taula.desk;
+                if (!desk.teExercici() || desk.exercici().num != int(bibNova)) {
+                    faltes << QStringLiteral("the desk finds no exercise of the newcomer");
+                } else {
+                    const auto caixa = [&](scoring::Caixa::Kind c, int i, const QString &v) {
+                        desk.entrarCaixa({c, i});
+                        desk.setText({c, i}, v);
+                        desk.sortirCaixa({c, i});
+                    };
+                    caixa(scoring::Caixa::D, 0, QStringLiteral("3.45"));
+                    caixa(scoring::Caixa::D, 2, QStringLiteral("3.4"));
+                    int e = 2;
+                    for (const char *v : {"8.1", "8.3", "7.9", "8"})
+                        caixa(scoring::Caixa::E, e++, QString::fromLatin1(v));
+                    desk.AcceptarExercici();
+                }
+            }
+            if (db.scalar(QStringLiteral("select Control from Rot where Num = ? and Aparell = 1"), {bibNova}).toInt() != 1)
+                faltes << QStringLiteral("the newcomer's exercise was not accepted");
+            if (db.rows(altres, {bibNova}) != abansAltres)
+                faltes << QStringLiteral("the acceptance changed rows of the order of passage of others");
             if (const QStringList inc = incoherencies(); !inc.isEmpty())
                 faltes << QStringLiteral("after the day's work: ") + inc.join(QStringLiteral(", "));
             if (const QStringList p = db.integrityProblems(); !p.isEmpty())
