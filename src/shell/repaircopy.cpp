@@ -9589,6 +9589,8 @@ struct FilaDesbordada {
     // (A table without rowid, astray) Its record as the engine reads it, its chain followed
     // whatever pages it runs onto; empty where the engine cannot (a page out of the file).
     QByteArray comLlegeix;
+    // The bytes of its record its cell holds.
+    qint64 local = 0;
 };
 
 // The rows of each table whose long value's overflow chain leads onto a page a tree or the list of
@@ -9597,7 +9599,10 @@ struct FilaDesbordada {
 // it, and the columns stored after it in the chain with them. By table name (a table's with rowid
 // or without). An index's entry is not among them: the copy's check makes again an index that
 // disagrees with the copy's rows.
-QMap<QString, QVector<FilaDesbordada>> filesDesbordadesDAltri(sqlite3 *src, const QByteArray &bytes)
+// (senceres: each other row of a table with rowid whose long value's chain is whole, its record
+// read whole from it.)
+QMap<QString, QVector<FilaDesbordada>> filesDesbordadesDAltri(sqlite3 *src, const QByteArray &bytes,
+                                                              QMap<QString, QVector<FilaDesbordada>> *senceres = nullptr)
 {
     QMap<QString, QVector<FilaDesbordada>> out;
     const qint64 size = bytes.size();
@@ -9764,6 +9769,8 @@ QMap<QString, QVector<FilaDesbordada>> filesDesbordadesDAltri(sqlite3 *src, cons
             out[c.taula].push_back({c.rowid, c.ambRowid, sana, c.total, false, sana.size() > c.local, llegit});
         } else if (!c.ambRowid)
             out[c.taula].push_back({c.rowid, c.ambRowid, sana, c.total, true, true});
+        else if (senceres)
+            (*senceres)[c.taula].push_back({c.rowid, true, sana, c.total, true, true, {}, c.local});
     }
     // Only where a row of the table runs astray.
     for (auto it = out.begin(); it != out.end();) {
@@ -9943,6 +9950,103 @@ struct LligadaAlDorsal {
     bool senseClau;
 };
 constexpr LligadaAlDorsal LligadesAlDorsal[] = {{"Rot", "Num", false}, {"Correccions", "Num", true}, {"RutesMobils", "Dorsal", true}};
+
+// The encoding of src's texts.
+int codificacioDe(sqlite3 *src)
+{
+    Statement e(src, QStringLiteral("PRAGMA encoding"));
+    if (e.stmt && sqlite3_step(e.stmt) == SQLITE_ROW)
+        return text(e.stmt, 0) == QLatin1String("UTF-16le") ? SQLITE_UTF16LE : text(e.stmt, 0) == QLatin1String("UTF-16be") ? SQLITE_UTF16BE : SQLITE_UTF8;
+    return SQLITE_UTF8;
+}
+
+// The value the index idx of taula holds for column col of the row rowid, read from that index
+// alone (its text in UTF-8); false where it holds none.
+bool valorDeLIndex(sqlite3 *src, const QString &taula, const QString &col, const QString &idx, qint64 rowid, ValorLlegit *v)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1").arg(citar(col), citar(taula), citar(idx));
+    bool cobert = false;
+    {
+        Statement pla(src, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        while (pla.stmt && sqlite3_step(pla.stmt) == SQLITE_ROW)
+            cobert = cobert || text(pla.stmt, 3).contains(QLatin1String("COVERING INDEX"));
+    }
+    Statement q(src, sql);
+    if (!cobert || !q.stmt)
+        return false;
+    sqlite3_bind_int64(q.stmt, 1, rowid);
+    if (sqlite3_step(q.stmt) != SQLITE_ROW)
+        return false;
+    v->tipus = sqlite3_column_type(q.stmt, 0);
+    v->enter = sqlite3_column_int64(q.stmt, 0);
+    v->real = sqlite3_column_double(q.stmt, 0);
+    v->bytes.clear();
+    if (v->tipus == SQLITE_BLOB)
+        v->bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
+    if (v->tipus == SQLITE_TEXT) {
+        v->bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
+        v->tipus = -SQLITE_TEXT;
+    }
+    return true;
+}
+
+// The rows of senceres (chains whole in their structure) whose columns stored wholly in the
+// chain disagree, two at least, with what the table's indexes hold for their rowid: their chain
+// runs onto another row's pages (two chains crossed, each reading the other's tail, where a value
+// may still agree by chance). Each is added to desbordades as a row whose chain runs astray past
+// its cell's part. (One index alone disagreeing may be that index's fault: the copy makes it
+// again from the rows.)
+void filesCreuades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &senceres, QMap<QString, QVector<FilaDesbordada>> *desbordades)
+{
+    const int enc = codificacioDe(src);
+    for (auto it = senceres.cbegin(); it != senceres.cend(); ++it) {
+        const QString &taula = it.key();
+        QStringList ordre;
+        QString alies;
+        {
+            Statement q(src, QStringLiteral("SELECT name, pk > 0 AND upper(type) = 'INTEGER' AND (SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) = 1 "
+                                            "FROM pragma_table_xinfo(?1) WHERE hidden <> 2 ORDER BY cid"),
+                        taula);
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                ordre << text(q.stmt, 0);
+                if (sqlite3_column_int(q.stmt, 1))
+                    alies = text(q.stmt, 0);
+            }
+        }
+        QHash<QString, QString> indexats;
+        {
+            Statement q(src, QStringLiteral("SELECT x.name, l.name FROM pragma_index_list(?1) l, pragma_index_info(l.name) x WHERE l.partial = 0"), taula);
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+                if (!indexats.contains(text(q.stmt, 0)))
+                    indexats.insert(text(q.stmt, 0), text(q.stmt, 1));
+        }
+        if (indexats.size() < 2)
+            continue;
+        for (const FilaDesbordada &f : it.value()) {
+            QVector<ValorLlegit> tots, locals;
+            int t = -1, g = 0, tl = -1, gl = 0;
+            if (!valorsSans(f.sana, enc, &tots, &t, &g) || t >= 0 || !valorsSans(f.sana.left(int(f.local)), enc, &locals, &tl, &gl) || tl < 0)
+                continue;
+            int n = 0, k = 0;
+            for (int i = tl + 1; i < tots.size() && i < ordre.size(); ++i) {
+                ValorLlegit v;
+                if (ordre.at(i) == alies || !indexats.contains(ordre.at(i))
+                    || !valorDeLIndex(src, taula, ordre.at(i), indexats.value(ordre.at(i)), f.rowid, &v))
+                    continue;
+                ++n;
+                if (comparable(v, enc) != comparable(tots.at(i), enc))
+                    ++k;
+            }
+            if (k >= 2) {
+                FilaDesbordada d = f;
+                d.sana = f.sana.left(int(f.local));
+                d.sencera = false;
+                d.primeraSana = true;
+                (*desbordades)[taula] << d;
+            }
+        }
+    }
+}
 
 // Mends in the copy the rows of desbordades: each is kept with what its record holds sound, its
 // long value cut where its chain runs astray (emptied where it is no text), and the values stored
@@ -10847,7 +10951,10 @@ ResultatReparacio prepararReparacio(const QString &path, const QString &connect,
     if (senseAlienes)
         src = senseAlienes.get();
     // A row whose long value's chain runs onto a page that is not its own is not carried.
-    const QMap<QString, QVector<FilaDesbordada>> desbordades = filesDesbordadesDAltri(src, bytes);
+    QMap<QString, QVector<FilaDesbordada>> senceres;
+    QMap<QString, QVector<FilaDesbordada>> desbordades = filesDesbordadesDAltri(src, bytes, &senceres);
+    // A row whose chain, whole in its structure, crosses another's is astray too.
+    filesCreuades(src, senceres, &desbordades);
     QString why;
     bool made = false;
     // The compaction copies each table over the page its schema row names, and only the tables a
