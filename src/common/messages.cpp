@@ -12,7 +12,7 @@ namespace common {
 namespace {
 
 constexpr int FirstCode = 1;
-constexpr int LastCode = 1637;
+constexpr int LastCode = 1641;
 
 QString unescape(const QString &s)
 {

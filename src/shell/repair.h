@@ -167,6 +167,11 @@ struct TaulaRecuperada {
     // her bib): how many, and those bibs.
     qint64 filesDeDorsalsPerduts = 0;
     QStringList dorsalsPerduts;
+    // Of the rows kept cut, those a value was emptied of that their index gave while another row of the
+    // table holds it where only one may ("Dorsal 10 (Licencia)"), and the participants whose key
+    // nothing sound gave, given a new one ("Dorsal 10").
+    QStringList valorsAliens;
+    QStringList clausNoves;
     // Rows lost: total - recuperades, or -1 when the total cannot be told.
     qint64 perdudes() const { return total < 0 ? -1 : total - recuperades; }
     // total was taken from its indexes while its damaged tree gave none of its rows: it stands only

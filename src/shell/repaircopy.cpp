@@ -10048,6 +10048,74 @@ void filesCreuades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &s
     }
 }
 
+// Whether column col of taula is one no two rows may share a value of: a whole unique index of
+// that column alone in src holds it, or it is the participants' key.
+bool columnaUnica(sqlite3 *src, const QString &taula, const QString &col)
+{
+    if (store::mateixNom(taula, QStringLiteral("gim")) && store::mateixNom(col, QStringLiteral("IdGim")))
+        return true;
+    Statement q(src, QStringLiteral("SELECT 1 FROM pragma_index_list(?1) l WHERE l.[unique] AND NOT l.partial "
+                                    "AND (SELECT count(*) FROM pragma_index_info(l.name)) = 1 "
+                                    "AND (SELECT name FROM pragma_index_info(l.name)) = ?2 COLLATE NOCASE"),
+                taula);
+    const QByteArray c = col.toUtf8();
+    if (q.stmt)
+        sqlite3_bind_text(q.stmt, 2, c.constData(), c.size(), SQLITE_TRANSIENT);
+    return q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW;
+}
+
+// Whether a row of taula in the copy h other than rowid holds v (read from an index of src, its
+// text in UTF-8) in col, a column no two rows may share a value of: then that index's entry
+// under rowid is the other row's, not this one's.
+bool deUnaAltraFila(sqlite3 *src, sqlite3 *h, const QString &taula, const QString &col, qint64 rowid, const ValorLlegit &v)
+{
+    if (v.tipus == SQLITE_NULL || !columnaUnica(src, taula, col))
+        return false;
+    Statement q(h, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 AND rowid <> ?2 LIMIT 1").arg(citar(taula), citar(col)));
+    if (!q.stmt)
+        return false;
+    switch (v.tipus) {
+    case SQLITE_INTEGER: sqlite3_bind_int64(q.stmt, 1, v.enter); break;
+    case SQLITE_FLOAT: sqlite3_bind_double(q.stmt, 1, v.real); break;
+    case SQLITE_BLOB: sqlite3_bind_blob64(q.stmt, 1, v.bytes.constData(), quint64(v.bytes.size()), SQLITE_TRANSIENT); break;
+    default: sqlite3_bind_text64(q.stmt, 1, v.bytes.constData(), quint64(v.bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8); break;
+    }
+    sqlite3_bind_int64(q.stmt, 2, rowid);
+    return sqlite3_step(q.stmt) == SQLITE_ROW;
+}
+
+// The participant's key the other tables of the copy h hold for her bib (each table naming a
+// participant by bib, Num or Dorsal, and key, IdGim), where they hold one alone that no other
+// participant holds; false otherwise.
+bool clauPerDorsal(sqlite3 *h, qint64 dorsal, ValorLlegit *v)
+{
+    QSet<qint64> claus;
+    QStringList taules;
+    {
+        Statement q(h, QStringLiteral("SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND m.name NOT IN ('gim', 'Baixes') COLLATE NOCASE "
+                                      "AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'IdGim' COLLATE NOCASE)"));
+        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
+            taules << text(q.stmt, 0);
+    }
+    for (const QString &t : std::as_const(taules))
+        for (const char *dorsalCol : {"Num", "Dorsal"}) {
+            Statement q(h, QStringLiteral("SELECT DISTINCT IdGim FROM %1 WHERE %2 = ?1 AND typeof(IdGim) = 'integer' "
+                                          "AND IdGim NOT IN (SELECT IdGim FROM gim WHERE Dorsal <> ?1 AND IdGim IS NOT NULL)")
+                                   .arg(citar(t), QLatin1String(dorsalCol)));
+            if (!q.stmt)
+                continue;
+            sqlite3_bind_int64(q.stmt, 1, dorsal);
+            while (sqlite3_step(q.stmt) == SQLITE_ROW)
+                claus.insert(sqlite3_column_int64(q.stmt, 0));
+        }
+    if (claus.size() != 1)
+        return false;
+    *v = ValorLlegit{};
+    v->tipus = SQLITE_INTEGER;
+    v->enter = *claus.cbegin();
+    return true;
+}
+
 // Mends in the copy the rows of desbordades: each is kept with what its record holds sound, its
 // long value cut where its chain runs astray (emptied where it is no text), and the values stored
 // after it emptied but for those an index of the table (in src) holds for its rowid: found in the
@@ -10093,9 +10161,10 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
     // The rows taken out of the copy, the rows kept cut that the copy did not hold (its row-by-row
     // copy could not read them), and the rows of the damaged file not kept, by table.
     // Rows kept with their key and what their indexes hold only; the rowids of rows not kept;
-    // rows taken out with a participant dropped, and her bib, by table.
+    // rows taken out with a participant dropped, and her bib; values emptied for another row's and
+    // keys given anew, by table.
     QMap<QString, qint64> tretes, posades, perdudes, lligades;
-    QMap<QString, QStringList> tallades, nomesClau, dorsalsLliures;
+    QMap<QString, QStringList> tallades, nomesClau, dorsalsLliures, aliens, clausNoves;
     QMap<QString, QVector<qint64>> solts;
     for (auto it = desbordades.cbegin(); it != desbordades.cend(); ++it) {
         const QString &taula = it.key();
@@ -10404,6 +10473,21 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                         te = true;
                     }
                 }
+                // A value its index gives that another row holds where only one may is that row's:
+                // emptied and told.
+                const bool alie = te && i >= sans && deUnaAltraFila(src, h, taula, c.nom, f.rowid, v);
+                if (alie)
+                    te = false;
+                // The participant's key no index gives her: the one the tables naming her by her bib
+                // hold, otherwise she is given a new one, told.
+                if ((!te || v.tipus == SQLITE_NULL) && i >= sans && f.ambRowid && store::mateixNom(taula, QStringLiteral("gim"))
+                    && store::mateixNom(c.nom, QStringLiteral("IdGim")) && store::mateixNom(alies, QStringLiteral("Dorsal"))) {
+                    te = clauPerDorsal(h, f.rowid, &v);
+                    if (!te)
+                        clausNoves[taula] << QStringLiteral("%1 %2").arg(alies).arg(f.rowid);
+                } else if (alie) {
+                    aliens[taula] << QStringLiteral("%1 %2 (%3)").arg(alies.isEmpty() ? QStringLiteral("rowid") : alies).arg(f.rowid).arg(c.nom);
+                }
                 if (!te || v.tipus == SQLITE_NULL)
                     continue;  // its default
                 noms << citar(c.nom);
@@ -10551,6 +10635,10 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
         t->filesDeDorsalsPerduts += it.value();
         t->dorsalsPerduts << dorsalsLliures.value(it.key());
     }
+    for (auto it = aliens.cbegin(); it != aliens.cend(); ++it)
+        entrada(it.key())->valorsAliens << it.value();
+    for (auto it = clausNoves.cbegin(); it != clausNoves.cend(); ++it)
+        entrada(it.key())->clausNoves << it.value();
     return true;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // The highest code the table may hold; codes 1 to BaseCodes are all defined, later ones as the
 // table files add them.
-constexpr int LastCode = 1637;
+constexpr int LastCode = 1641;
 constexpr int BaseCodes = 1128;
 
 // The codes the table files define.

@@ -2506,8 +2506,12 @@ private slots:
             const QVariantList &y = reparades.value(i.key());
             if (dorsal == 10 || dorsal == 11) {
                 // (Her licence, stored after the value cut, is read from the licence index: emptied
-                // where that index lost her entry too.)
-                const bool sensellicencia = dany == QLatin1String("index entry") && dorsal == 10 && y.value(iLic).isNull();
+                // where that index lost her entry too, or gives her another participant's, told.)
+                const bool sensellicencia = (dany == QLatin1String("index entry") || dany == QLatin1String("licence crossed")) && dorsal == 10
+                                            && y.value(iLic).isNull();
+                if (dany == QLatin1String("licence crossed") && dorsal == 10
+                    && !contat.contains(common::Missatge(1640, st::Idioma).arg(QStringLiteral("gim"), QStringLiteral("Dorsal 10 (Licencia)"))))
+                    faltes << QStringLiteral("the licence index's value of bib 12 not told emptied from bib 10");
                 if (y.value(iDorsal) != i.value().value(iDorsal) || (y.value(iLic) != i.value().value(iLic) && !sensellicencia))
                     faltes << QStringLiteral("key %1 kept as bib %2 licence %3, was bib %4 licence %5")
                                   .arg(i.key()).arg(y.value(iDorsal).toString(), y.value(iLic).toString(), QString::number(dorsal),

@@ -96,6 +96,10 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
         if (!t.filesTallades.isEmpty()) {
             // Rows kept with a long value cut where its pages ran astray: told by their keys.
             lines << text(1614).arg(t.taula, QString::number(t.filesTallades.size()), t.filesTallades.join(QStringLiteral("; ")));
+            if (!t.valorsAliens.isEmpty())
+                lines << text(1640).arg(t.taula, t.valorsAliens.join(QStringLiteral("; ")));
+            if (!t.clausNoves.isEmpty())
+                lines << text(1641).arg(t.taula, t.clausNoves.join(QStringLiteral("; ")));
             // That line is all where the table lost nothing else.
             if (t.perdudes() == 0 && !t.definicioPerduda && t.confosaAmb.isEmpty() && t.noRefet == Afegit::Cap && !t.indexRefusat
                 && !t.clauPerduda && !t.arbreDubtos && t.altra.isEmpty() && t.pagines.isEmpty() && t.filesDiscordants.isEmpty()
