@@ -2127,8 +2127,10 @@ private slots:
         QTest::addColumn<QString>("dany");
         QTest::newRow("licence index lost her entry") << QStringLiteral("index entry");
         QTest::newRow("key index lost her entry") << QStringLiteral("key entry");
+        QTest::newRow("key index lost her entry, no other table names her") << QStringLiteral("key entry, unnamed");
         QTest::newRow("key index's entries of her and bib 12 crossed") << QStringLiteral("key crossed");
         QTest::newRow("licence index's entries of her and bib 12 crossed") << QStringLiteral("licence crossed");
+        QTest::newRow("licence index's entries of her and bib 12 crossed, her chain whole") << QStringLiteral("licence crossed, chain whole");
         QTest::newRow("chain into a leaf of gim") << QStringLiteral("gim leaf");
         QTest::newRow("chain into a leaf of gim's licence index") << QStringLiteral("index leaf");
         QTest::newRow("two chains crossing") << QStringLiteral("crossing");
@@ -2236,11 +2238,15 @@ private slots:
         QVERIFY(QFile::copy(path, sa));
         if (dany == QLatin1String("index entry"))
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal = 10"));
-        if (dany == QLatin1String("key entry"))
+        // (Her key then held nowhere but in her record: she is given a new one, told.)
+        const bool novaClau = dany == QLatin1String("key entry, unnamed");
+        if (novaClau)
+            store::Database::open(path).execute(QStringLiteral("delete from Correccions"));
+        if (dany.startsWith(QLatin1String("key entry")))
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("Dorsal = 10"));
         if (dany == QLatin1String("key crossed"))
             testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, 12);
-        if (dany == QLatin1String("licence crossed"))
+        if (dany.startsWith(QLatin1String("licence crossed")))
             testsupport::creuarEntradesIndex(path, QStringLiteral("gim_Licencia"), rowA, 12);
         QVector<qint64> primeres, fullesGim;
         qint64 fullaIndex = 0;
@@ -2301,11 +2307,13 @@ private slots:
             QVERIFY(segonaA > 1 && segonaB > 1);
             if (dany == QLatin1String("gim leaf") || dany == QLatin1String("wiped leaf"))
                 QVERIFY2(fullaAliena > 0, "no leaf of gim without the two long surnames");
-            if (dany == QLatin1String("index entry") || dany == QLatin1String("key entry") || dany == QLatin1String("wiped leaf")
+            if (dany == QLatin1String("index entry") || dany.startsWith(QLatin1String("key entry")) || dany == QLatin1String("wiped leaf")
                 || dany.endsWith(QLatin1String(" crossed"))) {
                 QVERIFY(apuntar(primeres.at(0), 0));
             } else if (dany == QLatin1String("gim leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaAliena));
+            } else if (dany == QLatin1String("licence crossed, chain whole")) {
+                // (Her chain sound: the index alone is wrong.)
             } else if (dany == QLatin1String("index leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaIndex));
             } else {
@@ -2497,6 +2505,11 @@ private slots:
             rotSa.insert(r.value(0).toLongLong(), r.value(1).toInt());
         for (auto i = sans.cbegin(); i != sans.cend(); ++i) {
             const qint64 dorsal = i.value().value(iDorsal).toLongLong();
+            if (!reparades.contains(i.key()) && novaClau && dorsal == 10) {
+                if (!contat.contains(common::Missatge(1641, st::Idioma).arg(QStringLiteral("gim"), QStringLiteral("Dorsal 10"))))
+                    faltes << QStringLiteral("her new key not told");
+                continue;
+            }
             if (!reparades.contains(i.key())) {
                 ++perdudes;
                 if (dorsal == 10 || dorsal == 11)
@@ -2517,6 +2530,8 @@ private slots:
                                   .arg(i.key()).arg(y.value(iDorsal).toString(), y.value(iLic).toString(), QString::number(dorsal),
                                        i.value().value(iLic).toString());
                 const int iCognoms = noms.indexOf(QLatin1String("Cognoms"));
+                if (dany == QLatin1String("licence crossed, chain whole") && y.value(iCognoms) != i.value().value(iCognoms))
+                    faltes << QStringLiteral("bib %1's surname, whole in the damaged file, cut").arg(dorsal);
                 if (!i.value().value(iCognoms).toString().startsWith(y.value(iCognoms).toString()))
                     faltes << QStringLiteral("bib %1's surname kept with what is not hers: ...%2").arg(dorsal).arg(y.value(iCognoms).toString().right(20));
             } else if (y != i.value()) {
@@ -2524,7 +2539,7 @@ private slots:
             }
         }
         for (auto i = reparades.cbegin(); i != reparades.cend(); ++i)
-            if (!sans.contains(i.key()))
+            if (!sans.contains(i.key()) && !(novaClau && i.value().value(iDorsal).toLongLong() == 10))
                 faltes << QStringLiteral("key %1 (bib %2) not in the sound file").arg(i.key()).arg(i.value().value(iDorsal).toString());
         // The participants lost told by their count (a line of gim's rows recovered of those it
         // held), none told where none is lost.
@@ -2557,7 +2572,7 @@ private slots:
         if (const QStringList inc = incoherencies(); !inc.isEmpty())
             faltes << QStringLiteral("after the repair: ") + inc.join(QStringLiteral(", "));
         // A day's work: her bib changed, another participant deleted, a newcomer on her freed bib.
-        const qint64 clauA = s.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
+        const qint64 clauA = (novaClau ? db : s).scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toLongLong();
         const QString categoria = s.scalar(QStringLiteral("select Categoria from gim where Dorsal = 12")).toString();
         QString treball;
         try {
@@ -2589,7 +2604,7 @@ private slots:
             if (const int n = db.scalar(QStringLiteral("select count(*) from Rot r join gim g on g.Dorsal = r.Num where g.free3 = 'NOVA'")).toInt(); n != 1)
                 faltes << QStringLiteral("the newcomer has %1 rows of the order").arg(n);
             // Her corrected mark follows her; the newcomer finds none.
-            if (const QStringList c = scoring::correccionsDesades(db, 95, 1); c != QStringList{QStringLiteral("D1")})
+            if (const QStringList c = scoring::correccionsDesades(db, 95, 1); c != (novaClau ? QStringList{} : QStringList{QStringLiteral("D1")}))
                 faltes << QStringLiteral("her correction at bib 95: %1").arg(c.join(u','));
             const qint64 bibNova = db.scalar(QStringLiteral("select Dorsal from gim where free3 = 'NOVA'")).toLongLong();
             if (const QStringList c = scoring::correccionsDesades(db, bibNova, 1); !c.isEmpty())
