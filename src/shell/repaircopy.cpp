@@ -9960,33 +9960,51 @@ int codificacioDe(sqlite3 *src)
     return SQLITE_UTF8;
 }
 
+// The values an index holds for one column, by the rowid of each entry (the first entry where two
+// name one rowid, as a look-up by rowid finds it); none where the index does not cover the column.
+using ValorsDeLIndex = std::optional<QHash<qint64, ValorLlegit>>;
+
 // The value the index idx of taula holds for column col of the row rowid, read from that index
-// alone (its text in UTF-8); false where it holds none.
-bool valorDeLIndex(sqlite3 *src, const QString &taula, const QString &col, const QString &idx, qint64 rowid, ValorLlegit *v)
+// alone (its text in UTF-8); false where it holds none. Each index is read once, whole, into
+// llegits: a look-up by rowid walks the whole index, and rows are looked up by the thousand.
+bool valorDeLIndex(sqlite3 *src, const QString &taula, const QString &col, const QString &idx, qint64 rowid, ValorLlegit *v,
+                   QHash<QString, ValorsDeLIndex> *llegits)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1").arg(citar(col), citar(taula), citar(idx));
-    bool cobert = false;
-    {
-        Statement pla(src, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        while (pla.stmt && sqlite3_step(pla.stmt) == SQLITE_ROW)
-            cobert = cobert || text(pla.stmt, 3).contains(QLatin1String("COVERING INDEX"));
+    const QString clau = taula + QChar(0) + col + QChar(0) + idx;
+    auto it = llegits->find(clau);
+    if (it == llegits->end()) {
+        ValorsDeLIndex valors;
+        bool cobert = false;
+        {
+            Statement pla(src, QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1").arg(citar(col), citar(taula), citar(idx)));
+            while (pla.stmt && sqlite3_step(pla.stmt) == SQLITE_ROW)
+                cobert = cobert || text(pla.stmt, 3).contains(QLatin1String("COVERING INDEX"));
+        }
+        Statement q(src, QStringLiteral("SELECT rowid, %1 FROM %2 INDEXED BY %3").arg(citar(col), citar(taula), citar(idx)));
+        if (cobert && q.stmt) {
+            valors.emplace();
+            while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+                const qint64 r = sqlite3_column_int64(q.stmt, 0);
+                if (valors->contains(r))
+                    continue;
+                ValorLlegit x;
+                x.tipus = sqlite3_column_type(q.stmt, 1);
+                x.enter = sqlite3_column_int64(q.stmt, 1);
+                x.real = sqlite3_column_double(q.stmt, 1);
+                if (x.tipus == SQLITE_BLOB)
+                    x.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(q.stmt, 1)), sqlite3_column_bytes(q.stmt, 1));
+                if (x.tipus == SQLITE_TEXT) {
+                    x.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 1)), sqlite3_column_bytes(q.stmt, 1));
+                    x.tipus = -SQLITE_TEXT;  // (UTF-8, as read)
+                }
+                valors->insert(r, x);
+            }
+        }
+        it = llegits->insert(clau, valors);
     }
-    Statement q(src, sql);
-    if (!cobert || !q.stmt)
+    if (!it->has_value() || !(*it)->contains(rowid))
         return false;
-    sqlite3_bind_int64(q.stmt, 1, rowid);
-    if (sqlite3_step(q.stmt) != SQLITE_ROW)
-        return false;
-    v->tipus = sqlite3_column_type(q.stmt, 0);
-    v->enter = sqlite3_column_int64(q.stmt, 0);
-    v->real = sqlite3_column_double(q.stmt, 0);
-    v->bytes.clear();
-    if (v->tipus == SQLITE_BLOB)
-        v->bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
-    if (v->tipus == SQLITE_TEXT) {
-        v->bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
-        v->tipus = -SQLITE_TEXT;
-    }
+    *v = (*it)->value(rowid);
     return true;
 }
 
@@ -9999,6 +10017,7 @@ bool valorDeLIndex(sqlite3 *src, const QString &taula, const QString &col, const
 void filesCreuades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &senceres, QMap<QString, QVector<FilaDesbordada>> *desbordades)
 {
     const int enc = codificacioDe(src);
+    QHash<QString, ValorsDeLIndex> llegits;
     for (auto it = senceres.cbegin(); it != senceres.cend(); ++it) {
         const QString &taula = it.key();
         QStringList ordre;
@@ -10031,7 +10050,7 @@ void filesCreuades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &s
             for (int i = tl + 1; i < tots.size() && i < ordre.size(); ++i) {
                 ValorLlegit v;
                 if (ordre.at(i) == alies || !indexats.contains(ordre.at(i))
-                    || !valorDeLIndex(src, taula, ordre.at(i), indexats.value(ordre.at(i)), f.rowid, &v))
+                    || !valorDeLIndex(src, taula, ordre.at(i), indexats.value(ordre.at(i)), f.rowid, &v, &llegits))
                     continue;
                 ++n;
                 if (comparable(v, enc) != comparable(tots.at(i), enc))
@@ -10127,6 +10146,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
 {
     if (desbordades.isEmpty())
         return true;
+    QHash<QString, ValorsDeLIndex> llegits;
     sqlite3 *h = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     Connexio d(h, sqlite3_close_v2);
@@ -10216,30 +10236,9 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
         // (none where the column has no whole index, or its index holds no entry for rowid).
         const auto perIndex = [&](int i, qint64 rowid) -> std::optional<ValorLlegit> {
             const Columna &c = ordre.at(i);
-            if (!indexats.contains(c.nom))
-                return std::nullopt;
-            Statement q(src, QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1")
-                                 .arg(citar(c.nom), citar(taula), citar(indexats.value(c.nom))));
-            Statement pla(src, QStringLiteral("EXPLAIN QUERY PLAN SELECT %1 FROM %2 INDEXED BY %3 WHERE rowid = ?1")
-                                   .arg(citar(c.nom), citar(taula), citar(indexats.value(c.nom))));
-            bool cobert = false;
-            while (pla.stmt && sqlite3_step(pla.stmt) == SQLITE_ROW)
-                cobert = cobert || text(pla.stmt, 3).contains(QLatin1String("COVERING INDEX"));
-            if (!q.stmt || !cobert)
-                return std::nullopt;
-            sqlite3_bind_int64(q.stmt, 1, rowid);
-            if (sqlite3_step(q.stmt) != SQLITE_ROW)
-                return std::nullopt;
             ValorLlegit v;
-            v.tipus = sqlite3_column_type(q.stmt, 0);
-            v.enter = sqlite3_column_int64(q.stmt, 0);
-            v.real = sqlite3_column_double(q.stmt, 0);
-            if (v.tipus == SQLITE_BLOB)
-                v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
-            if (v.tipus == SQLITE_TEXT) {
-                v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 0)), sqlite3_column_bytes(q.stmt, 0));
-                v.tipus = -SQLITE_TEXT;  // (UTF-8, as read)
-            }
+            if (!indexats.contains(c.nom) || !valorDeLIndex(src, taula, c.nom, indexats.value(c.nom), rowid, &v, &llegits))
+                return std::nullopt;
             return v;
         };
         // Whether a cell's bytes read as the record of the row whose indexes hold delsIndexos (by

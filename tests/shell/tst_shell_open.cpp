@@ -2114,32 +2114,6 @@ private slots:
         QFETCH(QString, dany);
         QFETCH(bool, logo);
         const auto [dir, path] = carpetaAmbCopa(QStringLiteral("cell overflow"), 40, QStringLiteral("Copa"));
-    // A participant's long surname whose chain of overflow pages runs astray, together with other
-    // damage in the same table: her entry lost from the licence index, her chain running into a
-    // leaf of gim itself or of one of gim's indexes, two participants' chains crossing, another
-    // leaf of gim wiped. The repaired file keeps every participant the damage left readable as the
-    // sound file holds her (those whose chain ran astray by bib, licence and key), tells the
-    // participants lost by their right count, leaves no row of the order of passage on a bib no
-    // participant carries; then a day's work on it (her bib changed, another participant deleted,
-    // a newcomer on her freed bib) keeps each one's rows her own.
-    void overflowChainAstrayWithOtherDamage_data()
-    {
-        QTest::addColumn<QString>("dany");
-        QTest::newRow("licence index lost her entry") << QStringLiteral("index entry");
-        QTest::newRow("key index lost her entry") << QStringLiteral("key entry");
-        QTest::newRow("key index lost her entry, no other table names her") << QStringLiteral("key entry, unnamed");
-        QTest::newRow("key index's entries of her and bib 12 crossed") << QStringLiteral("key crossed");
-        QTest::newRow("licence index's entries of her and bib 12 crossed") << QStringLiteral("licence crossed");
-        QTest::newRow("licence index's entries of her and bib 12 crossed, her chain whole") << QStringLiteral("licence crossed, chain whole");
-        QTest::newRow("chain into a leaf of gim") << QStringLiteral("gim leaf");
-        QTest::newRow("chain into a leaf of gim's licence index") << QStringLiteral("index leaf");
-        QTest::newRow("two chains crossing") << QStringLiteral("crossing");
-        QTest::newRow("another leaf of gim wiped") << QStringLiteral("wiped leaf");
-    }
-    void overflowChainAstrayWithOtherDamage()
-    {
-        QFETCH(QString, dany);
-        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("overflowmore"), 40, QStringLiteral("Copa"));
         QVERIFY(!path.isEmpty());
         QString llarg;
         for (int i = 0; llarg.size() < 14000; ++i)
@@ -2222,108 +2196,6 @@ private slots:
             }
             QVERIFY(f.seek(0));
             QCOMPARE(f.write(bytes), qint64(bytes.size()));
-        qint64 mida = 0, rowA = 0, rowB = 0;
-        {
-            store::Database db = store::Database::open(path);
-            db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 10"), {llarg + QStringLiteral("A")});
-            db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 11"), {llarg + QStringLiteral("B")});
-            mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-            rowA = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 10")).toLongLong();
-            rowB = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 11")).toLongLong();
-            // A mark of hers corrected on the desk, not accepted yet: the record names her by her key.
-            scoring::anotarCorreccions(db, 10, 1, {QStringLiteral("D1")});
-            QVERIFY(db.integrityProblems().isEmpty());
-        }
-        const QString sa = dir + QStringLiteral("/Sa.mdb");
-        QVERIFY(QFile::copy(path, sa));
-        if (dany == QLatin1String("index entry"))
-            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal = 10"));
-        // (Her key then held nowhere but in her record: she is given a new one, told.)
-        const bool novaClau = dany == QLatin1String("key entry, unnamed");
-        if (novaClau)
-            store::Database::open(path).execute(QStringLiteral("delete from Correccions"));
-        if (dany.startsWith(QLatin1String("key entry")))
-            testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("Dorsal = 10"));
-        if (dany == QLatin1String("key crossed"))
-            testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, 12);
-        if (dany.startsWith(QLatin1String("licence crossed")))
-            testsupport::creuarEntradesIndex(path, QStringLiteral("gim_Licencia"), rowA, 12);
-        QVector<qint64> primeres, fullesGim;
-        qint64 fullaIndex = 0;
-        {
-            store::Database db = store::Database::open(path);
-            for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'overflow' and "
-                                                                "substr(path, instr(path, '+') + 1) = '000000' order by path")))
-                primeres << r.value(0).toLongLong();
-            for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'leaf' order by pageno")))
-                fullesGim << r.value(0).toLongLong();
-            fullaIndex = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'gim_Licencia' and pagetype = 'leaf'")).toLongLong();
-        }
-        QCOMPARE(primeres.size(), 2);
-        QVERIFY(fullaIndex > 1);
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            const QByteArray bytes = f.readAll();
-            const auto u8 = [&](qint64 o) { return qint64(quint8(bytes.at(o))); };
-            const auto u32 = [&](qint64 o) { return (u8(o) << 24) | (u8(o + 1) << 16) | (u8(o + 2) << 8) | u8(o + 3); };
-            const auto varint = [&](qint64 &o) {
-                qint64 v = 0;
-                for (int i = 0; i < 9; ++i) {
-                    const qint64 b = u8(o++);
-                    if (i == 8)
-                        return (v << 8) | b;
-                    v = (v << 7) | (b & 0x7f);
-                    if (!(b & 0x80))
-                        break;
-                }
-                return v;
-            };
-            // The rowids a leaf of a table holds.
-            const auto rowids = [&](qint64 pagina) {
-                QVector<qint64> r;
-                const qint64 base = (pagina - 1) * mida, cap = base + (pagina == 1 ? 100 : 0);
-                if (u8(cap) != 0x0d)
-                    return r;
-                const qint64 n = (u8(cap + 3) << 8) | u8(cap + 4);
-                for (qint64 i = 0; i < n; ++i) {
-                    qint64 o = base + ((u8(cap + 8 + 2 * i) << 8) | u8(cap + 9 + 2 * i));
-                    varint(o);
-                    r << varint(o);
-                }
-                return r;
-            };
-            qint64 fullaAliena = 0;
-            for (const qint64 p : std::as_const(fullesGim)) {
-                const QVector<qint64> r = rowids(p);
-                if (!r.isEmpty() && !r.contains(rowA) && !r.contains(rowB))
-                    fullaAliena = p;
-            }
-            const auto apuntar = [&](qint64 pagina, qint64 desti) {
-                const char punter[4] = {char(desti >> 24), char(desti >> 16), char(desti >> 8), char(desti)};
-                return f.seek((pagina - 1) * mida) && f.write(punter, 4) == 4;
-            };
-            const qint64 segonaA = u32((primeres.at(0) - 1) * mida), segonaB = u32((primeres.at(1) - 1) * mida);
-            QVERIFY(segonaA > 1 && segonaB > 1);
-            if (dany == QLatin1String("gim leaf") || dany == QLatin1String("wiped leaf"))
-                QVERIFY2(fullaAliena > 0, "no leaf of gim without the two long surnames");
-            if (dany == QLatin1String("index entry") || dany.startsWith(QLatin1String("key entry")) || dany == QLatin1String("wiped leaf")
-                || dany.endsWith(QLatin1String(" crossed"))) {
-                QVERIFY(apuntar(primeres.at(0), 0));
-            } else if (dany == QLatin1String("gim leaf")) {
-                QVERIFY(apuntar(primeres.at(0), fullaAliena));
-            } else if (dany == QLatin1String("licence crossed, chain whole")) {
-                // (Her chain sound: the index alone is wrong.)
-            } else if (dany == QLatin1String("index leaf")) {
-                QVERIFY(apuntar(primeres.at(0), fullaIndex));
-            } else {
-                QVERIFY(apuntar(primeres.at(0), segonaB));
-                QVERIFY(apuntar(primeres.at(1), segonaA));
-            }
-            if (dany == QLatin1String("wiped leaf")) {
-                QVERIFY(f.seek((fullaAliena - 1) * mida));
-                QCOMPARE(f.write(QByteArray(int(mida), '\0')), mida);
-            }
         }
         QCOMPARE(openCommand(sa), Result::Obert);
         d().clear();
@@ -2482,6 +2354,148 @@ private slots:
         QVERIFY2(contat.contains(QRegularExpression(QStringLiteral("^Ampla: [^\\d\\n]*%1[^\\d\\n]*(3[^\\d\\n]*)?$").arg(3 - perdudes.count(QLatin1Char(',')) - 1),
                                                     QRegularExpression::MultilineOption)),
                  qPrintable(contat));
+    }
+
+    // A participant's long surname whose chain of overflow pages runs astray, together with other
+    // damage in the same table: her entry lost from the licence index, her chain running into a
+    // leaf of gim itself or of one of gim's indexes, two participants' chains crossing, another
+    // leaf of gim wiped. The repaired file keeps every participant the damage left readable as the
+    // sound file holds her (those whose chain ran astray by bib, licence and key), tells the
+    // participants lost by their right count, leaves no row of the order of passage on a bib no
+    // participant carries; then a day's work on it (her bib changed, another participant deleted,
+    // a newcomer on her freed bib) keeps each one's rows her own.
+    void overflowChainAstrayWithOtherDamage_data()
+    {
+        QTest::addColumn<QString>("dany");
+        QTest::newRow("licence index lost her entry") << QStringLiteral("index entry");
+        QTest::newRow("key index lost her entry") << QStringLiteral("key entry");
+        QTest::newRow("key index lost her entry, no other table names her") << QStringLiteral("key entry, unnamed");
+        QTest::newRow("key index's entries of her and bib 12 crossed") << QStringLiteral("key crossed");
+        QTest::newRow("licence index's entries of her and bib 12 crossed") << QStringLiteral("licence crossed");
+        QTest::newRow("licence index's entries of her and bib 12 crossed, her chain whole") << QStringLiteral("licence crossed, chain whole");
+        QTest::newRow("chain into a leaf of gim") << QStringLiteral("gim leaf");
+        QTest::newRow("chain into a leaf of gim's licence index") << QStringLiteral("index leaf");
+        QTest::newRow("two chains crossing") << QStringLiteral("crossing");
+        QTest::newRow("another leaf of gim wiped") << QStringLiteral("wiped leaf");
+    }
+    void overflowChainAstrayWithOtherDamage()
+    {
+        QFETCH(QString, dany);
+        const auto [dir, path] = carpetaAmbCopa(QStringLiteral("overflowmore"), 40, QStringLiteral("Copa"));
+        QVERIFY(!path.isEmpty());
+        QString llarg;
+        for (int i = 0; llarg.size() < 14000; ++i)
+            llarg += QStringLiteral("Surname%1 ").arg(i, 5, 10, QLatin1Char('0'));
+        qint64 mida = 0, rowA = 0, rowB = 0;
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 10"), {llarg + QStringLiteral("A")});
+            db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 11"), {llarg + QStringLiteral("B")});
+            mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            rowA = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 10")).toLongLong();
+            rowB = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 11")).toLongLong();
+            // A mark of hers corrected on the desk, not accepted yet: the record names her by her key.
+            scoring::anotarCorreccions(db, 10, 1, {QStringLiteral("D1")});
+            QVERIFY(db.integrityProblems().isEmpty());
+        }
+        const QString sa = dir + QStringLiteral("/Sa.mdb");
+        QVERIFY(QFile::copy(path, sa));
+        if (dany == QLatin1String("index entry"))
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal = 10"));
+        // (Her key then held nowhere but in her record: she is given a new one, told.)
+        const bool novaClau = dany == QLatin1String("key entry, unnamed");
+        if (novaClau)
+            store::Database::open(path).execute(QStringLiteral("delete from Correccions"));
+        if (dany.startsWith(QLatin1String("key entry")))
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("Dorsal = 10"));
+        if (dany == QLatin1String("key crossed"))
+            testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, 12);
+        if (dany.startsWith(QLatin1String("licence crossed")))
+            testsupport::creuarEntradesIndex(path, QStringLiteral("gim_Licencia"), rowA, 12);
+        QVector<qint64> primeres, fullesGim;
+        qint64 fullaIndex = 0;
+        {
+            store::Database db = store::Database::open(path);
+            for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'overflow' and "
+                                                                "substr(path, instr(path, '+') + 1) = '000000' order by path")))
+                primeres << r.value(0).toLongLong();
+            for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'leaf' order by pageno")))
+                fullesGim << r.value(0).toLongLong();
+            fullaIndex = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'gim_Licencia' and pagetype = 'leaf'")).toLongLong();
+        }
+        QCOMPARE(primeres.size(), 2);
+        QVERIFY(fullaIndex > 1);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray bytes = f.readAll();
+            const auto u8 = [&](qint64 o) { return qint64(quint8(bytes.at(o))); };
+            const auto u32 = [&](qint64 o) { return (u8(o) << 24) | (u8(o + 1) << 16) | (u8(o + 2) << 8) | u8(o + 3); };
+            const auto varint = [&](qint64 &o) {
+                qint64 v = 0;
+                for (int i = 0; i < 9; ++i) {
+                    const qint64 b = u8(o++);
+                    if (i == 8)
+                        return (v << 8) | b;
+                    v = (v << 7) | (b & 0x7f);
+                    if (!(b & 0x80))
+                        break;
+                }
+                return v;
+            };
+            // The rowids a leaf of a table holds.
+            const auto rowids = [&](qint64 pagina) {
+                QVector<qint64> r;
+                const qint64 base = (pagina - 1) * mida, cap = base + (pagina == 1 ? 100 : 0);
+                if (u8(cap) != 0x0d)
+                    return r;
+                const qint64 n = (u8(cap + 3) << 8) | u8(cap + 4);
+                for (qint64 i = 0; i < n; ++i) {
+                    qint64 o = base + ((u8(cap + 8 + 2 * i) << 8) | u8(cap + 9 + 2 * i));
+                    varint(o);
+                    r << varint(o);
+                }
+                return r;
+            };
+            qint64 fullaAliena = 0;
+            for (const qint64 p : std::as_const(fullesGim)) {
+                const QVector<qint64> r = rowids(p);
+                if (!r.isEmpty() && !r.contains(rowA) && !r.contains(rowB))
+                    fullaAliena = p;
+            }
+            const auto apuntar = [&](qint64 pagina, qint64 desti) {
+                const char punter[4] = {char(desti >> 24), char(desti >> 16), char(desti >> 8), char(desti)};
+                return f.seek((pagina - 1) * mida) && f.write(punter, 4) == 4;
+            };
+            const qint64 segonaA = u32((primeres.at(0) - 1) * mida), segonaB = u32((primeres.at(1) - 1) * mida);
+            QVERIFY(segonaA > 1 && segonaB > 1);
+            if (dany == QLatin1String("gim leaf") || dany == QLatin1String("wiped leaf"))
+                QVERIFY2(fullaAliena > 0, "no leaf of gim without the two long surnames");
+            if (dany == QLatin1String("index entry") || dany.startsWith(QLatin1String("key entry")) || dany == QLatin1String("wiped leaf")
+                || dany.endsWith(QLatin1String(" crossed"))) {
+                QVERIFY(apuntar(primeres.at(0), 0));
+            } else if (dany == QLatin1String("gim leaf")) {
+                QVERIFY(apuntar(primeres.at(0), fullaAliena));
+            } else if (dany == QLatin1String("licence crossed, chain whole")) {
+                // (Her chain sound: the index alone is wrong.)
+            } else if (dany == QLatin1String("index leaf")) {
+                QVERIFY(apuntar(primeres.at(0), fullaIndex));
+            } else {
+                QVERIFY(apuntar(primeres.at(0), segonaB));
+                QVERIFY(apuntar(primeres.at(1), segonaA));
+            }
+            if (dany == QLatin1String("wiped leaf")) {
+                QVERIFY(f.seek((fullaAliena - 1) * mida));
+                QCOMPARE(f.write(QByteArray(int(mida), '\0')), mida);
+            }
+        }
+        QCOMPARE(openCommand(sa), Result::Obert);
+        d().clear();
+        for (int i = 0; i < 3; ++i)
+            d().answerButton(QMessageBox::Ok);
+        QCOMPARE(openCommand(path), Result::Obert);
+        QCOMPARE(d().messages().value(0).text, common::Missatge(1094, st::Idioma));
+        const QString contat = told();
         w.reset();
         shelltest::resetState();
         w = std::make_unique<MDIForm1>();
