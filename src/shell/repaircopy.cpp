@@ -7044,6 +7044,39 @@ QVector<qint64> partsOrfes(LecturaPerArrel &lectura, qint64 arrel, const QString
     return out;
 }
 
+// The entries of each index of table nom of src (one without rowid) read whole, by its columns
+// (its own, then the key's, each named as a column of the table), as filaComparable gives them.
+QVector<std::pair<QStringList, QSet<QByteArray>>> entradesIndexosSenseRowid(sqlite3 *src, const QString &nom)
+{
+    QVector<std::pair<QStringList, QSet<QByteArray>>> indexos;
+    Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin <> 'pk' AND partial = 0 ORDER BY name"), nom);
+    while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+        const QString idx = text(q.stmt, 0);
+        QStringList te;
+        for (const QString &c : columnesIndex(src, idx, false))
+            te << citar(c);
+        if (te.isEmpty())
+            continue;
+        const QString select = QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3").arg(te.join(QLatin1Char(',')), citar(nom), citar(idx));
+        bool cobert = false;
+        {
+            Statement plan(src, QStringLiteral("EXPLAIN QUERY PLAN ") + select);
+            while (plan.stmt && sqlite3_step(plan.stmt) == SQLITE_ROW)
+                cobert = cobert || text(plan.stmt, 3).contains(QLatin1String(" USING COVERING INDEX "));
+        }
+        Statement read(src, select);
+        if (!cobert || !read.stmt)
+            continue;
+        QSet<QByteArray> entrades;
+        int rc;
+        while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW)
+            entrades.insert(filaComparable(read.stmt, 0, int(te.size())));
+        if (rc == SQLITE_DONE)
+            indexos.append({te, entrades});
+    }
+    return indexos;
+}
+
 // The rows of table nom of src (one without rowid, read by lectura) that the leaves of its own tree
 // still give where that tree cannot be read in order (its root or an inner page damaged stops the
 // read, whatever lies past it): each leaf its pages still name, and each leaf of its shape of the
@@ -7135,36 +7168,7 @@ void fullesSenseRowid(sqlite3 *src, LecturaPerArrel &lectura, const QString &nom
     QStringList names;
     for (const QString &c : cols)
         names << citar(c);
-    // The entries of each index of the table over every row that reads whole, by its columns (its
-    // own, then the key's), as filaComparable gives them.
-    QVector<std::pair<QStringList, QSet<QByteArray>>> indexos;
-    {
-        Statement q(src, QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE origin <> 'pk' AND partial = 0 ORDER BY name"), nom);
-        while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
-            const QString idx = text(q.stmt, 0);
-            QStringList te;
-            for (const QString &c : columnesIndex(src, idx, false))
-                te << citar(c);
-            if (te.isEmpty())
-                continue;
-            const QString select = QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3").arg(te.join(QLatin1Char(',')), citar(nom), citar(idx));
-            bool cobert = false;
-            {
-                Statement plan(src, QStringLiteral("EXPLAIN QUERY PLAN ") + select);
-                while (plan.stmt && sqlite3_step(plan.stmt) == SQLITE_ROW)
-                    cobert = cobert || text(plan.stmt, 3).contains(QLatin1String(" USING COVERING INDEX "));
-            }
-            Statement read(src, select);
-            if (!cobert || !read.stmt)
-                continue;
-            QSet<QByteArray> entrades;
-            int rc;
-            while ((rc = sqlite3_step(read.stmt)) == SQLITE_ROW)
-                entrades.insert(filaComparable(read.stmt, 0, int(te.size())));
-            if (rc == SQLITE_DONE)
-                indexos.append({te, entrades});
-        }
-    }
+    const QVector<std::pair<QStringList, QSet<QByteArray>>> indexos = entradesIndexosSenseRowid(src, nom);
     QStringList llegides = names;
     for (const auto &[te, entrades] : std::as_const(indexos))
         llegides << te;
@@ -10816,10 +10820,46 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
     for (auto it = punters.cbegin(); it != punters.cend(); ++it)
         if (it->size() > 1)
             compartides << it.key();
+    // So too the trees of tables without rowid (inner pages of the index kind): a leaf two of them
+    // reach.
+    QMap<qint64, QMap<qint64, QVector<qint64>>> puntersClau;
+    for (auto it = arrels.cbegin(); it != arrels.cend(); ++it) {
+        const qint64 arrel = it.key();
+        if (b[(arrel - 1) * mida] != 0x02)
+            continue;
+        QSet<qint64> vistes;
+        std::vector<qint64> pendents{arrel};
+        while (!pendents.empty()) {
+            const qint64 p = pendents.back();
+            pendents.pop_back();
+            if (p < 2 || p > pagines || vistes.contains(p))
+                continue;
+            vistes.insert(p);
+            const qint64 o = (p - 1) * mida;
+            const qint64 n = u16(o + 3);
+            if (b[o] != 0x02 || 12 + 2 * n > mida)
+                continue;
+            const auto fill = [&](qint64 at) {
+                const qint64 c = u32(at);
+                if (c < 2 || c > pagines || c == p)
+                    return;
+                puntersClau[c][arrel] << at;
+                pendents.push_back(c);
+            };
+            for (qint64 i = 0; i < n; ++i)
+                if (const qint64 c = u16(o + 12 + 2 * i); c >= 12 + 2 * n && c + 4 <= mida)
+                    fill(o + c);
+            fill(o + 8);
+        }
+    }
+    QVector<qint64> compartidesClau;
+    for (auto it = puntersClau.cbegin(); it != puntersClau.cend(); ++it)
+        if (it->size() > 1 && b[(it.key() - 1) * mida] == 0x0a)
+            compartidesClau << it.key();
     // (A leaf the other table's tree no longer reaches, that tree damaged too, leaves pages no
     // parent leads to: see below.)
     const bool solts = LecturaPerArrel::ambArbresSenseTaula(src, *bytes);
-    if (compartides.isEmpty() && !solts)
+    if (compartides.isEmpty() && compartidesClau.isEmpty() && !solts)
         return cap;
     const QVector<DefinicioTaula> definicions = definicionsDe(src);
     LecturaPerArrel lectura(src, *bytes);
@@ -10889,6 +10929,56 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
                 alienes << a.key();
         }
         if (seves.size() != 1 || seves.size() + alienes.size() != perArbre.size())
+            continue;
+        for (const qint64 a : std::as_const(alienes))
+            for (const qint64 at : perArbre.value(a)) {
+                std::memset(nous.data() + at, 0, 4);
+                tallats = true;
+            }
+    }
+    // A leaf of a table without rowid two such tables' trees reach is the one table's whose every
+    // index holds the entry of each of its rows, where each other's indexes hold the entry of none
+    // of them. Where none of those tables has an index, nothing tells whose it is: no tree reads
+    // it, and it is told as a tree no page leads to, in doubt between them.
+    for (const qint64 p : std::as_const(compartidesClau)) {
+        const QMap<qint64, QVector<qint64>> &perArbre = puntersClau[p];
+        QVector<qint64> seves, alienes, senseIndex;
+        for (auto a = perArbre.cbegin(); a != perArbre.cend(); ++a) {
+            const QString nom = arrels.value(a.key());
+            QStringList cols, clau, textos;
+            if (!formaSenseRowid(src, nom, &cols, &clau, &textos) || !lectura.senseRowidDeForma(p, cols, clau, textos))
+                break;
+            const QVector<std::pair<QStringList, QSet<QByteArray>>> indexos = entradesIndexosSenseRowid(src, nom);
+            if (indexos.isEmpty()) {
+                senseIndex << a.key();
+                continue;
+            }
+            QStringList llegides;
+            for (const auto &[te, entrades] : indexos)
+                llegides << te;
+            Statement read(lectura.handle(), QStringLiteral("SELECT %1 FROM %2").arg(llegides.join(QLatin1Char(',')),
+                                                                                     citar(LecturaPerArrel::fullaSenseRowid())));
+            qint64 dins = 0, fora = 0;
+            int rc = SQLITE_ERROR;
+            while (read.stmt && (rc = sqlite3_step(read.stmt)) == SQLITE_ROW) {
+                bool seva = true;
+                int desde = 0;
+                for (const auto &[te, entrades] : indexos) {
+                    seva = seva && entrades.contains(filaComparable(read.stmt, desde, int(te.size())));
+                    desde += int(te.size());
+                }
+                ++(seva ? dins : fora);
+            }
+            if (rc != SQLITE_DONE)
+                break;
+            if (dins > 0 && fora == 0)
+                seves << a.key();
+            else if (fora > 0 && dins == 0)
+                alienes << a.key();
+        }
+        if (senseIndex.size() == perArbre.size())
+            alienes = senseIndex;
+        else if (seves.size() != 1 || seves.size() + alienes.size() != perArbre.size())
             continue;
         for (const qint64 a : std::as_const(alienes))
             for (const qint64 at : perArbre.value(a)) {
