@@ -13,6 +13,7 @@
 #include "import_export/llibre.h"
 #include "lectorxlsx.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 #include "support/fixture.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -265,6 +266,58 @@ private slots:
             o.desempat = forma & 4;
             QVERIFY(!construirLlibre(db, o).fulls().isEmpty());
         }
+    }
+    // A classification sheet by category over a category index of gim that lost a participant's
+    // entry, or led it to another participant, after the open: the sheet shows every participant
+    // once in her category, as over the sound file, or the export fails.
+    void classificationByCategoryOverADamagedIndex_data()
+    {
+        QTest::addColumn<int>("full");
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("a");
+        for (const auto &[full, nom] : {std::pair{int(FullAparells), "apparatus"}, std::pair{int(FullIndividual), "all-around"}}) {
+            QTest::addRow("%s, a category's only member's entry lost", nom) << full << "Dorsal = 12" << QString();
+            QTest::addRow("%s, a member's entry lost", nom) << full << "Dorsal = 11" << QString();
+            QTest::addRow("%s, a member's entry led to another", nom) << full << "Dorsal = 11" << "Dorsal = 12";
+        }
+    }
+    void classificationByCategoryOverADamagedIndex()
+    {
+        QFETCH(int, full);
+        QFETCH(QString, de);
+        QFETCH(QString, a);
+        const QString path = competicio(0);
+        store::Database db = store::Database::open(path);
+        const QList<QStringList> files = {{"ALBA", "Alevi", "09.500"}, {"BEA", "Alevi", "09.000"}, {"CLARA", "Infantil", "08.000"}};
+        int dorsal = 10;
+        for (const QStringList &f : files)
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Corda, RanCor, Total, RanTot) values (?, ?, ?, ?, ?, ?, 1)"),
+                       {dorsal++, f[0], f[1], f[2], QString::number(dorsal - 10), f[2]});
+        OpcionsExportacio o = opcions({full});
+        o.perCategoria = true;
+        // The participants' names as the sheet shows them, by row.
+        const auto noms = [](const LectorXlsx &x) {
+            QMap<int, QString> perFila;
+            for (const char *col : {"A", "B", "C", "D", "E"})
+                for (const QString &c : x.columna(1, col))
+                    if (const QString nom = c.section(u':', 1); nom == QLatin1String("ALBA") || nom == QLatin1String("BEA") || nom == QLatin1String("CLARA"))
+                        perFila.insert(c.section(u':', 0, 0).toInt(), nom);
+            return perFila.values();
+        };
+        const QStringList sa = noms(desar(construirLlibre(db, o)));
+        QCOMPARE(sa, (QStringList{"ALBA", "BEA", "CLARA"}));
+        if (a.isEmpty())
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Categoria"), de);
+        else
+            testsupport::desviarEntradesIndex(path, QStringLiteral("gim_Categoria"), de, a);
+        QStringList vistos;
+        try {
+            vistos = noms(desar(construirLlibre(db, o)));
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), int(store::jet::Damaged));
+            return;
+        }
+        QCOMPARE(vistos, sa);
     }
 
     // Positions: equal totals show one position and a blank (1, 2, -, 4) without tie-breaking; with

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <string>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/causaerror.h"
@@ -36,12 +37,14 @@ namespace {
 // given as SQL and answers "ok" or the error, until its input ends.
 class AltreEscriptor {
 public:
-    explicit AltreEscriptor(const QString &path, const QString &capa = QString())
+    explicit AltreEscriptor(const QString &path, const QString &capa = QString(), const QMap<QString, QString> &mes = {})
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("TST_DIARI_ALTRE"), path);
         if (!capa.isEmpty())
             e.insert(QStringLiteral("TST_DIARI_CAPA"), capa);
+        for (auto i = mes.cbegin(); i != mes.cend(); ++i)
+            e.insert(i.key(), i.value());
         m_proces.setProcessEnvironment(e);
         m_proces.start(QCoreApplication::applicationFilePath(), {});
         m_proces.waitForStarted(30000);
@@ -1827,6 +1830,63 @@ private slots:
         for (int idioma = 1; idioma <= 4; ++idioma)
             QCOMPARE(dits.value(idioma - 1), common::MissatgeOBuit(1636, idioma).replace(QLatin1String("%1"), journal));
     }
+
+    // A plain program keeps our file in log mode, its commit in the log, its index unmarked.
+    // A program of ours opens the file to read it: as another login, to which the file and its
+    // index are only readable (a competition on a shared folder), or read-only by its own choice.
+    // Ours reads and lives on; both killed, the next open of ours takes the log in when ours
+    // could mark the index.
+    void ourReaderBesideAPlainWriterInLogMode_data()
+    {
+        QTest::addColumn<bool>("altreUsuari");  // ours runs as another login (else read-only by choice)
+        QTest::newRow("another login, the index only readable to it") << true;
+        QTest::newRow("opened read-only") << false;
+    }
+    void ourReaderBesideAPlainWriterInLogMode()
+    {
+        QFETCH(bool, altreUsuari);
+        if (altreUsuari && ::geteuid() != 0)
+            QSKIP("another login needs this test run as root");
+        const QString path = fitxerNou(QStringLiteral("viu.mdb"));
+        const QString carpeta = QFileInfo(path).absolutePath();
+        const auto permisos = QFile::permissions(carpeta);
+        QFile::setPermissions(carpeta, permisos | QFileDevice::ExeOther | QFileDevice::ReadOther);
+        const auto tornar = qScopeGuard([&] { QFile::setPermissions(carpeta, permisos); });
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        AltreEscriptor pla(path, QStringLiteral("unix"));
+        enLogAmbB1(pla);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(::chmod(QFile::encodeName(path + QStringLiteral("-shm")).constData(), 0644) == 0);
+        QMap<QString, QString> mes;
+        if (altreUsuari)
+            mes.insert(QStringLiteral("TST_DIARI_USUARI"), QStringLiteral("65534"));
+        else
+            mes.insert(QStringLiteral("TST_DIARI_LECTURA"), QStringLiteral("1"));
+        AltreEscriptor nostre(path, QString(), mes);
+        QStringList faltes;
+        const QString lectura = nostre.ordre("select count(*) from Fila");
+        if (lectura != QLatin1String("ok"))
+            faltes << QStringLiteral("our reader answered: ") + lectura;
+        const QString segona = nostre.ordre("select count(*) from Fila where rowid = 2");
+        if (segona != QLatin1String("ok"))
+            faltes << QStringLiteral("our reader's next read answered: ") + segona;
+        pla.matar();
+        nostre.matar();
+        // Ours as another login could not mark the index: its refusal of the log is the plain
+        // writer's log alone, and the user keeps both.
+        try {
+            store::Database despres = store::Database::open(path);
+            if (const QString finals = etiquetes(despres).join(u','); finals != QLatin1String("A0,B1"))
+                faltes << QStringLiteral("the file holds ") + finals;
+            if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
+                faltes << p;
+        } catch (const store::StoreError &e) {
+            if (!altreUsuari)
+                faltes << QStringLiteral("the log our reader held refused: ") + QString::number(e.number()) + u' ' + e.description();
+        }
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; "))));
+    }
 };
 
 TORVEL_TEST_CLASS(TstDiariAltre)
@@ -1834,7 +1894,15 @@ TORVEL_TEST_CLASS(TstDiariAltre)
 TORVEL_TEST_CHILD(diariAltre, "TST_DIARI_ALTRE", [] {
     sqlite3 *h = nullptr;
     const QByteArray capa = qgetenv("TST_DIARI_CAPA");
-    if (sqlite3_open_v2(QFile::encodeName(qEnvironmentVariable("TST_DIARI_ALTRE")).constData(), &h, SQLITE_OPEN_READWRITE,
+    // Another login of the computer (TST_DIARI_USUARI, a user id): the files of this one are only
+    // readable to it.
+    if (qEnvironmentVariableIsSet("TST_DIARI_USUARI")) {
+        const auto usuari = static_cast<uid_t>(qEnvironmentVariableIntValue("TST_DIARI_USUARI"));
+        if (::setgid(usuari) != 0 || ::setuid(usuari) != 0)
+            return 2;
+    }
+    const int mode = qEnvironmentVariableIsSet("TST_DIARI_LECTURA") ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(QFile::encodeName(qEnvironmentVariable("TST_DIARI_ALTRE")).constData(), &h, mode,
                         capa.isEmpty() ? nullptr : capa.constData())
         != SQLITE_OK)
         return 1;
