@@ -275,7 +275,7 @@ private slots:
         QTest::addColumn<int>("full");
         QTest::addColumn<QString>("de");
         QTest::addColumn<QString>("a");
-        for (const auto &[full, nom] : {std::pair{int(FullAparells), "apparatus"}, std::pair{int(FullIndividual), "all-around"}}) {
+        for (const auto &[full, nom] : {std::pair{int(FullAparells), "apparatus"}, std::pair{int(FullIndividual), "all-around"}, std::pair{int(FullEquips), "teams"}}) {
             QTest::addRow("%s, a category's only member's entry lost", nom) << full << "Dorsal = 12" << QString();
             QTest::addRow("%s, a member's entry lost", nom) << full << "Dorsal = 11" << QString();
             QTest::addRow("%s, a member's entry led to another", nom) << full << "Dorsal = 11" << "Dorsal = 12";
@@ -291,8 +291,9 @@ private slots:
         const QList<QStringList> files = {{"ALBA", "Alevi", "09.500"}, {"BEA", "Alevi", "09.000"}, {"CLARA", "Infantil", "08.000"}};
         int dorsal = 10;
         for (const QStringList &f : files)
-            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Corda, RanCor, Total, RanTot) values (?, ?, ?, ?, ?, ?, 1)"),
+            db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms, Categoria, Club, Corda, RanCor, Total, RanTot) values (?, ?, ?, 'Club 1', ?, ?, ?, 1)"),
                        {dorsal++, f[0], f[1], f[2], QString::number(dorsal - 10), f[2]});
+        db.execute(QStringLiteral("update Dades set NumNt = 3"));
         OpcionsExportacio o = opcions({full});
         o.perCategoria = true;
         // The participants' names as the sheet shows them, by row.
