@@ -299,6 +299,60 @@ private slots:
         QCOMPARE(columnOf(db, "EquipAro"), QStringLiteral("10=<null> 11=<null>"));
     }
 
+    // The file's pass (scores, cap per category, places, qualification) over an index of gim that
+    // lost a participant's entry, or led it to another participant, after the open writes what it
+    // writes over the sound file, or fails and writes nothing.
+    void filePassOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("de");
+        QTest::addColumn<QString>("a");
+        QTest::newRow("category index, a member's entry lost") << "gim_Categoria" << "Dorsal = 11" << QString();
+        QTest::newRow("category index, a member's entry led to another") << "gim_Categoria" << "Dorsal = 11" << "Dorsal = 13";
+        QTest::newRow("key index, a member's entry lost") << "gim_IdGim" << "Dorsal = 11" << QString();
+    }
+    void filePassOverADamagedIndex()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, de);
+        QFETCH(QString, a);
+        const auto passada = [](const QString &path, const std::function<void()> &abans) {
+            Database db = Database::open(path);
+            addGym(db, Gym{10, "A", {"09.500", "09.400", "", "", "", ""}, " 18.900", "Infantil"});
+            addGym(db, Gym{11, "A", {"09.600", "09.300", "", "", "", ""}, " 18.900", "Infantil"});
+            addGym(db, Gym{12, "A", {"09.100", "09.200", "", "", "", ""}, " 18.300", "Infantil"});
+            addGym(db, Gym{13, "B", {"08.500", "08.400", "", "", "", ""}, " 16.900", "Cadet"});
+            abans();
+            teams::Opcions o = opcions(db);
+            o.numNotesEquips = 2;
+            o.perCategoria = true;
+            teams::PassadaFitxer p;
+            p.limitar = true;
+            p.classificar = true;
+            p.qualificar = true;
+            const bool ok = teams::passadaFitxer(db, o, p);
+            QStringList files;
+            for (const QVariantList &r : db.rows(QStringLiteral("select * from gim order by Dorsal"))) {
+                QStringList camps;
+                for (const QVariant &v : r)
+                    camps << shown(v);
+                files << camps.join(u'|');
+            }
+            return std::pair{ok, files};
+        };
+        const auto [okSa, sa] = passada(newFile(3), [] {});
+        QVERIFY(okSa);
+        const QString path = newFile(3);
+        const auto [ok, vistes] = passada(path, [&] {
+            if (a.isEmpty())
+                testsupport::treureEntradesIndex(path, index, de);
+            else
+                testsupport::desviarEntradesIndex(path, index, de, a);
+        });
+        if (ok)
+            QCOMPARE(vistes, sa);
+    }
+
     // ------------------------------------------------------------------------------------------
     // Places by team score.
     void places_data()
