@@ -567,6 +567,37 @@ private slots:
         });
     }
 
+    // The subdivisions the order of passage uses, and those offered as free for a new one, over a
+    // subdivision index that lost a subdivision's only row, or led it to another row, after the
+    // open: a used subdivision is never offered as free (a new group drawn into it would join
+    // the rows already there), or the read fails with the damage.
+    void subdivisionsOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::newRow("entry lost") << QString();
+        QTest::newRow("entry led to another row") << "Num = 10";
+    }
+    void subdivisionsOverADamagedIndex()
+    {
+        QFETCH(QString, a);
+        store::Database db = competicio();
+        fx::afegirRot(db, 10, 2, 1, 1, 1);
+        fx::afegirRot(db, 11, 2, 1, 1, 2);
+        fx::afegirRot(db, 12, 2, 2, 1, 3);
+        fx::afegirRot(db, 13, 2, 3, 1, 4);
+        danyarIndexRot(db.path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 12"), a);
+        SubdivisionsRot s;
+        try {
+            s = OmplirSubdivisions(db);
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), 3049);
+            return;
+        }
+        QCOMPARE(s.numSubdivisions, 3);
+        QVERIFY2(!s.lliures.contains(2), "subdivision 2, which holds a row, offered as free");
+        QCOMPARE(s.lliures.size(), MaxSubdivisions - 3);
+    }
+
     void check_data()
     {
         QTest::addColumn<int>("idioma");
