@@ -27,6 +27,7 @@
 #include "participants/ui/inscripcio.h"
 #include "registry/registre.h"
 #include "store/database.h"
+#include "store/storeerror.h"
 #include "support/fixture.h"
 #include "support/punts.h"
 #include "support/testenv.h"
@@ -291,6 +292,48 @@ private slots:
         QCOMPARE(ins::refus(o), codi);
         o.tipus = ins::Jutges;
         QCOMPARE(ins::refus(o), 0);
+    }
+
+    // An inscription over an index that lost an entry after the open: the order index missing the
+    // last exercise's entry, the licence index missing a participant's. The newcomer's exercises
+    // take places of their own after every exercise, and a participant already in the competition
+    // is not entered again; or the inscription fails with the damage and writes nothing.
+    void inscriptionOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("de");
+        QTest::newRow("order index, the last exercise's entry lost") << "Rot_OrdrePas" << "Num = 10 and Aparell = 3";
+        QTest::newRow("licence index, her entry lost") << "gim_Licencia" << "Licencia = 1";
+    }
+    void inscriptionOverADamagedIndex()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, de);
+        competicioBuida();
+        ins::Opcions o;
+        o.aparellsCategoria = false;
+        o.aparells = {true, false, true, false, false, false};
+        o.club = QStringLiteral("Club Nord B");
+        QCOMPARE(inscriure({gimnasta(1, QStringLiteral("Anna"))}, o, 1).inscrits, 1);
+        testsupport::treureEntradesIndex(path, index, de);
+        const QList<QVariantList> abans = files(path, QStringLiteral("select * from Rot order by rowid"));
+        const QList<QVariantList> gimAbans = files(path, QStringLiteral("select * from gim order by Dorsal"));
+        int error = 0;
+        try {
+            inscriure({gimnasta(1, QStringLiteral("Anna")), gimnasta(2, QStringLiteral("Berta"))}, o, 1);
+        } catch (const store::StoreError &e) {
+            error = e.number();
+        }
+        if (error != 0) {
+            QCOMPARE(error, 3049);
+            QCOMPARE(files(path, QStringLiteral("select * from Rot order by rowid")), abans);
+            QCOMPARE(files(path, QStringLiteral("select * from gim order by Dorsal")), gimAbans);
+            return;
+        }
+        QCOMPARE(files(path, QStringLiteral("select Licencia, count(*) from gim not indexed group by Licencia order by Licencia")),
+                 (QList<QVariantList>{{1, 1}, {2, 1}}));
+        QCOMPARE(files(path, QStringLiteral("select Num, Aparell, OrdrePas from Rot not indexed order by OrdrePas, Num")),
+                 (QList<QVariantList>{{10, 1, 1}, {10, 3, 2}, {11, 1, 3}, {11, 3, 4}}));
     }
 
     // Three gymnasts on rope and ball into an empty competition: bibs 10-12, exercises numbered
