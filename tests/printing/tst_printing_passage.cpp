@@ -47,6 +47,8 @@ private slots:
     void passageTimes();
     void orderOfPassage();
     void orderOfPassageApparatusAndGroups();
+    void orderOfPassageOverADamagedIndex_data();
+    void orderOfPassageOverADamagedIndex();
     void rotationEntries();
     void scoreSheets();
     void defaultFormats();
@@ -201,6 +203,41 @@ void TstPrintingPassage::orderOfPassage()
                                                            "Dana", "X", "2", "11:03:00", "12", "Carla d'Urgell"}));
     // Subdivision 3 has no schedule row: no times and an empty start.
     QCOMPARE(out.documents.front()->texts(1), (QStringList{"3" + Ord + " SUBDIVISIÓ", "1", "14", "Elna"}));
+}
+
+// The order of passage printed over a subdivision index of Rot that lost an exercise's entry, or
+// led it to another exercise, after the open: the print shows what it shows over the sound file.
+void TstPrintingPassage::orderOfPassageOverADamagedIndex_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::newRow("entry lost") << QString();
+    QTest::newRow("entry led to another row") << QStringLiteral("Num = 12");
+}
+
+void TstPrintingPassage::orderOfPassageOverADamagedIndex()
+{
+    QFETCH(QString, a);
+    exercises({{10, 1, 1, 1, QStringLiteral("Anna"), QStringLiteral("Aleví")},
+               {11, 2, 1, 2, QStringLiteral("Berta"), QStringLiteral("Aleví")},
+               {12, 1, 2, 3, QStringLiteral("Carla"), QStringLiteral("Infantil")},
+               {13, 2, 2, 4, QStringLiteral("Dana"), QStringLiteral("Infantil")}});
+    format(QStringLiteral("FormatLlistatPas"), QStringLiteral("CosLlistatPas"), 40, {QStringLiteral("$Subdivisio")},
+           {QStringLiteral("OrdrePas"), QStringLiteral("Num"), QStringLiteral("Nom")});
+    const QStringList entries = OMPLIRLLISTATROTACIONS(*m_cdb, true, 1);
+    const auto textos = [&] {
+        RecordingOutput out = print(6, 40, entries, {true, true});
+        QStringList t;
+        for (int i = 0; i < int(out.documents.front()->pages.size()); ++i)
+            t << out.documents.front()->texts(i);
+        return t;
+    };
+    const QStringList sa = textos();
+    QVERIFY(sa.contains(QStringLiteral("Berta")));
+    if (a.isEmpty())
+        testsupport::treureEntradesIndex(m_cdb->path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 11"));
+    else
+        testsupport::desviarEntradesIndex(m_cdb->path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 11"), a);
+    QCOMPARE(textos(), sa);
 }
 
 void TstPrintingPassage::orderOfPassageApparatusAndGroups()
