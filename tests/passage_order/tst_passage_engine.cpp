@@ -571,13 +571,13 @@ private slots:
     // subdivision index that lost a subdivision's only row, or led it to another row, after the
     // open: a used subdivision is never offered as free (a new group drawn into it would join
     // the rows already there), or the read fails with the damage.
-    void subdivisionsOverADamagedIndex_data()
+    void subdivisionsBesideOthersOverADamagedIndex_data()
     {
         QTest::addColumn<QString>("a");
         QTest::newRow("entry lost") << QString();
         QTest::newRow("entry led to another row") << "Num = 10";
     }
-    void subdivisionsOverADamagedIndex()
+    void subdivisionsBesideOthersOverADamagedIndex()
     {
         QFETCH(QString, a);
         store::Database db = competicio();
