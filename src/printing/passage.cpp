@@ -9,6 +9,7 @@
 #include "printing/builders.h"
 #include "printing/motor.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/storeerror.h"
 
 namespace printing {
@@ -44,6 +45,21 @@ QHash<qint64, Participant> participants(store::Database &db)
     } catch (const store::StoreError &) {
     }
     return out;
+}
+
+// The exercises `sql` selects, %1 standing for Rot read from the table itself unless its indexes
+// were found whole in the version read: an exercise a subdivision index lost, or led to another
+// subdivision's, would be left out of a section or printed in another's place.
+QList<Registre> exercicisRot(store::Database &db, const QString &sql, const QVariantList &params)
+{
+    try {
+        store::Transaction lectura(db, false);
+        const QList<Registre> rows = llegirRegistres(db, sql.arg(store::taulaSencera(db, QStringLiteral("Rot"))), params);
+        lectura.commit();
+        return rows;
+    } catch (const store::StoreError &) {
+        return {};
+    }
 }
 
 qint64 bibOf(const Registre &r)
@@ -258,7 +274,7 @@ int IMPRIMIRORDREDEPAS(Motor &motor)
             }
         }
         const QList<Registre> rows =
-            llegirRegistres(db, QStringLiteral("select * from Rot where subdivisio = ? order by ordrepas"), {sub});
+            exercicisRot(db, QStringLiteral("select * from %1 where subdivisio = ? order by ordrepas"), {sub});
         BUSCARAPARELLSCATEGORIAORDREPAS(motor);
         cos.iniciarSeccio();
         ++seccions;
@@ -345,8 +361,8 @@ int IMPRIMIRACTESDEPUNTUACIO(Motor &motor)
                 st.HoraCompeticio = textDe(horari.first().value(0));
         } catch (const store::StoreError &) {
         }
-        const QList<Registre> rows = llegirRegistres(
-            db, QStringLiteral("Select * from Rot where subdivisio = ? and Aparell = ? order by ordrepas"), {sub, aparell});
+        const QList<Registre> rows = exercicisRot(
+            db, QStringLiteral("Select * from %1 where subdivisio = ? and Aparell = ? order by ordrepas"), {sub, aparell});
         cos.iniciarSeccio();
         ++seccions;
         if (!cos.teElements())
