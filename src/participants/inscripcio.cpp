@@ -8,6 +8,7 @@
 #include "registry/edats.h"
 #include "scoring/identitat.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 
 namespace participants::inscripcio {
 
@@ -96,9 +97,29 @@ qint64 seguent(store::Database &db, const QString &sql, qint64 comptador)
     return qMax(comptador, fitxer) + 1;
 }
 
+// The reads a write makes to place a newcomer name gim and Rot read from the tables themselves
+// unless their indexes were found whole: an index that lost an entry would hide a participant
+// already in, or the highest bib or place of passage, and the newcomer would take it again.
+QString gimSencera(store::Database &db)
+{
+    return store::taulaSencera(db, QStringLiteral("gim"));
+}
+QString rotSencera(store::Database &db)
+{
+    return store::taulaSencera(db, QStringLiteral("Rot"));
+}
+
 // The highest bib taken: carried by a participant or under a row of the order of passage (a row
 // left without its participant must not pass to a newcomer).
-const QString MaxDorsalOcupat = QStringLiteral("select max(d) from (select max(Dorsal) as d from gim union all select max(Num) from Rot)");
+QString maxDorsalOcupat(store::Database &db)
+{
+    return QStringLiteral("select max(d) from (select max(Dorsal) as d from %1 union all select max(Num) from %2)")
+        .arg(gimSencera(db), rotSencera(db));
+}
+QString maxOrdrePas(store::Database &db)
+{
+    return QStringLiteral("select max(OrdrePas) from %1").arg(rotSencera(db));
+}
 
 struct Comptadors {
     qint64 dorsal = 9;
@@ -151,15 +172,15 @@ void individuals(store::Database &db, CategoriesRegistre &cats, const QList<Pers
             // another computer entering her meanwhile is seen, and she is not entered twice.
             store::Transaction tx(db);
             const QVariant present =
-                p.licencia != 0 ? db.scalar(QStringLiteral("select count(*) from gim where Licencia = ?"), {p.licencia})
-                                : db.scalar(QStringLiteral("select count(*) from gim where Cognoms = ?"), {nom});
+                p.licencia != 0 ? db.scalar(QStringLiteral("select count(*) from %1 where Licencia = ?").arg(gimSencera(db)), {p.licencia})
+                                : db.scalar(QStringLiteral("select count(*) from %1 where Cognoms = ?").arg(gimSencera(db)), {nom});
             if (present.toLongLong() > 0) {
                 ++r.presents;
                 continue;
             }
             if (!aparells)
                 afegirCategoriaSenseRegistre(r, categoria);
-            const qint64 dorsal = seguent(db, MaxDorsalOcupat, c.dorsal);
+            const qint64 dorsal = seguent(db, maxDorsalOcupat(db), c.dorsal);
             const QDate naixement = registry::llegirData(p.dataneix);
             db.execute(QStringLiteral("insert into gim (Cognoms, Licencia, Dataneix, Categoria, Club, Institucio, Fed, Dorsal, "
                                       "NoEquip) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -173,7 +194,7 @@ void individuals(store::Database &db, CategoriesRegistre &cats, const QList<Pers
                 for (int k = 0; k < 6; ++k) {
                     if (!(*aparells)[k])
                         continue;
-                    ordre = seguent(db, QStringLiteral("select max(OrdrePas) from Rot"), ordre);
+                    ordre = seguent(db, maxOrdrePas(db), ordre);
                     inserirRot(db, ++rotacio, nom, categoria, club, institucio, dorsal, k + 1, ordre, false);
                 }
             }
@@ -214,13 +235,13 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
     const std::optional<std::array<bool, 6>> aparells = aparellsDe(o, cats, categoria, true);
     try {
         store::Transaction tx(db);
-        if (db.scalar(QStringLiteral("select count(*) from gim where Cognoms = ?"), {nom}).toLongLong() > 0) {
+        if (db.scalar(QStringLiteral("select count(*) from %1 where Cognoms = ?").arg(gimSencera(db)), {nom}).toLongLong() > 0) {
             r.conjuntPresent = true;
             return;
         }
         if (!aparells)
             afegirCategoriaSenseRegistre(r, categoria);
-        const qint64 dorsal = seguent(db, MaxDorsalOcupat, c.dorsal);
+        const qint64 dorsal = seguent(db, maxDorsalOcupat(db), c.dorsal);
         db.execute(QStringLiteral("insert into gim (Cognoms, Categoria, Club, Institucio, Fed, Dorsal, Conjunt) "
                                   "values (?, ?, ?, ?, ?, ?, ?)"),
                    {nom, nullSiBuitInscripcio(categoria), nullSiBuitInscripcio(o.club), nullSiBuitInscripcio(darrera.club), nullSiBuitInscripcio(darrera.fed),
@@ -236,11 +257,11 @@ void grup(store::Database &db, CategoriesRegistre &cats, const QList<Persona> &s
                     continue;
                 ++rotacio;
                 exercicis = true;
-                if (db.scalar(QStringLiteral("select count(*) from Rot where Nom = ? and Aparell = ?"), {nom, k + 1})
+                if (db.scalar(QStringLiteral("select count(*) from %1 where Nom = ? and Aparell = ?").arg(rotSencera(db)), {nom, k + 1})
                         .toLongLong() > 0)
                     continue;
                 membre[k] = true;
-                ordre = seguent(db, QStringLiteral("select max(OrdrePas) from Rot"), ordre);
+                ordre = seguent(db, maxOrdrePas(db), ordre);
                 inserirRot(db, rotacio, nom, categoria, o.club, darrera.club, dorsal, k + 1, ordre, true);
             }
         }
