@@ -11,6 +11,7 @@
 #include "ranking/lectura_p.h"
 #include "ranking/ordenar.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 
 namespace ranking {
 
@@ -139,7 +140,10 @@ void Motor::carregar(const QString &where, const QVariantList &params)
     for (int s = 0; s < NumSlots; ++s)
         select << (m_slotLlegible[s] ? columna(cols, ColumnesRang[s], "NULL") : QStringLiteral("NULL"));
     select << columna(cols, "Desempat", "NULL");
-    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM [gim]");
+    // gim is read from the table itself unless its indexes were found whole: a category index that
+    // lost a participant would leave her out of her category's places, which are then written.
+    QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+        + store::taulaSencera(m_db, QStringLiteral("gim"));
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
 

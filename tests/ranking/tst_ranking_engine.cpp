@@ -466,6 +466,38 @@ private slots:
         QVERIFY(f.valor(13, QStringLiteral("RanCor")).isNull());
     }
 
+    // One category re-ranked over a category index of gim that lost a member's entry after the open,
+    // or led it to a participant of another category: every member of the category gets her place
+    // and nobody else's is written.
+    void reclassificarOverADamagedCategoryIndex_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::newRow("entry lost") << QString();
+        QTest::newRow("entry led to another category's") << QStringLiteral("Dorsal = 12");
+    }
+    void reclassificarOverADamagedCategoryIndex()
+    {
+        QFETCH(QString, a);
+        Fitxer f(nouFitxer());
+        f.afegir({10, QStringLiteral("A1"), QStringLiteral("A"), QStringLiteral("Club"), false, {QStringLiteral("09.500")}, QVariant()});
+        f.afegir({11, QStringLiteral("A2"), QStringLiteral("A"), QStringLiteral("Club"), false, {QStringLiteral("09.000")}, QVariant()});
+        f.afegir({12, QStringLiteral("B1"), QStringLiteral("B"), QStringLiteral("Club"), false, {QStringLiteral("09.800")}, QVariant()});
+        f.db().execute(QStringLiteral("UPDATE gim SET RanCor = '9'"));
+        if (a.isEmpty())
+            testsupport::treureEntradesIndex(f.path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 10"));
+        else
+            testsupport::desviarEntradesIndex(f.path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 10"), a);
+        const ranking::ResultatRanquing r = ranking::reclassificarCategoria(f.db(), opcions(true, false), false, QStringLiteral("A"), {0});
+        if (!r.ok) {
+            QCOMPARE(r.numeroError, 3049);
+            QCOMPARE(f.db().rows(QStringLiteral("select RanCor from gim not indexed order by Dorsal")),
+                     (QList<QVariantList>{{"9"}, {"9"}, {"9"}}));
+            return;
+        }
+        QCOMPARE(f.db().rows(QStringLiteral("select Dorsal, RanCor from gim not indexed order by Dorsal")),
+                 (QList<QVariantList>{{10, "1"}, {11, "2"}, {12, "9"}}));
+    }
+
     void desempatSol()
     {
         Fitxer f(nouFitxer());
