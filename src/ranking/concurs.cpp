@@ -1,6 +1,7 @@
 #include "ranking/concurs.h"
 
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 
 namespace ranking {
 
@@ -77,8 +78,11 @@ void obrirConcursos(store::Database &db, const QStringList &noms)
 {
     db.beginTransaction();
     try {
+        // The categories in use are read from gim itself unless its indexes were found whole: a
+        // category an index lost would lose its contest row below.
         const QList<QVariantList> categories = db.rows(
-            QStringLiteral("select Categoria from gim where Categoria <> '' group by Categoria order by Categoria"));
+            QStringLiteral("select Categoria from %1 where Categoria <> '' group by Categoria order by Categoria")
+                .arg(store::taulaSencera(db, QStringLiteral("gim"))));
         for (const QVariantList &c : categories) {
             const QVariant cat = c.value(0);
             if (db.scalar(QStringLiteral("select count(*) from Concurs where Categoria = ?"), {cat}).toInt() == 0)

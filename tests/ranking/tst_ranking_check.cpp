@@ -303,6 +303,28 @@ private slots:
         QCOMPARE(int(ranking::tancarConcursos(db).opcio), int(ranking::TancamentConcurs::PerCategoria));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Concurs where Control <> 0")).toInt(), 0);
     }
+
+    // The contests opened over a category index of gim that lost the only member of a category
+    // after the open: her category keeps its contest row and its number.
+    void concursOverADamagedCategoryIndex()
+    {
+        Fitxer f(m_env->path(QStringLiteral("concursdany.mdb")));
+        store::Database &db = f.db();
+        db.execute(QStringLiteral("delete from gim"));
+        db.execute(QStringLiteral("delete from Concurs"));
+        f.afegir({10, QStringLiteral("A"), QStringLiteral("Junior"), QStringLiteral("C"), false, {}, {}});
+        f.afegir({11, QStringLiteral("B"), QStringLiteral("Aleví"), QStringLiteral("C"), false, {}, {}});
+        db.execute(QStringLiteral("insert into Concurs (Categoria, NomConcurs, Concurs, Opti, Control) values "
+                                  "('Junior', 'Contest I', 1, 2, 0)"));
+        testsupport::treureEntradesIndex(f.path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 10"));
+        try {
+            ranking::obrirConcursos(db, {QStringLiteral("Concurs I")});
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), 3049);
+        }
+        QCOMPARE(db.rows(QStringLiteral("select Concurs from Concurs not indexed where Categoria = 'Junior'")),
+                 (QList<QVariantList>{{1}}));
+    }
 };
 
 TORVEL_TEST_CLASS(TstRankingCheck)
