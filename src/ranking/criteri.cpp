@@ -7,6 +7,7 @@
 #include "common/marks.h"
 #include "common/messages.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/jetfunctions.h"
 
 namespace ranking {
@@ -83,31 +84,36 @@ QVector<int> seleccionarCriteri(store::Database &db, const QString &camp, int op
     static const QRegularExpression ordreValid(QStringLiteral("^[A-Za-z0-9_, ]+$"));
     if (valor.isEmpty() || !columna || !ordreValid.match(ordre).hasMatch())
         return files;
-    // The rows and the order of the competition window's list.
-    store::Query q = db.query(QStringLiteral("select ") + columna->camp
-                              + QStringLiteral(", IdGim from gim where Cognoms <> '' order by ") + ordre);
     // Birth dates compare as dates, whatever form the file keeps them in.
     const bool data = columna->entrada == EntradaCriteri::Data;
     const QDate dataCriteri = data ? common::dataTeclejada(valor) : QDate();
     if (data && !dataCriteri.isValid())
         return files;
-    int posicio = 0;
-    while (q.next()) {
-        const QVariant v = q.value(0);
-        bool compleixFila = false;
-        if (data) {
-            const QDate d = common::dataDesada(v);
-            compleixFila = d.isValid() && compleix(d < dataCriteri ? -1 : d > dataCriteri ? 1 : 0, operador);
-        } else {
-            compleixFila = !v.isNull() && compleixCriteri(v.toString(), operador, valor);
+    // The rows and the order of the competition window's list, from gim itself unless its indexes
+    // were found whole: a participant an index lost would be missing from the selection.
+    store::Transaction lectura(db, false);
+    {
+        store::Query q = db.query(QStringLiteral("select ") + columna->camp + QStringLiteral(", IdGim from ")
+                                  + store::taulaSencera(db, QStringLiteral("gim")) + QStringLiteral(" where Cognoms <> '' order by ") + ordre);
+        int posicio = 0;
+        while (q.next()) {
+            const QVariant v = q.value(0);
+            bool compleixFila = false;
+            if (data) {
+                const QDate d = common::dataDesada(v);
+                compleixFila = d.isValid() && compleix(d < dataCriteri ? -1 : d > dataCriteri ? 1 : 0, operador);
+            } else {
+                compleixFila = !v.isNull() && compleixCriteri(v.toString(), operador, valor);
+            }
+            if (compleixFila) {
+                files << posicio;
+                if (claus)
+                    *claus << q.value(1).toLongLong();
+            }
+            ++posicio;
         }
-        if (compleixFila) {
-            files << posicio;
-            if (claus)
-                *claus << q.value(1).toLongLong();
-        }
-        ++posicio;
     }
+    lectura.commit();
     return files;
 }
 

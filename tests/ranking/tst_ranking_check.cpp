@@ -2,6 +2,7 @@
 // results and the all-around it recomputes.
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -108,6 +109,32 @@ private slots:
         QVERIFY(ranking::seleccionarCriteri(f.db(), QStringLiteral("Club"), 0, QStringLiteral("C1' or '1'='1"), perNom)
                     .isEmpty());
     }
+    // The selection by criterion in the list's order by category, over a category index of gim that
+    // lost a participant's entry after the open: she is selected as over the sound file.
+    void criteriOverADamagedCategoryIndex()
+    {
+        Fitxer f(m_env->path(QStringLiteral("criteridany.mdb")));
+        f.db().execute(QStringLiteral("delete from gim"));
+        f.afegir({10, QStringLiteral("Aa"), QStringLiteral("A"), QStringLiteral("C1"), false, {}, {}});
+        f.afegir({11, QStringLiteral("Bb"), QStringLiteral("B"), QStringLiteral("C2"), false, {}, {}});
+        f.afegir({12, QStringLiteral("Cc"), QStringLiteral("A"), QStringLiteral("C2"), false, {}, {}});
+        testsupport::treureEntradesIndex(f.path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 12"));
+        QVector<qint64> claus;
+        QVector<int> files;
+        try {
+            files = ranking::seleccionarCriteri(f.db(), QStringLiteral("Club"), 0, QStringLiteral("C2"), QStringLiteral("Categoria asc"), &claus);
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), 3049);
+            return;
+        }
+        std::sort(claus.begin(), claus.end());
+        QVector<qint64> esperades;
+        for (const QVariantList &r : f.db().rows(QStringLiteral("select IdGim from gim not indexed where Club = 'C2' order by IdGim")))
+            esperades << r.value(0).toLongLong();
+        QCOMPARE(claus, esperades);
+        QCOMPARE(files.size(), 2);
+    }
+
     // The all-around the check stores.
     void totalVerificat_data()
     {
