@@ -10787,71 +10787,49 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
     }
     // Each page reached, by the trees that reach it, with where the pointers leading to it are (a
     // tree's root reached by that tree with none).
-    QMap<qint64, QMap<qint64, QVector<qint64>>> punters;
-    for (auto it = arrels.cbegin(); it != arrels.cend(); ++it) {
-        const qint64 arrel = it.key();
-        punters[arrel][arrel];
-        QSet<qint64> vistes;
-        std::vector<qint64> pendents{arrel};
-        while (!pendents.empty()) {
-            const qint64 p = pendents.back();
-            pendents.pop_back();
-            if (p < 2 || p > pagines || vistes.contains(p))
-                continue;
-            vistes.insert(p);
-            const qint64 o = (p - 1) * mida;
-            const qint64 n = u16(o + 3);
-            if (b[o] != 0x05 || 12 + 2 * n > mida)
-                continue;
-            const auto fill = [&](qint64 at) {
-                const qint64 c = u32(at);
-                if (c < 2 || c > pagines || c == p)
-                    return;
-                punters[c][arrel] << at;
-                pendents.push_back(c);
-            };
-            for (qint64 i = 0; i < n; ++i)
-                if (const qint64 c = u16(o + 12 + 2 * i); c >= 12 + 2 * n && c + 4 <= mida)
-                    fill(o + c);
-            fill(o + 8);
+    // Each page the inner pages of kind interior (0x05 of a table with rowid, 0x02 of one without)
+    // lead to from each root, with the places in those pages that name it.
+    const auto punters = [&](quint8 interior) {
+        QMap<qint64, QMap<qint64, QVector<qint64>>> r;
+        for (auto it = arrels.cbegin(); it != arrels.cend(); ++it) {
+            const qint64 arrel = it.key();
+            QSet<qint64> vistes;
+            std::vector<qint64> pendents{arrel};
+            while (!pendents.empty()) {
+                const qint64 p = pendents.back();
+                pendents.pop_back();
+                if (p < 2 || p > pagines || vistes.contains(p))
+                    continue;
+                vistes.insert(p);
+                const qint64 o = (p - 1) * mida;
+                const qint64 n = u16(o + 3);
+                if (b[o] != interior || 12 + 2 * n > mida)
+                    continue;
+                const auto fill = [&](qint64 at) {
+                    const qint64 c = u32(at);
+                    if (c < 2 || c > pagines || c == p)
+                        return;
+                    r[c][arrel] << at;
+                    pendents.push_back(c);
+                };
+                for (qint64 i = 0; i < n; ++i)
+                    if (const qint64 c = u16(o + 12 + 2 * i); c >= 12 + 2 * n && c + 4 <= mida)
+                        fill(o + c);
+                fill(o + 8);
+            }
         }
-    }
+        return r;
+    };
+    QMap<qint64, QMap<qint64, QVector<qint64>>> perRowid = punters(0x05);
+    for (auto it = arrels.cbegin(); it != arrels.cend(); ++it)
+        perRowid[it.key()][it.key()];
     QVector<qint64> compartides;
-    for (auto it = punters.cbegin(); it != punters.cend(); ++it)
+    for (auto it = perRowid.cbegin(); it != perRowid.cend(); ++it)
         if (it->size() > 1)
             compartides << it.key();
     // So too the trees of tables without rowid (inner pages of the index kind): a leaf two of them
     // reach.
-    QMap<qint64, QMap<qint64, QVector<qint64>>> puntersClau;
-    for (auto it = arrels.cbegin(); it != arrels.cend(); ++it) {
-        const qint64 arrel = it.key();
-        if (b[(arrel - 1) * mida] != 0x02)
-            continue;
-        QSet<qint64> vistes;
-        std::vector<qint64> pendents{arrel};
-        while (!pendents.empty()) {
-            const qint64 p = pendents.back();
-            pendents.pop_back();
-            if (p < 2 || p > pagines || vistes.contains(p))
-                continue;
-            vistes.insert(p);
-            const qint64 o = (p - 1) * mida;
-            const qint64 n = u16(o + 3);
-            if (b[o] != 0x02 || 12 + 2 * n > mida)
-                continue;
-            const auto fill = [&](qint64 at) {
-                const qint64 c = u32(at);
-                if (c < 2 || c > pagines || c == p)
-                    return;
-                puntersClau[c][arrel] << at;
-                pendents.push_back(c);
-            };
-            for (qint64 i = 0; i < n; ++i)
-                if (const qint64 c = u16(o + 12 + 2 * i); c >= 12 + 2 * n && c + 4 <= mida)
-                    fill(o + c);
-            fill(o + 8);
-        }
-    }
+    const QMap<qint64, QMap<qint64, QVector<qint64>>> puntersClau = punters(0x02);
     QVector<qint64> compartidesClau;
     for (auto it = puntersClau.cbegin(); it != puntersClau.cend(); ++it)
         if (it->size() > 1 && b[(it.key() - 1) * mida] == 0x0a)
@@ -10887,7 +10865,7 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
                 continue;
         int propies = 0;
         QVector<qint64> alienes;
-        for (auto it = punters.cbegin(); it != punters.cend(); ++it) {
+        for (auto it = perRowid.cbegin(); it != perRowid.cend(); ++it) {
             const qint64 p = it.key();
             if (it->size() != 1 || it->cbegin().key() != a.key() || p == a.key() || bytes->at((p - 1) * mida) != 0x0d)
                 continue;
@@ -10910,13 +10888,13 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
         if (propies <= alienes.size())
             continue;
         for (const qint64 p : std::as_const(alienes))
-            for (const qint64 at : punters.value(p).value(a.key())) {
+            for (const qint64 at : perRowid.value(p).value(a.key())) {
                 std::memset(nous.data() + at, 0, 4);
                 tallats = true;
             }
     }
     for (const qint64 p : std::as_const(compartides)) {
-        const QMap<qint64, QVector<qint64>> &perArbre = punters[p];
+        const QMap<qint64, QVector<qint64>> &perArbre = perRowid[p];
         QVector<qint64> seves, alienes;
         for (auto a = perArbre.cbegin(); a != perArbre.cend(); ++a) {
             const auto t = definicio(a.key());
