@@ -9795,6 +9795,21 @@ struct ValorLlegit {
     double real = 0;
     QByteArray bytes;
 };
+// The value of a statement's column col, its text in UTF-8.
+ValorLlegit valorDeColumna(sqlite3_stmt *st, int col)
+{
+    ValorLlegit v;
+    v.tipus = sqlite3_column_type(st, col);
+    v.enter = sqlite3_column_int64(st, col);
+    v.real = sqlite3_column_double(st, col);
+    if (v.tipus == SQLITE_BLOB)
+        v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col));
+    if (v.tipus == SQLITE_TEXT) {
+        v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
+        v.tipus = -SQLITE_TEXT;  // (UTF-8, as read)
+    }
+    return v;
+}
 bool valorsSans(const QByteArray &sana, int enc, QVector<ValorLlegit> *valors, int *tallat, int *guardats, QVector<quint64> *tipusLlegits = nullptr)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(sana.constData());
@@ -9991,17 +10006,7 @@ bool valorDeLIndex(sqlite3 *src, const QString &taula, const QString &col, const
                 const qint64 r = sqlite3_column_int64(q.stmt, 0);
                 if (valors->contains(r))
                     continue;
-                ValorLlegit x;
-                x.tipus = sqlite3_column_type(q.stmt, 1);
-                x.enter = sqlite3_column_int64(q.stmt, 1);
-                x.real = sqlite3_column_double(q.stmt, 1);
-                if (x.tipus == SQLITE_BLOB)
-                    x.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(q.stmt, 1)), sqlite3_column_bytes(q.stmt, 1));
-                if (x.tipus == SQLITE_TEXT) {
-                    x.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(q.stmt, 1)), sqlite3_column_bytes(q.stmt, 1));
-                    x.tipus = -SQLITE_TEXT;  // (UTF-8, as read)
-                }
-                valors->insert(r, x);
+                valors->insert(r, valorDeColumna(q.stmt, 1));
             }
         }
         it = llegits->insert(clau, valors);
@@ -10346,17 +10351,7 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                     sqlite3_bind_int64(sel.stmt, 1, f.rowid);
                     if (sqlite3_step(sel.stmt) != SQLITE_ROW)
                         continue;
-                    ValorLlegit v;
-                    v.tipus = sqlite3_column_type(sel.stmt, 0);
-                    v.enter = sqlite3_column_int64(sel.stmt, 0);
-                    v.real = sqlite3_column_double(sel.stmt, 0);
-                    if (v.tipus == SQLITE_BLOB)
-                        v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(sel.stmt, 0)), sqlite3_column_bytes(sel.stmt, 0));
-                    if (v.tipus == SQLITE_TEXT) {
-                        v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(sel.stmt, 0)), sqlite3_column_bytes(sel.stmt, 0));
-                        v.tipus = -SQLITE_TEXT;  // (UTF-8, as read)
-                    }
-                    valors << v;
+                    valors << valorDeColumna(sel.stmt, 0);
                     iguals << QStringLiteral("%1 IS ?%2").arg(citar(c.nom)).arg(valors.size());
                 }
                 for (int i = int(valors.size()); i < ordre.size(); ++i)
@@ -10391,19 +10386,8 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                 int rc;
                 while ((rc = sqlite3_step(sel.stmt)) == SQLITE_ROW) {
                     QVector<QVariant> k;
-                    for (int i = 0; i < n; ++i) {
-                        ValorLlegit v;
-                        v.tipus = sqlite3_column_type(sel.stmt, i);
-                        v.enter = sqlite3_column_int64(sel.stmt, i);
-                        v.real = sqlite3_column_double(sel.stmt, i);
-                        if (v.tipus == SQLITE_TEXT) {
-                            v.tipus = -SQLITE_TEXT;
-                            v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(sel.stmt, i)), sqlite3_column_bytes(sel.stmt, i));
-                        } else if (v.tipus == SQLITE_BLOB) {
-                            v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(sel.stmt, i)), sqlite3_column_bytes(sel.stmt, i));
-                        }
-                        k << comparable(v);
-                    }
+                    for (int i = 0; i < n; ++i)
+                        k << comparable(valorDeColumna(sel.stmt, i));
                     if (!sanes.contains(k))
                         seves << k;
                 }
