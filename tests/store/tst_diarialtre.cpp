@@ -1498,12 +1498,15 @@ private slots:
     void aCopysLogWithItsIndex_data()
     {
         QTest::addColumn<bool>("ambLaSeva");  // the pair moved together with its own file (a whole copy)
-        QTest::newRow("the copy's pair beside our file") << false;
-        QTest::newRow("our file copied with its pair") << true;
+        QTest::addColumn<bool>("viu");        // our program keeps our file open meanwhile (else killed)
+        QTest::newRow("the copy's pair beside our file") << false << false;
+        QTest::newRow("the copy's pair over the log of our live program") << false << true;
+        QTest::newRow("our file copied with its pair") << true << false;
     }
     void aCopysLogWithItsIndex()
     {
         QFETCH(bool, ambLaSeva);
+        QFETCH(bool, viu);
         const QString path = fitxerNou(QStringLiteral("original.mdb"));
         const QString copia = env->path(QStringLiteral("copia.mdb"));
         common::removeDatabaseFile(copia);
@@ -1524,13 +1527,14 @@ private slots:
             QCOMPARE(q.ordre("insert into Fila values ('COPIA', randomblob(20000))"), QStringLiteral("ok"));
             q.matar();
         }
-        {
-            AltreEscriptor p(path);
-            QCOMPARE(p.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
-            QCOMPARE(p.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
-            QCOMPARE(p.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
-            p.matar();
-        }
+        // Beside our live program, its index is held and the copy's, put over it, by nobody: that
+        // pair is not the one our program works with, though it carries our file's mark.
+        auto nostre = std::make_unique<AltreEscriptor>(path);
+        QCOMPARE(nostre->ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+        QCOMPARE(nostre->ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+        QCOMPARE(nostre->ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+        if (!viu)
+            nostre->matar();
         const QByteArray logCopia = bytesDelFitxer(copia + QStringLiteral("-wal")), shmCopia = bytesDelFitxer(copia + QStringLiteral("-shm"));
         QVERIFY(logCopia.size() > 32 && shmCopia.size() >= 32768);
         QString obert = path, log = path + QStringLiteral("-wal"), shm = path + QStringLiteral("-shm");
@@ -1569,6 +1573,11 @@ private slots:
             faltes << QStringLiteral("our read showed the copy's rows: ") + vistes;
         if (!vistes.isEmpty() && bytesDelFitxer(log) != logCopia)
             faltes << QStringLiteral("the copy's log was taken in and removed or changed");
+        if (viu) {
+            if (bytesDelFitxer(log) != logCopia || bytesDelFitxer(shm) != shmCopia)
+                faltes << QStringLiteral("the copy's pair was changed beside our live program");
+            nostre->acabar();
+        }
         QFile::remove(log);
         QFile::remove(shm);
         store::Database despres = store::Database::open(path);
