@@ -150,6 +150,19 @@ bool stampNamesDatabase(const common::JournalStamp &stamp, quint32 value, quint3
            || (value == stamp.next && (count == stamp.count || count == stamp.count + 1));
 }
 
+// Whether a journal's first bytes (up to the end of its stamp) carry a stamp naming database as it
+// is on disk now.
+bool stampBytesNameDatabase(const char *bytes, const char *database)
+{
+    common::JournalStamp stamp;
+    if (!common::readJournalStamp(QByteArray(bytes, common::JournalStampOffset + common::JournalStampSize), &stamp))
+        return false;
+    quint32 value = 0, count = 0;
+    if (valueOnDisk(database, &value, &count) != SQLITE_OK)
+        return false;
+    return stampNamesDatabase(stamp, value, count);
+}
+
 // Whether st is what a write of ours leaves at a journal's or log's name: a regular file, known
 // by that one name (not a link of either kind).
 bool nomUnic(const struct stat &st)
@@ -219,13 +232,7 @@ bool leftoverToDelete(const char *name)
                         && ::pread(fd, bytes, sizeof bytes, 0) == ssize_t(sizeof bytes);
     // A journal holds no lock of SQLite's: this handle's close gives none away.
     ::close(fd);
-    common::JournalStamp stamp;
-    if (!llegit || !common::readJournalStamp(QByteArray(bytes, int(sizeof bytes)), &stamp))
-        return false;
-    quint32 value = 0, count = 0;
-    if (valueOnDisk(n.substr(0, n.size() - journal.size()).c_str(), &value, &count) != SQLITE_OK)
-        return false;
-    return stampNamesDatabase(stamp, value, count);
+    return llegit && stampBytesNameDatabase(bytes, n.substr(0, n.size() - journal.size()).c_str());
 }
 
 // Whether the name still leads to the journal this process opened there (or to nothing, or to a
@@ -263,15 +270,7 @@ bool journalLeftByUs(File *s)
     if (size < common::JournalStampOffset + common::JournalStampSize)
         return false;
     char bytes[common::JournalStampOffset + common::JournalStampSize] = {};
-    if (s->lower->pMethods->xRead(s->lower, bytes, int(sizeof bytes), 0) != SQLITE_OK)
-        return false;
-    common::JournalStamp stamp;
-    if (!common::readJournalStamp(QByteArray(bytes, int(sizeof bytes)), &stamp))
-        return false;
-    quint32 value = 0, count = 0;
-    if (valueOnDisk(s->database, &value, &count) != SQLITE_OK)
-        return false;
-    return stampNamesDatabase(stamp, value, count);
+    return s->lower->pMethods->xRead(s->lower, bytes, int(sizeof bytes), 0) == SQLITE_OK && stampBytesNameDatabase(bytes, s->database);
 }
 
 quint32 drawNext(quint32 previous)

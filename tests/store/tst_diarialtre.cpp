@@ -92,6 +92,17 @@ QStringList etiquetes(store::Database &db)
     return r;
 }
 
+// Opens path and reads its rows' tags into *vistes, or the store's refusal into *error.
+void obrirILlegir(const QString &path, QString *vistes, QString *error)
+{
+    try {
+        store::Database db = store::Database::open(path);
+        *vistes = etiquetes(db).join(u',');
+    } catch (const store::StoreError &e) {
+        *error = QString::number(e.number()) + u' ' + e.description();
+    }
+}
+
 QByteArray bytesDelFitxer(const QString &path)
 {
     QFile f(path);
@@ -673,12 +684,7 @@ private slots:
         };
         auto treure = qScopeGuard([] { common::logTakeInHook() = nullptr; });
         QString vistes, error;
-        try {
-            store::Database db = store::Database::open(path);
-            vistes = etiquetes(db).join(u',');
-        } catch (const store::StoreError &e) {
-            error = QString::number(e.number()) + u' ' + e.description();
-        }
+        obrirILlegir(path, &vistes, &error);
         common::logTakeInHook() = nullptr;
         if (torna)
             QCOMPARE(vistes + error, QStringLiteral("A0,B1"));
@@ -936,12 +942,7 @@ private slots:
         }
         const QByteArray index = bytesDelFitxer(shm);
         QString vistes, error;
-        try {
-            store::Database db = store::Database::open(path);
-            vistes = etiquetes(db).join(u',');
-        } catch (const store::StoreError &e) {
-            error = QString::number(e.number()) + u' ' + e.description();
-        }
+        obrirILlegir(path, &vistes, &error);
         if (refusat) {
             QVERIFY2(error.startsWith(QLatin1String("3051 ")) && error.contains(log), qPrintable(error));
             QCOMPARE(bytesDelFitxer(log), malmesos);
@@ -1226,12 +1227,7 @@ private slots:
             QVERIFY(f.seek(common::LogIndexMarkOffset) && f.write(cap.mid(common::DatabaseStampOffset)) == 4);
         }
         QString vistes, error;
-        try {
-            store::Database db = store::Database::open(path);
-            vistes = etiquetes(db).join(u',');
-        } catch (const store::StoreError &e) {
-            error = QString::number(e.number()) + u' ' + e.description();
-        }
+        obrirILlegir(path, &vistes, &error);
         QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("our own log refused: ") + error));
         QCOMPARE(vistes, QStringLiteral("A0,W1"));
     }
@@ -1263,12 +1259,7 @@ private slots:
         nostre.matar();
         QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 32);
         QString vistes, error;
-        try {
-            store::Database db = store::Database::open(path);
-            vistes = etiquetes(db).join(u',');
-        } catch (const store::StoreError &e) {
-            error = QString::number(e.number()) + u' ' + e.description();
-        }
+        obrirILlegir(path, &vistes, &error);
         QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("the log refused: ") + error));
         QCOMPARE(vistes, QStringLiteral("A0,B1"));
         store::Database despres = store::Database::open(path);
@@ -1303,12 +1294,7 @@ private slots:
         QCOMPARE(bytesDelFitxer(path).mid(common::DatabaseStampOffset, 4), QByteArray(4, '\0'));
         QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 32);
         QString vistes, error;
-        try {
-            store::Database db = store::Database::open(path);
-            vistes = etiquetes(db).join(u',');
-        } catch (const store::StoreError &e) {
-            error = QString::number(e.number()) + u' ' + e.description();
-        }
+        obrirILlegir(path, &vistes, &error);
         QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("our own log refused: ") + error));
         QCOMPARE(vistes, QStringLiteral("A0,B1"));
         store::Database despres = store::Database::open(path);
@@ -1376,12 +1362,7 @@ private slots:
             QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(nom).constData()) == 0);
         }
         QString vistes, error;
-        try {
-            store::Database db = store::Database::open(path);
-            vistes = etiquetes(db).join(u',');
-        } catch (const store::StoreError &e) {
-            error = QString::number(e.number()) + u' ' + e.description();
-        }
+        obrirILlegir(path, &vistes, &error);
         QStringList faltes;
         if (vistes.contains(QLatin1String("ALTRE")))
             faltes << QStringLiteral("our read showed the other file's rows: ") + vistes;
@@ -1557,12 +1538,7 @@ private slots:
             QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(nom).constData()) == 0);
         }
         QString vistes, error;
-        try {
-            store::Database db = store::Database::open(obert);
-            vistes = etiquetes(db).join(u',');
-        } catch (const store::StoreError &e) {
-            error = QString::number(e.number()) + u' ' + e.description();
-        }
+        obrirILlegir(obert, &vistes, &error);
         if (ambLaSeva) {
             QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("a whole copy's own log refused: ") + error));
             QCOMPARE(vistes, esperat);
