@@ -4181,6 +4181,9 @@ private slots:
         shelltest::damageIndex(path, QStringLiteral("gim_Licencia"));
         QStringList during;
         const auto another = [&] {
+            // The run holds the file all the while: a longer wait for it changes nothing.
+            const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+            store::setEsperaBloqueigMs(50);
             const QStringList before = perEtiquetes(dir);
             QCOMPARE(shell::recuperarReparacio(path).estat, shell::RecuperacioReparacio::Estat::EnCurs);
             QCOMPARE(perEtiquetes(dir), before);
