@@ -441,7 +441,11 @@ private slots:
             QFile f(b);
             QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(44));
             QCOMPARE(f.write(QByteArray("\0\0\0\x09", 4)), qint64(4));
-        } else if (cas == 1) {
+        }
+        // The lock outlasts the wait: the program waits 50 ms for it, not the store's usual wait.
+        const auto esperaTornada = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        if (cas == 1) {
+            store::setEsperaBloqueigMs(50);
             bloqueig.emplace(store::Database::open(b));
             bloqueig->execute(QStringLiteral("BEGIN EXCLUSIVE"));
         } else if (cas == 2) {

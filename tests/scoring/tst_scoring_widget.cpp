@@ -515,6 +515,9 @@ private slots:
     // the store's wait: nothing is marked, and the scorer is told (tester's probe).
     void registerMarkRefusedByTheFileIsSaid()
     {
+        // The lock outlasts the wait: the program waits 50 ms for it, not the store's usual wait.
+        const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        store::setEsperaBloqueigMs(50);
         nova();
         common::ScopedScriptedDialogs dialogs;
         auto w = obrir();

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <optional>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,10 @@ public:
         case Bloquejat:
             m_bloqueig.emplace(store::Database::open(m_path));
             m_bloqueig->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            // The lock outlasts any wait until the first message: the check waits 50 ms for it,
+            // not the store's usual wait.
+            m_esperaAnterior = store::esperaBloqueigMs();
+            store::setEsperaBloqueigMs(50);
             break;
         case Malmes: {
             // The header stays (it is a database file); the page's own header after it is garbage.
@@ -129,6 +134,8 @@ public:
             m_bloqueig->execute(QStringLiteral("ROLLBACK"));
             m_bloqueig.reset();
         }
+        if (m_esperaAnterior >= 0)
+            store::setEsperaBloqueigMs(std::exchange(m_esperaAnterior, -1));
     }
 
 private:
@@ -136,6 +143,7 @@ private:
     QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/illegible-XXXXXX")};
     QString m_path;
     std::optional<store::Database> m_bloqueig;
+    int m_esperaAnterior = -1;
     QByteArray m_file, m_journal;
     bool m_ok = false;
 };

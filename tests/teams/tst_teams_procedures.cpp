@@ -297,6 +297,9 @@ private slots:
     // (tester's probe).
     void penaltyTotalsRefusedOnCloseAreSaid()
     {
+        // The lock outlasts the wait: the program waits 50 ms for it, not the store's usual wait.
+        const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        store::setEsperaBloqueigMs(50);
         const QString path = newFile();
         {
             Database db = Database::open(path);
@@ -533,6 +536,9 @@ private slots:
     void exclusionTicksRefusedAreSaid()
     {
         QFETCH(bool, ok);
+        // The lock outlasts the wait: the program waits 50 ms for it, not the store's usual wait.
+        const auto espera = qScopeGuard([ms = store::esperaBloqueigMs()] { store::setEsperaBloqueigMs(ms); });
+        store::setEsperaBloqueigMs(50);
         const QString path = newFile();
         {
             Database db = Database::open(path);
