@@ -90,8 +90,34 @@ bool sameFile(int fd, const struct stat &s)
     return ::fstat(fd, &u) == 0 && u.st_dev == s.st_dev && u.st_ino == s.st_ino;
 }
 
+// The journal or log a judgment on this thread reads through a handle its caller opened on it
+// (companionToTakeIn(path, fd)): every read of that name during the judgment is a read of that
+// handle's file, the one the caller then plays back or takes in, whatever the name leads to
+// meanwhile.
+struct Fixat {
+    QString path;
+    int fd = -1;
+};
+thread_local Fixat fixat;
+
+bool esFixat(const QString &path)
+{
+    return fixat.fd >= 0 && path == fixat.path;
+}
+
 bool firstBytes(const QString &path, QByteArray *bytes, qint64 *size, int count)
 {
+    if (esFixat(path)) {
+        struct stat u {};
+        QByteArray b(count, Qt::Uninitialized);
+        const ssize_t llegits = ::pread(fixat.fd, b.data(), size_t(count), 0);
+        if (llegits < 0 || ::fstat(fixat.fd, &u) != 0 || !S_ISREG(u.st_mode))
+            return false;
+        b.truncate(llegits);
+        *bytes = b;
+        *size = u.st_size;
+        return true;
+    }
     struct stat s {};
     if (::lstat(QFile::encodeName(path).constData(), &s) != 0 || !S_ISREG(s.st_mode))
         return false;
@@ -202,7 +228,8 @@ bool judiciDelDiari(const FitxerDeLaCapa &base, const QString &journal, bool *un
     if (const auto &hook = journalJudgmentHook(); hook && avisar)
         hook(journal);
     QFile j(journal);
-    if (!j.open(QIODevice::ReadOnly))
+    if (esFixat(journal) ? !j.open(fixat.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !j.seek(0)
+                         : !j.open(QIODevice::ReadOnly))
         return true;
     const qint64 mida = j.size();
     llegit->mida = mida;
@@ -554,6 +581,8 @@ const QByteArray &journalMark()
 // read, is left to SQLite.
 bool noEsFitxer(const QString &path)
 {
+    if (esFixat(path))
+        return false;
     struct stat s {};
     return ::lstat(QFile::encodeName(path).constData(), &s) == 0 && !S_ISREG(s.st_mode);
 }
@@ -821,6 +850,14 @@ bool companionToTakeIn(const QString &path)
         nostre = logAPrendre(path);
     if (!nostre)
         refusat = path;
+    return nostre;
+}
+
+bool companionToTakeIn(const QString &path, int fd)
+{
+    fixat = Fixat{path, fd};
+    const bool nostre = companionToTakeIn(path);
+    fixat = Fixat{};
     return nostre;
 }
 

@@ -65,6 +65,9 @@ bool journalOfUntoldDatabase(const QString &path);
 // logIndexMark()). A refused one is left as it is and remembered for
 // takeRefusedCompanion().
 bool companionToTakeIn(const QString &path);
+// The same for the file open on fd, the one at path when the caller opened it: the journal or log
+// is read through fd alone, so that what is judged is what the caller then plays back or takes in.
+bool companionToTakeIn(const QString &path, int fd);
 // The journal or log companionToTakeIn() last refused on this thread, once (empty: none since).
 QString takeRefusedCompanion();
 // Remembers path as refused, for takeRefusedCompanion() (a file the store's layer met at the

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -195,6 +196,12 @@ void rememberJournal(const char *name)
         opened()[name] = Identity{st.st_dev, st.st_ino};
     else
         opened().erase(name);
+}
+
+void rememberIdentity(const char *name, const struct stat &st)
+{
+    std::lock_guard lock(armedMutex());
+    opened()[name] = Identity{st.st_dev, st.st_ino};
 }
 
 // A file SQLite deletes by a journal's or log's name without having opened it there: beside a
@@ -545,6 +552,111 @@ const sqlite3_io_methods methods[3] = {
      xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch, xUnfetch},
 };
 
+// The descriptor of a file the lower layer opened, where that layer is one of the system's own
+// (its file holds its methods, its layer, its lock record and then the descriptor; the layer is
+// checked): -1 when it is not so.
+int descriptorOf(const sqlite3_file *f)
+{
+    struct Unix {
+        const sqlite3_io_methods *methods;
+        sqlite3_vfs *vfs;
+        void *inode;
+        int h;
+    };
+    const auto *u = reinterpret_cast<const Unix *>(f);
+    return std::strncmp(lower->zName, "unix", 4) == 0 && lower->szOsFile >= int(sizeof(Unix)) && u->vfs == lower ? u->h : -1;
+}
+
+// A journal to play back or a log to take in: judged, and then opened. Another program may give
+// the name to a file of its own in between (renamed over the one judged). So the file at the name
+// is opened first, by a handle of our own (never through a link), and judged through that handle.
+// The lower layer then opens the name: where its handle is on another file by then, it is moved
+// to the one judged (the stranger stays at the name as it was put, and our own journal or log,
+// renamed over, is still played back or taken in); where that cannot be done, what is at the name
+// is judged again.
+// Nothing at the name: the lower layer makes the log only where nothing is still (a file put there
+// meanwhile is judged as any other), and a journal gone is none to play back.
+int openJudged(File *s, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+{
+    const auto deixar = [&](int codi) {
+        if (s->lower->pMethods)
+            s->lower->pMethods->xClose(s->lower);
+        std::free(s->database);
+        s->~File();
+        f->pMethods = nullptr;
+        return codi;
+    };
+    for (int intent = 0;; ++intent) {
+        const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            const int causa = errno;
+            struct stat st {};
+            if (causa != ENOENT) {
+                // A link, or no regular file: someone else's. A file this user cannot read, the
+                // lower layer could not open either.
+                if (::lstat(name, &st) == 0 && !S_ISREG(st.st_mode))
+                    common::refuseCompanion(QFile::decodeName(name));
+                return deixar(SQLITE_CANTOPEN);
+            }
+            if (!(flags & SQLITE_OPEN_CREATE))
+                return deixar(SQLITE_CANTOPEN);
+            const int rc = lower->xOpen(lower, name, s->lower, flags | SQLITE_OPEN_EXCLUSIVE, outFlags);
+            if (s->lower->pMethods) {
+                if (flags & SQLITE_OPEN_READWRITE)
+                    rememberJournal(name);
+                break;
+            }
+            if (intent < 3 && ::lstat(name, &st) == 0)
+                continue;
+            return deixar(rc);
+        }
+        struct stat judicat {};
+        const bool regular = ::fstat(fd, &judicat) == 0 && S_ISREG(judicat.st_mode);
+        if (!regular || !common::companionToTakeIn(QFile::decodeName(name), fd)) {
+            ::close(fd);
+            if (!regular)
+                common::refuseCompanion(QFile::decodeName(name));
+            return deixar(SQLITE_CANTOPEN);
+        }
+        if (const auto &hook = companionTakeInHook())
+            hook(name);
+        const int rc = lower->xOpen(lower, name, s->lower, flags & ~SQLITE_OPEN_CREATE, outFlags);
+        bool mateix = false;
+        if (s->lower->pMethods) {
+            const int h = descriptorOf(s->lower);
+            struct stat obert {};
+            mateix = (h >= 0 ? ::fstat(h, &obert) : ::lstat(name, &obert)) == 0 && obert.st_dev == judicat.st_dev
+                     && obert.st_ino == judicat.st_ino;
+            if (!mateix && h >= 0) {
+                char perHandle[40];
+                std::snprintf(perHandle, sizeof perHandle, "/proc/self/fd/%d", fd);
+                const int acces = ::fcntl(h, F_GETFL);
+                const int jutjat = acces < 0 ? -1 : ::open(perHandle, (acces & O_ACCMODE) | O_CLOEXEC);
+                mateix = jutjat >= 0 && ::fstat(jutjat, &obert) == 0 && obert.st_dev == judicat.st_dev
+                         && obert.st_ino == judicat.st_ino && ::dup3(jutjat, h, O_CLOEXEC) == h;
+                if (jutjat >= 0)
+                    ::close(jutjat);
+            }
+            if (!mateix) {
+                s->lower->pMethods->xClose(s->lower);
+                s->lower->pMethods = nullptr;
+            }
+        }
+        ::close(fd);
+        if (!mateix) {
+            if (intent < 3)
+                continue;
+            return deixar(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc);
+        }
+        if (flags & SQLITE_OPEN_READWRITE)
+            rememberIdentity(name, judicat);
+        break;
+    }
+    const int version = std::min(std::max(s->lower->pMethods->iVersion, 1), 3);
+    s->base.pMethods = &methods[version - 1];
+    return SQLITE_OK;
+}
+
 // The lower layer is asked for with its own handle, whichever layer SQLite called (another layer
 // put in front of this one copies its methods).
 int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
@@ -567,12 +679,8 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
     // database's exclusive lock), and a log whenever it takes one in: either is judged first, and
     // one that is not its database's is refused, left as it is (the read fails, naming it).
     const bool playback = s->kind == Kind::Journal && (flags & SQLITE_OPEN_READWRITE) && !(flags & SQLITE_OPEN_CREATE);
-    if (name && (playback || (flags & SQLITE_OPEN_WAL)) && !common::companionToTakeIn(QFile::decodeName(name))) {
-        std::free(s->database);
-        s->~File();
-        f->pMethods = nullptr;
-        return SQLITE_CANTOPEN;
-    }
+    if (name && (playback || (flags & SQLITE_OPEN_WAL)))
+        return openJudged(s, name, f, flags, outFlags);
     // A write opens its journal to create it. A file already at the name is met only when it was
     // left by a write before (the journal of a write stopped before its journal reached the disk,
     // or one kept between writes, its header blanked) or put there by someone else: SQLite's look
@@ -655,6 +763,12 @@ int xDelete(sqlite3_vfs *, const char *name, int syncDir)
 }
 
 }  // namespace
+
+std::function<void(const char *name)> &companionTakeInHook()
+{
+    static std::function<void(const char *)> hook;
+    return hook;
+}
 
 bool installJournalStamp()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Every connection of the process (the program's own, Qt's and the raw ones of the repair) goes
 // through SQLite's default file layer. The store puts a layer of its own in front of it that binds
 // each rollback journal to the state of its database (common::JournalStamp): a journal names no
@@ -9,5 +11,9 @@ namespace store {
 // Makes the stamping layer SQLite's default (once; later calls do nothing). The store calls it
 // before it opens any connection; true when the layer is in place.
 bool installJournalStamp();
+
+// Test hook: told the name of a journal about to be played back, or of a log about to be taken
+// in, once the layer has judged it and before the engine's handle on it is opened.
+std::function<void(const char *name)> &companionTakeInHook();
 
 }  // namespace store

@@ -26,6 +26,7 @@
 #include "common/messages.h"
 #include "common/replacefile.h"
 #include "store/database.h"
+#include "store/journalstamp.h"
 #include "store/storeerror.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
@@ -1383,6 +1384,93 @@ private slots:
         // A program killed loses the commits of its log with the log renamed over.
         if (finals != (viu ? QStringLiteral("A0,B1") : QStringLiteral("A0")))
             faltes << QStringLiteral("the file holds ") + finals;
+        if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
+            faltes << p;
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (our read: ") + (error.isEmpty() ? vistes : error) + u')'));
+    }
+
+    // Our program was killed in the middle of a write (its journal hot) or in log mode (its commit
+    // in the log). The next open judges that journal or log ours; another program renames a file
+    // of its own over it just after (here between the layer's judgment and the engine's open of
+    // the name): a journal another file's killed write left, or another file's log. What is played
+    // back or taken in is what was judged, our own: the stranger's rows never show, and the
+    // stranger stays at the name as it was put (the open may refuse it, naming it).
+    void aStrangerRenamedOverOurCompanionOnceJudged_data()
+    {
+        QTest::addColumn<QString>("quin");   // "journal" or "wal"
+        QTest::addColumn<bool>("estrany");   // a stranger renamed over it once judged (else nothing)
+        for (const QString &quin : {QStringLiteral("journal"), QStringLiteral("wal")})
+            for (const bool estrany : {true, false})
+                QTest::addRow("%s, %s", qPrintable(quin), estrany ? "a stranger renamed over it" : "left as it is") << quin << estrany;
+    }
+    void aStrangerRenamedOverOurCompanionOnceJudged()
+    {
+        QFETCH(QString, quin);
+        QFETCH(bool, estrany);
+        const bool log = quin == QLatin1String("wal");
+        const QString path = fitxerNou(QStringLiteral("jutjat.mdb"));
+        const QString company = path + u'-' + quin;
+        // The stranger: another file's log, or the journal another file's killed write left.
+        QByteArray seu;
+        if (log) {
+            logDUnAltre(&seu);
+        } else {
+            const QString altrePath = fitxerNou(QStringLiteral("altre.mdb"));
+            AltreEscriptor altre(altrePath);
+            QCOMPARE(altre.ordre("delete from Fila"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("insert into Fila values ('ALTRE', randomblob(5000))"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+            QCOMPARE(altre.ordre("insert into Fila values ('B9', randomblob(300000))"), QStringLiteral("ok"));
+            altre.matar();
+            seu = bytesDelFitxer(altrePath + QStringLiteral("-journal"));
+        }
+        QVERIFY(seu.size() > 512);
+        {
+            AltreEscriptor nostre(path);
+            if (log) {
+                enLogAmbB1(nostre);
+            } else {
+                QCOMPARE(nostre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
+                QCOMPARE(nostre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+                QCOMPARE(nostre.ordre("insert into Fila values ('B1', randomblob(300000))"), QStringLiteral("ok"));
+            }
+            nostre.matar();
+        }
+        QVERIFY(QFileInfo(company).size() > 0);
+        const QString esperades = log ? QStringLiteral("A0,B1") : QStringLiteral("A0");
+        int posats = 0;
+        store::companionTakeInHook() = [&](const char *nom) {
+            if (!estrany || posats > 0 || QFile::decodeName(nom) != company)
+                return;
+            ++posats;
+            const QString posat = env->path(QStringLiteral("posat.tmp"));
+            QFile f(posat);
+            if (f.open(QIODevice::WriteOnly) && f.write(seu) == seu.size()) {
+                f.close();
+                ::rename(QFile::encodeName(posat).constData(), QFile::encodeName(company).constData());
+            }
+        };
+        const auto treure = qScopeGuard([] { store::companionTakeInHook() = nullptr; });
+        QString vistes, error;
+        obrirILlegir(path, &vistes, &error);
+        store::companionTakeInHook() = nullptr;
+        QStringList faltes;
+        if (estrany && posats != 1)
+            faltes << QStringLiteral("the hook was met %1 times").arg(posats);
+        if (vistes.contains(QLatin1String("ALTRE")) || (error.isEmpty() && vistes != esperades))
+            faltes << QStringLiteral("our read showed %1 where the file holds %2").arg(vistes, esperades);
+        if (!error.isEmpty() && (!estrany || !error.startsWith(QLatin1String("3051")) || !error.contains(company)))
+            faltes << QStringLiteral("our open failed: ") + error;
+        if (estrany && bytesDelFitxer(company) != seu)
+            faltes << QStringLiteral("the stranger was removed or changed");
+        if (!estrany && QFileInfo::exists(company) && QFileInfo(company).size() > 0 && !log)
+            faltes << QStringLiteral("our journal is still there");
+        QFile::remove(company);
+        QFile::remove(path + QStringLiteral("-shm"));
+        store::Database despres = store::Database::open(path);
+        if (const QString finals = etiquetes(despres).join(u','); finals != esperades)
+            faltes << QStringLiteral("the file holds %1 where it held %2").arg(finals, esperades);
         if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
             faltes << p;
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (our read: ") + (error.isEmpty() ? vistes : error) + u')'));
