@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "common/databasefile.h"
@@ -211,7 +212,7 @@ void rememberIdentity(const char *name, const struct stat &st)
 // nothing (an empty file of that one name) or, at the journal's name, when its stamp names the
 // database as it is now (a first write of ours undone). Anything else was put there by another
 // program, or holds another file's state, and stays where it was put.
-bool leftoverToDelete(const char *name)
+bool leftoverToDelete(const char *name, std::optional<Identity> *quin)
 {
     const std::string n(name);
     static const std::string journal = "-journal", log = "-wal";
@@ -221,11 +222,13 @@ bool leftoverToDelete(const char *name)
     const bool esDiari = acaba(journal);
     if (!esDiari && !acaba(log))
         return true;
+    // Nothing there: nothing to delete.
     struct stat st {};
     if (::lstat(name, &st) != 0)
-        return errno == ENOENT;
+        return false;
     if (!nomUnic(st))
         return false;
+    *quin = Identity{st.st_dev, st.st_ino};
     if (st.st_size == 0)
         return true;
     if (!esDiari || st.st_size < common::JournalStampOffset + common::JournalStampSize)
@@ -243,21 +246,61 @@ bool leftoverToDelete(const char *name)
 }
 
 // Whether the name still leads to the journal this process opened there (or to nothing, or to a
-// leftover SQLite may delete, leftoverToDelete()).
-bool stillOurJournal(const char *name)
+// leftover SQLite may delete, leftoverToDelete()); quin gets the file found so, when it is known.
+bool stillOurJournal(const char *name, std::optional<Identity> *quin)
 {
     std::unique_lock lock(armedMutex());
     const auto i = opened().find(name);
     if (i == opened().end()) {
         lock.unlock();
-        return leftoverToDelete(name);
+        return leftoverToDelete(name, quin);
     }
     const Identity ours = i->second;
     opened().erase(i);
+    *quin = ours;
     struct stat st {};
     if (::lstat(name, &st) != 0)
         return true;
     return S_ISREG(st.st_mode) && st.st_dev == ours.dev && st.st_ino == ours.ino;
+}
+
+// Deletes the file at name only when it is the one quin names. The system deletes by name alone,
+// and another program may put a file of its own at the name after the look: so the name is first
+// moved to one of our own beside it, in one step, and what it held is looked at there. Our file
+// is deleted; anything else goes back to its name (unless yet another file came there meanwhile:
+// it then keeps the one it was moved to, whole).
+int deleteIfStill(const char *name, const Identity &quin, int syncDir)
+{
+    if (const auto &hook = companionDeleteHook())
+        hook(name);
+    std::string apart;
+    for (int intent = 0;; ++intent) {
+        char sufix[40];
+        std::snprintf(sufix, sizeof sufix, ".%ld-%08x.del", long(::getpid()), QRandomGenerator::global()->generate());
+        apart = std::string(name) + sufix;
+        if (::renameat2(AT_FDCWD, name, AT_FDCWD, apart.c_str(), RENAME_NOREPLACE) == 0
+            || (errno == EINVAL && ::rename(name, apart.c_str()) == 0))
+            break;
+        const int causa = errno;
+        // Nothing at the name: nothing is left there to be played back, which is all the delete
+        // is for.
+        if (causa == ENOENT)
+            return SQLITE_OK;
+        if (causa == EEXIST && intent < 8)
+            continue;
+        return SQLITE_IOERR_DELETE;
+    }
+    struct stat st {};
+    if (::lstat(apart.c_str(), &st) != 0)
+        return SQLITE_OK;
+    if (S_ISREG(st.st_mode) && st.st_dev == quin.dev && st.st_ino == quin.ino) {
+        const int rc = lower->xDelete(lower, apart.c_str(), syncDir);
+        return rc == SQLITE_IOERR_DELETE_NOENT ? SQLITE_OK : rc;
+    }
+    if (::renameat2(AT_FDCWD, apart.c_str(), AT_FDCWD, name, RENAME_NOREPLACE) != 0 && errno == EINVAL
+        && ::link(apart.c_str(), name) == 0)
+        ::unlink(apart.c_str());
+    return SQLITE_OK;
 }
 
 // Whether the file a write found at its journal's name (open on s's handle, which the write would
@@ -753,8 +796,11 @@ int xDelete(sqlite3_vfs *, const char *name, int syncDir)
 {
     // Another program's file at our journal's name is left as it is; our journal, unlinked by the
     // rename that put it there, is gone with our handle.
-    if (name && !stillOurJournal(name))
+    std::optional<Identity> quin;
+    if (name && !stillOurJournal(name, &quin))
         return SQLITE_OK;
+    if (quin)
+        return deleteIfStill(name, *quin, syncDir);
     const int rc = lower->xDelete(lower, name, syncDir);
     // Nothing at the name (our journal moved away from it by another program): nothing is left
     // there to be played back, which is all the delete is for. The commit that asked has written
@@ -765,6 +811,12 @@ int xDelete(sqlite3_vfs *, const char *name, int syncDir)
 }  // namespace
 
 std::function<void(const char *name)> &companionTakeInHook()
+{
+    static std::function<void(const char *)> hook;
+    return hook;
+}
+
+std::function<void(const char *name)> &companionDeleteHook()
 {
     static std::function<void(const char *)> hook;
     return hook;

@@ -15,5 +15,8 @@ bool installJournalStamp();
 // Test hook: told the name of a journal about to be played back, or of a log about to be taken
 // in, once the layer has judged it and before the engine's handle on it is opened.
 std::function<void(const char *name)> &companionTakeInHook();
+// Test hook: told the name of a journal or log the engine deletes, once the layer has looked at
+// what lies there and found it one it may delete, before anything at the name is deleted.
+std::function<void(const char *name)> &companionDeleteHook();
 
 }  // namespace store

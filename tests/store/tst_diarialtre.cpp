@@ -1476,6 +1476,87 @@ private slots:
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (our read: ") + (error.isEmpty() ? vistes : error) + u')'));
     }
 
+    // Our write ends (its commit or rollback deletes its journal by name), or our last connection
+    // to a file in log mode closes (it deletes the log by name). Another program renames a file of
+    // its own over that name just after the layer looked at it: the stranger stays where it was put,
+    // byte for byte, and our write ends as it would (nothing of ours is left at the name to be
+    // played back). With nothing put there, our journal or log is gone and nothing else is left.
+    void aStrangerRenamedOverOurCompanionAsItIsDeleted_data()
+    {
+        QTest::addColumn<QString>("final");  // "commit", "rollback" or "close" (log mode)
+        QTest::addColumn<bool>("estrany");
+        for (const char *final : {"commit", "rollback", "close"})
+            for (const bool estrany : {true, false})
+                QTest::addRow("%s, %s", final, estrany ? "a stranger renamed over it" : "left as it is") << QString::fromLatin1(final) << estrany;
+    }
+    void aStrangerRenamedOverOurCompanionAsItIsDeleted()
+    {
+        QFETCH(QString, final);
+        QFETCH(bool, estrany);
+        const bool log = final == QLatin1String("close");
+        const QString carpeta = env->path(QStringLiteral("esborrat"));
+        QDir(carpeta).removeRecursively();
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString path = carpeta + QStringLiteral("/esborrat.mdb");
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table Fila (Etiqueta TEXT, b BLOB)"));
+            db.execute(QStringLiteral("insert into Fila values ('A0', NULL)"));
+        }
+        const QString company = path + (log ? QStringLiteral("-wal") : QStringLiteral("-journal"));
+        const QByteArray seu = QByteArray("Notes of another program, kept here by chance.\n").repeated(200);
+        int posats = 0;
+        store::companionDeleteHook() = [&](const char *nom) {
+            if (!estrany || posats > 0 || QFile::decodeName(nom) != company)
+                return;
+            ++posats;
+            const QString posat = env->path(QStringLiteral("posat.tmp"));
+            QFile f(posat);
+            if (f.open(QIODevice::WriteOnly) && f.write(seu) == seu.size()) {
+                f.close();
+                ::rename(QFile::encodeName(posat).constData(), QFile::encodeName(company).constData());
+            }
+        };
+        const auto treure = qScopeGuard([] { store::companionDeleteHook() = nullptr; });
+        QString error;
+        try {
+            store::Database db = store::Database::open(path);
+            if (log)
+                db.execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+            store::Transaction tx(db);
+            db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+            db.execute(QStringLiteral("update Fila set b = randomblob(3000)"));
+            QVERIFY(QFile::exists(company));
+            if (final != QLatin1String("rollback"))
+                tx.commit();
+        } catch (const store::StoreError &e) {
+            error = QString::number(e.number()) + u' ' + e.description();
+        }
+        store::companionDeleteHook() = nullptr;
+        QStringList faltes;
+        if (estrany && posats != 1)
+            faltes << QStringLiteral("the hook was met %1 times").arg(posats);
+        if (!error.isEmpty())
+            faltes << QStringLiteral("our write failed: ") + error;
+        if (estrany && !QFile::exists(company))
+            faltes << QStringLiteral("the stranger was removed");
+        else if (estrany && bytesDelFitxer(company) != seu)
+            faltes << QStringLiteral("the stranger was changed");
+        const QStringList quedats = QDir(carpeta).entryList(QDir::Files);
+        const QStringList esperats = estrany ? QStringList{QFileInfo(path).fileName(), QFileInfo(company).fileName()}
+                                             : QStringList{QFileInfo(path).fileName()};
+        if (quedats != esperats)
+            faltes << QStringLiteral("the folder holds ") + quedats.join(QStringLiteral(", "));
+        QFile::remove(company);
+        store::Database despres = store::Database::open(path);
+        const QString esperades = final == QLatin1String("rollback") ? QStringLiteral("A0") : QStringLiteral("A0,N1");
+        if (const QString finals = etiquetes(despres).join(u','); finals != esperades)
+            faltes << QStringLiteral("the file holds %1 where it should hold %2").arg(finals, esperades);
+        if (const QStringList p = despres.integrityProblems(); !p.isEmpty())
+            faltes << p;
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; "))));
+    }
+
     // Another program's file given a second name at our journal's name before our write: a hard
     // link or a symbolic link to it, empty or not, or a symbolic link that leads nowhere. Our write
     // goes through or stops naming it; either way the file at its own name stays byte for byte,
