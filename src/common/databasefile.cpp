@@ -822,6 +822,9 @@ bool logAPrendre(const QString &log)
 }
 
 thread_local QString refusat;
+thread_local bool refusatEscrivint = false;
+thread_local QString noEsborrat;
+thread_local int causaNoEsborrat = 0;
 thread_local QString noFet;
 thread_local int causaNoFet = 0;
 
@@ -849,7 +852,7 @@ bool companionToTakeIn(const QString &path)
     else if (path.endsWith(QLatin1String("-wal")))
         nostre = logAPrendre(path);
     if (!nostre)
-        refusat = path;
+        refuseCompanion(path);
     return nostre;
 }
 
@@ -861,14 +864,30 @@ bool companionToTakeIn(const QString &path, int fd)
     return nostre;
 }
 
-void refuseCompanion(const QString &path)
+void refuseCompanion(const QString &path, bool write)
 {
     refusat = path;
+    refusatEscrivint = write;
 }
 
-QString takeRefusedCompanion()
+QString takeRefusedCompanion(bool *write)
 {
+    if (write)
+        *write = std::exchange(refusatEscrivint, false);
     return std::exchange(refusat, QString());
+}
+
+void companionNotDeleted(const QString &path, int cause)
+{
+    noEsborrat = path;
+    causaNoEsborrat = cause;
+}
+
+QString takeCompanionNotDeleted(int *cause)
+{
+    if (cause)
+        *cause = std::exchange(causaNoEsborrat, 0);
+    return std::exchange(noEsborrat, QString());
 }
 
 }  // namespace common

@@ -68,11 +68,20 @@ bool companionToTakeIn(const QString &path);
 // The same for the file open on fd, the one at path when the caller opened it: the journal or log
 // is read through fd alone, so that what is judged is what the caller then plays back or takes in.
 bool companionToTakeIn(const QString &path, int fd);
-// The journal or log companionToTakeIn() last refused on this thread, once (empty: none since).
-QString takeRefusedCompanion();
-// Remembers path as refused, for takeRefusedCompanion() (a file the store's layer met at the
-// journal's name as a write opens its journal, and will not write over).
-void refuseCompanion(const QString &path);
+// The journal or log companionToTakeIn() last refused on this thread, once (empty: none since);
+// write, when given, tells whether a write refused it (refuseCompanion()).
+QString takeRefusedCompanion(bool *write = nullptr);
+// Remembers path as refused, for takeRefusedCompanion(): write, a file the store's layer met at
+// the journal's name as a write opens its journal, and will not write over.
+void refuseCompanion(const QString &path, bool write = false);
+// Remembers path as a journal or log the engine deleted by its name (once played back, or its
+// write ended) that could not be deleted, for takeCompanionNotDeleted(): cause is why, as the
+// system told it (EPERM a folder locked against changes, EACCES no permission to change it,
+// EROFS a read-only disk).
+void companionNotDeleted(const QString &path, int cause);
+// The journal or log companionNotDeleted() last named on this thread, once (empty: none since),
+// and the cause.
+QString takeCompanionNotDeleted(int *cause);
 // Remembers path as the journal a write could not make, nothing being at its name, for
 // takeCompanionNotMade(): with why its folder takes no new file, as the system tells it for
 // this user (EROFS a read-only disk, EPERM a folder locked against changes, EACCES no permission

@@ -662,13 +662,19 @@ void Database::close()
 void Database::raise(int rc, const QString &context) const
 {
     // A journal or log the file layer refused to play back or take in: the read stops on it.
-    const QString companion = common::takeRefusedCompanion();
+    bool escrivint = false;
+    const QString companion = common::takeRefusedCompanion(&escrivint);
     int causa = 0;
     const QString noFet = common::takeCompanionNotMade(&causa);
+    int causaNoEsborrat = 0;
+    const QString noEsborrat = common::takeCompanionNotDeleted(&causaNoEsborrat);
     if (!companion.isEmpty() && (rc & 0xff) == SQLITE_CANTOPEN
         && (QFileInfo::exists(companion) || QFileInfo(companion).isSymLink()))
         throw StoreError(jet::CannotOpen,
-                         (companion.endsWith(QLatin1String("-shm"))
+                         (escrivint ? QStringLiteral("Cannot write the file '%1': beside it, at the name of the journal a write "
+                                                     "makes first, is '%2', which this program did not leave there and the "
+                                                     "write would write over. Move it away and try again.")
+                          : companion.endsWith(QLatin1String("-shm"))
                               ? QStringLiteral("Cannot read the file '%1': beside it is '%2', which is not the index of its log "
                                                "and would be written over and removed. Move it away and try again.")
                               : QStringLiteral("Cannot read the file '%1': beside it is '%2', which is not a journal of this "
@@ -689,6 +695,18 @@ void Database::raise(int rc, const QString &context) const
                                         "takes no new file (%4).")
                              .arg(m_path, noFet, QFileInfo(noFet).absolutePath(), per),
                          noFet);
+    }
+    // A journal played back whose folder would not let it be removed.
+    if (!noEsborrat.isEmpty() && (rc & 0xff) == SQLITE_IOERR && QFileInfo::exists(noEsborrat)) {
+        const QString per = causaNoEsborrat == EROFS ? QStringLiteral("it is on a read-only disk")
+                            : causaNoEsborrat == EPERM ? QStringLiteral("it is locked against changes")
+                                                       : QStringLiteral("you have no permission to change it");
+        throw StoreError(jet::ReadOnly,
+                         QStringLiteral("Cannot read the file '%1': its journal '%2', left by a write that did not end, was "
+                                        "played back into it, and the folder '%3' takes no change (%4): the journal cannot be "
+                                        "removed.")
+                             .arg(m_path, noEsborrat, QFileInfo(noEsborrat).absolutePath(), per),
+                         noEsborrat);
     }
     const QString msg = sqliteMessage(m_handle);
     const int number = jetNumberFor(rc, msg);

@@ -182,6 +182,7 @@ bool nomUnic(const struct stat &st)
 struct Identity {
     dev_t dev;
     ino_t ino;
+    bool playedBack = false;  // a journal found at the name and played back
 };
 std::map<std::string, Identity> &opened()
 {
@@ -199,10 +200,10 @@ void rememberJournal(const char *name)
         opened().erase(name);
 }
 
-void rememberIdentity(const char *name, const struct stat &st)
+void rememberIdentity(const char *name, const struct stat &st, bool playedBack)
 {
     std::lock_guard lock(armedMutex());
-    opened()[name] = Identity{st.st_dev, st.st_ino};
+    opened()[name] = Identity{st.st_dev, st.st_ino, playedBack};
 }
 
 // A file SQLite deletes by a journal's or log's name without having opened it there: beside a
@@ -288,6 +289,8 @@ int deleteIfStill(const char *name, const Identity &quin, int syncDir)
             return SQLITE_OK;
         if (causa == EEXIST && intent < 8)
             continue;
+        if (quin.playedBack && (causa == EACCES || causa == EPERM || causa == EROFS))
+            common::companionNotDeleted(QFile::decodeName(name), causa);
         return SQLITE_IOERR_DELETE;
     }
     struct stat st {};
@@ -692,7 +695,7 @@ int openJudged(File *s, sqlite3_filename name, sqlite3_file *f, int flags, int *
             return deixar(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc);
         }
         if (flags & SQLITE_OPEN_READWRITE)
-            rememberIdentity(name, judicat);
+            rememberIdentity(name, judicat, s->kind == Kind::Journal);
         break;
     }
     const int version = std::min(std::max(s->lower->pMethods->iVersion, 1), 3);
@@ -758,7 +761,7 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
         if (!nou) {
             vist = ::lstat(name, &abans) == 0;
             if (vist && !nomUnic(abans)) {
-                common::refuseCompanion(QFile::decodeName(name));
+                common::refuseCompanion(QFile::decodeName(name), true);
                 return deixar(SQLITE_CANTOPEN);
             }
         }
@@ -771,11 +774,11 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
     struct stat despres {};
     if (creacio && !nou && vist
         && (::lstat(name, &despres) != 0 || !nomUnic(despres) || despres.st_dev != abans.st_dev || despres.st_ino != abans.st_ino)) {
-        common::refuseCompanion(QFile::decodeName(name));
+        common::refuseCompanion(QFile::decodeName(name), true);
         return deixar(SQLITE_CANTOPEN);
     }
     if (creacio && !nou && !journalLeftByUs(s)) {
-        common::refuseCompanion(QFile::decodeName(name));
+        common::refuseCompanion(QFile::decodeName(name), true);
         s->lower->pMethods->xClose(s->lower);
         std::free(s->database);
         s->~File();

@@ -764,6 +764,7 @@ private slots:
         const QString journal = path + QStringLiteral("-journal");
         QStringList esperades{QStringLiteral("A0")};
         QString error;
+        QStringList dits;  // told to the user, in each language
         {
             store::Database db = store::Database::open(path);
             if (abans) {
@@ -783,9 +784,18 @@ private slots:
                 esperades << QStringLiteral("N2");
             } catch (const store::StoreError &e) {
                 error = QString::number(e.number()) + u' ' + e.description();
+                for (int idioma = 1; idioma <= 4; ++idioma)
+                    dits << common::causaErrorBaseDades(e, idioma);
             }
         }
         QStringList faltes;
+        // Told, naming it, in the user's language: as a write that would write over it, or (a file
+        // whose first byte is not 0, which SQLite's look takes for a journal to play back) as the
+        // read every write begins with, which would play it in.
+        const int dit = estrany.isEmpty() || estrany.startsWith('\0') ? 1619 : 1579;
+        for (int idioma = 1; idioma <= 4 && !error.isEmpty(); ++idioma)
+            if (dits.value(idioma - 1) != common::MissatgeOBuit(dit, idioma).replace(QLatin1String("%1"), journal))
+                faltes << QStringLiteral("told in language %1: ").arg(idioma) + dits.value(idioma - 1);
         if (!QFile::exists(journal))
             faltes << QStringLiteral("the stranger was removed");
         else if (bytesDelFitxer(journal) != estrany)
@@ -1591,6 +1601,7 @@ private slots:
         const QByteArray j = QFile::encodeName(journal), a = QFile::encodeName(seu);
         QStringList esperades{QStringLiteral("A0")};
         QString error;
+        QStringList dits;  // told to the user, in each language
         {
             // Put there while we keep the file open (the open refuses one it finds).
             store::Database db = store::Database::open(path);
@@ -1604,9 +1615,18 @@ private slots:
                 esperades << QStringLiteral("N1");
             } catch (const store::StoreError &e) {
                 error = QString::number(e.number()) + u' ' + e.description();
+                for (int idioma = 1; idioma <= 4; ++idioma)
+                    dits << common::causaErrorBaseDades(e, idioma);
             }
         }
         QStringList faltes;
+        // Told, naming it, in the user's language: as a write that would write over it, or (a file
+        // whose first byte is not 0, which SQLite's look takes for a journal to play back) as the
+        // read every write begins with, which would play it in.
+        const int dit = estrany.isEmpty() || estrany.startsWith('\0') ? 1619 : 1579;
+        for (int idioma = 1; idioma <= 4 && !error.isEmpty(); ++idioma)
+            if (dits.value(idioma - 1) != common::MissatgeOBuit(dit, idioma).replace(QLatin1String("%1"), journal))
+                faltes << QStringLiteral("told in language %1: ").arg(idioma) + dits.value(idioma - 1);
         if (penjat && QFileInfo::exists(seu))
             faltes << QStringLiteral("a file was made where the link leads (%1 bytes)").arg(QFileInfo(seu).size());
         if (!penjat && !QFileInfo::exists(seu))
@@ -1919,11 +1939,14 @@ private slots:
             QSKIP("the folder cannot be made to take no new file here");
         auto tornar = qScopeGuard([&] { immutable(false); });
         QString vistes, error;
+        QStringList dits;  // told to the user, in each language
         try {
             store::Database db = nomesLectura ? store::Database::openReadOnly(path) : store::Database::open(path);
             vistes = etiquetes(db).join(u',');
         } catch (const store::StoreError &e) {
             error = QString::number(e.number()) + u' ' + e.description();
+            for (int idioma = 1; idioma <= 4; ++idioma)
+                dits << common::causaErrorBaseDades(e, idioma);
         }
         QVERIFY(immutable(false));
         tornar.dismiss();
@@ -1932,6 +1955,15 @@ private slots:
         QCOMPARE(etiquetes(despres).join(u','), QStringLiteral("A0"));
         QCOMPARE(despres.integrityProblems(), QStringList());
         qInfo() << "our open in the read-only folder:" << (error.isEmpty() ? vistes : error);
+        // Played back, its journal could not be removed: told so, naming the journal, with the
+        // folder's cause, in the user's language.
+        const QString journal = path + QStringLiteral("-journal");
+        if (!nomesLectura) {
+            QVERIFY2(error.startsWith(QLatin1String("3027")) && error.contains(journal) && error.contains(QLatin1String("locked against changes")),
+                     qPrintable(error));
+            for (int idioma = 1; idioma <= 4; ++idioma)
+                QCOMPARE(dits.value(idioma - 1), common::MissatgeOBuit(1620, idioma).replace(QLatin1String("%1"), journal));
+        }
     }
 
     // The folder of a file we keep open made to take no new file: our write cannot make its
