@@ -1567,6 +1567,49 @@ private slots:
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; "))));
     }
 
+    // Our file cut to nothing while we hold it, and at its journal's name a leftover of ours (a
+    // journal whose stamp names the file as it is now, a first write undone): the engine deletes
+    // it by name when we next read. Another program renames a file of its own over it just after
+    // the layer judged the leftover: the stranger stays as it was put.
+    void aStrangerRenamedOverALeftoverAsItIsDeleted()
+    {
+        const QString path = fitxerNou(QStringLiteral("buidat.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        const QByteArray seu = QByteArray("Notes of another program, kept here by chance.\n").repeated(100);
+        int posats = 0;
+        store::companionDeleteHook() = [&](const char *nom) {
+            if (posats > 0 || QFile::decodeName(nom) != journal)
+                return;
+            ++posats;
+            const QString posat = env->path(QStringLiteral("posat.tmp"));
+            QFile f(posat);
+            if (f.open(QIODevice::WriteOnly) && f.write(seu) == seu.size()) {
+                f.close();
+                ::rename(QFile::encodeName(posat).constData(), QFile::encodeName(journal).constData());
+            }
+        };
+        const auto treure = qScopeGuard([] { store::companionDeleteHook() = nullptr; });
+        {
+            store::Database db = store::Database::open(path);
+            QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0"));
+            QVERIFY(::truncate(QFile::encodeName(path).constData(), 0) == 0);
+            // An empty file holds 0 where the stamp's value is, with a count of 0.
+            const QByteArray deixat = QByteArray(common::JournalStampOffset, '\0') + common::journalStampBytes({0, 7, 0, true});
+            QFile f(journal);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(deixat) == deixat.size());
+            f.close();
+            try {
+                etiquetes(db);
+            } catch (const store::StoreError &) {
+            }
+        }
+        store::companionDeleteHook() = nullptr;
+        QCOMPARE(posats, 1);
+        const QByteArray ara = bytesDelFitxer(journal);
+        QFile::remove(journal);
+        QVERIFY2(ara == seu, "the stranger was removed or changed");
+    }
+
     // Another program's file given a second name at our journal's name before our write: a hard
     // link or a symbolic link to it, empty or not, or a symbolic link that leads nowhere. Our write
     // goes through or stops naming it; either way the file at its own name stays byte for byte,
