@@ -9595,6 +9595,9 @@ struct FilaDesbordada {
     QByteArray comLlegeix;
     // The bytes of its record its cell holds.
     qint64 local = 0;
+    // (Whole) The bytes of each page of its chain, and those of its last page past its record's end.
+    qint64 pagina = 0;
+    QByteArray cua;
 };
 
 // The rows of each table whose long value's overflow chain leads onto a page a tree or the list of
@@ -9755,10 +9758,12 @@ QMap<QString, QVector<FilaDesbordada>> filesDesbordadesDAltri(sqlite3 *src, cons
         // The record as far as its pages are its own: its cell's part, then each page's up to the
         // first that is not.
         QByteArray sana(bytes.constData() + c.inici, int(c.local));
+        qint64 darrera = 0;
         if (!recorre(c, [&](qint64 p) {
                 if (propies.contains(p) || vegades.value(p) != 1)
                     return false;
                 sana.append(bytes.constData() + (p - 1) * mida + 4, int(qMin(util - 4, c.total - sana.size())));
+                darrera = p;
                 return true;
             })) {
             QByteArray llegit;
@@ -9773,8 +9778,13 @@ QMap<QString, QVector<FilaDesbordada>> filesDesbordadesDAltri(sqlite3 *src, cons
             out[c.taula].push_back({c.rowid, c.ambRowid, sana, c.total, false, sana.size() > c.local, llegit});
         } else if (!c.ambRowid)
             out[c.taula].push_back({c.rowid, c.ambRowid, sana, c.total, true, true});
-        else if (senceres)
-            (*senceres)[c.taula].push_back({c.rowid, true, sana, c.total, true, true, {}, c.local});
+        else if (senceres) {
+            FilaDesbordada f{c.rowid, true, sana, c.total, true, true, {}, c.local};
+            f.pagina = util - 4;
+            const qint64 usats = c.total - c.local - (c.pagines - 1) * (util - 4);
+            f.cua = QByteArray(bytes.constData() + (darrera - 1) * mida + 4 + usats, int(util - 4 - usats));
+            (*senceres)[c.taula].push_back(f);
+        }
     }
     // Only where a row of the table runs astray.
     for (auto it = out.begin(); it != out.end();) {
@@ -10017,12 +10027,15 @@ bool valorDeLIndex(sqlite3 *src, const QString &taula, const QString &col, const
     return true;
 }
 
-// The rows of senceres (chains whole in their structure) whose columns stored wholly in the
-// chain disagree, two at least, with what the table's indexes hold for their rowid: their chain
-// runs onto another row's pages (two chains crossed, each reading the other's tail, where a value
-// may still agree by chance). Each is added to desbordades as a row whose chain runs astray past
-// its cell's part. (One index alone disagreeing may be that index's fault: the copy makes it
-// again from the rows.)
+// The rows of senceres (chains whole in their structure) whose chain runs onto another row's pages
+// (two chains crossed, each reading the other's tail, where a value may still agree by chance).
+// Each is added to desbordades as a row whose chain runs astray past its cell's part. Such a row
+// is one whose columns stored wholly in its chain disagree, two at least, with what the table's
+// indexes hold for its rowid; or one at least, where its record read from its cell and its own
+// pages up to one, then another row's chain from there on (whole or astray), holds in each of them
+// what the indexes hold for it: then that other row, whatever its indexes say, reads her tail too.
+// (One index alone disagreeing may be that index's fault, which the copy makes again from the
+// rows: it is not the crossing unless another row's chain holds her own values.)
 void filesCreuades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &senceres, QMap<QString, QVector<FilaDesbordada>> *desbordades)
 {
     const int enc = codificacioDe(src);
@@ -10048,31 +10061,84 @@ void filesCreuades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &s
                 if (!indexats.contains(text(q.stmt, 0)))
                     indexats.insert(text(q.stmt, 0), text(q.stmt, 1));
         }
-        if (indexats.size() < 2)
+        if (indexats.isEmpty())
             continue;
-        for (const FilaDesbordada &f : it.value()) {
+        // The record registre of the row f read whole: the indexed columns stored after the value
+        // its cell cuts, compared (n) and disagreeing with its indexes (k); where that value's
+        // column ends in the record (fi). False where it is not read whole.
+        const auto comparar = [&](const FilaDesbordada &f, const QByteArray &registre, int *n, int *k, qint64 *fi) {
             QVector<ValorLlegit> tots, locals;
+            QVector<quint64> tipus;
             int t = -1, g = 0, tl = -1, gl = 0;
-            if (!valorsSans(f.sana, enc, &tots, &t, &g) || t >= 0 || !valorsSans(f.sana.left(int(f.local)), enc, &locals, &tl, &gl) || tl < 0)
-                continue;
-            int n = 0, k = 0;
+            if (!valorsSans(registre, enc, &tots, &t, &g) || t >= 0 || !valorsSans(registre.left(int(f.local)), enc, &locals, &tl, &gl, &tipus) || tl < 0)
+                return false;
+            *n = *k = 0;
             for (int i = tl + 1; i < tots.size() && i < ordre.size(); ++i) {
                 ValorLlegit v;
                 if (ordre.at(i) == alies || !indexats.contains(ordre.at(i))
                     || !valorDeLIndex(src, taula, ordre.at(i), indexats.value(ordre.at(i)), f.rowid, &v, &llegits))
                     continue;
-                ++n;
+                ++*n;
                 if (comparable(v, enc) != comparable(tots.at(i), enc))
-                    ++k;
+                    ++*k;
             }
-            if (k >= 2) {
+            if (fi) {
+                // (The header's length, then each value's up to the one cut.)
+                *fi = 0;
+                for (int i = 0; i < 9 && i < registre.size(); ++i) {
+                    *fi = (*fi << 7) | (quint8(registre.at(i)) & 0x7f);
+                    if (!(quint8(registre.at(i)) & 0x80))
+                        break;
+                }
+                static const qint64 mides[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
+                for (int i = 0; i <= tl && i < tipus.size(); ++i)
+                    *fi += tipus.at(i) >= 12 ? qint64((tipus.at(i) - (tipus.at(i) % 2 ? 13 : 12)) / 2) : mides[tipus.at(i)];
+            }
+            return true;
+        };
+        // The chains another row's head may cross onto: each other row's of the table, whole (to its
+        // last page's end) or astray (as far as its own pages go), from its first page on.
+        QVector<std::pair<qint64, QByteArray>> cadenes;
+        for (const FilaDesbordada &f : it.value())
+            cadenes.push_back({f.rowid, f.sana.mid(int(f.local)) + f.cua});
+        for (const FilaDesbordada &f : desbordades->value(taula))
+            if (f.ambRowid && f.primeraSana && f.sana.size() > f.local)
+                cadenes.push_back({f.rowid, f.sana.mid(int(f.local))});
+        QSet<qint64> creuades;
+        for (const FilaDesbordada &f : it.value()) {
+            int n = 0, k = 0;
+            qint64 fi = 0;
+            if (f.pagina <= 0 || !comparar(f, f.sana, &n, &k, &fi) || k == 0)
+                continue;
+            if (k >= 2)
+                creuades.insert(f.rowid);
+            // Her head, then another's chain from the page where what follows the value begins on:
+            // where that holds what her indexes hold, the two chains crossed, and the other row reads
+            // her tail (whatever its indexes say of it) as she reads its.
+            const qint64 u = f.pagina, pagines = (f.total - f.local + u - 1) / u;
+            bool trobada = false;
+            for (qint64 j = qMax<qint64>(1, (fi - f.local) / u); !trobada && j < pagines; ++j)
+                for (const auto &[rowid, cadena] : std::as_const(cadenes)) {
+                    if (rowid == f.rowid || cadena.size() < f.total - f.local)
+                        continue;
+                    const QByteArray registre = f.sana.left(int(f.local + j * u)) + cadena.mid(int(j * u), int(f.total - f.local - j * u));
+                    int n2 = 0, k2 = 0;
+                    if (comparar(f, registre, &n2, &k2, nullptr) && n2 > 0 && k2 == 0) {
+                        creuades.insert(f.rowid);
+                        creuades.insert(rowid);
+                        trobada = true;
+                        break;
+                    }
+                }
+        }
+        for (const FilaDesbordada &f : it.value())
+            if (creuades.contains(f.rowid)) {
                 FilaDesbordada d = f;
                 d.sana = f.sana.left(int(f.local));
                 d.sencera = false;
                 d.primeraSana = true;
                 (*desbordades)[taula] << d;
             }
-        }
     }
 }
 

@@ -2376,6 +2376,8 @@ private slots:
         QTest::newRow("chain into a leaf of gim") << QStringLiteral("gim leaf");
         QTest::newRow("chain into a leaf of gim's licence index") << QStringLiteral("index leaf");
         QTest::newRow("two chains crossing") << QStringLiteral("crossing");
+        QTest::newRow("two chains crossing, one indexed column after the surname") << QStringLiteral("crossing, key alone");
+        QTest::newRow("two chains crossing, licence index lost her entry") << QStringLiteral("crossing, index entry");
         QTest::newRow("another leaf of gim wiped") << QStringLiteral("wiped leaf");
     }
     void overflowChainAstrayWithOtherDamage()
@@ -2396,11 +2398,15 @@ private slots:
             rowB = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 11")).toLongLong();
             // A mark of hers corrected on the desk, not accepted yet: the record names her by her key.
             scoring::anotarCorreccions(db, 10, 1, {QStringLiteral("D1")});
+            // (Her key alone indexed after her surname: nothing else the indexes hold tells her from bib 11.)
+            if (dany == QLatin1String("crossing, key alone"))
+                for (const char *sql : {"drop index gim_Licencia", "drop index gim_Categoria"})
+                    db.execute(QString::fromLatin1(sql));
             QVERIFY(db.integrityProblems().isEmpty());
         }
         const QString sa = dir + QStringLiteral("/Sa.mdb");
         QVERIFY(QFile::copy(path, sa));
-        if (dany == QLatin1String("index entry"))
+        if (dany == QLatin1String("index entry") || dany == QLatin1String("crossing, index entry"))
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal = 10"));
         // (Her key then held nowhere but in her record: she is given a new one, told.)
         const bool novaClau = dany == QLatin1String("key entry, unnamed");
@@ -2424,7 +2430,7 @@ private slots:
             fullaIndex = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'gim_Licencia' and pagetype = 'leaf'")).toLongLong();
         }
         QCOMPARE(primeres.size(), 2);
-        QVERIFY(fullaIndex > 1);
+        QVERIFY(fullaIndex > 1 || dany != QLatin1String("index leaf"));
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadWrite));
@@ -2534,7 +2540,9 @@ private slots:
             if (dorsal == 10 || dorsal == 11) {
                 // (Her licence, stored after the value cut, is read from the licence index: emptied
                 // where that index lost her entry too, or gives her another participant's, told.)
-                const bool sensellicencia = (dany == QLatin1String("index entry") || dany == QLatin1String("licence crossed")) && dorsal == 10
+                const bool sensellicencia = (((dany == QLatin1String("index entry") || dany == QLatin1String("licence crossed")
+                                               || dany == QLatin1String("crossing, index entry")) && dorsal == 10)
+                                             || dany == QLatin1String("crossing, key alone"))
                                             && y.value(iLic).isNull();
                 if (dany == QLatin1String("licence crossed") && dorsal == 10
                     && !contat.contains(common::Missatge(1640, st::Idioma).arg(QStringLiteral("gim"), QStringLiteral("Dorsal 10 (Licencia)"))))
@@ -2548,6 +2556,12 @@ private slots:
                     faltes << QStringLiteral("bib %1's surname, whole in the damaged file, cut").arg(dorsal);
                 if (!i.value().value(iCognoms).toString().startsWith(y.value(iCognoms).toString()))
                     faltes << QStringLiteral("bib %1's surname kept with what is not hers: ...%2").arg(dorsal).arg(y.value(iCognoms).toString().right(20));
+                // (Nor any value of the other one's: her licence, club, ...)
+                for (const QVariantList &altra : std::as_const(sans))
+                    if (altra.value(iDorsal).toLongLong() == 21 - dorsal)
+                        for (int c = 0; c < noms.size(); ++c)
+                            if (c != iCognoms && y.value(c) != i.value().value(c) && !altra.value(c).isNull() && y.value(c) == altra.value(c))
+                                faltes << QStringLiteral("bib %1 holds bib %2's %3").arg(dorsal).arg(21 - dorsal).arg(noms.at(c));
             } else if (y != i.value()) {
                 faltes << QStringLiteral("key %1 (bib %2) changed").arg(i.key()).arg(dorsal);
             }
