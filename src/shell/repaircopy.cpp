@@ -10063,69 +10063,108 @@ void filesCreuades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &s
         }
         if (indexats.isEmpty())
             continue;
-        // The record registre of the row f read whole: the indexed columns stored after the value
-        // its cell cuts, compared (n) and disagreeing with its indexes (k); where that value's
-        // column ends in the record (fi). False where it is not read whole.
-        const auto comparar = [&](const FilaDesbordada &f, const QByteArray &registre, int *n, int *k, qint64 *fi) {
-            QVector<ValorLlegit> tots, locals;
-            QVector<quint64> tipus;
-            int t = -1, g = 0, tl = -1, gl = 0;
-            if (!valorsSans(registre, enc, &tots, &t, &g) || t >= 0 || !valorsSans(registre.left(int(f.local)), enc, &locals, &tl, &gl, &tipus) || tl < 0)
-                return false;
-            *n = *k = 0;
-            for (int i = tl + 1; i < tots.size() && i < ordre.size(); ++i) {
-                ValorLlegit v;
-                if (ordre.at(i) == alies || !indexats.contains(ordre.at(i))
-                    || !valorDeLIndex(src, taula, ordre.at(i), indexats.value(ordre.at(i)), f.rowid, &v, &llegits))
-                    continue;
-                ++*n;
-                if (comparable(v, enc) != comparable(tots.at(i), enc))
-                    ++*k;
-            }
-            if (fi) {
-                // (The header's length, then each value's up to the one cut.)
-                *fi = 0;
-                for (int i = 0; i < 9 && i < registre.size(); ++i) {
-                    *fi = (*fi << 7) | (quint8(registre.at(i)) & 0x7f);
-                    if (!(quint8(registre.at(i)) & 0x80))
-                        break;
-                }
-                static const qint64 mides[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
-                for (int i = 0; i <= tl && i < tipus.size(); ++i)
-                    *fi += tipus.at(i) >= 12 ? qint64((tipus.at(i) - (tipus.at(i) % 2 ? 13 : 12)) / 2) : mides[tipus.at(i)];
-            }
-            return true;
+        // What a row's cell holds (the header of its record, the value it cuts last): where that
+        // value ends in the record (fi); a header that types each column up to it as empty (the
+        // values from fi on read after it as the record reads them); and the indexed columns after
+        // it with the values the indexes hold for the row's rowid. False where the cell does not
+        // hold the header whole.
+        struct Cap {
+            qint64 fi = 0;
+            QByteArray capcalera;
+            QVector<std::pair<int, QVariant>> indexats;
         };
-        // The chains another row's head may cross onto: each other row's of the table, whole (to its
-        // last page's end) or astray (as far as its own pages go), from its first page on.
-        QVector<std::pair<qint64, QByteArray>> cadenes;
+        const auto llegirCap = [&](const FilaDesbordada &f, Cap *c) {
+            QVector<ValorLlegit> locals;
+            QVector<quint64> tipus;
+            int tl = -1, gl = 0;
+            if (!valorsSans(f.sana.left(int(f.local)), enc, &locals, &tl, &gl, &tipus) || tl < 0)
+                return false;
+            const auto varint = [](quint64 v) {
+                QByteArray r(1, char(v & 0x7f));
+                while (v >>= 7)
+                    r.prepend(char(0x80 | (v & 0x7f)));
+                return r;
+            };
+            QByteArray tipusBuits;
+            for (int i = 0; i < tipus.size(); ++i)
+                tipusBuits += varint(i <= tl ? 0 : tipus.at(i));
+            qint64 mida = tipusBuits.size() + 1;
+            while (varint(quint64(mida)).size() + tipusBuits.size() != mida)
+                ++mida;
+            c->capcalera = varint(quint64(mida)) + tipusBuits;
+            quint64 h = 0;
+            for (int i = 0; i < 9 && i < f.sana.size(); ++i) {
+                h = (h << 7) | (quint8(f.sana.at(i)) & 0x7f);
+                if (!(quint8(f.sana.at(i)) & 0x80))
+                    break;
+            }
+            static const qint64 mides[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, 0, 0};
+            c->fi = qint64(h);
+            for (int i = 0; i <= tl; ++i)
+                c->fi += tipus.at(i) >= 12 ? qint64((tipus.at(i) - (tipus.at(i) % 2 ? 13 : 12)) / 2) : mides[tipus.at(i)];
+            for (int i = tl + 1; i < tipus.size() && i < ordre.size(); ++i) {
+                ValorLlegit v;
+                if (ordre.at(i) != alies && indexats.contains(ordre.at(i))
+                    && valorDeLIndex(src, taula, ordre.at(i), indexats.value(ordre.at(i)), f.rowid, &v, &llegits))
+                    c->indexats.push_back({i, comparable(v, enc)});
+            }
+            return c->fi < f.total;
+        };
+        // How many of the indexed columns after the value cut the record holds otherwise than its
+        // indexes where its bytes from fi on are cua; -1 where they are not read whole.
+        const auto desacords = [&](const Cap &c, const QByteArray &cua) {
+            QVector<ValorLlegit> valors;
+            int t = -1, g = 0;
+            if (!valorsSans(c.capcalera + cua, enc, &valors, &t, &g) || t >= 0)
+                return -1;
+            int k = 0;
+            for (const auto &[i, v] : c.indexats)
+                if (i >= valors.size() || v != comparable(valors.at(i), enc))
+                    ++k;
+            return k;
+        };
+        // The bytes of row c's chain from its first page on, from off, len of them (fewer where its
+        // chain is not read so far: a whole one's to its last page's end, one astray's as far as its
+        // own pages go).
+        const auto trosCadena = [](const FilaDesbordada &c, qint64 off, qint64 len) {
+            QByteArray r = c.sana.mid(int(c.local + off), int(len));
+            if (r.size() < len)
+                r += c.cua.mid(int(c.local + off + r.size() - c.sana.size()), int(len - r.size()));
+            return r;
+        };
+        // The chains another row's head may cross onto: each other row's of the table, whole or astray.
+        QVector<const FilaDesbordada *> cadenes;
+        const QVector<FilaDesbordada> perdudes = desbordades->value(taula);
         for (const FilaDesbordada &f : it.value())
-            cadenes.push_back({f.rowid, f.sana.mid(int(f.local)) + f.cua});
-        for (const FilaDesbordada &f : desbordades->value(taula))
+            cadenes << &f;
+        for (const FilaDesbordada &f : perdudes)
             if (f.ambRowid && f.primeraSana && f.sana.size() > f.local)
-                cadenes.push_back({f.rowid, f.sana.mid(int(f.local))});
+                cadenes << &f;
         QSet<qint64> creuades;
         for (const FilaDesbordada &f : it.value()) {
-            int n = 0, k = 0;
-            qint64 fi = 0;
-            if (f.pagina <= 0 || !comparar(f, f.sana, &n, &k, &fi) || k == 0)
+            Cap cap;
+            if (f.pagina <= 0 || !llegirCap(f, &cap) || cap.indexats.isEmpty())
+                continue;
+            const int k = desacords(cap, f.sana.mid(int(cap.fi)));
+            if (k <= 0)
                 continue;
             if (k >= 2)
                 creuades.insert(f.rowid);
             // Her head, then another's chain from the page where what follows the value begins on:
             // where that holds what her indexes hold, the two chains crossed, and the other row reads
             // her tail (whatever its indexes say of it) as she reads its.
-            const qint64 u = f.pagina, pagines = (f.total - f.local + u - 1) / u;
+            const qint64 u = f.pagina, pagines = (f.total - f.local + u - 1) / u, llarg = f.total - cap.fi;
             bool trobada = false;
-            for (qint64 j = qMax<qint64>(1, (fi - f.local) / u); !trobada && j < pagines; ++j)
-                for (const auto &[rowid, cadena] : std::as_const(cadenes)) {
-                    if (rowid == f.rowid || cadena.size() < f.total - f.local)
+            for (qint64 j = qMax<qint64>(1, (cap.fi - f.local) / u); !trobada && j < pagines; ++j)
+                for (const FilaDesbordada *altra : std::as_const(cadenes)) {
+                    if (altra->rowid == f.rowid)
                         continue;
-                    const QByteArray registre = f.sana.left(int(f.local + j * u)) + cadena.mid(int(j * u), int(f.total - f.local - j * u));
-                    int n2 = 0, k2 = 0;
-                    if (comparar(f, registre, &n2, &k2, nullptr) && n2 > 0 && k2 == 0) {
+                    const qint64 x = f.local + j * u;
+                    const QByteArray cua = cap.fi >= x ? trosCadena(*altra, cap.fi - f.local, llarg)
+                                                       : f.sana.mid(int(cap.fi), int(x - cap.fi)) + trosCadena(*altra, j * u, f.total - x);
+                    if (cua.size() == llarg && desacords(cap, cua) == 0) {
                         creuades.insert(f.rowid);
-                        creuades.insert(rowid);
+                        creuades.insert(altra->rowid);
                         trobada = true;
                         break;
                     }
