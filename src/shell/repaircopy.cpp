@@ -10923,10 +10923,23 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
     for (auto it = puntersClau.cbegin(); it != puntersClau.cend(); ++it)
         if (it->size() > 1 && b[(it.key() - 1) * mida] == 0x0a)
             compartidesClau << it.key();
+    // A page of the other kind an inner page leads to (one of the index kind under a table with
+    // rowid's inner page, one of a table's rows under the index kind's) is no page of that tree:
+    // the pointer is cut, so that the page its tree lost reads as a child that tree lost, which
+    // the pages no parent leads to fill again.
+    QVector<qint64> dAltraMena;
+    const auto deLAltraMena = [&](const QMap<qint64, QMap<qint64, QVector<qint64>>> &punts, quint8 fulla, quint8 interior) {
+        for (auto it = punts.cbegin(); it != punts.cend(); ++it)
+            if (const quint8 tipus = b[(it.key() - 1) * mida]; tipus == fulla || tipus == interior)
+                for (const QVector<qint64> &llocs : it.value())
+                    dAltraMena << llocs;
+    };
+    deLAltraMena(perRowid, 0x0a, 0x02);
+    deLAltraMena(puntersClau, 0x0d, 0x05);
     // (A leaf the other table's tree no longer reaches, that tree damaged too, leaves pages no
     // parent leads to: see below.)
     const bool solts = LecturaPerArrel::ambArbresSenseTaula(src, *bytes);
-    if (compartides.isEmpty() && compartidesClau.isEmpty() && !solts)
+    if (compartides.isEmpty() && compartidesClau.isEmpty() && dAltraMena.isEmpty() && !solts)
         return cap;
     const QVector<DefinicioTaula> definicions = definicionsDe(src);
     LecturaPerArrel lectura(src, *bytes);
@@ -10934,6 +10947,10 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
         return cap;
     QByteArray nous = *bytes;
     bool tallats = false;
+    for (const qint64 at : std::as_const(dAltraMena)) {
+        std::memset(nous.data() + at, 0, 4);
+        tallats = true;
+    }
     const auto definicio = [&](qint64 arrel) {
         return std::find_if(definicions.cbegin(), definicions.cend(), [&](const DefinicioTaula &u) { return u.nom == arrels.value(arrel); });
     };

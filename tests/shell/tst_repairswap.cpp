@@ -3620,6 +3620,14 @@ private slots:
             {"middle:R1;middle:R2;own:R1:1;own:R2:1", r1 + s + r2 + rx},
             {"page:R1;page:R2", r1 + s + r2},
             {"page:R1;page:R2;own:R1:1;own:R2:1", r1 + s + r2 + rx},
+            // A tree of one kind (a table with rowid's, or one without's) led by its damaged inner
+            // page to the other kind's last leaf: that tree cannot own it, and the leaf is read as
+            // its own table's only; the page the pointer led to before comes back to its table,
+            // with or without the tables' indexes.
+            {"right:W1:2>R1;keeps:W1;keeps:R1", w1 + s + r1 + QStringLiteral(";create index W1V on W1 (V);create index R1V on R1 (V)")},
+            {"right:R1:2>W1;keeps:W1;keeps:R1", w1 + s + r1 + QStringLiteral(";create index W1V on W1 (V);create index R1V on R1 (V)")},
+            {"right:W1:2>R1;keeps:W1;keeps:R1", w1 + s + r1},
+            {"right:R1:2>W1;keeps:W1", w1 + s + r1},
         };
         int n = 0;
         for (const auto &[dany, setup] : casos)
