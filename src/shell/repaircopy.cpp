@@ -2816,6 +2816,44 @@ public:
     }
     static QString fullaSenseRowid() { return QStringLiteral("torvel$fulla"); }
 
+    // Of the rows senseRowidDeForma read last, how many a tree of the index kind at page arrel
+    // leads to on a row of their key (looked up through its inner pages, as the engine looks a key
+    // up): the tree's columns defs (those of its key with their collations), its key's columns
+    // clau (with their order), named noms. Another tree's leaf one of its pointers leads to out of
+    // the range the keys either side of that pointer bound is found by none of its keys. -1 where
+    // the tree cannot be so read; *llegides, the rows read.
+    qint64 perClau(qint64 arrel, const QStringList &defs, const QStringList &clau, const QStringList &noms, qint64 *llegides)
+    {
+        *llegides = 0;
+        const QString nom = QStringLiteral("torvel$arbre");
+        if (!m_db || arrel <= 1 || noms.isEmpty()
+            || !definirCom(nom, QStringLiteral("CREATE TABLE %1 (%2, PRIMARY KEY (%3)) WITHOUT ROWID")
+                                    .arg(citar(nom), defs.join(QStringLiteral(", ")), clau.join(QStringLiteral(", "))),
+                           arrel))
+            return -1;
+        QStringList iguals;
+        for (const QString &c : noms)
+            iguals << QStringLiteral("t.%1 = f.%1").arg(citar(c));
+        const QString select = QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 t WHERE %2) FROM %3 f")
+                                   .arg(citar(nom), iguals.join(QStringLiteral(" AND ")), citar(fullaSenseRowid()));
+        {
+            bool perLaClau = false;
+            Statement plan(m_db, QStringLiteral("EXPLAIN QUERY PLAN ") + select);
+            while (plan.stmt && sqlite3_step(plan.stmt) == SQLITE_ROW)
+                perLaClau = perLaClau || text(plan.stmt, 3).startsWith(QLatin1String("SEARCH t USING PRIMARY KEY"));
+            if (!perLaClau)
+                return -1;
+        }
+        Statement q(m_db, select);
+        qint64 trobades = 0;
+        int rc = SQLITE_ERROR;
+        while (q.stmt && (rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+            ++*llegides;
+            trobades += sqlite3_column_int(q.stmt, 0) ? 1 : 0;
+        }
+        return rc == SQLITE_DONE ? trobades : -1;
+    }
+
     // The trees of the index kind holding entries that neither a row of the schema, nor a page of
     // another tree, nor the list of free pages names (an index's, or a table's without rowid).
     QVector<qint64> arbresEntradesOrfes() const { return m_orfesEntrades; }
@@ -11023,15 +11061,45 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
     // A leaf of a table without rowid two such tables' trees reach is the one table's whose every
     // index holds the entry of each of its rows, where each other's indexes hold the entry of none
     // of them. Where none of those tables has an index, nothing tells whose it is: no tree reads
-    // it, and it is told as a tree no page leads to, in doubt between them.
+    // it, and it is told as a tree no page leads to, in doubt between them. Where some have
+    // indexes and some not, a tree is not its owner whose indexes hold the entry of none of its
+    // rows, or whose keys at the pointer do not bound its keys (an inner page's keys either side
+    // of a pointer bound the keys under it, so a key of the leaf looked up through that tree is
+    // found on it only where the pointer's range holds it): the one tree left owns it; with more
+    // left, or none, it goes to none of them, in doubt as above.
     for (const qint64 p : std::as_const(compartidesClau)) {
         const QMap<qint64, QVector<qint64>> &perArbre = puntersClau[p];
-        QVector<qint64> seves, alienes, senseIndex;
+        QVector<qint64> seves, alienes, senseIndex, foraDeRang;
+        bool llegida = true;
         for (auto a = perArbre.cbegin(); a != perArbre.cend(); ++a) {
             const QString nom = arrels.value(a.key());
             QStringList cols, clau, textos;
-            if (!formaSenseRowid(src, nom, &cols, &clau, &textos) || !lectura.senseRowidDeForma(p, cols, clau, textos))
+            if (!formaSenseRowid(src, nom, &cols, &clau, &textos) || !lectura.senseRowidDeForma(p, cols, clau, textos)) {
+                llegida = false;
                 break;
+            }
+            // The leaf's rows whose key the tree leads to on a row of that key: all of them, none,
+            // or (-1) neither, or not read.
+            const int perClau = [&] {
+                QStringList defs, claus, noms;
+                QHash<QString, QString> colacions;
+                Statement k(src, QStringLiteral("SELECT name, desc, coll FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"),
+                            indexClauPrimaria(src, nom));
+                while (k.stmt && sqlite3_step(k.stmt) == SQLITE_ROW) {
+                    colacions.insert(text(k.stmt, 0), text(k.stmt, 2));
+                    claus << citar(text(k.stmt, 0)) + (sqlite3_column_int(k.stmt, 1) ? QStringLiteral(" DESC") : QString());
+                    noms << text(k.stmt, 0);
+                }
+                if (noms.size() != clau.size())
+                    return -1;
+                for (const QString &c : cols)
+                    defs << citar(c) + (colacions.contains(c) ? QStringLiteral(" COLLATE ") + citar(colacions.value(c)) : QString());
+                qint64 llegides = 0;
+                const qint64 trobades = lectura.perClau(a.key(), defs, claus, noms, &llegides);
+                return trobades < 0 || llegides == 0 ? -1 : trobades == llegides ? 1 : trobades == 0 ? 0 : -1;
+            }();
+            if (perClau == 0)
+                foraDeRang << a.key();
             const QVector<std::pair<QStringList, QSet<QByteArray>>> indexos = entradesIndexosSenseRowid(src, nom);
             if (indexos.isEmpty()) {
                 senseIndex << a.key();
@@ -11053,16 +11121,29 @@ Connexio senseFullesDAltri(sqlite3 *src, QByteArray *bytes)
                 }
                 ++(seva ? dins : fora);
             }
-            if (rc != SQLITE_DONE)
+            if (rc != SQLITE_DONE) {
+                llegida = false;
                 break;
+            }
             if (dins > 0 && fora == 0)
                 seves << a.key();
             else if (fora > 0 && dins == 0)
                 alienes << a.key();
         }
+        if (!llegida)
+            continue;
         if (senseIndex.size() == perArbre.size())
             alienes = senseIndex;
-        else if (seves.size() != 1 || seves.size() + alienes.size() != perArbre.size())
+        else if (!senseIndex.isEmpty()) {
+            QVector<qint64> noSeves = alienes;
+            for (const qint64 a : std::as_const(foraDeRang))
+                if (!noSeves.contains(a))
+                    noSeves << a;
+            if (noSeves.size() + 1 == perArbre.size())
+                alienes = noSeves;
+            else
+                alienes = perArbre.keys().toVector();
+        } else if (seves.size() != 1 || seves.size() + alienes.size() != perArbre.size())
             continue;
         for (const qint64 a : std::as_const(alienes))
             for (const qint64 at : perArbre.value(a)) {

@@ -3628,6 +3628,16 @@ private slots:
             {"right:R1:2>W1;keeps:W1;keeps:R1", w1 + s + r1 + QStringLiteral(";create index W1V on W1 (V);create index R1V on R1 (V)")},
             {"right:W1:2>R1;keeps:W1;keeps:R1", w1 + s + r1},
             {"right:R1:2>W1;keeps:W1", w1 + s + r1},
+            // Two tables without rowid, only one of them indexed: a tree whose index holds none of
+            // the leaf's rows, or whose keys at the pointer do not bound its keys (W1's keys all
+            // sort after W2's), is not its owner, and the one left keeps it; where two are left
+            // (W1's index holds its rows, W2's range its keys) neither tree reads it: it comes back
+            // to W1 as a tree no page leads to, and the leaf W2 lost is told in doubt.
+            {"right:W1:2>W2;keeps:W1;keeps:W2", w1 + s + w2 + QStringLiteral(";create index W1V on W1 (V)")},
+            {"right:W1:2>W2;keeps:W1;keeps:W2", w1 + s + w2 + QStringLiteral(";create index W2V on W2 (V)")},
+            {"right:W1>W2;keeps:W1;keeps:W2", w1 + s + w2 + QStringLiteral(";create index W1V on W1 (V)")},
+            {"right:W2:2>W1;keeps:W1;doubt:W2", w1 + s + w2 + QStringLiteral(";create index W1V on W1 (V)")},
+            {"right:W2:2>W1;keeps:W1;keeps:W2", w1 + s + w2 + QStringLiteral(";create index W2V on W2 (V)")},
         };
         int n = 0;
         for (const auto &[dany, setup] : casos)
