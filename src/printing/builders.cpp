@@ -5,6 +5,7 @@
 
 #include "common/units.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/storeerror.h"
 
 namespace printing {
@@ -67,6 +68,19 @@ QList<Registre> llegirRegistres(store::Database &db, const QString &sql, const Q
         out.clear();
     }
     return out;
+}
+
+QList<Registre> llegirRegistresSencers(store::Database &db, const QString &taula,
+                                       const std::function<QString(const QString &nom)> &sql, const QVariantList &params)
+{
+    try {
+        store::Transaction lectura(db, false);
+        QList<Registre> out = llegirRegistres(db, sql(store::taulaSencera(db, taula)), params);
+        lectura.commit();
+        return out;
+    } catch (const store::StoreError &) {
+        return {};
+    }
 }
 
 

@@ -76,6 +76,12 @@ int IMPRIMIRCOMPEPENAL(Motor &motor);
 
 // The records of a query over the data file (an empty list when it fails).
 QList<Registre> llegirRegistres(store::Database &db, const QString &sql, const QVariantList &params = {});
+// The records of a query over the data file that reads `taula`, `sql` building it from what names
+// that table after FROM: the table itself unless its indexes were found whole in the version of the
+// file read, all of it inside one read (an empty list when it fails). An entry an index lost, or led
+// to another row, after the open would leave a row out of a report or print another in its place.
+QList<Registre> llegirRegistresSencers(store::Database &db, const QString &taula,
+                                       const std::function<QString(const QString &nom)> &sql, const QVariantList &params = {});
 // The text of a stored value (Null and pictures give "", whole numbers print without decimals).
 QString textDe(const QVariant &v);
 // The whole number at the start of a text, blanks before it allowed; 0 when there is none.

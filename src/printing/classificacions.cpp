@@ -13,6 +13,7 @@
 #include "printing/builders.h"
 #include "printing/motor.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/jetfunctions.h"
 #include "store/storeerror.h"
 
@@ -133,7 +134,9 @@ QString whereDe(const common::FiltreSeleccio &f)
 // The gymnasts of a selection in an order of the fixed list.
 QList<Registre> gimnastes(Motor &m, const common::FiltreSeleccio &f, const QString &ordre)
 {
-    return llegirRegistres(m.dades(), QStringLiteral("select * from gim where ") + whereDe(f) + ordre, f.values());
+    return llegirRegistresSencers(
+        m.dades(), QStringLiteral("gim"),
+        [&](const QString &gim) { return QStringLiteral("select * from ") + gim + QStringLiteral(" where ") + whereDe(f) + ordre; }, f.values());
 }
 
 // The reference of a differential to the best all-around: the first row's total, of rows in the

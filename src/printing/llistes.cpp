@@ -70,10 +70,14 @@ int participantsOBaixes(Motor &motor, bool baixes)
     Dialeg &d = motor.dialeg();
     const CondicioLlistat &c = motor.estat().condicio;
     const QString order = ordreLlista(baixes ? 21 : 5, d.CbOrdreCom);
-    const QString sql = QStringLiteral("select * from %1 where %2 order by %3")
-                            .arg(baixes ? QStringLiteral("Baixes") : QStringLiteral("gim"), c.sql(),
-                                 order.isEmpty() ? QStringLiteral("cognoms, club") : order);
-    QList<Registre> records = llegirRegistres(motor.dades(), sql, c.params());
+    // From the table itself unless its indexes were found whole: a participant a category index
+    // lost would be missing from her category's list.
+    QList<Registre> records = llegirRegistresSencers(
+        motor.dades(), baixes ? QStringLiteral("Baixes") : QStringLiteral("gim"),
+        [&](const QString &taula) {
+            return QStringLiteral("select * from %1 where %2 order by %3").arg(taula, c.sql(), order.isEmpty() ? QStringLiteral("cognoms, club") : order);
+        },
+        c.params());
     if (records.isEmpty())
         return 0;
     const bool seleccio = !baixes && d.seleccio;

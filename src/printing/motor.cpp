@@ -10,6 +10,7 @@
 #include "store/jetsql.h"
 #include "printing/kinds.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/storeerror.h"
 
 namespace printing {
@@ -510,13 +511,18 @@ QString Motor::valorCapcalera(const FormatItem &it, bool *columna, QStringList *
         const QString column = code == QLatin1String("$Llistat Categories") ? QStringLiteral("Categoria")
                                                                             : QStringLiteral("Club");
         try {
+            // From Rot itself unless its indexes were found whole: an exercise a subdivision index
+            // lost, or led to another subdivision's, would take its category off the list or put
+            // another's on it.
+            store::Transaction lectura(m_dades, false);
             store::Query rows = m_dades.query(
-                QStringLiteral("select [%1] from Rot where subdivisio = ? and Aparell < 5 and isnull([%1])=false "
+                QStringLiteral("select [%1] from %2 where subdivisio = ? and Aparell < 5 and isnull([%1])=false "
                                "group by [%1] order by [%1]")
-                    .arg(column),
+                    .arg(column, store::taulaSencera(m_dades, QStringLiteral("Rot"))),
                 {static_cast<qint64>(m_estat.SubdivisioImpresa.trimmed().toDouble())});
             while (rows.next())
                 *linies << rows.text(0);
+            lectura.commit();
         } catch (const store::StoreError &) {
         }
         return QString();
@@ -648,12 +654,16 @@ void BUSCARAPARELLCATEGORIES(store::Database &competicio, EstatMotor &estat, boo
         for (int a = 0; a < 6 && slot < 4; ++a) {
             const QString &columna = nomsAparells().at(a);
             try {
+                // From gim itself unless its indexes were found whole: the only participant with a
+                // mark on an apparatus, lost by the category index, would take its column away.
+                store::Transaction lectura(competicio, false);
                 if (competicio
-                        .scalar(QStringLiteral("select count(*) from gim where Categoria = ? and %1 is not null and %1 <> ''")
-                                    .arg(columna),
+                        .scalar(QStringLiteral("select count(*) from %2 where Categoria = ? and %1 is not null and %1 <> ''")
+                                    .arg(columna, store::taulaSencera(competicio, QStringLiteral("gim"))),
                                 {estat.CategoriaImpresa})
                         .toLongLong() > 0)
                     estat.AparellCat[slot++] = columna;
+                lectura.commit();
             } catch (const store::StoreError &) {
             }
         }

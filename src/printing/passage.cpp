@@ -127,7 +127,11 @@ QStringList OMPLIRLLISTATROTACIONS(store::Database &db, bool ordrePas, int idiom
 {
     QStringList out;
     try {
-        const QList<QVariantList> first = db.rows(QStringLiteral("Select subdivisio from Rot limit 1"));
+        // Rot itself unless its indexes were found whole: a subdivision whose exercises an index
+        // lost would be missing from the list, one led to another's would show its apparatus.
+        store::Transaction lectura(db, false);
+        const QString rot = store::taulaSencera(db, QStringLiteral("Rot"));
+        const QList<QVariantList> first = db.rows(QStringLiteral("Select subdivisio from %1 limit 1").arg(rot));
         if (first.isEmpty())
             return out;
         const bool subdivisions = first.first().value(0).toDouble() != 0;
@@ -137,14 +141,14 @@ QStringList OMPLIRLLISTATROTACIONS(store::Database &db, bool ordrePas, int idiom
             if (!subdivisions)
                 return out;
             for (const QVariantList &r : db.rows(
-                     QStringLiteral("Select subdivisio from Rot group by subdivisio order by subdivisio")))
+                     QStringLiteral("Select subdivisio from %1 group by subdivisio order by subdivisio").arg(rot)))
                 out << QString::number(static_cast<qint64>(r.value(0).toDouble())) + ord + subdivisio;
             return out;
         }
         QString nom;
         if (subdivisions) {
             for (const QVariantList &r : db.rows(QStringLiteral(
-                     "Select subdivisio, aparell from Rot group by subdivisio, aparell order by subdivisio, aparell"))) {
+                     "Select subdivisio, aparell from %1 group by subdivisio, aparell order by subdivisio, aparell").arg(rot))) {
                 const QString n = nomAparellFulla(static_cast<int>(r.value(1).toDouble()), idioma);
                 if (!n.isEmpty())
                     nom = n;
@@ -153,7 +157,7 @@ QStringList OMPLIRLLISTATROTACIONS(store::Database &db, bool ordrePas, int idiom
             }
         } else {
             for (const QVariantList &r :
-                 db.rows(QStringLiteral("Select aparell from Rot group by aparell order by aparell"))) {
+                 db.rows(QStringLiteral("Select aparell from %1 group by aparell order by aparell").arg(rot))) {
                 const QString n = nomAparellFulla(static_cast<int>(r.value(0).toDouble()), idioma);
                 if (!n.isEmpty())
                     nom = n;

@@ -7,6 +7,7 @@
 #include "printing/builders.h"
 #include "printing/kinds.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "store/storeerror.h"
 #include "store/jetfunctions.h"
 
@@ -83,13 +84,19 @@ void desarPredeterminat(store::Database &formats, const QString &table, int id, 
     t.commit();
 }
 
+// The lists and counts below read the competition's tables from the tables themselves unless their
+// indexes were found whole in the version read: a category or subdivision whose rows an index lost
+// after the open would be missing from the dialog, or counted short, or given another's marks.
 QStringList subdivisionsClassificacio(store::Database &competicio, bool consulta, int idioma)
 {
     QStringList out;
     if (!consulta) {
         try {
-            const QList<QVariantList> rows = competicio.rows(QStringLiteral(
-                "Select Subdivisio from Rot where Subdivisio <> 0 and isnull(Total)=false group by Subdivisio"));
+            store::Transaction lectura(competicio, false);
+            const QList<QVariantList> rows = competicio.rows(
+                QStringLiteral("Select Subdivisio from %1 where Subdivisio <> 0 and isnull(Total)=false group by Subdivisio")
+                    .arg(store::taulaSencera(competicio, QStringLiteral("Rot"))));
+            lectura.commit();
             if (!rows.isEmpty()) {
                 out << MissatgeOBuit(596, idioma);
                 for (const QVariantList &r : rows)
@@ -110,9 +117,11 @@ QList<EntradaMarcada> llistaCategories(store::Database &competicio, store::Datab
     QList<EntradaMarcada> out;
     QStringList categories;
     try {
-        for (const QVariantList &r : competicio.rows(QStringLiteral(
-                 "Select Categoria from gim where categoria <> '' group by categoria order by categoria")))
+        store::Transaction lectura(competicio, false);
+        for (const QVariantList &r : competicio.rows(QStringLiteral("Select Categoria from %1 where categoria <> '' group by categoria order by categoria")
+                                                         .arg(store::taulaSencera(competicio, QStringLiteral("gim")))))
             categories << r.value(0).toString();
+        lectura.commit();
     } catch (const store::StoreError &) {
     }
     QStringList grups;
@@ -149,8 +158,11 @@ QList<EntradaMarcada> llistaCategories(store::Database &competicio, store::Datab
             checked = store::jetCompare(c, seleccio) == 0;
         } else {
             try {
-                const QVariant sum = competicio.scalar(
-                    QStringLiteral("select sum(val(Total)) from gim where categoria = ? and isnull(Total) = false"), {c});
+                store::Transaction lectura(competicio, false);
+                const QVariant sum = competicio.scalar(QStringLiteral("select sum(val(Total)) from %1 where categoria = ? and isnull(Total) = false")
+                                                           .arg(store::taulaSencera(competicio, QStringLiteral("gim"))),
+                                                       {c});
+                lectura.commit();
                 checked = !sum.isNull() && sum.toDouble() != 0;
             } catch (const store::StoreError &) {
             }
@@ -166,9 +178,14 @@ int comptarCategories(store::Database &competicio, store::Database *general, con
     int total = 0;
     const auto count = [&](const QString &categoria) {
         try {
-            return competicio.scalar(QStringLiteral("select count(*) from gim where categoria = ? and Conjunt = ?"),
-                                     {categoria, conjunts})
-                .toInt();
+            store::Transaction lectura(competicio, false);
+            const int n = competicio
+                              .scalar(QStringLiteral("select count(*) from %1 where categoria = ? and Conjunt = ?")
+                                          .arg(store::taulaSencera(competicio, QStringLiteral("gim"))),
+                                      {categoria, conjunts})
+                              .toInt();
+            lectura.commit();
+            return n;
         } catch (const store::StoreError &) {
             return 0;
         }
@@ -217,9 +234,11 @@ QStringList valorsPerGrup(store::Database &competicio, bool baixes, int ordre)
         return out;
     const QString table = baixes ? QStringLiteral("Baixes") : QStringLiteral("gim");
     try {
-        for (const QVariantList &r : competicio.rows(
-                 QStringLiteral("select [%1] from [%2] where [%1] is not null group by [%1] order by [%1]").arg(column, table)))
+        store::Transaction lectura(competicio, false);
+        for (const QVariantList &r : competicio.rows(QStringLiteral("select [%1] from %2 where [%1] is not null group by [%1] order by [%1]")
+                                                         .arg(column, store::taulaSencera(competicio, table))))
             out << r.value(0).toString();
+        lectura.commit();
     } catch (const store::StoreError &) {
     }
     return out;

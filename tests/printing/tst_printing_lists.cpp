@@ -31,6 +31,8 @@ private slots:
 
     void participantOrders_data();
     void participantOrders();
+    void participantsOverADamagedIndex_data();
+    void participantsOverADamagedIndex();
     void selection();
     void pagePerGroup();
     void teamsAndCoaches();
@@ -133,6 +135,30 @@ void TstPrintingLists::participantOrders()
     format(5, {QStringLiteral("$nBaixes")}, {QStringLiteral("Dorsal")});
     const RecordingOutput out = print(0, order);
     QCOMPARE(allTexts(*out.documents.front()), QStringList{"5"} + bibs);
+}
+
+// The participants' list in the order of category printed over a category index of gim that lost a
+// participant's entry, or led it to another participant, after the open: as over the sound file.
+void TstPrintingLists::participantsOverADamagedIndex_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::newRow("entry lost") << QString();
+    QTest::newRow("entry led to another row") << QStringLiteral("Dorsal = 13");
+}
+
+void TstPrintingLists::participantsOverADamagedIndex()
+{
+    QFETCH(QString, a);
+    format(5, {QStringLiteral("$nBaixes")}, {QStringLiteral("Dorsal"), QStringLiteral("Cognoms")});
+    const auto textos = [&] { return allTexts(*print(0, 4).documents.front()); };
+    const QStringList sa = textos();
+    QCOMPARE(sa.mid(0, 3), (QStringList{"5", "11", "Carla"}));
+    const auto refer = qScopeGuard([&] { m_cdb->execute(QStringLiteral("REINDEX gim_Categoria")); });
+    if (a.isEmpty())
+        testsupport::treureEntradesIndex(m_cdb->path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"));
+    else
+        testsupport::desviarEntradesIndex(m_cdb->path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"), a);
+    QCOMPARE(textos(), sa);
 }
 
 void TstPrintingLists::selection()

@@ -53,6 +53,8 @@ private slots:
     void scoreSheets();
     void defaultFormats();
     void categoriesList();
+    void listsOverADamagedIndex_data();
+    void listsOverADamagedIndex();
     void keyBoxes();
 
 private:
@@ -206,7 +208,8 @@ void TstPrintingPassage::orderOfPassage()
 }
 
 // The order of passage printed over a subdivision index of Rot that lost an exercise's entry, or
-// led it to another exercise, after the open: the print shows what it shows over the sound file.
+// led it to another exercise, after the open: the print shows what it shows over the sound file,
+// the subdivision's list of categories in its page header among it.
 void TstPrintingPassage::orderOfPassageOverADamagedIndex_data()
 {
     QTest::addColumn<QString>("a");
@@ -218,21 +221,34 @@ void TstPrintingPassage::orderOfPassageOverADamagedIndex()
 {
     QFETCH(QString, a);
     exercises({{10, 1, 1, 1, QStringLiteral("Anna"), QStringLiteral("Aleví")},
-               {11, 2, 1, 2, QStringLiteral("Berta"), QStringLiteral("Aleví")},
+               {11, 2, 1, 2, QStringLiteral("Berta"), QStringLiteral("Benjamí")},
                {12, 1, 2, 3, QStringLiteral("Carla"), QStringLiteral("Infantil")},
                {13, 2, 2, 4, QStringLiteral("Dana"), QStringLiteral("Infantil")}});
     format(QStringLiteral("FormatLlistatPas"), QStringLiteral("CosLlistatPas"), 40, {QStringLiteral("$Subdivisio")},
            {QStringLiteral("OrdrePas"), QStringLiteral("Num"), QStringLiteral("Nom")});
+    // A page header listing the subdivision's categories.
+    m_fdb->execute(QStringLiteral("INSERT INTO FormatCap (Id, Nom, PosicioPaper, Tipus, NomCamp, LiniaInicial, ColumnaInicial, LiniaFinal) "
+                                  "VALUES (40, 'test', 'Vertical', 'x', '$Llistat Categories', 5, 150, 20)"));
     const QStringList entries = OMPLIRLLISTATROTACIONS(*m_cdb, true, 1);
     const auto textos = [&] {
-        RecordingOutput out = print(6, 40, entries, {true, true});
+        Dialeg d;
+        d.opCom = 6;
+        d.SdFormatCom = 40;
+        d.SdFormatCom0 = 40;
+        d.idioma = 1;
+        d.LsSeleccioClas = entries;
+        d.LsSeleccioClasMarcada = {true, true};
+        d.ChOrdreSub = true;
+        RecordingOutput out;
+        TreballImpressio job(*m_fdb, *m_cdb, d, out);
+        job.BtImprimir_Click();
         QStringList t;
         for (int i = 0; i < int(out.documents.front()->pages.size()); ++i)
             t << out.documents.front()->texts(i);
         return t;
     };
     const QStringList sa = textos();
-    QVERIFY(sa.contains(QStringLiteral("Berta")));
+    QVERIFY(sa.contains(QStringLiteral("Berta")) && sa.contains(QStringLiteral("Benjamí")));
     if (a.isEmpty())
         testsupport::treureEntradesIndex(m_cdb->path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 11"));
     else
@@ -412,6 +428,54 @@ void TstPrintingPassage::categoriesList()
     // The page-per-group pick list.
     QCOMPARE(valorsPerGrup(*m_cdb, false, 4), (QStringList{"A", "B", "C", "D'Or"}));
     QVERIFY(valorsPerGrup(*m_cdb, false, 0).isEmpty());
+}
+
+// The lists and counts the print dialog offers (the categories, checked where they hold marks, and
+// their counts; the subdivisions of the rankings and of the order of passage; the page-per-group
+// values) read over a category index of gim and a subdivision index of Rot that lost entries, or
+// led them to other rows, after the open: each as over the sound file.
+void TstPrintingPassage::listsOverADamagedIndex_data()
+{
+    QTest::addColumn<bool>("desviades");
+    QTest::newRow("entries lost") << false;
+    QTest::newRow("entries led to other rows") << true;
+}
+
+void TstPrintingPassage::listsOverADamagedIndex()
+{
+    QFETCH(bool, desviades);
+    m_cdb->execute(QStringLiteral("Delete * from gim"));
+    const QList<QVariantList> gim = {{10, "A", "9.5", false}, {11, "B", QVariant(), false}, {12, "C", "8", false},
+                                     {13, "C", QVariant(), true}, {14, "D'Or", QVariant(), false}};
+    for (const QVariantList &g : gim)
+        m_cdb->execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Categoria, Total, Conjunt) VALUES (?, 'x', ?, ?, ?)"), g);
+    exercises({{10, 1, 1, 1, QStringLiteral("x"), QStringLiteral("A")},
+               {11, 2, 1, 2, QStringLiteral("y"), QStringLiteral("B")},
+               {12, 3, 2, 3, QStringLiteral("z"), QStringLiteral("C")}});
+    m_cdb->execute(QStringLiteral("UPDATE Rot SET Total = '9.000', Control = 0"));
+    const auto llistes = [&] {
+        QStringList t;
+        for (const EntradaMarcada &e : llistaCategories(*m_cdb, nullptr, QStringLiteral("(Totes)"), false))
+            t << e.first + (e.second ? QStringLiteral(" +") : QStringLiteral(" -"));
+        t << QString::number(comptarCategories(*m_cdb, nullptr, {{"C", true}, {"D'Or", true}}, false))
+          << QString::number(comptarCategories(*m_cdb, nullptr, {{"C", true}}, true)) << QString::number(comptarIndividus(*m_cdb));
+        return t + subdivisionsClassificacio(*m_cdb, false, 1) + valorsPerGrup(*m_cdb, false, 4) + OMPLIRLLISTATROTACIONS(*m_cdb, true, 1)
+               + OMPLIRLLISTATROTACIONS(*m_cdb, false, 1);
+    };
+    const QStringList sa = llistes();
+    QVERIFY(sa.contains(QStringLiteral("D'Or -")) && sa.contains("2" + Ord + " SUBDIVISIÓ"));
+    const auto refer = qScopeGuard([&] {
+        m_cdb->execute(QStringLiteral("REINDEX gim_Categoria"));
+        m_cdb->execute(QStringLiteral("REINDEX Rot_Subdivisio_Control"));
+    });
+    if (desviades) {
+        testsupport::desviarEntradesIndex(m_cdb->path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal in (13, 14)"), QStringLiteral("Dorsal = 10"));
+        testsupport::desviarEntradesIndex(m_cdb->path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 12"), QStringLiteral("Num = 10"));
+    } else {
+        testsupport::treureEntradesIndex(m_cdb->path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal in (13, 14)"));
+        testsupport::treureEntradesIndex(m_cdb->path(), QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Num = 12"));
+    }
+    QCOMPARE(llistes(), sa);
 }
 
 void TstPrintingPassage::keyBoxes()

@@ -55,6 +55,8 @@ private slots:
     void individualPositions();
     void individualReferenceAndMarks();
     void categoryWithoutApparatusRow();
+    void categoryOverADamagedIndex_data();
+    void categoryOverADamagedIndex();
     void perApparatus();
     void teams();
     void stockTeamFormatKeepsTeamsWhole();
@@ -294,6 +296,38 @@ void TstPrintingRankings::categoryWithoutApparatusRow()
     o.darreraCategoria = QStringLiteral("Infantil");
     const RecordingOutput out = print(1, {}, 1, o);
     QCOMPARE(allTexts(*out.documents.front()), (QStringList{"Anna", "24.600", "24.500", "24.600", "73.700"}));
+}
+
+// The ranking of a category printed over a category index of gim that lost a participant's entry,
+// or led it to another category's participant, after the open: as over the sound file, her line and
+// the column of the apparatus she alone holds a mark on among it.
+void TstPrintingRankings::categoryOverADamagedIndex_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::newRow("entry lost") << QString();
+    QTest::newRow("entry led to another row") << QStringLiteral("Dorsal = 12");
+}
+
+void TstPrintingRankings::categoryOverADamagedIndex()
+{
+    QFETCH(QString, a);
+    gim({{"Dorsal", 10}, {"Cognoms", "Anna"}, {"Categoria", "Infantil"}, {"Club", "CG"}, {"Aro", "24.600"}, {"Total", "24.600"}, {"RanTot", "2"}});
+    gim({{"Dorsal", 11}, {"Cognoms", "Berta"}, {"Categoria", "Infantil"}, {"Club", "CG"}, {"Cinta", "25.000"}, {"Total", "25.000"}, {"RanTot", "1"}});
+    gim({{"Dorsal", 12}, {"Cognoms", "Carla"}, {"Categoria", "Cadet"}, {"Club", "CG"}, {"Pilota", "20.000"}, {"Total", "20.000"}, {"RanTot", "1"}});
+    format(1, {{"Cognoms"}, {"[1ApaT"}, {"[2ApaT"}, {"Total"}});
+    // The category chosen in the print dialog.
+    OpcionsTreball o;
+    o.ChCate = true;
+    o.LsImSeleccio = {{QStringLiteral("Infantil"), true}};
+    const auto textos = [&] { return allTexts(*print(1, {}, 1, o).documents.front()); };
+    const QStringList sa = textos();
+    QCOMPARE(sa, (QStringList{"Berta", "25.000", "25.000", "Anna", "24.600", "24.600"}));
+    const auto refer = qScopeGuard([&] { m_cdb->execute(QStringLiteral("REINDEX gim_Categoria")); });
+    if (a.isEmpty())
+        testsupport::treureEntradesIndex(m_cdb->path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"));
+    else
+        testsupport::desviarEntradesIndex(m_cdb->path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"), a);
+    QCOMPARE(textos(), sa);
 }
 
 void TstPrintingRankings::perApparatus()
