@@ -167,6 +167,14 @@ struct TaulaRecuperada {
     // her bib): how many, and those bibs.
     qint64 filesDeDorsalsPerduts = 0;
     QStringList dorsalsPerduts;
+    // (The participants' table) Those participants dropped, each by her bib and, where rows of other
+    // tables naming her bib tell it, her own key ("Dorsal 10 (IdGim 7)").
+    QStringList participantsPerduts;
+    // Rows kept that name by her own key a participant the table of participants no longer holds
+    // (nor its withdrawals): how many, and those keys, each with the bib of the participant dropped
+    // it is known to be ("IdGim 7 (Dorsal 10)").
+    qint64 filesDeClausSoltes = 0;
+    QStringList clausSoltes;
     // Of the rows kept cut, those a value was emptied of that their index gave while another row of the
     // table holds it where only one may ("Dorsal 10 (Licencia)"), and the participants whose key
     // nothing sound gave, given a new one ("Dorsal 10").

@@ -9545,7 +9545,8 @@ QVector<TaulaRecuperada> ResultatReparacio::ambPerdues() const
         if ((clauNom(t.taula) != QLatin1String("textospernetejar") || t.noRefet != TaulaRecuperada::Afegit::Cap)
             && (t.perdudes() != 0 || t.definicioPerduda || !t.confosaAmb.isEmpty() || t.noRefet != TaulaRecuperada::Afegit::Cap
             || t.indexRefusat || t.clauPerduda || t.arbreDubtos || !t.altra.isEmpty() || !t.filesDiscordants.isEmpty()
-            || !t.fullesPerForma.isEmpty() || !t.filesTallades.isEmpty() || !t.filesNomesClau.isEmpty() || t.filesDeDorsalsPerduts != 0))
+            || !t.fullesPerForma.isEmpty() || !t.filesTallades.isEmpty() || !t.filesNomesClau.isEmpty() || t.filesDeDorsalsPerduts != 0
+            || !t.participantsPerduts.isEmpty() || t.filesDeClausSoltes != 0))
             out << t;
     return out;
 }
@@ -10335,8 +10336,8 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
     // Rows kept with their key and what their indexes hold only; the rowids of rows not kept;
     // rows taken out with a participant dropped, and her bib; values emptied for another row's and
     // keys given anew, by table.
-    QMap<QString, qint64> tretes, posades, perdudes, lligades;
-    QMap<QString, QStringList> tallades, nomesClau, dorsalsLliures, aliens, clausNoves;
+    QMap<QString, qint64> tretes, posades, perdudes, lligades, perClauSolta;
+    QMap<QString, QStringList> tallades, nomesClau, dorsalsLliures, aliens, clausNoves, perduts, clausSoltes;
     QMap<QString, QVector<qint64>> solts;
     for (auto it = desbordades.cbegin(); it != desbordades.cend(); ++it) {
         const QString &taula = it.key();
@@ -10670,6 +10671,8 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
         // is ever given it).
         if (!store::mateixNom(taula, QStringLiteral("gim")) || !store::mateixNom(alies, QStringLiteral("Dorsal")))
             continue;
+        // The bib of each participant dropped whose own key rows of other tables naming her bib tell.
+        QHash<qint64, qint64> dorsalDeClau;
         for (const qint64 dorsal : solts.value(taula)) {
             Statement te(h, QStringLiteral("SELECT count(*) FROM %1 WHERE rowid = ?1").arg(citar(taula)));
             if (!te.stmt) {
@@ -10683,6 +10686,15 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
             }
             if (sqlite3_column_int64(te.stmt, 0) != 0)
                 continue;
+            // She is told by her bib and her own key where the rows naming her bib tell it (read
+            // before those tied to her bib alone go).
+            ValorLlegit clau;
+            if (clauPerDorsal(h, dorsal, &clau)) {
+                dorsalDeClau.insert(clau.enter, dorsal);
+                perduts[taula] << QStringLiteral("%1 %2 (IdGim %3)").arg(alies).arg(dorsal).arg(clau.enter);
+            } else {
+                perduts[taula] << QStringLiteral("%1 %2").arg(alies).arg(dorsal);
+            }
             for (const LligadaAlDorsal &l : LligadesAlDorsal) {
                 const QString lligada = QString::fromLatin1(l.taula);
                 Statement cols(h, QStringLiteral("SELECT count(*) FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE "
@@ -10708,6 +10720,44 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                     lligades[lligada] += n;
                     dorsalsLliures[lligada] << QString::number(dorsal);
                 }
+            }
+        }
+        // Her rows naming her own key (every table whose schema names a participant's key, IdGim,
+        // but the participants' and their withdrawals') stay: nobody is ever given that key again.
+        // With no participant holding it any longer, they are told by table, key and count.
+        if (perduts.value(taula).isEmpty())
+            continue;
+        QStringList ambClau;
+        bool baixes = false;
+        {
+            Statement q(h, QStringLiteral("SELECT m.name, m.name = 'Baixes' COLLATE NOCASE FROM sqlite_master m WHERE m.type = 'table' "
+                                          "AND m.name <> 'gim' COLLATE NOCASE "
+                                          "AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'IdGim' COLLATE NOCASE) ORDER BY m.name"));
+            while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW) {
+                if (sqlite3_column_int(q.stmt, 1))
+                    baixes = true;
+                else
+                    ambClau << text(q.stmt, 0);
+            }
+        }
+        for (const QString &t : std::as_const(ambClau)) {
+            Statement q(h, QStringLiteral("SELECT IdGim, count(*) FROM %1 WHERE typeof(IdGim) = 'integer' "
+                                          "AND IdGim NOT IN (SELECT IdGim FROM gim WHERE IdGim IS NOT NULL)%2 GROUP BY IdGim ORDER BY IdGim")
+                               .arg(citar(t), baixes ? QStringLiteral(" AND IdGim NOT IN (SELECT IdGim FROM Baixes WHERE IdGim IS NOT NULL)") : QString()));
+            if (!q.stmt) {
+                *why = anotarFallidaMotor(h, copy);
+                return false;
+            }
+            int rc;
+            while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
+                const qint64 k = sqlite3_column_int64(q.stmt, 0);
+                perClauSolta[t] += sqlite3_column_int64(q.stmt, 1);
+                clausSoltes[t] << (dorsalDeClau.contains(k) ? QStringLiteral("IdGim %1 (%2 %3)").arg(k).arg(alies).arg(dorsalDeClau.value(k))
+                                                            : QStringLiteral("IdGim %1").arg(k));
+            }
+            if (rc != SQLITE_DONE) {
+                *why = anotarFallidaMotor(h, copy);
+                return false;
             }
         }
     }
@@ -10764,6 +10814,13 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
         const auto t = entrada(it.key());
         t->filesDeDorsalsPerduts += it.value();
         t->dorsalsPerduts << dorsalsLliures.value(it.key());
+    }
+    for (auto it = perduts.cbegin(); it != perduts.cend(); ++it)
+        entrada(it.key())->participantsPerduts << it.value();
+    for (auto it = perClauSolta.cbegin(); it != perClauSolta.cend(); ++it) {
+        const auto t = entrada(it.key());
+        t->filesDeClausSoltes += it.value();
+        t->clausSoltes << clausSoltes.value(it.key());
     }
     for (auto it = aliens.cbegin(); it != aliens.cend(); ++it)
         entrada(it.key())->valorsAliens << it.value();

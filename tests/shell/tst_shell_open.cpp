@@ -2098,14 +2098,15 @@ private slots:
     // where its record's header agrees with those indexes (her surname cut where her cell ends),
     // told by her bib; where it does not (two of its kinds swapped; her long value her logo, her
     // registry code before it in her cell changed), only the bib and the indexes' values, told so. Her order of passage and corrections stay hers. Where no index holds her bib
-    // she is dropped, and her rows of the order of passage with her (told by table and count): a
-    // newcomer later given her bib takes nothing of hers.
+    // she is dropped, told by her bib and her own key where a row naming her bib tells it, and her
+    // rows tied to her bib alone go with her (told by table and count): a newcomer later given her
+    // bib takes nothing of hers. Her rows naming her own key stay, told by table, key and count.
     void cellNamingAForeignOverflowPage_data()
     {
         QTest::addColumn<QString>("dany");
         QTest::addColumn<bool>("logo");
         for (const char *dany : {"into another tree", "onto another chain's first page", "short", "out of the file", "onto a free page",
-                                 "its header garbled", "no index holding her"})
+                                 "its header garbled", "no index holding her", "no index holding her, no row of her bib naming her key"})
             QTest::newRow(dany) << QString::fromLatin1(dany) << false;
         QTest::newRow("her logo's, a value of her cell changed") << QStringLiteral("a value changed") << true;
     }
@@ -2126,8 +2127,12 @@ private slots:
                 db.execute(QStringLiteral("update gim set Logo = cast(? || Dorsal as blob) where Dorsal in (10, 11)"), {llarg});
             else
                 db.execute(QStringLiteral("update gim set Cognoms = ? || Dorsal where Dorsal in (10, 11)"), {llarg});
-            // Her corrections and phones' route: one by her own key, one by her bib alone.
+            // Her corrections and phones' route: one by her own key, one by her bib alone; a group's
+            // member naming her own key as her group's.
             scoring::anotarCorreccions(db, 10, 1, {QStringLiteral("D1")});
+            if (dany.endsWith(QLatin1String("naming her key")))
+                db.execute(QStringLiteral("delete from Correccions where IdGim is not null"));
+            db.execute(QStringLiteral("insert into Conjunts (Conjunt, Nom, IdGim) select 'Seu', 'Membre', IdGim from gim where Dorsal = 10"));
             db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna) values (10, 2, 'E1')"));
             db.execute(store::creacioTaulaPrograma(QStringLiteral("RutesMobils")));
             db.execute(QStringLiteral("insert into RutesMobils (Competicio, Num, Aparell, Dorsal) values ('Copa', 7, 1, 10)"));
@@ -2147,7 +2152,7 @@ private slots:
         QCOMPARE(primeres.size(), 2);
         const QString sa = dir + QStringLiteral("/Sa.mdb");
         QVERIFY(QFile::copy(path, sa));
-        const bool perduda = dany == QLatin1String("no index holding her");
+        const bool perduda = dany.startsWith(QLatin1String("no index holding her"));
         if (perduda)
             for (const char *index : {"gim_Licencia", "gim_Categoria", "gim_IdGim"})
                 testsupport::treureEntradesIndex(path, QLatin1String(index), QStringLiteral("Dorsal = 10"));
@@ -2229,14 +2234,32 @@ private slots:
         QVERIFY(rotSeves > 0);
         if (perduda) {
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from gim where Dorsal = 10")).toInt(), 0);
+            const bool sabuda = !dany.endsWith(QLatin1String("naming her key"));
             for (const auto &[t, n] : {std::pair{"Rot", rotSeves}, {"Correccions", qint64(1)}, {"RutesMobils", qint64(1)}})
                 QVERIFY2(contat.contains(common::Missatge(1631, st::Idioma).arg(QLatin1String(t), QString::number(n), QStringLiteral("10"))),
                          qPrintable(contat));
-            // A newcomer given her bib takes nothing of hers.
+            // She is told by her bib and, where a row naming her bib tells it, her own key; her rows
+            // naming her key are kept (nobody is given it again), told by table, key and count.
+            const QString clau = s.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toString();
+            const QString ella = sabuda ? QStringLiteral("Dorsal 10 (IdGim %1)").arg(clau) : QStringLiteral("Dorsal 10");
+            QVERIFY2(contat.contains(common::Missatge(1616, st::Idioma).arg(QStringLiteral("gim"), QStringLiteral("1"), ella)), qPrintable(contat));
+            const QString seva = sabuda ? QStringLiteral("IdGim %1 (Dorsal 10)").arg(clau) : QStringLiteral("IdGim %1").arg(clau);
+            for (const char *t : {"Correccions", "Conjunts"}) {
+                if (!sabuda && qstrcmp(t, "Correccions") == 0)
+                    continue;
+                QCOMPARE(db.scalar(QStringLiteral("select count(*) from [%1] where IdGim = ?").arg(QLatin1String(t)), {clau}).toInt(), 1);
+                QVERIFY2(contat.contains(common::Missatge(1617, st::Idioma).arg(QLatin1String(t), QStringLiteral("1"), seva)), qPrintable(contat));
+            }
+            // Nothing else is told of the participants: no line counting them alone.
+            QVERIFY2(!contat.contains(QRegularExpression(QStringLiteral("^gim: [^\\d\\n:]*\\d+[^\\d\\n:]*(\\d+[^\\d\\n:]*)?$"), QRegularExpression::MultilineOption)),
+                     qPrintable(contat));
+            // A day's work: a newcomer given her bib takes nothing of hers, by bib or by key.
             db.execute(QStringLiteral("insert into gim (Dorsal, Cognoms) values (10, 'Nova')"));
+            QVERIFY(db.scalar(QStringLiteral("select IdGim from gim where Dorsal = 10")).toString() != clau);
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from Rot where Num = 10")).toInt(), 0);
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from Correccions c join gim g on g.IdGim = c.IdGim or (c.IdGim is null and c.Num = g.Dorsal) "
                                               "where g.Dorsal = 10")).toInt(), 0);
+            QCOMPARE(db.scalar(QStringLiteral("select count(*) from Conjunts c join gim g on g.IdGim = c.IdGim where g.Dorsal = 10")).toInt(), 0);
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from RutesMobils where Dorsal = 10")).toInt(), 0);
             return;
         }

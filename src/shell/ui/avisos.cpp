@@ -103,18 +103,24 @@ QString textPerduesReparacio(const ResultatReparacio &r, const QString &backup)
             // That line is all where the table lost nothing else.
             if (t.perdudes() == 0 && !t.definicioPerduda && t.confosaAmb.isEmpty() && t.noRefet == Afegit::Cap && !t.indexRefusat
                 && !t.clauPerduda && !t.arbreDubtos && t.altra.isEmpty() && t.pagines.isEmpty() && t.filesDiscordants.isEmpty()
-                && t.fullesPerForma.isEmpty() && t.filesNomesClau.isEmpty() && t.filesDeDorsalsPerduts == 0)
+                && t.fullesPerForma.isEmpty() && t.filesNomesClau.isEmpty() && t.filesDeDorsalsPerduts == 0
+                && t.participantsPerduts.isEmpty() && t.filesDeClausSoltes == 0)
                 continue;
         }
-        if (!t.filesNomesClau.isEmpty() || t.filesDeDorsalsPerduts != 0) {
-            // Rows kept with their key and what its indexes hold only, and rows taken out with a
-            // participant dropped: told by their keys and bibs.
+        if (!t.filesNomesClau.isEmpty() || t.filesDeDorsalsPerduts != 0 || !t.participantsPerduts.isEmpty() || t.filesDeClausSoltes != 0) {
+            // Rows kept with their key and what its indexes hold only, participants dropped, the
+            // rows taken out with them, and those kept naming their own key: told by their keys
+            // and bibs.
             if (!t.filesNomesClau.isEmpty())
                 lines << text(1630).arg(t.taula, QString::number(t.filesNomesClau.size()), t.filesNomesClau.join(QStringLiteral("; ")));
+            if (!t.participantsPerduts.isEmpty())
+                lines << text(1616).arg(t.taula, QString::number(t.participantsPerduts.size()), t.participantsPerduts.join(QStringLiteral("; ")));
             if (t.filesDeDorsalsPerduts != 0)
                 lines << text(1631).arg(t.taula, QString::number(t.filesDeDorsalsPerduts), t.dorsalsPerduts.join(QStringLiteral(", ")));
+            if (t.filesDeClausSoltes != 0)
+                lines << text(1617).arg(t.taula, QString::number(t.filesDeClausSoltes), t.clausSoltes.join(QStringLiteral("; ")));
             // Those lines are all where the table lost nothing else.
-            if (t.perdudes() == t.filesDeDorsalsPerduts && !t.definicioPerduda && t.confosaAmb.isEmpty() && t.noRefet == Afegit::Cap
+            if (t.perdudes() == t.filesDeDorsalsPerduts + t.participantsPerduts.size() && !t.definicioPerduda && t.confosaAmb.isEmpty() && t.noRefet == Afegit::Cap
                 && !t.indexRefusat && !t.clauPerduda && !t.arbreDubtos && t.altra.isEmpty() && t.pagines.isEmpty()
                 && t.filesDiscordants.isEmpty() && t.fullesPerForma.isEmpty())
                 continue;
