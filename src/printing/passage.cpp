@@ -179,14 +179,20 @@ void BUSCARAPARELLSCATEGORIAORDREPAS(Motor &motor)
     store::Database &db = motor.dades();
     const qint64 sub = static_cast<qint64>(st.SubdivisioImpresa.trimmed().toDouble());
     try {
-        const bool individuals = !db.rows(QStringLiteral("Select Num from Rot where subdivisio = ? and conjunt = false limit 1"),
+        // Rot itself unless its indexes were found whole: a category whose exercises a subdivision
+        // index lost would take its apparatus off the columns, one led to another subdivision's
+        // exercise would put that one's on.
+        store::Transaction lectura(db, false);
+        const QString rot = store::taulaSencera(db, QStringLiteral("Rot"));
+        const bool individuals = !db.rows(QStringLiteral("Select Num from %1 where subdivisio = ? and conjunt = false limit 1").arg(rot),
                                           {sub})
                                       .isEmpty();
         static const char *const Suffixes[] = {"cor", "aro", "pil", "mas", "cin", "man"};
         QList<int> listats;
         const QList<QVariantList> categories = db.rows(
-            QStringLiteral("Select categoria from Rot where subdivisio = ? group by subdivisio, categoria order by categoria"),
+            QStringLiteral("Select categoria from %1 where subdivisio = ? group by subdivisio, categoria order by categoria").arg(rot),
             {sub});
+        lectura.commit();
         for (const QVariantList &c : categories) {
             QHash<QString, QVariant> row;
             try {

@@ -47,6 +47,8 @@ private slots:
     void passageTimes();
     void orderOfPassage();
     void orderOfPassageApparatusAndGroups();
+    void apparatusColumnsOverADamagedIndex_data();
+    void apparatusColumnsOverADamagedIndex();
     void orderOfPassageOverADamagedIndex_data();
     void orderOfPassageOverADamagedIndex();
     void rotationEntries();
@@ -293,6 +295,58 @@ void TstPrintingPassage::orderOfPassageApparatusAndGroups()
                           first.estat().AparellCat[3]}),
              (QStringList{"Corda", "Aro", "Pilota", ""}));
     QVERIFY(!first.estat().SubdivisioConjunts);
+}
+
+// The apparatus columns of a subdivision's order of passage (from the categories of its exercises)
+// and whether it holds groups alone, printed over a subdivision index of Rot that lost a category's
+// exercises or all of them, or led them to another subdivision's group, after the open: as over the
+// sound file.
+void TstPrintingPassage::apparatusColumnsOverADamagedIndex_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("a");
+    QTest::newRow("entries lost") << QStringLiteral("Num in (12, 13)") << QString();
+    QTest::newRow("entries led to another row") << QStringLiteral("Num in (12, 13)") << QStringLiteral("Num = 20");
+    QTest::newRow("every entry of it lost") << QStringLiteral("Subdivisio = 1") << QString();
+}
+
+void TstPrintingPassage::apparatusColumnsOverADamagedIndex()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, a);
+    exercises({{10, 1, 1, 1, QStringLiteral("Anna"), QStringLiteral("A")},
+               {11, 2, 1, 2, QStringLiteral("Anna"), QStringLiteral("A")},
+               {12, 3, 1, 3, QStringLiteral("Bet"), QStringLiteral("B")},
+               {13, 2, 1, 4, QStringLiteral("Bet"), QStringLiteral("B")},
+               {20, 3, 2, 5, QStringLiteral("Conjunt C"), QStringLiteral("C"), true}});
+    m_cdb->execute(QStringLiteral("UPDATE Rot SET Control = Num"));
+    m_cdb->execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria, DesCorI, DesAroI) VALUES ('A', '0', '0')"));
+    m_cdb->execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria, DesPilI, DesAroI) VALUES ('B', '0', '0')"));
+    m_cdb->execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria, DesMas, DesCin) VALUES ('C', '1', '1')"));
+    format(QStringLiteral("FormatLlistatPas"), QStringLiteral("CosLlistatPas"), 41, {},
+           {QStringLiteral("Num"), QStringLiteral("[1/Apa"), QStringLiteral("[2/Apa"), QStringLiteral("[3/Apa"), QStringLiteral("[4/Apa")});
+    const QStringList entries = OMPLIRLLISTATROTACIONS(*m_cdb, true, 1);
+    const auto columnes = [&] {
+        Dialeg d;
+        d.opCom = 6;
+        d.SdFormatCom = 41;
+        d.LsSeleccioClas = entries;
+        d.LsSeleccioClasMarcada = {true, false};
+        RecordingOutput out;
+        TreballImpressio job(*m_fdb, *m_cdb, d, out);
+        job.BtImprimir_Click();
+        const EstatMotor &st = job.estat();
+        return QStringList{st.AparellCat[0], st.AparellCat[1], st.AparellCat[2], st.AparellCat[3], QString::number(st.SubdivisioConjunts)}
+               + out.documents.front()->texts(0);
+    };
+    const QStringList sa = columnes();
+    QCOMPARE(sa.mid(0, 4), (QStringList{"Corda", "Aro", "Pilota", ""}));
+    const auto refer = qScopeGuard([&] { m_cdb->execute(QStringLiteral("REINDEX Rot_Subdivisio_Control")); });
+    if (a.isEmpty())
+        testsupport::treureEntradesIndex(m_cdb->path(), QStringLiteral("Rot_Subdivisio_Control"), de);
+    else
+        testsupport::desviarEntradesIndex(m_cdb->path(), QStringLiteral("Rot_Subdivisio_Control"), de, a);
+    QCOMPARE(columnes(), sa);
 }
 
 void TstPrintingPassage::rotationEntries()
