@@ -815,14 +815,18 @@ int IMPRIMIRCLASEQUIPS(Motor &m)
         common::FiltreSeleccio f = st.FiltreSeleccio.withCondition({QStringLiteral("club = ?"), {clubName}});
         QString sql;
         if (o.CbValor == 2) {
-            sql = QStringLiteral("select sum(%1) from gim where ").arg(col);
+            sql = QStringLiteral("select sum(%1) from %2 where ");
         } else {
             f.addToEvery({QStringLiteral("isnull(%1)=false and %1 <> ''").arg(col), {}});
-            sql = QStringLiteral("select sum(val(%1)) from gim where ").arg(col);
+            sql = QStringLiteral("select sum(val(%1)) from %2 where ");
         }
         QVariant v;
         try {
-            v = m.dades().scalar(sql + whereDe(f), f.values());
+            // From gim itself unless its indexes were found whole: a member a category index lost
+            // would be left out of the sum, another category's led to in her place counted.
+            store::Transaction lectura(m.dades(), false);
+            v = m.dades().scalar(sql.arg(col, store::taulaSencera(m.dades(), QStringLiteral("gim"))) + whereDe(f), f.values());
+            lectura.commit();
         } catch (const store::StoreError &) {
             return QString();
         }

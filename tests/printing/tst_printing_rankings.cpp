@@ -59,6 +59,8 @@ private slots:
     void categoryOverADamagedIndex();
     void perApparatus();
     void teams();
+    void teamsOverADamagedIndex_data();
+    void teamsOverADamagedIndex();
     void stockTeamFormatKeepsTeamsWhole();
     void stockApparatusTitlesApart();
     void judgesMarks();
@@ -419,6 +421,41 @@ void TstPrintingRankings::teams()
                  c = textOp(s, QStringLiteral("Club C"))->y;
     QCOMPARE(c - b, b - a);
     QVERIFY(textOp(s, QStringLiteral("B2"))->y < c - (c - b) / 4);
+}
+
+// The team ranking of a category printed over a category index of gim that lost a member's entry,
+// or led it to another category's gymnast, after the open: as over the sound file, the team's sum of
+// an apparatus among it.
+void TstPrintingRankings::teamsOverADamagedIndex_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::newRow("entry lost") << QString();
+    QTest::newRow("entry led to another row") << QStringLiteral("Dorsal = 13");
+}
+
+void TstPrintingRankings::teamsOverADamagedIndex()
+{
+    QFETCH(QString, a);
+    const QList<QVariantList> rows = {{10, "A1", "Infantil", "08.000"}, {11, "A2", "Infantil", "07.000"}, {12, "A3", "Infantil", "06.000"},
+                                      {13, "X1", "Cadet", "09.500"}};
+    for (const QVariantList &r : rows)
+        gim({{"Dorsal", r.at(0)}, {"Cognoms", r.at(1)}, {"Categoria", r.at(2)}, {"Club", "Club A"}, {"ClasMillor", "045,350"}, {"RanEquip", "1"},
+             {"EquipTot", "20.000"}, {"EquipCor", r.at(3)}, {"Total", "30.000"}});
+    format(3, {{"Club"}, {"[1Apa"}, {"Cognoms", 6, true}});
+    OpcionsTreball o;
+    o.ChCate = true;
+    o.LsImSeleccio = {{QStringLiteral("Infantil"), true}};
+    const auto textos = [&] {
+        return allTexts(*print(3, [](Dialeg &d, EstatMotor &) { d.ranquing.numGm = 4; }, 1, o).documents.front());
+    };
+    const QStringList sa = textos();
+    QCOMPARE(sa, (QStringList{"Club A", "21.000", "A1", "A2", "A3"}));
+    const auto refer = qScopeGuard([&] { m_cdb->execute(QStringLiteral("REINDEX gim_Categoria")); });
+    if (a.isEmpty())
+        testsupport::treureEntradesIndex(m_cdb->path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"));
+    else
+        testsupport::desviarEntradesIndex(m_cdb->path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"), a);
+    QCOMPARE(textos(), sa);
 }
 
 // The stock team format breaks pages between teams: a team's members print on its row's page.
