@@ -9637,6 +9637,9 @@ struct FilaDesbordada {
     // (Whole) The bytes of each page of its chain, and those of its last page past its record's end.
     qint64 pagina = 0;
     QByteArray cua;
+    // (Cut for a crossing one index alone tells) The columns whose index's value is not given back:
+    // that index's entries of two alike rows swapped read the same.
+    QStringList dubtoses;
 };
 
 // The rows of each table whose long value's overflow chain leads onto a page a tree or the list of
@@ -10150,16 +10153,20 @@ void filesCreuades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &s
             return c->fi < f.total;
         };
         // How many of the indexed columns after the value cut the record holds otherwise than its
-        // indexes where its bytes from fi on are cua; -1 where they are not read whole.
-        const auto desacords = [&](const Cap &c, const QByteArray &cua) {
+        // indexes where its bytes from fi on are cua (those columns in *quines); -1 where they are
+        // not read whole.
+        const auto desacords = [&](const Cap &c, const QByteArray &cua, QStringList *quines = nullptr) {
             QVector<ValorLlegit> valors;
             int t = -1, g = 0;
             if (!valorsSans(c.capcalera + cua, enc, &valors, &t, &g) || t >= 0)
                 return -1;
             int k = 0;
             for (const auto &[i, v] : c.indexats)
-                if (i >= valors.size() || v != comparable(valors.at(i), enc))
+                if (i >= valors.size() || v != comparable(valors.at(i), enc)) {
                     ++k;
+                    if (quines)
+                        *quines << ordre.at(i);
+                }
             return k;
         };
         // The bytes of row c's chain from its first page on, from off, len of them (fewer where its
@@ -10179,16 +10186,26 @@ void filesCreuades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &s
         for (const FilaDesbordada &f : perdudes)
             if (f.ambRowid && f.primeraSana && f.sana.size() > f.local)
                 cadenes << &f;
-        QSet<qint64> creuades;
+        // The rows whose own record disagrees with two indexes at least; each pair found crossing
+        // where one index alone disagrees, with that index's column.
+        QSet<qint64> creuades, dues;
+        struct Parella {
+            qint64 a = 0, b = 0;
+            QString columna;
+        };
+        QVector<Parella> perUnIndex;
         for (const FilaDesbordada &f : it.value()) {
             Cap cap;
             if (f.pagina <= 0 || !llegirCap(f, &cap) || cap.indexats.isEmpty())
                 continue;
-            const int k = desacords(cap, f.sana.mid(int(cap.fi)));
+            QStringList quines;
+            const int k = desacords(cap, f.sana.mid(int(cap.fi)), &quines);
             if (k <= 0)
                 continue;
-            if (k >= 2)
+            if (k >= 2) {
                 creuades.insert(f.rowid);
+                dues.insert(f.rowid);
+            }
             // Her head, then another's chain from the page where what follows the value begins on:
             // where that holds what her indexes hold, the two chains crossed, and the other row reads
             // her tail (whatever its indexes say of it) as she reads its.
@@ -10204,17 +10221,33 @@ void filesCreuades(sqlite3 *src, const QMap<QString, QVector<FilaDesbordada>> &s
                     if (cua.size() == llarg && desacords(cap, cua) == 0) {
                         creuades.insert(f.rowid);
                         creuades.insert(altra->rowid);
+                        if (k == 1)
+                            perUnIndex.push_back({f.rowid, altra->rowid, quines.value(0)});
                         trobada = true;
                         break;
                     }
                 }
         }
+        // Where the crossing rests on one index alone (the other row's record agrees with its own
+        // indexes but for one at most), that index may as well hold the two rows' entries swapped,
+        // their chains whole and their own: its value is given back to neither of the two, each is
+        // emptied and told, never another's.
+        QHash<qint64, QStringList> dubtoses;
+        for (const Parella &p : std::as_const(perUnIndex))
+            if (!dues.contains(p.b)) {
+                dubtoses[p.a] << p.columna;
+                dubtoses[p.b] << p.columna;
+            }
+        if (!dubtoses.isEmpty() && desbordades->contains(taula))
+            for (FilaDesbordada &f : (*desbordades)[taula])
+                f.dubtoses += dubtoses.value(f.rowid);
         for (const FilaDesbordada &f : it.value())
             if (creuades.contains(f.rowid)) {
                 FilaDesbordada d = f;
                 d.sana = f.sana.left(int(f.local));
                 d.sencera = false;
                 d.primeraSana = true;
+                d.dubtoses = dubtoses.value(f.rowid);
                 (*desbordades)[taula] << d;
             }
     }
@@ -10606,7 +10639,8 @@ bool tallarDesbordades(sqlite3 *src, const QString &copy, const QMap<QString, QV
                 }
                 // A value its index gives that another row holds where only one may is that row's:
                 // emptied and told.
-                const bool alie = te && i >= sans && deUnaAltraFila(src, h, taula, c.nom, f.rowid, v);
+                // So is one the crossing of two chains that only its index tells may have swapped.
+                const bool alie = te && i >= sans && (f.dubtoses.contains(c.nom, Qt::CaseInsensitive) || deUnaAltraFila(src, h, taula, c.nom, f.rowid, v));
                 if (alie)
                     te = false;
                 // The participant's key no index gives her: the one the tables naming her by her bib

@@ -2401,6 +2401,7 @@ private slots:
         QTest::newRow("two chains crossing") << QStringLiteral("crossing");
         QTest::newRow("two chains crossing, one indexed column after the surname") << QStringLiteral("crossing, key alone");
         QTest::newRow("two chains crossing, licence index lost her entry") << QStringLiteral("crossing, index entry");
+        QTest::newRow("key index's entries of two alike participants swapped, their chains whole") << QStringLiteral("key swapped");
         QTest::newRow("another leaf of gim wiped") << QStringLiteral("wiped leaf");
     }
     void overflowChainAstrayWithOtherDamage()
@@ -2419,20 +2420,41 @@ private slots:
             mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
             rowA = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 10")).toLongLong();
             rowB = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 11")).toLongLong();
+            // (Keys and licences of one length, stored after the surname: a record of either read with
+            // the other's tail holds what the other's indexes hold.)
+            if (dany == QLatin1String("key swapped"))
+                for (const char *sql : {"update gim set IdGim = 500 + Dorsal, Licencia = 'LIC-' || Dorsal where Dorsal in (10, 11)",
+                                        "update Dades set UltimaClauGim = max(UltimaClauGim, 600)"})
+                    db.execute(QString::fromLatin1(sql));
             // A mark of hers corrected on the desk, not accepted yet: the record names her by her key.
             scoring::anotarCorreccions(db, 10, 1, {QStringLiteral("D1")});
             // (Her key alone indexed after her surname: nothing else the indexes hold tells her from bib 11.)
-            if (dany == QLatin1String("crossing, key alone"))
+            if (dany == QLatin1String("crossing, key alone") || dany == QLatin1String("key swapped"))
                 for (const char *sql : {"drop index gim_Licencia", "drop index gim_Categoria"})
                     db.execute(QString::fromLatin1(sql));
+            // (Bib 11 alike bib 10 after the surname but for her key and licence: her club, category, marks...)
+            if (dany == QLatin1String("key swapped")) {
+                QStringList iguals;
+                for (const QString &c : db.columnNames(QStringLiteral("gim")))
+                    if (!QStringList{QStringLiteral("Dorsal"), QStringLiteral("Cognoms"), QStringLiteral("IdGim"), QStringLiteral("Licencia")}.contains(c))
+                        iguals << QStringLiteral("[%1] = (select [%1] from gim where Dorsal = 10)").arg(c);
+                db.execute(QStringLiteral("update gim set %1 where Dorsal = 11").arg(iguals.join(QStringLiteral(", "))));
+            }
             QVERIFY(db.integrityProblems().isEmpty());
         }
         const QString sa = dir + QStringLiteral("/Sa.mdb");
         QVERIFY(QFile::copy(path, sa));
         if (dany == QLatin1String("index entry") || dany == QLatin1String("crossing, index entry"))
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal = 10"));
-        // (Her key then held nowhere but in her record: she is given a new one, told.)
-        const bool novaClau = dany == QLatin1String("key entry, unnamed");
+        // (Her key then held nowhere but in her record: she is given a new one, told. Two alike
+        // participants whose key index's entries are swapped read as two crossing chains where the
+        // index alone tells them: neither is given what it holds, each a new key, told; so is bib 11
+        // of two crossing chains that index alone tells, whose key no other table names.)
+        const bool novaClau = dany == QLatin1String("key entry, unnamed") || dany == QLatin1String("key swapped");
+        const QList<qint64> clausNoves = dany == QLatin1String("key swapped")           ? QList<qint64>{10, 11}
+                                         : dany == QLatin1String("crossing, key alone") ? QList<qint64>{11}
+                                         : novaClau                                      ? QList<qint64>{10}
+                                                                                         : QList<qint64>{};
         if (novaClau)
             store::Database::open(path).execute(QStringLiteral("delete from Correccions"));
         if (dany.startsWith(QLatin1String("key entry")))
@@ -2441,6 +2463,8 @@ private slots:
             testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, 12);
         if (dany.startsWith(QLatin1String("licence crossed")))
             testsupport::creuarEntradesIndex(path, QStringLiteral("gim_Licencia"), rowA, 12);
+        if (dany == QLatin1String("key swapped"))
+            testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, rowB);
         QVector<qint64> primeres, fullesGim;
         qint64 fullaIndex = 0;
         {
@@ -2505,7 +2529,7 @@ private slots:
                 QVERIFY(apuntar(primeres.at(0), 0));
             } else if (dany == QLatin1String("gim leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaAliena));
-            } else if (dany == QLatin1String("licence crossed, chain whole")) {
+            } else if (dany == QLatin1String("licence crossed, chain whole") || dany == QLatin1String("key swapped")) {
                 // (Her chain sound: the index alone is wrong.)
             } else if (dany == QLatin1String("index leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaIndex));
@@ -2533,6 +2557,14 @@ private slots:
         QStringList faltes;
         if (const QStringList p = db.integrityProblems(); !p.isEmpty())
             faltes << QStringLiteral("repaired file damaged: ") + p.join(u' ');
+        // (Bibs 10 and 11 read by bib: neither holds the other's key or licence.)
+        for (const qint64 b : {10, 11}) {
+            const QString q = QStringLiteral("select IdGim, Licencia from gim where Dorsal = ?");
+            const QVariantList y = db.rows(q, {b}).value(0), altra = s.rows(q, {21 - b}).value(0);
+            for (int c = 0; c < 2; ++c)
+                if (!y.value(c).isNull() && y.value(c) == altra.value(c))
+                    faltes << QStringLiteral("bib %1 holds bib %2's %3").arg(b).arg(21 - b).arg(c == 0 ? QStringLiteral("key") : QStringLiteral("licence"));
+        }
         // Each participant by her key, never given again.
         const QString perClau = QStringLiteral("select IdGim, * from gim order by IdGim");
         QMap<qint64, QVariantList> sans, reparades;
@@ -2548,9 +2580,10 @@ private slots:
             rotSa.insert(r.value(0).toLongLong(), r.value(1).toInt());
         for (auto i = sans.cbegin(); i != sans.cend(); ++i) {
             const qint64 dorsal = i.value().value(iDorsal).toLongLong();
-            if (!reparades.contains(i.key()) && novaClau && dorsal == 10) {
-                if (!contat.contains(common::Missatge(1641, st::Idioma).arg(QStringLiteral("gim"), QStringLiteral("Dorsal 10"))))
-                    faltes << QStringLiteral("her new key not told");
+            if (!reparades.contains(i.key()) && clausNoves.contains(dorsal)) {
+                if (!contat.contains(common::Missatge(1641, st::Idioma).arg(QStringLiteral("gim"), QStringLiteral("Dorsal %1").arg(dorsal)))
+                    && !contat.contains(common::Missatge(1641, st::Idioma).arg(QStringLiteral("gim"), QStringLiteral("Dorsal 10; Dorsal 11"))))
+                    faltes << QStringLiteral("bib %1's new key not told").arg(dorsal);
                 continue;
             }
             if (!reparades.contains(i.key())) {
@@ -2565,7 +2598,7 @@ private slots:
                 // where that index lost her entry too, or gives her another participant's, told.)
                 const bool sensellicencia = (((dany == QLatin1String("index entry") || dany == QLatin1String("licence crossed")
                                                || dany == QLatin1String("crossing, index entry")) && dorsal == 10)
-                                             || dany == QLatin1String("crossing, key alone"))
+                                             || dany == QLatin1String("crossing, key alone") || dany == QLatin1String("key swapped"))
                                             && y.value(iLic).isNull();
                 if (dany == QLatin1String("licence crossed") && dorsal == 10
                     && !contat.contains(common::Missatge(1640, st::Idioma).arg(QStringLiteral("gim"), QStringLiteral("Dorsal 10 (Licencia)"))))
@@ -2590,7 +2623,7 @@ private slots:
             }
         }
         for (auto i = reparades.cbegin(); i != reparades.cend(); ++i)
-            if (!sans.contains(i.key()) && !(novaClau && i.value().value(iDorsal).toLongLong() == 10))
+            if (!sans.contains(i.key()) && !clausNoves.contains(i.value().value(iDorsal).toLongLong()))
                 faltes << QStringLiteral("key %1 (bib %2) not in the sound file").arg(i.key()).arg(i.value().value(iDorsal).toString());
         // The participants lost told by their count (a line of gim's rows recovered of those it
         // held), none told where none is lost.
