@@ -324,6 +324,34 @@ void danyarFilaEsquema(const QString &path, const QString &damage, const QString
     QCOMPARE(sqlite3_close(h), SQLITE_OK);
 }
 
+// The schema rows of a and b in the file at path made to name each other's tree, as a tool that
+// wrote the schema wrongly may leave them.
+void intercanviarArrels(const QString &path, const QString &a, const QString &b)
+{
+    qint64 ra = 0, rb = 0;
+    {
+        store::Database db = store::Database::open(path);
+        ra = db.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {a}).toLongLong();
+        rb = db.scalar(QStringLiteral("select rootpage from sqlite_master where name = ?"), {b}).toLongLong();
+    }
+    QVERIFY(ra > 1 && rb > 1 && ra != rb);
+    sqlite3 *h = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    sqlite3_stmt *st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(h, "update sqlite_master set rootpage = case name when ?1 then ?4 else ?3 end where name in (?1, ?2)", -1, &st, nullptr),
+             SQLITE_OK);
+    const QByteArray na = a.toUtf8(), nb = b.toUtf8();
+    sqlite3_bind_text(st, 1, na.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, nb.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 3, ra);
+    sqlite3_bind_int64(st, 4, rb);
+    QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+    QCOMPARE(sqlite3_changes(h), 2);
+    sqlite3_finalize(st);
+    QCOMPARE(sqlite3_close(h), SQLITE_OK);
+}
+
 // Makes a table's own key (its primary key or unique constraint, the index sqlite_autoindex_*)
 // hold one value twice, the index agreeing with its table entry for entry: the table made for a
 // moment without its key, its index kept under a name of its own over the same columns (so that
@@ -2403,6 +2431,17 @@ private slots:
         QTest::newRow("two chains crossing, licence index lost her entry") << QStringLiteral("crossing, index entry");
         QTest::newRow("key index's entries of two alike participants swapped, their chains whole") << QStringLiteral("key swapped");
         QTest::newRow("another leaf of gim wiped") << QStringLiteral("wiped leaf");
+        // Damage together: chains crossing beside a lost index entry; three chains crossing; two
+        // participants crossing who share what is no key (no licence, one category and club); a
+        // chain into a leaf of a table without rowid; a chain astray beside a lost entry and two
+        // indexes' roots swapped.
+        QTest::newRow("two chains crossing, her licence entry lost beside") << QStringLiteral("crossing, licence entry");
+        QTest::newRow("two chains crossing, key index lost her entry") << QStringLiteral("crossing, key entry");
+        QTest::newRow("three chains crossing") << QStringLiteral("three crossing");
+        QTest::newRow("two chains crossing, no licence, one category and club") << QStringLiteral("crossing, shared");
+        QTest::newRow("chain into a leaf of a table without rowid") << QStringLiteral("without rowid leaf");
+        QTest::newRow("chain astray, licence entry lost, licence and key indexes' roots swapped") << QStringLiteral("swapped roots, own");
+        QTest::newRow("chain astray, licence entry lost, category index's root swapped with Rot's") << QStringLiteral("swapped roots, Rot");
     }
     void overflowChainAstrayWithOtherDamage()
     {
@@ -2413,10 +2452,25 @@ private slots:
         for (int i = 0; llarg.size() < 14000; ++i)
             llarg += QStringLiteral("Surname%1 ").arg(i, 5, 10, QLatin1Char('0'));
         qint64 mida = 0, rowA = 0, rowB = 0;
+        const bool tres = dany == QLatin1String("three crossing");
+        // The participants whose chain the damage reaches.
+        const QVector<qint64> danyades = tres ? QVector<qint64>{10, 11, 14} : QVector<qint64>{10, 11};
+        const bool sonda = dany.startsWith(QLatin1String("crossing, ")) || tres || dany == QLatin1String("without rowid leaf")
+                           || dany.startsWith(QLatin1String("swapped roots"));
         {
             store::Database db = store::Database::open(path);
+            if (dany == QLatin1String("crossing, shared"))
+                db.execute(QStringLiteral("update gim set Licencia = null, Categoria = (select Categoria from gim where Dorsal = 11), "
+                                          "Club = (select Club from gim where Dorsal = 11) where Dorsal in (10, 11)"));
             db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 10"), {llarg + QStringLiteral("A")});
             db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 11"), {llarg + QStringLiteral("B")});
+            if (tres)
+                db.execute(QStringLiteral("update gim set Cognoms = ? where Dorsal = 14"), {llarg + QStringLiteral("C")});
+            if (dany == QLatin1String("without rowid leaf")) {
+                db.execute(QStringLiteral("create table Sense (K text primary key, V text) without rowid"));
+                db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 60) "
+                                          "insert into Sense select 'SENSE ' || i, hex(zeroblob(40)) from n"));
+            }
             mida = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
             rowA = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 10")).toLongLong();
             rowB = db.scalar(QStringLiteral("select rowid from gim where Dorsal = 11")).toLongLong();
@@ -2444,7 +2498,8 @@ private slots:
         }
         const QString sa = dir + QStringLiteral("/Sa.mdb");
         QVERIFY(QFile::copy(path, sa));
-        if (dany == QLatin1String("index entry") || dany == QLatin1String("crossing, index entry"))
+        if (dany == QLatin1String("index entry") || dany == QLatin1String("crossing, index entry") || dany == QLatin1String("crossing, licence entry")
+            || dany.startsWith(QLatin1String("swapped roots")))
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_Licencia"), QStringLiteral("Dorsal = 10"));
         // (Her key then held nowhere but in her record: she is given a new one, told. Two alike
         // participants whose key index's entries are swapped read as two crossing chains where the
@@ -2457,8 +2512,12 @@ private slots:
                                                                                          : QList<qint64>{};
         if (novaClau)
             store::Database::open(path).execute(QStringLiteral("delete from Correccions"));
-        if (dany.startsWith(QLatin1String("key entry")))
+        if (dany.startsWith(QLatin1String("key entry")) || dany == QLatin1String("crossing, key entry"))
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("Dorsal = 10"));
+        if (dany == QLatin1String("swapped roots, own"))
+            intercanviarArrels(path, QStringLiteral("gim_Licencia"), QStringLiteral("gim_IdGim"));
+        if (dany == QLatin1String("swapped roots, Rot"))
+            intercanviarArrels(path, QStringLiteral("gim_Categoria"), QStringLiteral("Rot_OrdrePas"));
         if (dany == QLatin1String("key crossed"))
             testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, 12);
         if (dany.startsWith(QLatin1String("licence crossed")))
@@ -2466,9 +2525,10 @@ private slots:
         if (dany == QLatin1String("key swapped"))
             testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, rowB);
         QVector<qint64> primeres, fullesGim;
-        qint64 fullaIndex = 0;
+        qint64 fullaIndex = 0, fullaSense = 0;
         {
             store::Database db = store::Database::open(path);
+            fullaSense = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'Sense' and pagetype = 'leaf'")).toLongLong();
             for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'overflow' and "
                                                                 "substr(path, instr(path, '+') + 1) = '000000' order by path")))
                 primeres << r.value(0).toLongLong();
@@ -2476,8 +2536,9 @@ private slots:
                 fullesGim << r.value(0).toLongLong();
             fullaIndex = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'gim_Licencia' and pagetype = 'leaf'")).toLongLong();
         }
-        QCOMPARE(primeres.size(), 2);
+        QCOMPARE(primeres.size(), tres ? 3 : 2);
         QVERIFY(fullaIndex > 1 || dany != QLatin1String("index leaf"));
+        QVERIFY(dany != QLatin1String("without rowid leaf") || fullaSense > 1);
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadWrite));
@@ -2524,8 +2585,16 @@ private slots:
             QVERIFY(segonaA > 1 && segonaB > 1);
             if (dany == QLatin1String("gim leaf") || dany == QLatin1String("wiped leaf"))
                 QVERIFY2(fullaAliena > 0, "no leaf of gim without the two long surnames");
-            if (dany == QLatin1String("index entry") || dany.startsWith(QLatin1String("key entry")) || dany == QLatin1String("wiped leaf")
-                || dany.endsWith(QLatin1String(" crossed"))) {
+            if (tres) {
+                const qint64 segonaC = u32((primeres.at(2) - 1) * mida);
+                QVERIFY(segonaC > 1);
+                QVERIFY(apuntar(primeres.at(0), segonaB));
+                QVERIFY(apuntar(primeres.at(1), segonaC));
+                QVERIFY(apuntar(primeres.at(2), segonaA));
+            } else if (dany == QLatin1String("without rowid leaf")) {
+                QVERIFY(apuntar(primeres.at(0), fullaSense));
+            } else if (dany == QLatin1String("index entry") || dany.startsWith(QLatin1String("key entry")) || dany == QLatin1String("wiped leaf")
+                || dany.endsWith(QLatin1String(" crossed")) || dany.startsWith(QLatin1String("swapped roots"))) {
                 QVERIFY(apuntar(primeres.at(0), 0));
             } else if (dany == QLatin1String("gim leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaAliena));
@@ -2565,6 +2634,18 @@ private slots:
                 if (!y.value(c).isNull() && y.value(c) == altra.value(c))
                     faltes << QStringLiteral("bib %1 holds bib %2's %3").arg(b).arg(21 - b).arg(c == 0 ? QStringLiteral("key") : QStringLiteral("licence"));
         }
+        if (sonda) {
+            // No participant lost here: every other table as the sound file holds it, row by row.
+            for (const QString &t : s.tableNames())
+                if (t != QLatin1String("gim") && t != QLatin1String("sqlite_sequence")) {
+                    const QString sql = QStringLiteral("select %1 * from [%2] order by 1, 2").arg(t == QLatin1String("Sense") ? QString() : QStringLiteral("rowid,"), t);
+                    if (db.rows(sql) != s.rows(sql))
+                        faltes << QStringLiteral("table %1: %2 rows, the sound file's %3, not as they were")
+                                      .arg(t).arg(db.rows(sql).size()).arg(s.rows(sql).size());
+                }
+            if (const int n = db.scalar(QStringLiteral("select count(*) - count(distinct IdGim) from gim")).toInt(); n != 0)
+                faltes << QStringLiteral("%1 participants' keys held twice").arg(n);
+        }
         // Each participant by her key, never given again.
         const QString perClau = QStringLiteral("select IdGim, * from gim order by IdGim");
         QMap<qint64, QVariantList> sans, reparades;
@@ -2588,16 +2669,17 @@ private slots:
             }
             if (!reparades.contains(i.key())) {
                 ++perdudes;
-                if (dorsal == 10 || dorsal == 11)
+                if (danyades.contains(dorsal))
                     faltes << QStringLiteral("key %1 (bib %2), whose chain ran astray, not kept under her key").arg(i.key()).arg(dorsal);
                 continue;
             }
             const QVariantList &y = reparades.value(i.key());
-            if (dorsal == 10 || dorsal == 11) {
+            if (danyades.contains(dorsal)) {
                 // (Her licence, stored after the value cut, is read from the licence index: emptied
                 // where that index lost her entry too, or gives her another participant's, told.)
                 const bool sensellicencia = (((dany == QLatin1String("index entry") || dany == QLatin1String("licence crossed")
-                                               || dany == QLatin1String("crossing, index entry")) && dorsal == 10)
+                                               || dany == QLatin1String("crossing, index entry") || dany == QLatin1String("crossing, licence entry")
+                                               || dany.startsWith(QLatin1String("swapped roots"))) && dorsal == 10)
                                              || dany == QLatin1String("crossing, key alone") || dany == QLatin1String("key swapped"))
                                             && y.value(iLic).isNull();
                 if (dany == QLatin1String("licence crossed") && dorsal == 10
@@ -2618,6 +2700,10 @@ private slots:
                         for (int c = 0; c < noms.size(); ++c)
                             if (c != iCognoms && y.value(c) != i.value().value(c) && !altra.value(c).isNull() && y.value(c) == altra.value(c))
                                 faltes << QStringLiteral("bib %1 holds bib %2's %3").arg(dorsal).arg(21 - dorsal).arg(noms.at(c));
+                // Every other value hers or emptied, never another's.
+                for (int c = 0; c < noms.size(); ++c)
+                    if (c != iCognoms && c != iLic && y.value(c) != i.value().value(c) && !y.value(c).isNull() && y.value(c) != QVariant(0))
+                        faltes << QStringLiteral("bib %1's %2 kept as %3, was %4").arg(dorsal).arg(noms.at(c), y.value(c).toString(), i.value().value(c).toString());
             } else if (y != i.value()) {
                 faltes << QStringLiteral("key %1 (bib %2) changed").arg(i.key()).arg(dorsal);
             }
