@@ -3597,6 +3597,7 @@ private slots:
                                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
                                           "insert into W1 select 'WUK' || i, 'WU ' || i || ' ' || hex(zeroblob(250)) from n");
         const QString w2 = QString(w1).replace(QStringLiteral("W1"), QStringLiteral("W2")).replace(QStringLiteral("WU"), QStringLiteral("WD"));
+        const QString w3 = QString(w1).replace(QStringLiteral("W1"), QStringLiteral("W3")).replace(QStringLiteral("WU"), QStringLiteral("WT"));
         const QString ix = QStringLiteral(";create index W1V on W1 (V);create index W2V on W2 (V)");
         const QString r1 = QStringLiteral("create table R1 (K text, V text);"
                                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 6000) "
@@ -3638,6 +3639,15 @@ private slots:
             {"right:W1>W2;keeps:W1;keeps:W2", w1 + s + w2 + QStringLiteral(";create index W1V on W1 (V)")},
             {"right:W2:2>W1;keeps:W1;doubt:W2", w1 + s + w2 + QStringLiteral(";create index W1V on W1 (V)")},
             {"right:W2:2>W1;keeps:W1;keeps:W2", w1 + s + w2 + QStringLiteral(";create index W2V on W2 (V)")},
+            // The same pointer beside other damage: W2's index emptied; both indexes' schema rows
+            // naming each other's tree; W2 holding W1's keys with values of its own (a key two
+            // tables share tells neither's row); a third table's inner page leading to that leaf too.
+            {"right:W1:2>W2;empty:W2V;keeps:W1", w1 + s + w2 + ix},
+            {"W1V>W2V;W2V>W1V;right:W1:2>W2", w1 + s + w2 + ix},
+            {"W1V>W2V;W2V>W1V;keeps:W1;keeps:W2", w1 + s + w2 + ix},
+            {"R1V>R2V;R2V>R1V;keeps:R1;keeps:R2", r1 + s + r2 + rx},
+            {"right:W1:2>W2;keeps:W1;keeps:W2", w1 + s + QString(w2).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'")) + ix},
+            {"right:W1:2>W2;right:W3:2>W2;keeps:W1;keeps:W2;keeps:W3", w1 + s + w2 + s + w3 + ix + QStringLiteral(";create index W3V on W3 (V)")},
         };
         int n = 0;
         for (const auto &[dany, setup] : casos)

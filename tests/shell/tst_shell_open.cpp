@@ -2137,6 +2137,8 @@ private slots:
                                  "its header garbled", "no index holding her", "no index holding her, no row of her bib naming her key"})
             QTest::newRow(dany) << QString::fromLatin1(dany) << false;
         QTest::newRow("her logo's, a value of her cell changed") << QStringLiteral("a value changed") << true;
+        // (Beside a schema row of her category's index naming Rot's order index's tree.)
+        QTest::newRow("into another tree, the category index's root Rot's") << QStringLiteral("category root swapped") << false;
     }
     void cellNamingAForeignOverflowPage()
     {
@@ -2181,6 +2183,8 @@ private slots:
         const QString sa = dir + QStringLiteral("/Sa.mdb");
         QVERIFY(QFile::copy(path, sa));
         const bool perduda = dany.startsWith(QLatin1String("no index holding her"));
+        if (dany == QLatin1String("category root swapped"))
+            intercanviarArrels(path, QStringLiteral("gim_Categoria"), QStringLiteral("Rot_OrdrePas"));
         if (perduda)
             for (const char *index : {"gim_Licencia", "gim_Categoria", "gim_IdGim"})
                 testsupport::treureEntradesIndex(path, QLatin1String(index), QStringLiteral("Dorsal = 10"));
