@@ -2444,6 +2444,7 @@ private slots:
         QTest::newRow("three chains crossing") << QStringLiteral("three crossing");
         QTest::newRow("two chains crossing, no licence, one category and club") << QStringLiteral("crossing, shared");
         QTest::newRow("chain into a leaf of a table without rowid") << QStringLiteral("without rowid leaf");
+        QTest::newRow("key index lost her entry, a withdrawn participant's record under her bib") << QStringLiteral("key entry, withdrawn's record");
         QTest::newRow("chain astray, licence entry lost, licence and key indexes' roots swapped") << QStringLiteral("swapped roots, own");
         QTest::newRow("chain astray, licence entry lost, category index's root swapped with Rot's") << QStringLiteral("swapped roots, Rot");
     }
@@ -2460,7 +2461,7 @@ private slots:
         // The participants whose chain the damage reaches.
         const QVector<qint64> danyades = tres ? QVector<qint64>{10, 11, 14} : QVector<qint64>{10, 11};
         const bool sonda = dany.startsWith(QLatin1String("crossing, ")) || tres || dany == QLatin1String("without rowid leaf")
-                           || dany.startsWith(QLatin1String("swapped roots"));
+                           || dany.startsWith(QLatin1String("swapped roots")) || dany == QLatin1String("key entry, withdrawn's record");
         {
             store::Database db = store::Database::open(path);
             if (dany == QLatin1String("crossing, shared"))
@@ -2498,6 +2499,12 @@ private slots:
                         iguals << QStringLiteral("[%1] = (select [%1] from gim where Dorsal = 10)").arg(c);
                 db.execute(QStringLiteral("update gim set %1 where Dorsal = 11").arg(iguals.join(QStringLiteral(", "))));
             }
+            if (dany == QLatin1String("key entry, withdrawn's record")) {
+                // A participant withdrawn from her bib before her, whose record of corrections stayed
+                // under it with her key.
+                db.execute(QStringLiteral("insert into Baixes (Cognoms, Dorsal, Categoria, IdGim) select 'RETIRADA', 10, Categoria, 7777 from gim where Dorsal = 10"));
+                db.execute(QStringLiteral("insert into Correccions (Num, Aparell, Columna, IdGim) values (10, 2, 'E1', 7777)"));
+            }
             QVERIFY(db.integrityProblems().isEmpty());
         }
         const QString sa = dir + QStringLiteral("/Sa.mdb");
@@ -2509,13 +2516,16 @@ private slots:
         // participants whose key index's entries are swapped read as two crossing chains where the
         // index alone tells them: neither is given what it holds, each a new key, told; so is bib 11
         // of two crossing chains that index alone tells, whose key no other table names.)
-        const bool novaClau = dany == QLatin1String("key entry, unnamed") || dany == QLatin1String("key swapped");
+        const bool novaClau = dany == QLatin1String("key entry, unnamed") || dany == QLatin1String("key swapped")
+                              || dany == QLatin1String("key entry, withdrawn's record");
         const QList<qint64> clausNoves = dany == QLatin1String("key swapped")           ? QList<qint64>{10, 11}
                                          : dany == QLatin1String("crossing, key alone") ? QList<qint64>{11}
                                          : novaClau                                      ? QList<qint64>{10}
                                                                                          : QList<qint64>{};
-        if (novaClau)
+        if (dany == QLatin1String("key entry, unnamed") || dany == QLatin1String("key swapped"))
             store::Database::open(path).execute(QStringLiteral("delete from Correccions"));
+        if (dany == QLatin1String("key entry, withdrawn's record"))
+            store::Database::open(path).execute(QStringLiteral("delete from Correccions where IdGim = (select IdGim from gim where Dorsal = 10)"));
         if (dany.startsWith(QLatin1String("key entry")) || dany == QLatin1String("crossing, key entry"))
             testsupport::treureEntradesIndex(path, QStringLiteral("gim_IdGim"), QStringLiteral("Dorsal = 10"));
         if (dany == QLatin1String("swapped roots, own"))
@@ -2641,7 +2651,8 @@ private slots:
         if (sonda) {
             // No participant lost here: every other table as the sound file holds it, row by row.
             for (const QString &t : s.tableNames())
-                if (t != QLatin1String("gim") && t != QLatin1String("sqlite_sequence")) {
+                if (t != QLatin1String("gim") && t != QLatin1String("sqlite_sequence")
+                    && !(novaClau && (t == QLatin1String("Dades") || t == QLatin1String("Correccions")))) {
                     const QString sql = QStringLiteral("select %1 * from [%2] order by 1, 2").arg(t == QLatin1String("Sense") ? QString() : QStringLiteral("rowid,"), t);
                     if (db.rows(sql) != s.rows(sql))
                         faltes << QStringLiteral("table %1: %2 rows, the sound file's %3, not as they were")
@@ -2649,6 +2660,9 @@ private slots:
                 }
             if (const int n = db.scalar(QStringLiteral("select count(*) - count(distinct IdGim) from gim")).toInt(); n != 0)
                 faltes << QStringLiteral("%1 participants' keys held twice").arg(n);
+            // (A key is never given again: a withdrawn participant's is hers alone.)
+            for (const QVariantList &r : db.rows(QStringLiteral("select g.Dorsal, g.IdGim from gim g join Baixes b on b.IdGim = g.IdGim")))
+                faltes << QStringLiteral("bib %1 holds the key %2 of a withdrawn participant").arg(r.value(0).toString(), r.value(1).toString());
         }
         // Each participant by her key, never given again.
         const QString perClau = QStringLiteral("select IdGim, * from gim order by IdGim");
