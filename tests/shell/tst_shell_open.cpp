@@ -2137,6 +2137,7 @@ private slots:
                                  "its header garbled", "no index holding her", "no index holding her, no row of her bib naming her key"})
             QTest::newRow(dany) << QString::fromLatin1(dany) << false;
         QTest::newRow("her logo's, a value of her cell changed") << QStringLiteral("a value changed") << true;
+        QTest::newRow("into a leaf of a table without rowid") << QStringLiteral("into a table without rowid") << false;
         // (Beside a schema row of her category's index naming Rot's order index's tree.)
         QTest::newRow("into another tree, the category index's root Rot's") << QStringLiteral("category root swapped") << false;
     }
@@ -2177,6 +2178,12 @@ private slots:
             for (const QVariantList &r : db.rows(QStringLiteral("select pageno from dbstat where name = 'gim' and pagetype = 'leaf'")))
                 fulles << r.value(0).toLongLong();
             alie = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'Rot' and pagetype = 'leaf'")).toLongLong();
+            if (dany == QLatin1String("into a table without rowid")) {
+                db.execute(QStringLiteral("create table Sense (K text primary key, V text) without rowid"));
+                db.execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 60) "
+                                          "insert into Sense select 'SENSE ' || i, hex(zeroblob(40)) from n"));
+                alie = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'Sense' and pagetype = 'leaf'")).toLongLong();
+            }
             QVERIFY(db.integrityProblems().isEmpty());
         }
         QCOMPARE(primeres.size(), 2);
@@ -2249,6 +2256,8 @@ private slots:
         reparades.sort();
         QCOMPARE(reparades, taules);
         const auto files = [](store::Database &d, const QString &t, const QString &on = QStringLiteral("1")) {
+            if (t == QLatin1String("Sense"))
+                return d.rows(QStringLiteral("select * from [%1] where %2 order by 1").arg(t, on));
             return d.rows(QStringLiteral("select rowid, * from [%1] where %2 order by rowid").arg(t, on));
         };
         // (Where she is dropped, but for her rows tied to her bib alone.)
@@ -2340,6 +2349,7 @@ private slots:
         QTest::addColumn<QString>("perdudes");
         QTest::newRow("into another tree") << QStringLiteral("tree") << QStringLiteral("'K2'");
         QTest::newRow("onto the next row's first page") << QStringLiteral("next") << QStringLiteral("'K2', 'K3'");
+        QTest::newRow("onto the row before's first page") << QStringLiteral("previous") << QStringLiteral("'K1', 'K2'");
     }
     void wideRecordWithoutRowidAstray()
     {
@@ -2347,7 +2357,7 @@ private slots:
         QFETCH(QString, perdudes);
         const auto [dir, path] = carpetaAmbCopa(QStringLiteral("wide"), 40, QStringLiteral("Copa"));
         QVERIFY(!path.isEmpty());
-        qint64 mida = 0, alie = 0, fulla = 0, seguent = 0;
+        qint64 mida = 0, alie = 0, fulla = 0, seguent = 0, anterior = 0;
         {
             store::Database db = store::Database::open(path);
             QStringList columnes{QStringLiteral("c1 text")}, valors{QStringLiteral("?")};
@@ -2362,6 +2372,8 @@ private slots:
             fulla = db.scalar(QStringLiteral("select pageno from dbstat where name = 'Ampla' and pagetype = 'leaf'")).toLongLong();
             seguent = db.scalar(QStringLiteral("select pageno from dbstat where name = 'Ampla' and pagetype = 'overflow' and path = '/002+000000'")).toLongLong();
             QVERIFY(seguent > 1);
+            anterior = db.scalar(QStringLiteral("select pageno from dbstat where name = 'Ampla' and pagetype = 'overflow' and path = '/000+000000'")).toLongLong();
+            QVERIFY(anterior > 1);
             alie = db.scalar(QStringLiteral("select max(pageno) from dbstat where name = 'Rot' and pagetype = 'leaf'")).toLongLong();
             QVERIFY(db.integrityProblems().isEmpty());
         }
@@ -2381,7 +2393,7 @@ private slots:
             const qint64 local = k <= (util - 12) * 64 / 255 - 23 ? k : m;
             qint64 capcalera = c;
             QVERIFY(varintA(bytes, &capcalera) > local);
-            const qint64 desti = dany == QLatin1String("next") ? seguent : alie;
+            const qint64 desti = dany == QLatin1String("next") ? seguent : dany == QLatin1String("previous") ? anterior : alie;
             for (int i = 0; i < 4; ++i)
                 bytes[c + local + i] = char(desti >> (24 - 8 * i));
             QVERIFY(f.seek(0));
@@ -2444,6 +2456,8 @@ private slots:
         QTest::newRow("three chains crossing") << QStringLiteral("three crossing");
         QTest::newRow("two chains crossing, no licence, one category and club") << QStringLiteral("crossing, shared");
         QTest::newRow("chain into a leaf of a table without rowid") << QStringLiteral("without rowid leaf");
+        QTest::newRow("her chain onto another's second page, the other's whole") << QStringLiteral("one way");
+        QTest::newRow("two chains crossing, another leaf of gim wiped") << QStringLiteral("crossing, wiped leaf");
         QTest::newRow("key index lost her entry, a withdrawn participant's record under her bib") << QStringLiteral("key entry, withdrawn's record");
         QTest::newRow("chain astray, licence entry lost, licence and key indexes' roots swapped") << QStringLiteral("swapped roots, own");
         QTest::newRow("chain astray, licence entry lost, category index's root swapped with Rot's") << QStringLiteral("swapped roots, Rot");
@@ -2460,7 +2474,7 @@ private slots:
         const bool tres = dany == QLatin1String("three crossing");
         // The participants whose chain the damage reaches.
         const QVector<qint64> danyades = tres ? QVector<qint64>{10, 11, 14} : QVector<qint64>{10, 11};
-        const bool sonda = dany.startsWith(QLatin1String("crossing, ")) || tres || dany == QLatin1String("without rowid leaf")
+        const bool sonda = (dany.startsWith(QLatin1String("crossing, ")) && dany != QLatin1String("crossing, wiped leaf")) || tres || dany == QLatin1String("one way") || dany == QLatin1String("without rowid leaf")
                            || dany.startsWith(QLatin1String("swapped roots")) || dany == QLatin1String("key entry, withdrawn's record");
         {
             store::Database db = store::Database::open(path);
@@ -2597,7 +2611,7 @@ private slots:
             };
             const qint64 segonaA = u32((primeres.at(0) - 1) * mida), segonaB = u32((primeres.at(1) - 1) * mida);
             QVERIFY(segonaA > 1 && segonaB > 1);
-            if (dany == QLatin1String("gim leaf") || dany == QLatin1String("wiped leaf"))
+            if (dany == QLatin1String("gim leaf") || dany.endsWith(QLatin1String("wiped leaf")))
                 QVERIFY2(fullaAliena > 0, "no leaf of gim without the two long surnames");
             if (tres) {
                 const qint64 segonaC = u32((primeres.at(2) - 1) * mida);
@@ -2616,11 +2630,13 @@ private slots:
                 // (Her chain sound: the index alone is wrong.)
             } else if (dany == QLatin1String("index leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaIndex));
+            } else if (dany == QLatin1String("one way")) {
+                QVERIFY(apuntar(primeres.at(0), segonaB));
             } else {
                 QVERIFY(apuntar(primeres.at(0), segonaB));
                 QVERIFY(apuntar(primeres.at(1), segonaA));
             }
-            if (dany == QLatin1String("wiped leaf")) {
+            if (dany == QLatin1String("wiped leaf") || dany == QLatin1String("crossing, wiped leaf")) {
                 QVERIFY(f.seek((fullaAliena - 1) * mida));
                 QCOMPARE(f.write(QByteArray(int(mida), '\0')), mida);
             }
