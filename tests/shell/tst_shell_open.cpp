@@ -2457,6 +2457,8 @@ private slots:
         QTest::newRow("two chains crossing, no licence, one category and club") << QStringLiteral("crossing, shared");
         QTest::newRow("chain into a leaf of a table without rowid") << QStringLiteral("without rowid leaf");
         QTest::newRow("her chain onto another's second page, the other's whole") << QStringLiteral("one way");
+        QTest::newRow("both chains cut") << QStringLiteral("both cut");
+        QTest::newRow("both chains cut, the key index's entries of the two crossed") << QStringLiteral("both cut, keys crossed");
         QTest::newRow("two chains crossing, another leaf of gim wiped") << QStringLiteral("crossing, wiped leaf");
         QTest::newRow("key index lost her entry, a withdrawn participant's record under her bib") << QStringLiteral("key entry, withdrawn's record");
         QTest::newRow("chain astray, licence entry lost, licence and key indexes' roots swapped") << QStringLiteral("swapped roots, own");
@@ -2548,6 +2550,8 @@ private slots:
             intercanviarArrels(path, QStringLiteral("gim_Categoria"), QStringLiteral("Rot_OrdrePas"));
         if (dany == QLatin1String("key crossed"))
             testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, 12);
+        if (dany == QLatin1String("both cut, keys crossed"))
+            testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, rowB);
         if (dany.startsWith(QLatin1String("licence crossed")))
             testsupport::creuarEntradesIndex(path, QStringLiteral("gim_Licencia"), rowA, 12);
         if (dany == QLatin1String("key swapped"))
@@ -2630,6 +2634,9 @@ private slots:
                 // (Her chain sound: the index alone is wrong.)
             } else if (dany == QLatin1String("index leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaIndex));
+            } else if (dany.startsWith(QLatin1String("both cut"))) {
+                QVERIFY(apuntar(primeres.at(0), 0));
+                QVERIFY(apuntar(primeres.at(1), 0));
             } else if (dany == QLatin1String("one way")) {
                 QVERIFY(apuntar(primeres.at(0), segonaB));
             } else {
