@@ -3648,6 +3648,11 @@ private slots:
             {"R1V>R2V;R2V>R1V;keeps:R1;keeps:R2", r1 + s + r2 + rx},
             {"right:W1:2>W2;keeps:W1;keeps:W2", w1 + s + QString(w2).replace(QStringLiteral("'WDK'"), QStringLiteral("'WUK'")) + ix},
             {"right:W1:2>W2;right:W3:2>W2;keeps:W1;keeps:W2;keeps:W3", w1 + s + w2 + s + w3 + ix + QStringLiteral(";create index W3V on W3 (V)")},
+            // Three such tables scrambled at once; the shared leaf beside another scrambled page.
+            {"page:W1;page:W2;page:W3;doubt:W1;doubt:W2;doubt:W3", w1 + s + w2 + s + w3},
+            {"page:W1;page:W2;page:W3;own:W1:1;own:W2:1;own:W3:1", w1 + s + w2 + s + w3 + ix + QStringLiteral(";create index W3V on W3 (V)")},
+            {"right:W1:2>W2;middle:W2;own:W1:1;own:W2:1", w1 + s + w2 + ix},
+            {"right:W1:2>W2;page:W1;own:W1:1;own:W2:1", w1 + s + w2 + ix},
         };
         int n = 0;
         for (const auto &[dany, setup] : casos)

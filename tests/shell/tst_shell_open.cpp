@@ -2457,6 +2457,7 @@ private slots:
         QTest::newRow("two chains crossing, no licence, one category and club") << QStringLiteral("crossing, shared");
         QTest::newRow("chain into a leaf of a table without rowid") << QStringLiteral("without rowid leaf");
         QTest::newRow("her chain onto another's second page, the other's whole") << QStringLiteral("one way");
+        QTest::newRow("licence and key indexes' entries of her and bib 12 crossed, her chain whole") << QStringLiteral("both crossed, chain whole");
         QTest::newRow("both chains cut") << QStringLiteral("both cut");
         QTest::newRow("both chains cut, the key index's entries of the two crossed") << QStringLiteral("both cut, keys crossed");
         QTest::newRow("two chains crossing, another leaf of gim wiped") << QStringLiteral("crossing, wiped leaf");
@@ -2548,8 +2549,10 @@ private slots:
             intercanviarArrels(path, QStringLiteral("gim_Licencia"), QStringLiteral("gim_IdGim"));
         if (dany == QLatin1String("swapped roots, Rot"))
             intercanviarArrels(path, QStringLiteral("gim_Categoria"), QStringLiteral("Rot_OrdrePas"));
-        if (dany == QLatin1String("key crossed"))
+        if (dany == QLatin1String("key crossed") || dany == QLatin1String("both crossed, chain whole"))
             testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, 12);
+        if (dany == QLatin1String("both crossed, chain whole"))
+            testsupport::creuarEntradesIndex(path, QStringLiteral("gim_Licencia"), rowA, 12);
         if (dany == QLatin1String("both cut, keys crossed"))
             testsupport::creuarEntradesIndex(path, QStringLiteral("gim_IdGim"), rowA, rowB);
         if (dany.startsWith(QLatin1String("licence crossed")))
@@ -2630,7 +2633,7 @@ private slots:
                 QVERIFY(apuntar(primeres.at(0), 0));
             } else if (dany == QLatin1String("gim leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaAliena));
-            } else if (dany == QLatin1String("licence crossed, chain whole") || dany == QLatin1String("key swapped")) {
+            } else if (dany.endsWith(QLatin1String("crossed, chain whole")) || dany == QLatin1String("key swapped")) {
                 // (Her chain sound: the index alone is wrong.)
             } else if (dany == QLatin1String("index leaf")) {
                 QVERIFY(apuntar(primeres.at(0), fullaIndex));
@@ -2731,7 +2734,7 @@ private slots:
                                   .arg(i.key()).arg(y.value(iDorsal).toString(), y.value(iLic).toString(), QString::number(dorsal),
                                        i.value().value(iLic).toString());
                 const int iCognoms = noms.indexOf(QLatin1String("Cognoms"));
-                if (dany == QLatin1String("licence crossed, chain whole") && y.value(iCognoms) != i.value().value(iCognoms))
+                if (dany.endsWith(QLatin1String("crossed, chain whole")) && y.value(iCognoms) != i.value().value(iCognoms))
                     faltes << QStringLiteral("bib %1's surname, whole in the damaged file, cut").arg(dorsal);
                 if (!i.value().value(iCognoms).toString().startsWith(y.value(iCognoms).toString()))
                     faltes << QStringLiteral("bib %1's surname kept with what is not hers: ...%2").arg(dorsal).arg(y.value(iCognoms).toString().right(20));
