@@ -1470,6 +1470,15 @@ private:
                 faults << QStringLiteral("not told: %1").arg(pas.mid(5));
         if (!faults.isEmpty() && qEnvironmentVariableIsSet("TORVEL_TEST_TELL_ALL"))
             qInfo().noquote() << faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told;
+        // Faults these rows prove that are not mended yet (each row passing is told as an unexpected pass).
+        QEXPECT_FAIL("22 right:W1:2>W2;empty:W2V;keeps:W1",
+                     "W1 takes W2's leaf, its emptied index vouching for no tree, and loses its own 6 rows untold", Abort);
+        QEXPECT_FAIL("23 W1V>W2V;W2V>W1V;right:W1:2>W2",
+                     "with the two indexes' schema rows swapped each table holds the other's rows", Abort);
+        QEXPECT_FAIL("24 W1V>W2V;W2V>W1V;keeps:W1;keeps:W2",
+                     "two indexes' schema rows swapped: each table silently given the other's rows", Abort);
+        QEXPECT_FAIL("25 R1V>R2V;R2V>R1V;keeps:R1;keeps:R2",
+                     "two indexes' schema rows swapped: each table silently given the other's rows", Abort);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QStringLiteral("\n=== told:\n") + told));
     }
     // A table of the user's added to the file, of the width and value types of a table of the

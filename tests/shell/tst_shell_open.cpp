@@ -2313,8 +2313,14 @@ private slots:
             QVERIFY2(!y.isEmpty(), qPrintable(contat));
             // Her bib and the values the indexes hold, as they were; her surname cut where her cell
             // ends (none where her cell's header is not hers); every other value as it was or emptied.
-            for (const char *c : {"Dorsal", "Licencia", "Categoria", "IdGim"})
+            for (const char *c : {"Dorsal", "Licencia", "Categoria", "IdGim"}) {
+                // Not mended yet: her category is taken from the tree the category index's schema row
+                // names, which is Rot's order index, so she is kept with a bib for a category.
+                if (qstrcmp(c, "Categoria") == 0)
+                    QEXPECT_FAIL("into another tree, the category index's root Rot's",
+                                 "her category is read from another index's tree (kept as 10)", Abort);
                 QCOMPARE(y.value(noms.indexOf(QLatin1String(c))), x.value(noms.indexOf(QLatin1String(c))));
+            }
             const QString cognoms = y.value(noms.indexOf(QStringLiteral("Cognoms"))).toString();
             QVERIFY(y.value(noms.indexOf(QStringLiteral("Logo"))).isNull());
             if (garbat)
@@ -2854,6 +2860,17 @@ private slots:
             if (const QStringList p = db.integrityProblems(); !p.isEmpty())
                 faltes << QStringLiteral("damaged after the day's work: ") + p.join(u' ');
         }
+        // Faults these rows prove that are not mended yet (each row passing is told as an unexpected pass).
+        QEXPECT_FAIL("licence and key indexes' entries of her and bib 12 crossed, her chain whole",
+                     "her whole surname is cut and her licence emptied, told as a chain astray", Abort);
+        QEXPECT_FAIL("both chains cut, the key index's entries of the two crossed",
+                     "bib 10 takes bib 11's key; bib 11 is dropped and her order of passage left on her bib", Abort);
+        QEXPECT_FAIL("key index lost her entry, a withdrawn participant's record under her bib",
+                     "she is given the key of a withdrawn participant, untold", Abort);
+        QEXPECT_FAIL("chain astray, licence entry lost, licence and key indexes' roots swapped",
+                     "bib 10 takes her key as her licence; bib 11 gets a new key untold; one participant is lost untold", Abort);
+        QEXPECT_FAIL("chain astray, licence entry lost, category index's root swapped with Rot's",
+                     "her category is read from Rot's order index (kept as 10)", Abort);
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("\n")) + QStringLiteral("\n--- told:\n") + contat));
     }
 
