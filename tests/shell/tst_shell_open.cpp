@@ -2684,7 +2684,7 @@ private slots:
             // No participant lost here: every other table as the sound file holds it, row by row.
             for (const QString &t : s.tableNames())
                 if (t != QLatin1String("gim") && t != QLatin1String("sqlite_sequence")
-                    && !(novaClau && (t == QLatin1String("Dades") || t == QLatin1String("Correccions")))) {
+                    && !(!clausNoves.isEmpty() && (t == QLatin1String("Dades") || t == QLatin1String("Correccions")))) {
                     const QString sql = QStringLiteral("select %1 * from [%2] order by 1, 2").arg(t == QLatin1String("Sense") ? QString() : QStringLiteral("rowid,"), t);
                     if (db.rows(sql) != s.rows(sql))
                         faltes << QStringLiteral("table %1: %2 rows, the sound file's %3, not as they were")
