@@ -613,6 +613,17 @@ int descriptorOf(const sqlite3_file *f)
     return std::strncmp(lower->zName, "unix", 4) == 0 && lower->szOsFile >= int(sizeof(Unix)) && u->vfs == lower ? u->h : -1;
 }
 
+// An open that fails after the lower layer's file was made: closed and undone, f left unopened.
+int abandonar(File *s, sqlite3_file *f, int codi)
+{
+    if (s->lower->pMethods)
+        s->lower->pMethods->xClose(s->lower);
+    std::free(s->database);
+    s->~File();
+    f->pMethods = nullptr;
+    return codi;
+}
+
 // A journal to play back or a log to take in: judged, and then opened. Another program may give
 // the name to a file of its own in between (renamed over the one judged). So the file at the name
 // is opened first, by a handle of our own (never through a link), and judged through that handle.
@@ -624,14 +635,7 @@ int descriptorOf(const sqlite3_file *f)
 // meanwhile is judged as any other), and a journal gone is none to play back.
 int openJudged(File *s, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
 {
-    const auto deixar = [&](int codi) {
-        if (s->lower->pMethods)
-            s->lower->pMethods->xClose(s->lower);
-        std::free(s->database);
-        s->~File();
-        f->pMethods = nullptr;
-        return codi;
-    };
+    const auto deixar = [&](int codi) { return abandonar(s, f, codi); };
     for (int intent = 0;; ++intent) {
         const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
@@ -740,14 +744,7 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
     bool nou = false;
     struct stat abans {};
     bool vist = false;
-    const auto deixar = [&](int codi) {
-        if (s->lower->pMethods)
-            s->lower->pMethods->xClose(s->lower);
-        std::free(s->database);
-        s->~File();
-        f->pMethods = nullptr;
-        return codi;
-    };
+    const auto deixar = [&](int codi) { return abandonar(s, f, codi); };
     if (creacio) {
         if (::lstat(name, &abans) != 0 && errno == ENOENT) {
             rc = lower->xOpen(lower, name, s->lower, flags | SQLITE_OPEN_EXCLUSIVE, outFlags);
