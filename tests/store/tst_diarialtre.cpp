@@ -93,6 +93,18 @@ QStringList etiquetes(store::Database &db)
     return r;
 }
 
+// Another program's bytes put at nom in one step, as programs replace a file: written at posat,
+// then renamed over nom.
+bool posarPerNom(const QString &posat, const QString &nom, const QByteArray &bytes)
+{
+    {
+        QFile f(posat);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return false;
+    }
+    return ::rename(QFile::encodeName(posat).constData(), QFile::encodeName(nom).constData()) == 0;
+}
+
 // Opens path and reads its rows' tags into *vistes, or the store's refusal into *error.
 void obrirILlegir(const QString &path, QString *vistes, QString *error)
 {
@@ -610,12 +622,7 @@ private slots:
         enLogAmbB1(viu);
         if (QTest::currentTestFailed())
             return;
-        const QString posat = env->path(QStringLiteral("posat.tmp"));
-        {
-            QFile f(posat);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
-        }
-        QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(log).constData()) == 0);
+        QVERIFY(posarPerNom(env->path(QStringLiteral("posat.tmp")), log, estrany));
         QStringList esperades{QStringLiteral("A0"), QStringLiteral("B1")};
         QStringList vistes;
         QString error;
@@ -721,12 +728,7 @@ private slots:
             db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
             db.execute(QStringLiteral("update Fila set b = randomblob(3000)"));
             QVERIFY(QFile::exists(journal));
-            const QString posat = env->path(QStringLiteral("posat.tmp"));
-            {
-                QFile f(posat);
-                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
-            }
-            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(journal).constData()) == 0);
+            QVERIFY(posarPerNom(env->path(QStringLiteral("posat.tmp")), journal, estrany));
             if (final == QLatin1String("commit"))
                 tx.commit();
         }
@@ -841,12 +843,7 @@ private slots:
             QCOMPARE(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toLower(), QStringLiteral("wal"));
             db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
             QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0,B1,N1"));
-            const QString posat = env->path(QStringLiteral("posat.tmp"));
-            {
-                QFile f(posat);
-                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
-            }
-            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(log).constData()) == 0);
+            QVERIFY(posarPerNom(env->path(QStringLiteral("posat.tmp")), log, estrany));
             if (nostreUltim)
                 viu.acabar();
         }
@@ -1365,12 +1362,7 @@ private slots:
         if (nostreSenseSegell)
             QCOMPARE(bytesDelFitxer(path).mid(common::DatabaseStampOffset, 4), QByteArray(4, '\0'));
         for (const auto &[nom, bytes] : {std::pair{log, logEstrany}, std::pair{shm, shmEstrany}}) {
-            const QString posat = env->path(QStringLiteral("posat.tmp"));
-            {
-                QFile f(posat);
-                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-            }
-            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(nom).constData()) == 0);
+            QVERIFY(posarPerNom(env->path(QStringLiteral("posat.tmp")), nom, bytes));
         }
         QString vistes, error;
         obrirILlegir(path, &vistes, &error);
@@ -1454,12 +1446,7 @@ private slots:
             if (!estrany || posats > 0 || QFile::decodeName(nom) != company)
                 return;
             ++posats;
-            const QString posat = env->path(QStringLiteral("posat.tmp"));
-            QFile f(posat);
-            if (f.open(QIODevice::WriteOnly) && f.write(seu) == seu.size()) {
-                f.close();
-                ::rename(QFile::encodeName(posat).constData(), QFile::encodeName(company).constData());
-            }
+            posarPerNom(env->path(QStringLiteral("posat.tmp")), company, seu);
         };
         const auto treure = qScopeGuard([] { store::companionTakeInHook() = nullptr; });
         QString vistes, error;
@@ -1520,12 +1507,7 @@ private slots:
             if (!estrany || posats > 0 || QFile::decodeName(nom) != company)
                 return;
             ++posats;
-            const QString posat = env->path(QStringLiteral("posat.tmp"));
-            QFile f(posat);
-            if (f.open(QIODevice::WriteOnly) && f.write(seu) == seu.size()) {
-                f.close();
-                ::rename(QFile::encodeName(posat).constData(), QFile::encodeName(company).constData());
-            }
+            posarPerNom(env->path(QStringLiteral("posat.tmp")), company, seu);
         };
         const auto treure = qScopeGuard([] { store::companionDeleteHook() = nullptr; });
         QString error;
@@ -1581,12 +1563,7 @@ private slots:
             if (posats > 0 || QFile::decodeName(nom) != journal)
                 return;
             ++posats;
-            const QString posat = env->path(QStringLiteral("posat.tmp"));
-            QFile f(posat);
-            if (f.open(QIODevice::WriteOnly) && f.write(seu) == seu.size()) {
-                f.close();
-                ::rename(QFile::encodeName(posat).constData(), QFile::encodeName(journal).constData());
-            }
+            posarPerNom(env->path(QStringLiteral("posat.tmp")), journal, seu);
         };
         const auto treure = qScopeGuard([] { store::companionDeleteHook() = nullptr; });
         {
@@ -1762,12 +1739,7 @@ private slots:
             esperat = QStringLiteral("COPIA");
         }
         for (const auto &[nom, bytes] : {std::pair{log, logCopia}, std::pair{shm, shmCopia}}) {
-            const QString posat = env->path(QStringLiteral("posat.tmp"));
-            {
-                QFile f(posat);
-                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
-            }
-            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(nom).constData()) == 0);
+            QVERIFY(posarPerNom(env->path(QStringLiteral("posat.tmp")), nom, bytes));
         }
         QString vistes, error;
         obrirILlegir(obert, &vistes, &error);
