@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "common/paths.h"
+#include "printing/output.h"
 #include "printing/surface.h"
 #include "store/database.h"
 #include "support/fixture.h"
@@ -21,6 +24,41 @@ inline QStringList allTexts(const printing::RecordingSurface &s)
         out += s.texts(p);
     return out;
 }
+
+// A recording whose first document calls `hook` once, right after it draws `text` (another
+// computer's write between two reads of a print).
+class SurfaceAmbGanxo : public printing::RecordingSurface {
+public:
+    SurfaceAmbGanxo(QSizeF page, QString text, std::function<void()> hook)
+        : printing::RecordingSurface(page), m_text(std::move(text)), m_hook(std::move(hook)) {}
+
+protected:
+    void doText(double x, double y, const QString &text, const QColor &color) override
+    {
+        printing::RecordingSurface::doText(x, y, text, color);
+        if (m_hook && text == m_text)
+            std::exchange(m_hook, {})();
+    }
+
+private:
+    QString m_text;
+    std::function<void()> m_hook;
+};
+
+class SortidaAmbGanxo : public printing::RecordingOutput {
+public:
+    SortidaAmbGanxo(QString text, std::function<void()> hook) : m_text(std::move(text)), m_hook(std::move(hook)) {}
+    printing::Surface *beginDocument(printing::Orientation orientation) override
+    {
+        documents.push_back(std::make_unique<SurfaceAmbGanxo>(pageSize(orientation), m_text, std::exchange(m_hook, {})));
+        orientations << orientation;
+        return documents.back().get();
+    }
+
+private:
+    QString m_text;
+    std::function<void()> m_hook;
+};
 
 // The files a print test works on: one competition built for the whole class and, for every test, a
 // fresh copy of the stock formats; both open while a test runs.
