@@ -365,6 +365,50 @@ private slots:
         QCOMPARE(l.filaDe(0, 13), 3);
         QCOMPARE(l.filaDe(0, 14), -1);
     }
+    // A category's all-around list, as the ranking window shows it, over a category index of gim
+    // that lost a member's entry after the open, or led it to a participant of another category:
+    // the window lists what it lists over the sound file.
+    void categoryListOverADamagedIndex_data()
+    {
+        QTest::addColumn<QString>("a");  // empty: the entry is lost
+        QTest::newRow("entry lost") << QString();
+        QTest::newRow("entry led to another category's") << QStringLiteral("Dorsal = 13");
+    }
+    void categoryListOverADamagedIndex()
+    {
+        QFETCH(QString, a);
+        static int n = 0;
+        const QString path = env->path(QStringLiteral("listdamaged%1.mdb").arg(++n));
+        testsupport::FixtureSpec spec;
+        spec.individuals = 4;
+        spec.categories = 1;
+        spec.withMarks = false;
+        testsupport::buildCompetition(path, spec);
+        store::Database db = store::Database::open(path);
+        const QString cat = testsupport::fixtureCategory(0, spec);
+        db.execute(QStringLiteral("update gim set Categoria = ?, Total = ' 4' || Dorsal || '.000', RanTot = 14 - Dorsal"), {cat});
+        db.execute(QStringLiteral("update gim set Categoria = 'Altra' where Dorsal = 13"));
+        OpcionsConsulta o;
+        o.filtre = common::FiltreSeleccio::base();
+        o.filtre.addToEvery(common::FiltreSeleccio::categoria(cat));
+        o.filtre.addToEvery(condicioTotal());
+        Llistat l;
+        l.setDatabase(&db);
+        const auto llista = [&] {
+            l.executar(definicioIndividual(o));
+            QStringList out;
+            for (int r = 0; r < l.files(); ++r)
+                out << l.camp(r, 1).toString() + QLatin1Char(' ') + l.textPosicio(r);
+            return out;
+        };
+        const QStringList sa = llista();
+        QCOMPARE(sa.size(), 3);
+        if (a.isEmpty())
+            testsupport::treureEntradesIndex(path, QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"));
+        else
+            testsupport::desviarEntradesIndex(path, QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"), a);
+        QCOMPARE(llista(), sa);
+    }
 };
 
 TORVEL_TEST_CLASS(TstRankingLists)
