@@ -204,6 +204,45 @@ private slots:
         QVERIFY(f.valor(100, QStringLiteral("Desempat")).isNull());
     }
 
+    // The apparatus tie-break over the bib and apparatus index of Rot that lost a tied gymnast's
+    // exercise after the open, or led its entry to another gymnast's: the execution and difficulty totals are the exercises'
+    // own, and the places those of the sound file.
+    void desempatAparellOverADamagedExerciseIndex_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("a");  // empty: the entry is lost
+        QTest::newRow("bib and apparatus index, entry lost") << "sqlite_autoindex_Rot_1" << QString();
+        QTest::newRow("bib and apparatus index, led to another's") << "sqlite_autoindex_Rot_1" << "Num = 12";
+    }
+    void desempatAparellOverADamagedExerciseIndex()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, a);
+        Fitxer f(nouFitxer());
+        const QStringList davant{"09.900", "09.800", "09.700"};
+        for (int i = 0; i < davant.size(); ++i)
+            f.afegir({100 + i, QStringLiteral("D%1").arg(i), QStringLiteral("A"), QStringLiteral("Club"), false,
+                      {QVariant(), QVariant(), QVariant(), QVariant(), davant[i]}, QVariant()});
+        const QStringList e{"8.100", "8.300", "8.100"}, d{"4.200", "3.900", "4.500"};
+        for (int i = 0; i < 3; ++i) {
+            f.afegir({10 + i, QStringLiteral("G%1").arg(i), QStringLiteral("A"), QStringLiteral("Club"), false,
+                      {QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("09.000")}, QVariant()});
+            f.exercici(10 + i, 5, e[i], d[i], false, QStringLiteral("A"));
+        }
+        if (a.isEmpty())
+            testsupport::treureEntradesIndex(f.path(), index, QStringLiteral("Num = 11"));
+        else
+            testsupport::desviarEntradesIndex(f.path(), index, QStringLiteral("Num = 11"), a);
+        QVERIFY(ranking::classificar(f.db(), opcions(true, true)).ok);
+        QStringList rangs, valors;
+        for (int i = 0; i < 3; ++i) {
+            rangs << f.text(10 + i, QStringLiteral("RanCin"));
+            valors << f.text(10 + i, QStringLiteral("Desempat"));
+        }
+        QCOMPARE(rangs, (QStringList{"6", "4", "5"}));
+        QCOMPARE(valors, (QStringList{"004.200", "008.300", "004.500"}));
+    }
+
     // ---- All-around tie-break ----------------------------------------------------------------
     void desempatTotal_data()
     {
