@@ -119,6 +119,7 @@ private slots:
     void separateFilesAllOrNothing_data();
     void separateFilesAllOrNothing();
     void orderOfPassageAndScoreSheetsToPdf();
+    void scoreSheetsToPdfOverADamagedIndex();
     void subdivisionList();
     void openingFromMainWindow();
     void openingFromRankingWindow();
@@ -510,6 +511,43 @@ void TstPrintingUi::orderOfPassageAndScoreSheetsToPdf()
     QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
     QCOMPARE(dialogs->messages().size(), 1);
     QCOMPARE(dialogs->lastMessage().text, common::Missatge(1032, 1));
+}
+
+// The score sheets printed to PDF from the print dialog over a subdivision index of Rot that lost
+// the entries of subdivision 2 (its one gymnast's exercises) after the file was opened: the dialog
+// offers her subdivision's sheets and the PDF read back holds her, or the print is refused; it never
+// comes out without her, told as printed.
+void TstPrintingUi::scoreSheetsToPdfOverADamagedIndex()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    const QString abans = st::NomBaseDades;
+    const auto tornar = qScopeGuard([&] { st::NomBaseDades = abans; });
+    st::NomBaseDades = m_env->path(QStringLiteral("danyat.mdb"));
+    testsupport::FixtureSpec spec;
+    spec.individuals = 4;
+    spec.withMarks = false;
+    testsupport::buildCompetition(st::NomBaseDades, spec);
+    {
+        store::Database db = store::Database::open(st::NomBaseDades);
+        db.execute(QStringLiteral("UPDATE Rot SET Subdivisio = 2 WHERE Nom = 'GIMNASTA 3, Nom'"));
+        QVERIFY(db.scalar(QStringLiteral("select count(*) from Rot where Subdivisio = 2")).toInt() > 0);
+    }
+    testsupport::treureEntradesIndex(st::NomBaseDades, QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Subdivisio = 2"));
+    Form19 f(nullptr, competicio());
+    f.carregar();
+    f.show();
+    QTest::mouseClick(f.OpCom[7], Qt::LeftButton, {}, QPoint(5, f.OpCom[7]->height() / 2));
+    f.CbImpresora->setCurrentIndex(f.CbImpresora->count() - 1);
+    common::ScopedScriptedDialogs dialogs;
+    const QString actes = m_env->path(QStringLiteral("actes-danyat.pdf"));
+    dialogs->answerFile(actes);
+    QTest::mouseClick(f.BtImprimir, Qt::LeftButton);
+    if (!dialogs->messages().isEmpty())
+        return;  // refused, and told
+    const QString text = pdfText(actes);
+    QVERIFY2(text.contains(QStringLiteral("GIMNASTA 3, Nom")),
+             qPrintable(QStringLiteral("offered: ") + checked(f.LsSeleccioClas).join(QStringLiteral(", "))));
 }
 
 void TstPrintingUi::subdivisionList()
