@@ -906,6 +906,45 @@ private slots:
             QVERIFY(error == int(store::jet::Damaged) && exclosos().isEmpty());
     }
 
+    // Another computer changes the club's gymnasts between the exclusion window's load and its save:
+    // the tick goes to the gymnast it was given for, by her key, or is told gone; never to whoever
+    // holds her bib now.
+    void exclusionWithAnotherComputerBetween_data()
+    {
+        QTest::addColumn<QStringList>("canvi");
+        QTest::addColumn<int>("desaparegudes");
+        QTest::addColumn<QList<QVariantList>>("exclosos");  // Cognoms of the rows excluded
+        QTest::newRow("bibs swapped") << QStringList{"update gim set Dorsal = 99 where Dorsal = 10",
+                                                     "update gim set Dorsal = 10 where Dorsal = 11",
+                                                     "update gim set Dorsal = 11 where Dorsal = 99"}
+                                      << 0 << QList<QVariantList>{{"GIMNASTA 10"}};
+        QTest::newRow("deleted, a newcomer at her bib")
+            << QStringList{"delete from gim where Dorsal = 10",
+                           "insert into gim (Dorsal, Cognoms, Categoria, Club, Conjunt, NoEquip) values (10, 'NOVA', 'Infantil', 'A', false, false)"}
+            << 1 << QList<QVariantList>{};
+    }
+    void exclusionWithAnotherComputerBetween()
+    {
+        QFETCH(QStringList, canvi);
+        QFETCH(int, desaparegudes);
+        Database db = Database::open(newFile());
+        addScored(db, 10, "A", "030,000", {"09.000"});
+        addScored(db, 11, "A", "030,000", {"09.000"});
+        const QList<teams::GimnastaExclusio> llista = teams::gimnastesClub(db, "A", QString());
+        QCOMPARE(llista.size(), 2);
+        QCOMPARE(llista.first().dorsal.toInt(), 10);
+        {
+            Database altre = Database::open(db.path());
+            store::Transaction tx(altre);
+            for (const QString &sql : canvi)
+                altre.execute(sql);
+            tx.commit();
+        }
+        const teams::ResultatExclusions r = teams::gravarExclusions(db, {{llista.first().clau, false, true}});
+        QCOMPARE(r.desaparegudes, desaparegudes);
+        QTEST(db.rows("select Cognoms from gim not indexed where NoEquip <> 0 order by Dorsal"), "exclosos");
+    }
+
     // ------------------------------------------------------------------------------------------
     // The windows' team passes: the rows each covers, the rows a club's totals reach, and what runs
     // after the pass. Club A: 10 and 11 Infantil, 12 Cadet, 13 Infantil left out of the team, 14 a
