@@ -35,6 +35,8 @@ private slots:
     void participantsOverADamagedIndex();
     void selection();
     void pagePerGroup();
+    void pagePerGroupOverADamagedCategoryIndex_data();
+    void pagePerGroupOverADamagedCategoryIndex();
     void teamsAndCoaches();
     void judgesListAndPanel();
     void groupsAndWithdrawals();
@@ -201,6 +203,40 @@ void TstPrintingLists::pagePerGroup()
     });
     QCOMPARE(whole.documents.front()->pages.size(), 1);
     QCOMPARE(allTexts(*whole.documents.front()).size(), 6);
+}
+
+// The participants list printed a page per category over a category index of gim that lost
+// Carla's entry after the open, or led it to Berta of another category: the print is the sound
+// file's.
+void TstPrintingLists::pagePerGroupOverADamagedCategoryIndex_data()
+{
+    QTest::addColumn<QString>("a");  // empty: the entry is lost
+    QTest::newRow("entry lost") << QString();
+    QTest::newRow("entry led to another category's") << QStringLiteral("Dorsal = 12");
+}
+
+void TstPrintingLists::pagePerGroupOverADamagedCategoryIndex()
+{
+    QFETCH(QString, a);
+    const auto refer = qScopeGuard([&] { m_cdb->execute(QStringLiteral("REINDEX [gim_Categoria]")); });
+    format(5, {QStringLiteral("$nBaixes")}, {QStringLiteral("Dorsal"), QStringLiteral("Cognoms")});
+    const auto textos = [&] {
+        const RecordingOutput out = print(0, 4, [](Dialeg &, OpcionsTreball &o) {
+            o.ChGrup = true;
+            o.ImCate = {{QStringLiteral("Aleví d'Or"), true}, {QStringLiteral("Infantil"), true}};
+        });
+        QStringList t;
+        for (int i = 0; i < int(out.documents.front()->pages.size()); ++i)
+            t << out.documents.front()->texts(i) << QStringLiteral("|");
+        return t;
+    };
+    const QStringList sa = textos();
+    QCOMPARE(sa, (QStringList{"2", "11", "Carla", "10", "Anna", "|", "1", "12", "Berta", "|"}));
+    if (a.isEmpty())
+        testsupport::treureEntradesIndex(m_cdb->path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"));
+    else
+        testsupport::desviarEntradesIndex(m_cdb->path(), QStringLiteral("gim_Categoria"), QStringLiteral("Dorsal = 11"), a);
+    QCOMPARE(textos(), sa);
 }
 
 void TstPrintingLists::teamsAndCoaches()
