@@ -1396,6 +1396,37 @@ private slots:
     // gymnasts they were given for; a mark given under that list while the service takes the new
     // one is named and written nowhere. When the service cannot give the marks owed, the new list
     // is not sent.
+    // The export page offers the subdivisions with exercises still to judge. Over a subdivision index
+    // of Rot that lost subdivision 2's entries after the file was opened, it offers what it offers
+    // over the sound file: never a subdivision fewer, nor "no exercises" while some are owed.
+    void exportPageOverADamagedSubdivisionIndex()
+    {
+        ServidorProva srv;
+        common::ScopedScriptedDialogs dialogs;
+        QPointer<Form2> f = obrirControlAmbServei(srv, 1);
+        QVERIFY(f);
+        const auto tancar = tancarAlFinal(f);
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("UPDATE Rot SET Control = 0"));
+            db.execute(QStringLiteral("UPDATE Rot SET Subdivisio = 1"));
+            db.execute(QStringLiteral("UPDATE Rot SET Subdivisio = 2 WHERE Num = (select max(Num) from Rot)"));
+        }
+        const auto oferta = [&] {
+            network::ui::obrirPanelPas(*f, QStringLiteral("Exp"));
+            auto *p = f->findChild<network::ui::PanelPas *>();
+            QStringList out{p->OK->isEnabled() ? QStringLiteral("OK") : QStringLiteral("-")};
+            for (int i = 0; i < p->CbSub->count(); ++i)
+                out << p->CbSub->itemText(i);
+            p->KO->click();
+            return out;
+        };
+        const QStringList sa = oferta();
+        QCOMPARE(sa.size(), 4);
+        testsupport::treureEntradesIndex(path, QStringLiteral("Rot_Subdivisio_Control"), QStringLiteral("Subdivisio = 2"));
+        QCOMPARE(oferta(), sa);
+    }
+
     void reexportacioPrenLesNotesAbans_data()
     {
         QTest::addColumn<bool>("notesRebudes");
