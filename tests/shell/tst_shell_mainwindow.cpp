@@ -23,6 +23,7 @@
 #include "shell/ui/mdiform1.h"
 #include "store/database.h"
 #include "shelltest.h"
+#include "support/fixture.h"
 #include "support/testenv.h"
 
 namespace st = common::state;
@@ -304,6 +305,34 @@ private slots:
         QCOMPARE(st::CategoriaSeleccio, QStringLiteral("ALEVINS"));
         QCOMPARE(w->NumGimnastesSeleccio, 8);  // the members' participants
         setCategoryGroups({});
+    }
+
+    // The category selector and the count of the selection over a category index of gim that lost
+    // entries after the file was opened: a category whose members' entries it lost, or one member
+    // of the category chosen: the selector and the count are the sound file's.
+    void categorySelectorOverADamagedIndex()
+    {
+        testsupport::FixtureSpec spec;
+        spec.individuals = 12;
+        spec.categories = 3;
+        shelltest::makeFixture(file(QStringLiteral("catsdany.mdb")), spec, QStringLiteral("Cats"));
+        open(file(QStringLiteral("catsdany.mdb")));
+        const auto estat = [&] {
+            w->CarregarCategories();
+            QStringList out = selectorEntries();
+            w->CbCateg()->setCurrentIndex(w->CbCateg()->findText(QStringLiteral("Categoria 2")));
+            w->clicSelectorCategoria();
+            return out << QString::number(w->NumGimnastesSeleccio);
+        };
+        const QStringList sa = estat();
+        QVERIFY(sa.contains(QStringLiteral("Categoria 3")));
+        QVERIFY(sa.last().toInt() > 0);
+        const QString minim = store::Database::open(st::NomBaseDades)
+                                  .scalar(QStringLiteral("select min(Dorsal) from gim where Categoria = 'Categoria 2'"))
+                                  .toString();
+        testsupport::treureEntradesIndex(st::NomBaseDades, QStringLiteral("gim_Categoria"),
+                                         QStringLiteral("Categoria = 'Categoria 3' or Dorsal = ") + minim);
+        QCOMPARE(estat(), sa);
     }
 
     void emptyCategoryWidensClub()
