@@ -39,6 +39,11 @@ class TstPrintingPassage : public QObject, protected FitxersImpressio {
     Q_OBJECT
 
 private slots:
+    void printListsOverADamagedIndex_data();
+    void printListsOverADamagedIndex();
+    void orderOfPassageColumnsOverADamagedIndex_data();
+    void orderOfPassageColumnsOverADamagedIndex();
+    void scoreSheetsWithABibSwapBetweenSheets();
     void initTestCase();
     void init();
     void cleanup();
@@ -540,6 +545,143 @@ void TstPrintingPassage::keyBoxes()
     QCOMPARE(normalitzarTop(QStringLiteral("007")), QStringLiteral("7"));
     QCOMPARE(normalitzarTop(QStringLiteral("0")), QStringLiteral("10"));
     QCOMPARE(normalitzarTop(QString()), QStringLiteral("10"));
+}
+
+// The lists the print dialog offers (subdivisions of the order of passage and of the score sheets,
+// the rankings tab's subdivisions, categories with their counts, the page-per-group values) read
+// over an index of Rot or gim that lost a row's entry after the open, or led it to another row:
+// each is the list the sound file gives, so a print of "all" is never short.
+void TstPrintingPassage::printListsOverADamagedIndex_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("a");  // empty: the entry is lost
+    QTest::newRow("subdivision index lost subdivision 2's only exercise")
+        << "Rot_Subdivisio_Control" << "Num = 11" << QString();
+    QTest::newRow("subdivision index leads it to subdivision 3's")
+        << "Rot_Subdivisio_Control" << "Num = 11" << "Num = 12";
+    QTest::newRow("category index lost category B's only member") << "gim_Categoria" << "Dorsal = 11" << QString();
+    QTest::newRow("category index leads her to category C's") << "gim_Categoria" << "Dorsal = 11" << "Dorsal = 12";
+}
+
+void TstPrintingPassage::printListsOverADamagedIndex()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, de);
+    QFETCH(QString, a);
+    m_cdb->execute(QStringLiteral("Delete * from gim"));
+    const auto refer = qScopeGuard([&] { m_cdb->execute(QStringLiteral("REINDEX [%1]").arg(index)); });
+    exercises({{10, 1, 1, 1, QStringLiteral("Anna"), QStringLiteral("A")},
+               {11, 2, 2, 2, QStringLiteral("Berta"), QStringLiteral("B")},
+               {12, 3, 3, 3, QStringLiteral("Carla"), QStringLiteral("C")}});
+    m_cdb->execute(QStringLiteral("UPDATE Rot SET Total = '9.000'"));
+    for (const QVariantList &g : QList<QVariantList>{{10, "A", "9.5"}, {11, "B", "9"}, {12, "C", "8"}})
+        m_cdb->execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Categoria, Total, Conjunt) VALUES (?, 'x', ?, ?, false)"), g);
+    const auto llistes = [&] {
+        QStringList out;
+        out << OMPLIRLLISTATROTACIONS(*m_cdb, true, 1) << QStringLiteral("|") << OMPLIRLLISTATROTACIONS(*m_cdb, false, 1)
+            << QStringLiteral("|") << subdivisionsClassificacio(*m_cdb, false, 1) << QStringLiteral("|");
+        const QList<EntradaMarcada> cats = llistaCategories(*m_cdb, nullptr, QStringLiteral("(Totes)"), false);
+        for (const EntradaMarcada &e : cats)
+            out << e.first + (e.second ? QStringLiteral("+") : QString());
+        out << QStringLiteral("|")
+            << QString::number(comptarCategories(*m_cdb, nullptr, {{"A", true}, {"B", true}, {"C", true}}, false))
+            << QStringLiteral("|") << valorsPerGrup(*m_cdb, false, 4);
+        return out;
+    };
+    const QStringList sa = llistes();
+    QVERIFY(sa.contains("2" + Ord + " SUBDIVISIÓ"));
+    QVERIFY(sa.contains(QStringLiteral("B+")));
+    if (a.isEmpty())
+        testsupport::treureEntradesIndex(m_cdb->path(), index, de);
+    else
+        testsupport::desviarEntradesIndex(m_cdb->path(), index, de, a);
+    QCOMPARE(llistes(), sa);
+}
+
+// The apparatus columns of the printed order of passage (those of the categories each subdivision
+// holds) over a subdivision index of Rot that lost a category's only exercise after the open, or led
+// it to another subdivision's row: the print is the sound file's.
+void TstPrintingPassage::orderOfPassageColumnsOverADamagedIndex_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("a");  // empty: the entries are lost
+    QTest::newRow("lost category B's only exercise") << "Num = 12" << QString();
+    QTest::newRow("led it to the group's of C") << "Num = 12" << "Num = 20";
+}
+
+void TstPrintingPassage::orderOfPassageColumnsOverADamagedIndex()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, a);
+    const auto refer = qScopeGuard([&] { m_cdb->execute(QStringLiteral("REINDEX [Rot_Subdivisio_Control]")); });
+    exercises({{10, 1, 1, 1, QStringLiteral("Anna"), QStringLiteral("A")},
+               {11, 2, 1, 2, QStringLiteral("Anna"), QStringLiteral("A")},
+               {12, 3, 1, 3, QStringLiteral("Bet"), QStringLiteral("B")},
+               {20, 3, 2, 5, QStringLiteral("Conjunt C"), QStringLiteral("C"), true},
+               {21, 1, 2, 6, QStringLiteral("Clara"), QStringLiteral("A")}});
+    m_cdb->execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria, DesCorI, DesAroI) VALUES ('A', '0', '0')"));
+    m_cdb->execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria, DesPilI, DesAroI) VALUES ('B', '0', '0')"));
+    m_cdb->execute(QStringLiteral("INSERT INTO AparellsConjunts (Categoria, DesPil) VALUES ('C', '1')"));
+    format(QStringLiteral("FormatLlistatPas"), QStringLiteral("CosLlistatPas"), 42,
+           {QStringLiteral("$Subdivisio")},
+           {QStringLiteral("Num"), QStringLiteral("[2/Apa"), QStringLiteral("[3/Apa"), QStringLiteral("[4/Apa")});
+    const QStringList entries = OMPLIRLLISTATROTACIONS(*m_cdb, true, 1);
+    const auto textos = [&] {
+        RecordingOutput out = print(6, 42, entries, {true, true});
+        QStringList t;
+        for (int i = 0; i < int(out.documents.front()->pages.size()); ++i)
+            t << out.documents.front()->texts(i) << QStringLiteral("|");
+        return t;
+    };
+    const QStringList sa = textos();
+    // Bet's ball is marked in the third column, her category's.
+    QCOMPARE(sa, (QStringList{"1" + Ord + " SUBDIVISIÓ", "10", "11", "X", "12", "X", "|", "2" + Ord + " SUBDIVISIÓ", "20", "21", "|"}));
+    if (a.isEmpty())
+        testsupport::treureEntradesIndex(m_cdb->path(), QStringLiteral("Rot_Subdivisio_Control"), de);
+    else
+        testsupport::desviarEntradesIndex(m_cdb->path(), QStringLiteral("Rot_Subdivisio_Control"), de, a);
+    QCOMPARE(textos(), sa);
+}
+
+// Another computer swaps two gymnasts' bibs (both tables, one write) while the score sheets are
+// being printed, between the first sheet and the second: each sheet shows a gymnast with her own
+// year of birth, never the year of the gymnast who held her bib before.
+void TstPrintingPassage::scoreSheetsWithABibSwapBetweenSheets()
+{
+    m_cdb->execute(QStringLiteral("Delete * from gim"));
+    m_cdb->execute(QStringLiteral("INSERT INTO gim (Dorsal, Cognoms, Categoria, Dataneix, Conjunt) VALUES "
+                                  "(10, 'Anna', 'A', ?, false), (11, 'Berta', 'A', ?, false)"),
+                   {QDate(2010, 3, 1), QDate(2012, 3, 1)});
+    exercises({{10, 1, 1, 1, QStringLiteral("Anna"), QStringLiteral("A")},
+               {11, 1, 2, 2, QStringLiteral("Berta"), QStringLiteral("A")}});
+    format(QStringLiteral("FormatLlistatPaper"), QStringLiteral("CosLlistatPaper"), 43, {QStringLiteral("$Subdivisio")},
+           {QStringLiteral("Dorsal"), QStringLiteral("Cognoms"), QStringLiteral("$Any")});
+    Dialeg d;
+    d.opCom = 7;
+    d.SdFormatCom = 43;
+    d.idioma = 1;
+    d.LsSeleccioClas = OMPLIRLLISTATROTACIONS(*m_cdb, false, 1);
+    QCOMPARE(d.LsSeleccioClas.size(), 2);
+    bool canviat = false;
+    SortidaAmbGanxo out(QStringLiteral("Anna"), [&] {
+        Database altre = Database::open(m_cdb->path());
+        store::Transaction tx(altre);
+        for (const QString &t : {QStringLiteral("gim SET Dorsal = %1 WHERE Dorsal = %2"), QStringLiteral("Rot SET Num = %1 WHERE Num = %2")})
+            for (const auto &[de, a] : {std::pair{10, 99}, std::pair{11, 10}, std::pair{99, 11}})
+                altre.execute(QStringLiteral("UPDATE ") + t.arg(a).arg(de));
+        tx.commit();
+        canviat = true;
+    });
+    TreballImpressio job(*m_fdb, *m_cdb, d, out);
+    QCOMPARE(job.BtImprimir_Click().estat, ResultatImpressio::Imprès);
+    QVERIFY(canviat);
+    const RecordingSurface &doc = *out.documents.front();
+    QCOMPARE(doc.pages.size(), 2);
+    QCOMPARE(doc.texts(0).mid(1), (QStringList{"10", "Anna", "2010"}));
+    const QStringList segona = doc.texts(1).mid(1);
+    QVERIFY2(segona == (QStringList{"10", "Berta", "2012"}) || segona == (QStringList{"11", "Berta", "2012"}),
+             qPrintable(segona.join(QLatin1Char(' '))));
 }
 
 TORVEL_TEST_CLASS(TstPrintingPassage)

@@ -43,6 +43,9 @@ class TstPrintingRankings : public QObject, protected FitxersImpressio {
     Q_OBJECT
 
 private slots:
+    void byCategoryOverADamagedIndex_data();
+    void byCategoryOverADamagedIndex();
+    void exerciseColumnsWithABibSwapWhilePrinting();
     void initTestCase();
     void init();
     void cleanup();
@@ -565,6 +568,84 @@ void TstPrintingRankings::queryResults()
     QCOMPARE(estilPercentatge(79.5, 79, 99), EstilPercentatge::Normal);
     QCOMPARE(llicenciaConsulta(QStringLiteral("12345678")), QStringLiteral("12345678"));
     QCOMPARE(llicenciaConsulta(QStringLiteral("AB0001234")), QStringLiteral("1234"));
+}
+
+// The ranking printed category by category over an index that lost a row's entry after the open,
+// or led it to another row: the category index of gim (a member of A) or the bib and apparatus
+// index of Rot (an exercise whose execution total is printed). The print is the sound file's.
+void TstPrintingRankings::byCategoryOverADamagedIndex_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("a");  // empty: the entry is lost
+    QTest::newRow("category index lost Berta") << "gim_Categoria" << "Dorsal = 11" << QString();
+    QTest::newRow("category index leads Berta to Carla of B") << "gim_Categoria" << "Dorsal = 11" << "Dorsal = 12";
+    QTest::newRow("exercise index lost Berta's hoop") << "sqlite_autoindex_Rot_1" << "Num = 11" << QString();
+    QTest::newRow("exercise index leads Berta's hoop to Carla's") << "sqlite_autoindex_Rot_1" << "Num = 11" << "Num = 12";
+}
+
+void TstPrintingRankings::byCategoryOverADamagedIndex()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, de);
+    QFETCH(QString, a);
+    const auto refer = qScopeGuard([&] { m_cdb->execute(QStringLiteral("REINDEX [%1]").arg(index)); });
+    gim({{"Dorsal", 10}, {"Cognoms", "Anna"}, {"Categoria", "A"}, {"Aro", "09.500"}, {"Total", "09.500"}, {"RanTot", "1"}});
+    gim({{"Dorsal", 11}, {"Cognoms", "Berta"}, {"Categoria", "A"}, {"Aro", "09.000"}, {"Total", "09.000"}, {"RanTot", "2"}});
+    gim({{"Dorsal", 12}, {"Cognoms", "Carla"}, {"Categoria", "B"}, {"Aro", "08.000"}, {"Total", "08.000"}, {"RanTot", "1"}});
+    for (const QVariantList &r : QList<QVariantList>{{10, "05.100"}, {11, "05.200"}, {12, "05.300"}})
+        m_cdb->execute(QStringLiteral("INSERT INTO Rot (Num, Aparell, TOTALE, TOTALD) VALUES (?, 2, ?, '04.000')"), r);
+    format(1, {{"$Classificacio"}, {"Cognoms"}, {"Total"}, {"[1ApaT"}, {"[1ApaE"}});
+    OpcionsTreball o;
+    o.ChCate = true;
+    o.LsImSeleccio = {{QStringLiteral("A"), true}, {QStringLiteral("B"), true}};
+    const auto textos = [&] { return allTexts(*print(1, {}, 1, o).documents.front()); };
+    const QStringList sa = textos();
+    QVERIFY(sa.contains(QStringLiteral("Berta")));
+    QVERIFY(sa.contains(QStringLiteral("5.200")));
+    if (a.isEmpty())
+        testsupport::treureEntradesIndex(m_cdb->path(), index, de);
+    else
+        testsupport::desviarEntradesIndex(m_cdb->path(), index, de, a);
+    QCOMPARE(textos(), sa);
+}
+
+// Another computer swaps two gymnasts' bibs (both tables, one write) while the ranking is being
+// printed, after its first row: every row shows the gymnast's own exercise, never the one of the
+// gymnast who holds her bib now.
+void TstPrintingRankings::exerciseColumnsWithABibSwapWhilePrinting()
+{
+    gim({{"Dorsal", 10}, {"Cognoms", "Anna"}, {"Categoria", "A"}, {"Aro", "09.500"}, {"Total", "09.500"}, {"RanTot", "1"}});
+    gim({{"Dorsal", 11}, {"Cognoms", "Berta"}, {"Categoria", "A"}, {"Aro", "09.000"}, {"Total", "09.000"}, {"RanTot", "2"}});
+    gim({{"Dorsal", 12}, {"Cognoms", "Carla"}, {"Categoria", "A"}, {"Aro", "08.000"}, {"Total", "08.000"}, {"RanTot", "3"}});
+    for (const QVariantList &r : QList<QVariantList>{{10, "05.100"}, {11, "05.200"}, {12, "05.300"}})
+        m_cdb->execute(QStringLiteral("INSERT INTO Rot (Num, Aparell, TOTALE, TOTALD) VALUES (?, 2, ?, '04.000')"), r);
+    format(1, {{"Cognoms"}, {"[1ApaT"}, {"[1ApaE"}});
+    Dialeg d;
+    d.tab = 0;
+    d.opClas = 0;
+    d.SdFormat = 50;
+    d.idioma = 1;
+    OpcionsTreball o;
+    o.ChCate = true;
+    o.LsImSeleccio = {{QStringLiteral("A"), true}};
+    bool canviat = false;
+    SortidaAmbGanxo out(QStringLiteral("Anna"), [&] {
+        Database altre = Database::open(m_cdb->path());
+        store::Transaction tx(altre);
+        for (const QString &t : {QStringLiteral("gim SET Dorsal = %1 WHERE Dorsal = %2"), QStringLiteral("Rot SET Num = %1 WHERE Num = %2")})
+            for (const auto &[de, a] : {std::pair{11, 99}, std::pair{12, 11}, std::pair{99, 12}})
+                altre.execute(QStringLiteral("UPDATE ") + t.arg(a).arg(de));
+        tx.commit();
+        canviat = true;
+    });
+    out.charWidth = 1;
+    out.lineHeight = 4;
+    TreballImpressio job(*m_fdb, *m_cdb, d, out, o);
+    job.BtImprimir_Click();
+    QVERIFY(canviat);
+    QCOMPARE(allTexts(*out.documents.front()),
+             (QStringList{"Anna", "9.500", "5.100", "Berta", "9.000", "5.200", "Carla", "8.000", "5.300"}));
 }
 
 TORVEL_TEST_CLASS(TstPrintingRankings)
