@@ -131,12 +131,34 @@ QString whereDe(const common::FiltreSeleccio &f)
     return QLatin1Char('(') + f.sql() + QLatin1Char(')');
 }
 
-// The gymnasts of a selection in an order of the fixed list.
-QList<Registre> gimnastes(Motor &m, const common::FiltreSeleccio &f, const QString &ordre)
+// The exercises (Rot rows) of the participants, by the text of their bib.
+using ExercicisPerDorsal = QHash<QString, QList<Registre>>;
+
+// The gymnasts of a selection in an order of the fixed list and, where `exercicis` is given, the
+// exercises of every bib, all in one read from the tables themselves unless their indexes were found
+// whole: a row read later by her bib would show another gymnast's exercise once another computer
+// had swapped bibs, and an exercise index that lost or misled an entry would empty or move a cell.
+QList<Registre> gimnastes(Motor &m, const common::FiltreSeleccio &f, const QString &ordre, ExercicisPerDorsal *exercicis = nullptr)
 {
-    return llegirRegistresSencers(
-        m.dades(), QStringLiteral("gim"),
-        [&](const QString &gim) { return QStringLiteral("select * from ") + gim + QStringLiteral(" where ") + whereDe(f) + ordre; }, f.values());
+    store::Database &db = m.dades();
+    try {
+        store::Transaction lectura(db, false);
+        QList<Registre> out = llegirRegistres(
+            db, QStringLiteral("select * from ") + store::taulaSencera(db, QStringLiteral("gim")) + QStringLiteral(" where ") + whereDe(f) + ordre,
+            f.values());
+        if (exercicis) {
+            exercicis->clear();
+            // A file without exercises (a query's) prints the rows with their exercise cells empty.
+            if (db.hasTable(QStringLiteral("Rot")))
+                for (const Registre &r :
+                     llegirRegistres(db, QStringLiteral("select * from %1 where num <> 0 order by rowid").arg(store::taulaSencera(db, QStringLiteral("Rot")))))
+                    (*exercicis)[textDe(r.value(QStringLiteral("num")))].append(r);
+        }
+        lectura.commit();
+        return out;
+    } catch (const store::StoreError &) {
+        return {};
+    }
 }
 
 // The reference of a differential to the best all-around: the first row's total, of rows in the
@@ -151,12 +173,12 @@ QString missatge91(const Dialeg &d, qint64 n)
     return common::MissatgeOBuit(91, d.idioma) + QString::number(n);
 }
 
-// The exercises (Rot rows) of a participant.
-QList<Registre> exercicis(Motor &m, const QVariant &dorsal)
+// The exercises (Rot rows) of a participant, as read with the gymnasts.
+QList<Registre> exercicis(const ExercicisPerDorsal &llegits, const QVariant &dorsal)
 {
     if (buit(dorsal))
         return {};
-    return llegirRegistres(m.dades(), QStringLiteral("select * from Rot where num = ? and num <> 0"), {dorsal});
+    return llegits.value(textDe(dorsal));
 }
 
 std::optional<Registre> exerciciDe(const QList<Registre> &rows, int aparell)
@@ -374,7 +396,7 @@ struct Llista {
     Retall retall = Retall::Individual;
 };
 
-int imprimirLlista(Motor &m, Informe &inf, const QList<Registre> &rows, const Llista &l)
+int imprimirLlista(Motor &m, Informe &inf, const QList<Registre> &rows, const ExercicisPerDorsal &llegits, const Llista &l)
 {
     EstatMotor &st = m.estat();
     Dialeg &d = m.dialeg();
@@ -413,7 +435,7 @@ int imprimirLlista(Motor &m, Informe &inf, const QList<Registre> &rows, const Ll
         const QString rang = textDe(row.value(l.rang));
         const QString posicio = places.seguent(textDe(valor), rang, o.desempat) ? QString::number(comptador) : QString();
         const qint64 colour = inf.filaAlterna(y, set);
-        const QList<Registre> rot = exercicis(m, row.value(QStringLiteral("dorsal")));
+        const QList<Registre> rot = exercicis(llegits, row.value(QStringLiteral("dorsal")));
         if (items.isEmpty())
             break;
         Valors v;
@@ -681,13 +703,14 @@ int IMPRMIRCLASINDIVIDUAL(Motor &m)
     l.rang = QStringLiteral("rantot");
     if (!d.consulta)
         l.qualificacio = st.ImpressioConjunts ? QStringLiteral("qconjun") : QStringLiteral("qtot");
-    const QList<Registre> rows = gimnastes(m, st.FiltreSeleccio, ordre);
+    ExercicisPerDorsal llegits;
+    const QList<Registre> rows = gimnastes(m, st.FiltreSeleccio, ordre, &llegits);
     Informe inf(m);
     if (!inf.preparar()) {
         d.etiquetes[2] = missatge91(d, rows.size());
         return 0;
     }
-    return imprimirLlista(m, inf, rows, l);
+    return imprimirLlista(m, inf, rows, llegits, l);
 }
 
 int IMPRIMIRCLASAPARELLS(Motor &m)
@@ -728,11 +751,12 @@ int IMPRIMIRCLASAPARELLS(Motor &m)
         // The pass's selection with this list's column present.
         const common::FiltreSeleccio filtre = st.FiltreSeleccio.withCondition(
             {QStringLiteral("Isnull(Total) = false and isnull(%1) = false").arg(l.valor), {}});
-        const QList<Registre> rows = gimnastes(m, filtre, ordre);
+        ExercicisPerDorsal llegits;
+        const QList<Registre> rows = gimnastes(m, filtre, ordre, &llegits);
         if (rows.isEmpty())
             continue;
         st.LiniesPagina = 0;
-        total += imprimirLlista(m, inf, rows, l);
+        total += imprimirLlista(m, inf, rows, llegits, l);
     }
     return total;
 }
@@ -985,9 +1009,10 @@ int IMPRIMIRNOTESJUTGESSES(Motor &m)
     if (!m.surface())
         return 0;
     const bool alfabetic = o.CbOrdre != 0;
+    ExercicisPerDorsal llegits;
     const QList<Registre> perTotal =
-        gimnastes(m, st.FiltreSeleccio, QStringLiteral(" order by total desc, val(RanTot), cognoms"));
-    const QList<Registre> rows = alfabetic ? gimnastes(m, st.FiltreSeleccio, QStringLiteral(" order by cognoms")) : perTotal;
+        gimnastes(m, st.FiltreSeleccio, QStringLiteral(" order by total desc, val(RanTot), cognoms"), alfabetic ? nullptr : &llegits);
+    const QList<Registre> rows = alfabetic ? gimnastes(m, st.FiltreSeleccio, QStringLiteral(" order by cognoms"), &llegits) : perTotal;
     d.etiquetes[2] = missatge91(d, rows.size());
     Informe inf(m);
     if (!inf.preparar())
@@ -1015,7 +1040,7 @@ int IMPRIMIRNOTESJUTGESSES(Motor &m)
                 : place;
         const qint64 colour = inf.filaAlterna(y, set);
         // A participant without exercises still prints her row, with her exercise cells empty.
-        const QList<Registre> rot = exercicis(m, row.value(QStringLiteral("dorsal")));
+        const QList<Registre> rot = exercicis(llegits, row.value(QStringLiteral("dorsal")));
         if (items.isEmpty())
             break;
         Valors v;
