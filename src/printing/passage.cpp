@@ -35,31 +35,32 @@ struct Participant {
     QString fed;
     QVariant dataneix;
 };
-QHash<qint64, Participant> participants(store::Database &db)
+
+// A section's exercises and the participants their bibs name, read together.
+struct Seccio {
+    QList<Registre> rows;
+    QHash<qint64, Participant> gim;
+};
+
+// The exercises `sql` selects, %1 standing for Rot, and every participant by bib, in one read and
+// from the tables themselves unless their indexes were found whole in the version read: an exercise
+// a subdivision index lost, or led to another subdivision's, would be left out of a section or
+// printed in another's place, and a participant read apart from her exercise would show the year of
+// whoever held her bib then, once another computer had swapped bibs.
+Seccio exercicisRot(store::Database &db, const QString &sql, const QVariantList &params)
 {
-    QHash<qint64, Participant> out;
+    Seccio out;
     try {
-        store::Query q = db.query(QStringLiteral("select Dorsal, Fed, Dataneix from gim"));
+        store::Transaction lectura(db, false);
+        out.rows = llegirRegistres(db, sql.arg(store::taulaSencera(db, QStringLiteral("Rot"))), params);
+        store::Query q =
+            db.query(QStringLiteral("select Dorsal, Fed, Dataneix from %1").arg(store::taulaSencera(db, QStringLiteral("gim"))));
         while (q.next())
-            out.insert(static_cast<qint64>(q.number(0)), Participant{q.text(1).trimmed(), q.value(2)});
+            out.gim.insert(static_cast<qint64>(q.number(0)), Participant{q.text(1).trimmed(), q.value(2)});
+        lectura.commit();
     } catch (const store::StoreError &) {
     }
     return out;
-}
-
-// The exercises `sql` selects, %1 standing for Rot read from the table itself unless its indexes
-// were found whole in the version read: an exercise a subdivision index lost, or led to another
-// subdivision's, would be left out of a section or printed in another's place.
-QList<Registre> exercicisRot(store::Database &db, const QString &sql, const QVariantList &params)
-{
-    try {
-        store::Transaction lectura(db, false);
-        const QList<Registre> rows = llegirRegistres(db, sql.arg(store::taulaSencera(db, QStringLiteral("Rot"))), params);
-        lectura.commit();
-        return rows;
-    } catch (const store::StoreError &) {
-        return {};
-    }
 }
 
 qint64 bibOf(const Registre &r)
@@ -245,7 +246,6 @@ int IMPRIMIRORDREDEPAS(Motor &motor)
     EstatMotor &st = motor.estat();
     Dialeg &d = motor.dialeg();
     store::Database &db = motor.dades();
-    const QHash<qint64, Participant> gim = participants(db);
     CosInforme cos(motor);
     if (!cos.preparar())
         return 0;
@@ -283,8 +283,9 @@ int IMPRIMIRORDREDEPAS(Motor &motor)
                 st.SubdivisioConjunts = true;
             }
         }
-        const QList<Registre> rows =
-            exercicisRot(db, QStringLiteral("select * from %1 where subdivisio = ? order by ordrepas"), {sub});
+        const Seccio seccio = exercicisRot(db, QStringLiteral("select * from %1 where subdivisio = ? order by ordrepas"), {sub});
+        const QList<Registre> &rows = seccio.rows;
+        const QHash<qint64, Participant> &gim = seccio.gim;
         BUSCARAPARELLSCATEGORIAORDREPAS(motor);
         cos.iniciarSeccio();
         ++seccions;
@@ -341,7 +342,6 @@ int IMPRIMIRACTESDEPUNTUACIO(Motor &motor)
     store::Database &db = motor.dades();
     if (d.LsSeleccioClas.isEmpty())
         return 0;
-    const QHash<qint64, Participant> gim = participants(db);
     CosInforme cos(motor);
     if (!cos.preparar())
         return 0;
@@ -371,8 +371,10 @@ int IMPRIMIRACTESDEPUNTUACIO(Motor &motor)
                 st.HoraCompeticio = textDe(horari.first().value(0));
         } catch (const store::StoreError &) {
         }
-        const QList<Registre> rows = exercicisRot(
+        const Seccio seccio = exercicisRot(
             db, QStringLiteral("Select * from %1 where subdivisio = ? and Aparell = ? order by ordrepas"), {sub, aparell});
+        const QList<Registre> &rows = seccio.rows;
+        const QHash<qint64, Participant> &gim = seccio.gim;
         cos.iniciarSeccio();
         ++seccions;
         if (!cos.teElements())
