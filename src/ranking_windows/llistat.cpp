@@ -1,6 +1,7 @@
 #include "ranking_windows/llistat.h"
 
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 
 namespace ranking_windows {
 
@@ -36,9 +37,18 @@ void Llistat::executar(const DefinicioLlistat &d)
             endResetModel();
             return;
         }
-        // One read of the rows in list order; the position walk then runs over them in memory.
-        m_pagines.setConsulta(d.consulta);
-        m_pagines.llegirInstantania();
+        // One read of the rows in list order; the position walk then runs over them in memory. The
+        // table is read itself unless its indexes were found whole: a gymnast a category index lost
+        // would be missing from her category's list, one it led to another row would show that one.
+        {
+            store::Transaction lectura(*db, false);
+            store::PagedModel::Consulta c = d.consulta;
+            if (c.text.isEmpty())
+                c.origen = store::taulaSencera(*db, c.origen);
+            m_pagines.setConsulta(c);
+            m_pagines.llegirInstantania();
+            lectura.commit();
+        }
         const int iValor = m_pagines.columnaDe(d.campDecisiu);
         const int iRang = d.campRang.isEmpty() ? -1 : m_pagines.columnaDe(d.campRang);
         const int iQ = d.campQualificacio.isEmpty() ? -1 : m_pagines.columnaDe(d.campQualificacio);
