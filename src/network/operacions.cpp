@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 
 namespace network {
 
@@ -202,6 +203,17 @@ QString DeleteCompeticion(const ServeiWebOpcions &servei, const QString &idCompe
 {
     return cridarServeiWeb(servei, QStringLiteral("DeleteCompeticion"),
                            {{QStringLiteral("compId"), idCompeticio}, {QStringLiteral("compPass"), clau}});
+}
+
+QList<int> subdivisionsPerJutjar(store::Database &db)
+{
+    store::Transaction lectura(db, false);
+    QList<int> out;
+    for (const QVariantList &r : db.rows(QStringLiteral("Select Subdivisio from %1 where Control = 0 group by Subdivisio order by Subdivisio")
+                                             .arg(store::taulaSencera(db, QStringLiteral("Rot")))))
+        out << r.value(0).toInt();
+    lectura.commit();
+    return out;
 }
 
 }  // namespace network

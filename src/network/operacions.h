@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -33,6 +34,11 @@ void CARREGARDADESAPERSERVICEWEB(cStringBuilder &buffer, const OpcionsExportacio
 // Whether the exercise (bib, apparatus) is a repeat on that apparatus: the bib has more than one
 // exercise on it and the first in the order of passage is another one (only the first is sent).
 bool ComprovarSiHiHaAparellDoblat(store::Database &db, int dorsal, int aparell, int ordrePas);
+
+// The subdivisions holding exercises still to judge (Control 0), in order, read from Rot itself
+// unless its indexes were found whole: one a subdivision index lost would not be offered for the
+// phones. Throws StoreError.
+QList<int> subdivisionsPerJutjar(store::Database &db);
 
 // Fills the buffer (emptied first, keeping its reserve) with the records of every exercise still
 // to judge, of the whole competition (subdivisio 0) or of one subdivision, in the order of

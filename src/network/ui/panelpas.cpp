@@ -330,11 +330,10 @@ void PanelPas::obrir(Pagina pagina)
         OK->setText(m(466));
         KO->setText(anulla);
         CbSub->clear();
-        QList<QVariantList> files;
+        QList<int> files;
         try {
             store::Database db = store::Database::open(st::NomBaseDades);
-            files = db.rows(QStringLiteral(
-                "Select Subdivisio,control from Rot where Control = 0 group by Subdivisio,control order by Subdivisio;"));
+            files = network::subdivisionsPerJutjar(db);
         } catch (...) {
         }
         if (files.isEmpty()) {
@@ -343,8 +342,7 @@ void PanelPas::obrir(Pagina pagina)
             CbSub->setEnabled(false);
         } else {
             CbSub->addItem(m(466).toUpper() + QLatin1Char(' ') + m(63).toUpper(), 0);
-            for (const QVariantList &f : files) {
-                const int s = f.value(0).toInt();
+            for (const int s : files) {
                 CbSub->addItem(QString(s > 9 ? 2 : 4, QLatin1Char(' ')) + QString::number(s) + QStringLiteral("ª ") + m(319), s);
             }
             CbSub->setEnabled(true);
