@@ -15,6 +15,7 @@
 #include "shell/ui/hooks.h"
 #include "shell/ui/mdiform1.h"
 #include "store/database.h"
+#include "store/escripturaexacta.h"
 #include "shell/ui/text.h"
 #include "store/jetfunctions.h"
 
@@ -42,11 +43,17 @@ void MDIForm1::CarregarCategories()
 
     QStringList categories;
     try {
+        // gim itself unless its indexes were found whole: a category whose gymnasts a category index
+        // lost would be missing from the selector.
         store::Database db = store::Database::open(st::NomBaseDades, connectText(st::ContrasenyaCompeticio));
-        store::Query q = db.query(QStringLiteral(
-            "Select Categoria from gim where categoria <> '' group by categoria order by categoria;"));
-        while (q.next())
-            categories << q.text(0);
+        store::Transaction lectura(db, false);
+        {
+            store::Query q = db.query(QStringLiteral("Select Categoria from %1 where categoria <> '' group by categoria order by categoria;")
+                                          .arg(store::taulaSencera(db, QStringLiteral("gim"))));
+            while (q.next())
+                categories << q.text(0);
+        }
+        lectura.commit();
     } catch (const store::StoreError &) {
     }
 
@@ -131,6 +138,15 @@ void MDIForm1::ActivarClassificacions()
         db.emplace(store::Database::open(st::NomBaseDades, connectText(st::ContrasenyaCompeticio)));
     } catch (const store::StoreError &) {
     }
+    // A value over the selection's gymnasts, read from gim itself unless its indexes were found whole:
+    // a gymnast a category index lost would be left out of the count and of the marks.
+    auto sobreSeleccio = [&](const QString &abans, const QString &despres) {
+        store::Transaction lectura(*db, false);
+        const QVariant v = db->scalar(abans + store::taulaSencera(*db, QStringLiteral("gim")) + despres + st::FiltreSeleccio.sql(),
+                                      st::FiltreSeleccio.values());
+        lectura.commit();
+        return v;
+    };
     auto countSelection = [&] {
         count = 0;
         st::CondicioFiltre = common::CondicioSeleccio{QStringLiteral("Isnull(Cognoms) = false"), {}};
@@ -138,8 +154,7 @@ void MDIForm1::ActivarClassificacions()
             if (hooks().construirSeleccio)
                 hooks().construirSeleccio();
             if (db)
-                count = db->scalar(QStringLiteral("select count(*) from gim where ") + st::FiltreSeleccio.sql(),
-                                   st::FiltreSeleccio.values()).toInt();
+                count = sobreSeleccio(QStringLiteral("select count(*) from "), QStringLiteral(" where ")).toInt();
         } catch (const std::exception &) {
         }
     };
@@ -156,7 +171,7 @@ void MDIForm1::ActivarClassificacions()
         try {
             if (!db)
                 return false;
-            const QVariant v = db->scalar(sql + st::FiltreSeleccio.sql(), st::FiltreSeleccio.values());
+            const QVariant v = sobreSeleccio(sql, QStringLiteral(" where "));
             return !v.isNull() && v.toDouble() != 0;
         } catch (const std::exception &) {
             return false;
@@ -165,7 +180,7 @@ void MDIForm1::ActivarClassificacions()
     if (count != 0) {
         for (int w = 1; w <= 7; ++w) {
             const QString column = QString::fromLatin1(MarkColumns[w - 1]);
-            const bool marks = hasMarks(QStringLiteral("select sum(len(Trim(%1))<> 0) from gim where ").arg(column));
+            const bool marks = hasMarks(QStringLiteral("select sum(len(Trim(%1))<> 0) from ").arg(column));
             setRanquingActiu(w, marks);
             if (marks)
                 HiHaNotes = true;
@@ -175,7 +190,7 @@ void MDIForm1::ActivarClassificacions()
     if (st::ModeConjunts) {
         setRanquingActiu(RanquingEquips, false);
     } else {
-        setRanquingActiu(RanquingEquips, hasMarks(QStringLiteral("select sum(val(not isnull(Total))) from gim where ")));
+        setRanquingActiu(RanquingEquips, hasMarks(QStringLiteral("select sum(val(not isnull(Total))) from ")));
     }
 }
 
