@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 
 #include <atomic>
 #include <optional>
@@ -69,7 +70,8 @@ private:
 
 // A named pipe at path, with a writer standing in its open: the open returns as soon as anyone
 // opens the pipe to read, which with no writer there would wait for ever. The writer writes
-// nothing and closes, so a reader's read ends (the writer has told it was met by then).
+// nothing and closes, so a reader's read ends (the writer has told it was met by then), and
+// stands in its open again for the next reader.
 class Canonada {
 public:
     explicit Canonada(const QString &path) : m_path(QFile::encodeName(path))
@@ -77,10 +79,14 @@ public:
         m_feta = ::mkfifo(m_path.constData(), 0644) == 0;
         if (m_feta)
             m_escriptor = std::thread([this] {
-                const int fd = ::open(m_path.constData(), O_WRONLY | O_CLOEXEC);
-                if (fd >= 0) {
-                    if (!m_acabant)
-                        m_llegida = true;
+                for (;;) {
+                    const int fd = ::open(m_path.constData(), O_WRONLY | O_CLOEXEC);
+                    if (fd < 0 || m_acabant) {
+                        if (fd >= 0)
+                            ::close(fd);
+                        return;
+                    }
+                    ++m_lectors;
                     ::close(fd);
                 }
             });
@@ -88,12 +94,13 @@ public:
     ~Canonada() { acabar(); }
     bool feta() const { return m_feta; }
     // Whether anyone opened it to read (a wait for ever without our writer).
-    bool llegida() const { return m_llegida; }
+    bool llegida() const { return m_lectors > 0; }
     void acabar()
     {
         if (!m_escriptor.joinable())
             return;
         m_acabant = true;
+        // Held open until the writer has gone: its next open returns on it.
         const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         m_escriptor.join();
         if (fd >= 0)
@@ -103,7 +110,8 @@ public:
 private:
     QByteArray m_path;
     bool m_feta = false;
-    std::atomic<bool> m_acabant{false}, m_llegida{false};
+    std::atomic<bool> m_acabant{false};
+    std::atomic<int> m_lectors{0};
     std::thread m_escriptor;
 };
 
@@ -393,6 +401,99 @@ private slots:
         if (const QString finals = llegirEtiquetes(altre); finals != QLatin1String("A0,ALTRE,ALTRE2"))
             faltes << QStringLiteral("the other file holds %1 where its program committed A0,ALTRE,ALTRE2").arg(finals);
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (ours: %1)").arg(nostra)));
+    }
+
+    // A copy of our live journal put over it while our write is under way (a sync tool that
+    // rewrites the folder's files by a copy renamed over each): its pages are those our write
+    // saved before it changed them, its stamp ours. Our commit leaves the copy where it was put;
+    // the next open never plays it back over what we committed (it reads our commit, or refuses
+    // the copy naming it; moved away, the file holds our commit).
+    void aCopyOfOurLiveJournalPutOverItDuringOurWrite_data()
+    {
+        QTest::addColumn<bool>("vessat");  // copied after our write spilled pages into the file
+        QTest::newRow("copied after our write spilled pages into the file") << true;
+        QTest::newRow("copied before any page of ours reached the file") << false;
+    }
+    void aCopyOfOurLiveJournalPutOverItDuringOurWrite()
+    {
+        QFETCH(bool, vessat);
+        const QString path = fitxerNou(QStringLiteral("sincronitzat.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        const QString posat = env->path(QStringLiteral("sincronitzat.tmp"));
+        QByteArray copia;
+        {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("insert into Fila values ('A1', randomblob(20000))"));
+            if (vessat)
+                db.execute(QStringLiteral("PRAGMA cache_size=2"));
+            store::Transaction tx(db);
+            db.execute(QStringLiteral("update Fila set b = randomblob(20000) where Etiqueta = 'A1'"));
+            db.execute(QStringLiteral("insert into Fila values ('N1', randomblob(%1))").arg(vessat ? 300000 : 100));
+            QVERIFY(QFile::exists(journal));
+            copia = bytesDe(journal);
+            {
+                QFile f(posat);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(copia) == copia.size());
+            }
+            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(journal).constData()) == 0);
+            tx.commit();
+        }
+        QStringList faltes;
+        if (bytesDe(journal) != copia)
+            faltes << QStringLiteral("the copy put at the name was changed or removed");
+        QString seguent;
+        try {
+            store::Database db = store::Database::open(path);
+            seguent = etiquetesDe(db).join(u',');
+            if (const QStringList p = db.integrityProblems(); !p.isEmpty())
+                faltes << QStringLiteral("after the next open: ") + p.join(u' ');
+        } catch (const store::StoreError &e) {
+            seguent = errorDe(e);
+        }
+        if (seguent != QLatin1String("A0,A1,N1") && !(seguent.startsWith(QLatin1String("3051")) && seguent.contains(journal)))
+            faltes << QStringLiteral("the next open read %1 where we committed A0,A1,N1").arg(seguent);
+        QFile::remove(journal);
+        if (const QString finals = llegirEtiquetes(path); finals != QLatin1String("A0,A1,N1"))
+            faltes << QStringLiteral("the file then holds %1").arg(finals);
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; "))));
+    }
+
+    // Our program killed halfway through a write (its journal hot). While our next open judges
+    // that journal, another program puts a named pipe at its name (the journal moved away): the
+    // judgment never opens the pipe to read (nobody writing it, the open would wait for ever).
+    // Put back, the journal is played back.
+    void aPipePutAtTheJournalsNameWhileTheOpenJudgesIt()
+    {
+        const QString path = fitxerNou(QStringLiteral("jutjat.mdb"));
+        const QString journal = path + QStringLiteral("-journal");
+        const QString apart = env->path(QStringLiteral("jutjat apart"));
+        {
+            Programa nostre(path);
+            QCOMPARE(nostre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
+            QCOMPARE(nostre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
+            QCOMPARE(nostre.ordre("insert into Fila values ('B1', randomblob(300000))"), QStringLiteral("ok"));
+            nostre.matar();
+        }
+        QVERIFY(QFileInfo(journal).size() > 0);
+        std::optional<Canonada> canonada;
+        common::journalJudgmentHook() = [&](const QString &j) {
+            if (canonada || j != journal)
+                return;
+            QFile::remove(apart);
+            if (QFile::rename(journal, apart))
+                canonada.emplace(journal);
+        };
+        const auto treure = qScopeGuard([] { common::journalJudgmentHook() = nullptr; });
+        const QString vistes = llegirEtiquetes(path);
+        common::journalJudgmentHook() = nullptr;
+        QVERIFY(canonada && canonada->feta());
+        canonada->acabar();
+        const bool llegida = canonada->llegida();
+        QFile::remove(journal);
+        QVERIFY(QFile::rename(apart, journal));
+        const QString finals = llegirEtiquetes(path);
+        QVERIFY2(!llegida, qPrintable(QStringLiteral("the pipe at the journal's name was opened to read (with nobody writing it, a wait for ever); the open: ") + vistes));
+        QCOMPARE(finals, QStringLiteral("A0"));
     }
 
     // A file whose name leaves no room in its folder for its journal's (the journal's name longer
