@@ -405,18 +405,23 @@ private slots:
 
     // A copy of our live journal put over it while our write is under way (a sync tool that
     // rewrites the folder's files by a copy renamed over each): its pages are those our write
-    // saved before it changed them, its stamp ours. Our commit leaves the copy where it was put;
-    // the next open never plays it back over what we committed (it reads our commit, or refuses
-    // the copy naming it; moved away, the file holds our commit).
+    // saved before it changed them, its stamp ours. Our commit leaves the copy where it was put
+    // (or the tool brings it back after our commit deleted our journal); the next open never
+    // plays it back over what we committed (it reads our commit, or refuses the copy naming it;
+    // moved away, the file holds our commit).
     void aCopyOfOurLiveJournalPutOverItDuringOurWrite_data()
     {
         QTest::addColumn<bool>("vessat");  // copied after our write spilled pages into the file
-        QTest::newRow("copied after our write spilled pages into the file") << true;
-        QTest::newRow("copied before any page of ours reached the file") << false;
+        QTest::addColumn<bool>("despres"); // put at the name after our commit deleted our journal
+        QTest::newRow("copied after our write spilled pages into the file") << true << false;
+        QTest::newRow("copied before any page of ours reached the file") << false << false;
+        // A sync tool bringing back a file it saw deleted.
+        QTest::newRow("copied after our write spilled pages, put back after our commit") << true << true;
     }
     void aCopyOfOurLiveJournalPutOverItDuringOurWrite()
     {
         QFETCH(bool, vessat);
+        QFETCH(bool, despres);
         const QString path = fitxerNou(QStringLiteral("sincronitzat.mdb"));
         const QString journal = path + QStringLiteral("-journal");
         const QString posat = env->path(QStringLiteral("sincronitzat.tmp"));
@@ -435,8 +440,13 @@ private slots:
                 QFile f(posat);
                 QVERIFY(f.open(QIODevice::WriteOnly) && f.write(copia) == copia.size());
             }
-            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(journal).constData()) == 0);
+            if (!despres)
+                QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(journal).constData()) == 0);
             tx.commit();
+        }
+        if (despres) {
+            QVERIFY(!QFile::exists(journal));
+            QVERIFY(::rename(QFile::encodeName(posat).constData(), QFile::encodeName(journal).constData()) == 0);
         }
         QStringList faltes;
         if (bytesDe(journal) != copia)
@@ -494,6 +504,78 @@ private slots:
         const QString finals = llegirEtiquetes(path);
         QVERIFY2(!llegida, qPrintable(QStringLiteral("the pipe at the journal's name was opened to read (with nobody writing it, a wait for ever); the open: ") + vistes));
         QCOMPARE(finals, QStringLiteral("A0"));
+    }
+
+    // Our program killed in log mode, its commit in its log, in a folder that then takes no new
+    // file and lets none go (the immutable flag, which binds the superuser too). Our next open
+    // reads that commit or stops (never shows less than was committed as the file); once the
+    // folder takes files again, the file holds the commit and ours writes.
+    void ourKilledLogInAFolderThatTakesNoNewFile_data()
+    {
+        QTest::addColumn<bool>("nomesLectura");
+        QTest::newRow("open") << false;
+        QTest::newRow("open read-only") << true;
+    }
+    void ourKilledLogInAFolderThatTakesNoNewFile()
+    {
+        QFETCH(bool, nomesLectura);
+        const QString carpeta = carpetaNeta(QStringLiteral("tancada"));
+        const QString path = carpeta + QStringLiteral("/copa.mdb");
+        {
+            store::Database db = store::Database::create(path);
+            db.execute(QStringLiteral("create table Fila (Etiqueta TEXT, b BLOB)"));
+            db.execute(QStringLiteral("insert into Fila values ('A0', NULL)"));
+        }
+        {
+            Programa nostre(path);
+            QCOMPARE(nostre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(nostre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
+            QCOMPARE(nostre.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
+            nostre.matar();
+        }
+        const auto immutable = [&](bool on) {
+            QProcess p;
+            p.start(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), carpeta});
+            return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        };
+        if (!immutable(true))
+            QSKIP("the folder cannot be made to take no new file here");
+        auto tornar = qScopeGuard([&] { immutable(false); });
+        QString vistes;
+        try {
+            store::Database db = nomesLectura ? store::Database::openReadOnly(path) : store::Database::open(path);
+            vistes = etiquetesDe(db).join(u',');
+        } catch (const store::StoreError &e) {
+            vistes = errorDe(e);
+        }
+        QVERIFY(immutable(false));
+        tornar.dismiss();
+        QStringList faltes;
+        if (!vistes.startsWith(u'3') && vistes != QLatin1String("A0,B1"))
+            faltes << QStringLiteral("our open in the closed folder read %1 where A0,B1 was committed").arg(vistes);
+        QString finals;
+        try {
+            store::Database db = store::Database::open(path);
+            finals = etiquetesDe(db).join(u',');
+            db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+        } catch (const store::StoreError &e) {
+            finals = errorDe(e);
+        }
+        if (finals != QLatin1String("A0,B1")) {
+            faltes << QStringLiteral("once the folder takes files again the next open read %1").arg(finals);
+            // What the user then finds beside the file, and the file once it is moved away as told.
+            QStringList costat;
+            for (const QString &c : common::databaseCompanions(path))
+                if (QFileInfo::exists(c))
+                    costat << QStringLiteral("%1 (%2 bytes)").arg(QFileInfo(c).fileName()).arg(QFileInfo(c).size());
+            const QByteArray cap = bytesDe(path).left(20);
+            faltes << QStringLiteral("beside it: %1; the file's header says %2").arg(costat.join(QStringLiteral(", ")),
+                                                                                          cap.size() == 20 && cap.at(18) == 2 ? QStringLiteral("log mode") : QStringLiteral("rollback journal"));
+            for (const QString &c : common::databaseCompanions(path))
+                QFile::rename(c, c + QStringLiteral(".apart"));
+            faltes << QStringLiteral("moved away, the file holds %1").arg(llegirEtiquetes(path));
+        }
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (in the closed folder: %1)").arg(vistes)));
     }
 
     // A file whose name leaves no room in its folder for its journal's (the journal's name longer
