@@ -578,6 +578,51 @@ private slots:
         QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (in the closed folder: %1)").arg(vistes)));
     }
 
+    // Our file left in log mode by a program that ended whole (nothing beside it), and a file of
+    // another program at the index's name whose size is whole regions of an index and whose first
+    // word is 0 (a raw recording or disk image: silence or a blank boot sector first), its header's
+    // bytes not an index's. Our open maps no such file: it reads and writes our rows or stops
+    // naming it, and the file stays as it was put.
+    void aStrangerAtTheIndexsNameThatBeginsLikeOne()
+    {
+        const QString path = fitxerNou(QStringLiteral("semblant.mdb"));
+        {
+            Programa p(path);
+            QCOMPARE(p.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
+            QCOMPARE(p.ordre("insert into Fila values ('A1', NULL)"), QStringLiteral("ok"));
+            p.acabar();
+        }
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm")));
+        const QString shm = path + QStringLiteral("-shm");
+        QByteArray estrany = QByteArray(512, '\0') + QByteArray("A recording of another program, samples after a silence.\n").repeated(1200);
+        estrany.resize(65536);
+        {
+            QFile f(shm);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(estrany) == estrany.size());
+        }
+        QStringList esperades{QStringLiteral("A0"), QStringLiteral("A1")};
+        QString nostra;
+        try {
+            store::Database db = store::Database::open(path);
+            db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
+            esperades << QStringLiteral("N1");
+            nostra = etiquetesDe(db).join(u',');
+        } catch (const store::StoreError &e) {
+            nostra = errorDe(e);
+        }
+        QStringList faltes;
+        if (!QFileInfo::exists(shm))
+            faltes << QStringLiteral("the other program's file was removed");
+        else if (const QByteArray ara = bytesDe(shm); ara != estrany)
+            faltes << QStringLiteral("the other program's file of %1 bytes now holds %2").arg(estrany.size()).arg(ara.size());
+        if (!nostra.startsWith(QLatin1String("3051")) && nostra != esperades.join(u','))
+            faltes << QStringLiteral("our open read %1").arg(nostra);
+        QFile::remove(shm);
+        if (const QString finals = llegirEtiquetes(path); finals != esperades.join(u','))
+            faltes << QStringLiteral("our file holds %1 where we committed %2").arg(finals, esperades.join(u','));
+        QVERIFY2(faltes.isEmpty(), qPrintable(faltes.join(QStringLiteral("; ")) + QStringLiteral(" (ours: %1)").arg(nostra)));
+    }
+
     // A file whose name leaves no room in its folder for its journal's (the journal's name longer
     // than a folder's entry may be). Our write cannot make its journal: it stops told as that,
     // naming the journal, not as a file another user holds; the file keeps its rows.
