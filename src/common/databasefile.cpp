@@ -105,6 +105,32 @@ bool esFixat(const QString &path)
     return fixat.fd >= 0 && path == fixat.path;
 }
 
+}  // namespace
+
+int openCompanionToRead(const char *name)
+{
+    struct stat s {};
+    if (::lstat(name, &s) != 0)
+        return -1;
+    if (!S_ISREG(s.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    // Given to a pipe between the look and the open: the open does not wait, and fstat tells it.
+    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat u {};
+    if (::fstat(fd, &u) != 0 || !S_ISREG(u.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
 bool firstBytes(const QString &path, QByteArray *bytes, qint64 *size, int count)
 {
     if (esFixat(path)) {
@@ -134,9 +160,13 @@ bool firstBytes(const QString &path, QByteArray *bytes, qint64 *size, int count)
     });
     if (llegit)
         return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    const int fd = openCompanionToRead(QFile::encodeName(path).constData());
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
+    }
     *size = f.size();
     *bytes = f.read(count);
     return true;
@@ -227,10 +257,21 @@ bool judiciDelDiari(const FitxerDeLaCapa &base, const QString &journal, bool *un
     const quint32 canvis = bigEndian32(cap.constData() + 24);
     if (const auto &hook = journalJudgmentHook(); hook && avisar)
         hook(journal);
-    QFile j(journal);
-    if (esFixat(journal) ? !j.open(fixat.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !j.seek(0)
-                         : !j.open(QIODevice::ReadOnly))
-        return true;
+    QFile j;
+    if (esFixat(journal)) {
+        if (!j.open(fixat.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !j.seek(0))
+            return true;
+    } else {
+        // Whatever is at the name by now (another program may have put a pipe there) is read only
+        // if it is a regular file: a pipe's open would wait for a writer.
+        const int fd = openCompanionToRead(QFile::encodeName(journal).constData());
+        if (fd < 0)
+            return true;
+        if (!j.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return true;
+        }
+    }
     const qint64 mida = j.size();
     llegit->mida = mida;
     llegit->diari = j.read(512);
@@ -631,7 +672,7 @@ bool sharedMemoryLockHeldByAnother(const QString &shm, off_t start, off_t count)
             return true;
         }))
         return resposta;
-    const int fd = ::open(QFile::encodeName(shm).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openCompanionToRead(QFile::encodeName(shm).constData());
     if (fd < 0)
         return false;
     resposta = held(fd);

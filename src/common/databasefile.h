@@ -50,6 +50,11 @@ bool readDatabaseFile(const QString &path, const std::function<bool(const char *
 // record tells a count of changes that database cannot have had, or a value in its header other
 // than the database's.
 bool isDatabaseCompanion(const QString &path);
+// A read-only handle of the regular file at name, or -1: what is no regular file there (a named
+// pipe, whose open would wait for a writer; a folder; a device) is never opened, nor is a link
+// followed, and the open never waits. errno tells why when -1 (EISDIR for anything at the name
+// that is no regular file).
+int openCompanionToRead(const char *name);
 // Whether the journal at path is refused by isDatabaseCompanion() only because nothing in it tells
 // whose it is (no stamp, and no record of the first page): it may as well be its database's own,
 // left by a write stopped halfway, that alone can undo that write.

@@ -93,11 +93,16 @@ bool folderWritable(const QString &path)
 bool journalToPlayBack(const QString &path)
 {
     // (SQLite takes no lock on a journal: a handle of our own on it gives none away.)
-    QFile journal(path + QStringLiteral("-journal"));
-    if (journal.exists()) {
+    const QString journal = path + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal) || QFileInfo(journal).isSymLink()) {
         char first = 0;
-        // One that cannot be read is taken as one to play back, as SQLite takes it.
-        if (!journal.open(QIODevice::ReadOnly) || (journal.read(&first, 1) == 1 && first != 0))
+        // One that cannot be read is taken as one to play back, as SQLite takes it; a pipe there
+        // is not opened (its open would wait for a writer).
+        const int fd = common::openCompanionToRead(QFile::encodeName(journal).constData());
+        const bool blank = fd >= 0 && (::pread(fd, &first, 1, 0) != 1 || first == 0);
+        if (fd >= 0)
+            ::close(fd);
+        if (!blank)
             return true;
     }
     return QFileInfo(path + QStringLiteral("-wal")).size() > 0;

@@ -234,7 +234,7 @@ bool leftoverToDelete(const char *name, std::optional<Identity> *quin)
         return true;
     if (!esDiari || st.st_size < common::JournalStampOffset + common::JournalStampSize)
         return false;
-    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = common::openCompanionToRead(name);
     if (fd < 0)
         return false;
     char bytes[common::JournalStampOffset + common::JournalStampSize] = {};
@@ -637,7 +637,8 @@ int openJudged(File *s, sqlite3_filename name, sqlite3_file *f, int flags, int *
 {
     const auto deixar = [&](int codi) { return abandonar(s, f, codi); };
     for (int intent = 0;; ++intent) {
-        const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // A pipe at the name is not even opened (the writer waiting in its open would be let go).
+        const int fd = common::openCompanionToRead(name);
         if (fd < 0) {
             const int causa = errno;
             struct stat st {};
@@ -731,6 +732,22 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
     const bool playback = s->kind == Kind::Journal && (flags & SQLITE_OPEN_READWRITE) && !(flags & SQLITE_OPEN_CREATE);
     if (name && (playback || (flags & SQLITE_OPEN_WAL)))
         return openJudged(s, name, f, flags, outFlags);
+    // SQLite's look for a journal to play back opens what is at the name read-only and reads its
+    // first byte: what is there and is no regular file (a named pipe, whose open would wait for a
+    // writer for ever; a folder, whose read fails as a disk error) is refused before it is opened,
+    // and the read stops naming it.
+    if (name && s->kind == Kind::Journal && !(flags & SQLITE_OPEN_CREATE) && !playback) {
+        const int fd = common::openCompanionToRead(name);
+        if (fd < 0 && errno == EISDIR) {
+            common::refuseCompanion(QFile::decodeName(name));
+            std::free(s->database);
+            s->~File();
+            f->pMethods = nullptr;
+            return SQLITE_CANTOPEN;
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
     // A write opens its journal to create it. A file already at the name is met only when it was
     // left by a write before (the journal of a write stopped before its journal reached the disk,
     // or one kept between writes, its header blanked) or put there by someone else: SQLite's look
