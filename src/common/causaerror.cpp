@@ -14,6 +14,7 @@ constexpr int CodiIndexAlie = 1637;       // a file at the name of its log's ind
 constexpr int CodiDiariNoFet = 1636;      // its journal could not be made: the folder takes no new file
 constexpr int CodiCompanyEscrivint = 1619;  // a write meets at its journal's name a file it did not leave
 constexpr int CodiDiariNoEsborrat = 1620;   // a journal played back that its folder will not let be removed
+constexpr int CodiNomDiariLlarg = 1621;     // its journal's name is longer than its folder takes
 
 struct Causa {
     int number;
@@ -90,10 +91,13 @@ QString causaErrorBaseDades(int number, const QString &objecte, const QString &d
     const bool index = number == 3051 && objecte.endsWith(QLatin1String("-shm"));
     // Read-only, about its journal: the journal could not be made in the file's folder.
     const bool noFet = number == 3027 && objecte.endsWith(QLatin1String("-journal"));
+    // A bad path, about its journal: the file's name leaves no room for its journal's.
+    const bool nomLlarg = number == 3044 && objecte.endsWith(QLatin1String("-journal"));
     // The store's own words tell a write from a read, and a journal played back from one not made.
     const bool escrivint = detall.startsWith(QLatin1String("Cannot write"));
     const int code = company ? (escrivint ? CodiCompanyEscrivint : CodiCompany)
                      : index ? CodiIndexAlie
+                     : nomLlarg ? CodiNomDiariLlarg
                      : noFet ? (detall.startsWith(QLatin1String("Cannot read")) ? CodiDiariNoEsborrat : CodiDiariNoFet)
                              : codiCausaErrorBaseDades(number);
     const QString text = code ? MissatgeOBuit(code, language) : QString();

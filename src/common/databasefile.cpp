@@ -878,6 +878,12 @@ void companionNotMade(const QString &path)
     causaNoFet = ::faccessat(AT_FDCWD, carpeta.constData(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
+void companionNotMade(const QString &path, int cause)
+{
+    noFet = path;
+    causaNoFet = cause;
+}
+
 QString takeCompanionNotMade(int *cause)
 {
     if (cause)

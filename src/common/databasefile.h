@@ -92,6 +92,9 @@ QString takeCompanionNotDeleted(int *cause);
 // this user (EROFS a read-only disk, EPERM a folder locked against changes, EACCES no permission
 // to add files; 0 when the folder would take one, and the cause is another).
 void companionNotMade(const QString &path);
+// The same with the cause the system told for the journal's name itself (ENAMETOOLONG: the
+// file's own name leaves no room in its folder for its journal's).
+void companionNotMade(const QString &path, int cause);
 // The journal companionNotMade() last named on this thread, once (empty: none since), and the cause.
 QString takeCompanionNotMade(int *cause);
 // Whether the file at the name of a database's shared memory (its log's index) may be mapped by a

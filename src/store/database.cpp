@@ -689,6 +689,12 @@ void Database::raise(int rc, const QString &context) const
     // A write that could not make its journal (nothing at the name): its folder takes no new file.
     if (!noFet.isEmpty() && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY)
         && !QFileInfo::exists(noFet) && !QFileInfo(noFet).isSymLink()) {
+        if (causa == ENAMETOOLONG)
+            throw StoreError(jet::InvalidPath,
+                             QStringLiteral("Cannot write the file '%1': a write makes its journal '%2' first, and that name is "
+                                            "longer than its folder takes (the file's own name leaves no room for it).")
+                                 .arg(m_path, noFet),
+                             noFet);
         if (causa == 0)
             throw StoreError(jet::DiskError, QStringLiteral("Cannot write the file '%1': its journal '%2' could not be made.").arg(m_path, noFet),
                              noFet);

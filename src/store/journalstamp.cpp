@@ -763,6 +763,11 @@ int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int 
     bool vist = false;
     const auto deixar = [&](int codi) { return abandonar(s, f, codi); };
     if (creacio) {
+        // No name of that length can be made in the folder: no journal, and no file to meet there.
+        if (::lstat(name, &abans) != 0 && errno == ENAMETOOLONG) {
+            common::companionNotMade(QFile::decodeName(name), ENAMETOOLONG);
+            return deixar(SQLITE_CANTOPEN);
+        }
         if (::lstat(name, &abans) != 0 && errno == ENOENT) {
             rc = lower->xOpen(lower, name, s->lower, flags | SQLITE_OPEN_EXCLUSIVE, outFlags);
             nou = s->lower->pMethods != nullptr;

@@ -136,6 +136,30 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Gimnastes")).toInt(), 0);
     }
 
+    // A file whose name leaves no room in its folder for its journal's: the write stops told so in
+    // each language, naming the journal, not as a file another user holds; the file keeps its rows.
+    void journalsNameTooLongTold()
+    {
+        testsupport::TestEnv env;
+        const QString path = env.path(QString(250, u'c') + QStringLiteral(".mdb")), journal = path + QStringLiteral("-journal");
+        {
+            store::Database curt = store::Database::create(env.path(QStringLiteral("curt.mdb")));
+            curt.execute(QStringLiteral("create table Gimnastes (Num integer primary key, Nom text)"));
+        }
+        QVERIFY(QFile::rename(env.path(QStringLiteral("curt.mdb")), path));
+        store::Database db = store::Database::open(path);
+        try {
+            db.execute(QStringLiteral("insert into Gimnastes values (1, 'A')"));
+            QFAIL("a write whose journal's name is too long");
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), store::jet::InvalidPath);
+            QCOMPARE(e.objecte(), journal);
+            for (int idioma = 1; idioma <= 4; ++idioma)
+                QCOMPARE(common::causaErrorBaseDades(e, idioma), common::MissatgeOBuit(1621, idioma).replace(QLatin1String("%1"), journal));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Gimnastes")).toInt(), 0);
+    }
+
     // A trigger another tool added that aborts a write, and a connection used after it was closed:
     // each told by its own cause in the user's language (the trigger's words kept, the file named),
     // never in the engine's English nor as a file another user holds.
