@@ -699,13 +699,23 @@ bool sharedMemoryToMap(const QString &shm)
     // log, which SQLite alone writes (whatever other name a backup tool gave it meanwhile).
     if (withOpenHandle(s, [&](int fd) { return sameFile(fd, s); }) || sharedMemoryHeldByAnother(shm))
         return true;
-    // Nobody's live index: a second name of a file kept elsewhere is that file, not ours.
-    if (s.st_nlink != 1)
-        return false;
     QByteArray bytes;
     qint64 size = 0;
-    if (!firstBytes(shm, &bytes, &size, 4))
+    if (!firstBytes(shm, &bytes, &size, LogIndexMarkOffset + 4))
         return false;
+    // Nobody's live index: a second name of a file kept elsewhere is that file, not ours, unless
+    // it is the index a program of ours left killed in log mode (a backup tool that links the
+    // folder's files gave it the second name): it carries the mark of the value the database holds.
+    if (s.st_nlink != 1) {
+        QByteArray cap;
+        if (!semblaIndex(bytes, size) || bytes.size() < LogIndexMarkOffset + 4
+            || !readDatabaseBytes(shm.chopped(4), 0, DatabaseStampOffset + 4, &cap) || cap.size() < DatabaseStampOffset + 4
+            || !cap.startsWith(QByteArray("SQLite format 3\0", 16)))
+            return false;
+        const quint32 marca = bigEndian32(bytes.constData() + LogIndexMarkOffset);
+        const quint32 valor = bigEndian32(cap.constData() + DatabaseStampOffset);
+        return marca == logIndexMark(valor) || (valor != 0 && marca == valor);
+    }
     // Left by a program killed in log mode. Nothing in it at all loses nothing.
     return semblaIndex(bytes, size);
 }
