@@ -1836,6 +1836,8 @@ private slots:
         QTest::newRow("empty, linked at the log's name") << "-wal" << QByteArray() << true;
         QTest::newRow("empty, linked at the index's name") << "-shm" << QByteArray() << true;
         QTest::newRow("text, linked at the index's name") << "-shm" << text << true;
+        // Looks as an index (a whole region, blank), but carries no mark of the file.
+        QTest::newRow("blank region, linked at the index's name") << "-shm" << QByteArray(32768, '\0') << true;
         QTest::newRow("text, put at the index's name") << "-shm" << text << false;
     }
     void aStrangersEmptyFileLinkedAtTheLogsNames()
