@@ -15,6 +15,7 @@ constexpr int CodiDiariNoFet = 1636;      // its journal could not be made: the 
 constexpr int CodiCompanyEscrivint = 1619;  // a write meets at its journal's name a file it did not leave
 constexpr int CodiDiariNoEsborrat = 1620;   // a journal played back that its folder will not let be removed
 constexpr int CodiNomDiariLlarg = 1621;     // its journal's name is longer than its folder takes
+constexpr int CodiCompanyNoFitxer = 1624;   // at its journal's or log's name is a folder or a pipe
 
 struct Causa {
     int number;
@@ -95,7 +96,9 @@ QString causaErrorBaseDades(int number, const QString &objecte, const QString &d
     const bool nomLlarg = number == 3044 && objecte.endsWith(QLatin1String("-journal"));
     // The store's own words tell a write from a read, and a journal played back from one not made.
     const bool escrivint = detall.startsWith(QLatin1String("Cannot write"));
-    const int code = company ? (escrivint ? CodiCompanyEscrivint : CodiCompany)
+    const bool noFitxer = company && detall.contains(QLatin1String("no file but a folder or a pipe"));
+    const int code = noFitxer ? CodiCompanyNoFitxer
+                     : company ? (escrivint ? CodiCompanyEscrivint : CodiCompany)
                      : index ? CodiIndexAlie
                      : nomLlarg ? CodiNomDiariLlarg
                      : noFet ? (detall.startsWith(QLatin1String("Cannot read")) ? CodiDiariNoEsborrat : CodiDiariNoFet)

@@ -673,6 +673,15 @@ void Database::raise(int rc, const QString &context) const
     const QString noFet = common::takeCompanionNotMade(&causa);
     int causaNoEsborrat = 0;
     const QString noEsborrat = common::takeCompanionNotDeleted(&causaNoEsborrat);
+    struct stat company {};
+    // No file at all (a folder, a named pipe): told as what it is, never a journal to move into place.
+    if (!companion.isEmpty() && (rc & 0xff) == SQLITE_CANTOPEN && !companion.endsWith(QLatin1String("-shm"))
+        && ::lstat(QFile::encodeName(companion).constData(), &company) == 0 && !S_ISREG(company.st_mode) && !S_ISLNK(company.st_mode))
+        throw StoreError(jet::CannotOpen,
+                         QStringLiteral("Cannot read the file '%1': beside it, at the name of its journal, is '%2', which is "
+                                        "no file but a folder or a pipe; it is not opened. Move it away and try again.")
+                             .arg(m_path, companion),
+                         companion);
     if (!companion.isEmpty() && (rc & 0xff) == SQLITE_CANTOPEN
         && (QFileInfo::exists(companion) || QFileInfo(companion).isSymLink()))
         throw StoreError(jet::CannotOpen,

@@ -2,6 +2,8 @@
 // error is about kept, whatever the engine's own (English) text says.
 #include <QtTest>
 
+#include <QDir>
+
 #include "support/testenv.h"
 #include "support/testmain.h"
 #include "common/causaerror.h"
@@ -134,6 +136,40 @@ private slots:
         }
         QVERIFY(QFile::remove(estrany));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from Gimnastes")).toInt(), 0);
+    }
+
+    // A folder put at the journal's name while the file is held open: the read or the write stops
+    // naming it, told in each language as no file at all (not as a journal of another file, nor
+    // as a disk error); once it is gone the same connection writes.
+    void folderAtTheJournalsNameTold_data()
+    {
+        QTest::addColumn<bool>("escriure");
+        QTest::newRow("read") << false;
+        QTest::newRow("write") << true;
+    }
+    void folderAtTheJournalsNameTold()
+    {
+        QFETCH(bool, escriure);
+        testsupport::TestEnv env;
+        const QString path = env.path(QStringLiteral("c.mdb")), journal = path + QStringLiteral("-journal");
+        store::Database db = store::Database::create(path);
+        db.execute(QStringLiteral("create table Gimnastes (Num integer primary key, Nom text)"));
+        QVERIFY(QDir().mkdir(journal));
+        try {
+            if (escriure)
+                db.execute(QStringLiteral("insert into Gimnastes values (1, 'A')"));
+            else
+                db.scalar(QStringLiteral("select count(*) from Gimnastes"));
+            QFAIL("went on beside a folder at the journal's name");
+        } catch (const store::StoreError &e) {
+            QCOMPARE(e.number(), store::jet::CannotOpen);
+            QCOMPARE(e.objecte(), journal);
+            for (int idioma = 1; idioma <= 4; ++idioma)
+                QCOMPARE(common::causaErrorBaseDades(e, idioma), common::MissatgeOBuit(1624, idioma).replace(QLatin1String("%1"), journal));
+        }
+        QVERIFY(QDir().rmdir(journal));
+        db.execute(QStringLiteral("insert into Gimnastes values (1, 'A')"));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Gimnastes")).toInt(), 1);
     }
 
     // A file whose name leaves no room in its folder for its journal's: the write stops told so in
