@@ -24,49 +24,12 @@
 #include "store/storeerror.h"
 #include "support/testenv.h"
 #include "support/testmain.h"
+#include "altreprograma.h"
 
 namespace {
 
-// Another program on the file: the store tests' child (TST_DIARI_ALTRE), through our layer or,
-// with capa "unix", as a plain program. Runs each line as SQL and answers "ok" or the error.
-class Programa {
-public:
-    explicit Programa(const QString &path, const QString &capa = QString())
-    {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("TST_DIARI_ALTRE"), path);
-        if (!capa.isEmpty())
-            e.insert(QStringLiteral("TST_DIARI_CAPA"), capa);
-        m_proces.setProcessEnvironment(e);
-        m_proces.start(QCoreApplication::applicationFilePath(), {});
-        m_proces.waitForStarted(30000);
-    }
-    ~Programa() { acabar(); }
-    QString ordre(const QString &sql)
-    {
-        m_proces.write(sql.toUtf8() + '\n');
-        m_proces.waitForBytesWritten(30000);
-        while (!m_proces.canReadLine())
-            if (!m_proces.waitForReadyRead(60000))
-                return QStringLiteral("no answer");
-        return QString::fromUtf8(m_proces.readLine()).trimmed();
-    }
-    void matar()
-    {
-        m_proces.kill();
-        m_proces.waitForFinished(30000);
-    }
-    void acabar()
-    {
-        if (m_proces.state() == QProcess::NotRunning)
-            return;
-        m_proces.closeWriteChannel();
-        m_proces.waitForFinished(30000);
-    }
-
-private:
-    QProcess m_proces;
-};
+using storetest::AltreEscriptor;
+using storetest::etiquetes;
 
 // A named pipe at path, with a writer standing in its open: the open returns as soon as anyone
 // opens the pipe to read, which with no writer there would wait for ever. The writer writes
@@ -115,14 +78,6 @@ private:
     std::thread m_escriptor;
 };
 
-QStringList etiquetesDe(store::Database &db)
-{
-    QStringList r;
-    for (const QVariantList &row : db.rows(QStringLiteral("select Etiqueta from Fila order by Etiqueta")))
-        r << row.value(0).toString();
-    return r;
-}
-
 QString errorDe(const store::StoreError &e)
 {
     return QString::number(e.number()) + u' ' + e.description();
@@ -133,7 +88,7 @@ QString llegirEtiquetes(const QString &path)
 {
     try {
         store::Database db = store::Database::open(path);
-        return etiquetesDe(db).join(u',');
+        return etiquetes(db).join(u',');
     } catch (const store::StoreError &e) {
         return errorDe(e);
     }
@@ -209,7 +164,7 @@ private slots:
         QString fallada;
         {
             store::Database db = store::Database::open(path);
-            QCOMPARE(etiquetesDe(db).join(u','), QStringLiteral("A0"));
+            QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0"));
             if (forma == QLatin1String("pipe")) {
                 canonada.emplace(journal);
                 QVERIFY(canonada->feta());
@@ -223,7 +178,7 @@ private slots:
                     db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
                     esperades << QStringLiteral("N1");
                 } else {
-                    etiquetesDe(db);
+                    etiquetes(db);
                 }
             } catch (const store::StoreError &e) {
                 fallada = errorDe(e);
@@ -269,7 +224,7 @@ private slots:
         const QString copia = carpetaNeta(QStringLiteral("copia de seguretat"));
         QStringList esperades{QStringLiteral("A0")};
         {
-            Programa nostre(path);
+            AltreEscriptor nostre(path);
             if (log) {
                 QCOMPARE(nostre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
                 QCOMPARE(nostre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
@@ -293,7 +248,7 @@ private slots:
         QString vistes;
         try {
             store::Database db = store::Database::open(path);
-            vistes = etiquetesDe(db).join(u',');
+            vistes = etiquetes(db).join(u',');
             db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
         } catch (const store::StoreError &e) {
             vistes = errorDe(e);
@@ -343,7 +298,7 @@ private slots:
         QFETCH(bool, sobreElNostre);
         const QString path = fitxerNou(QStringLiteral("nostre.mdb"));
         {
-            Programa p(path);
+            AltreEscriptor p(path);
             QCOMPARE(p.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
             QCOMPARE(p.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
             QCOMPARE(p.ordre("insert into Fila values ('A1', NULL)"), QStringLiteral("ok"));
@@ -354,7 +309,7 @@ private slots:
         }
         QCOMPARE(QFileInfo::exists(path + QStringLiteral("-wal")), sobreElNostre);
         const QString altre = fitxerNou(QStringLiteral("altra competicio.mdb"));
-        Programa viu(altre, capa);
+        AltreEscriptor viu(altre, capa);
         QCOMPARE(viu.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
         QCOMPARE(viu.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
         QCOMPARE(viu.ordre("insert into Fila values ('ALTRE', NULL)"), QStringLiteral("ok"));
@@ -382,7 +337,7 @@ private slots:
                 db.execute(QStringLiteral("insert into Fila values ('N2', NULL)"));
                 esperades << QStringLiteral("N2");
             }
-            nostra = etiquetesDe(db).join(u',');
+            nostra = etiquetes(db).join(u',');
         } catch (const store::StoreError &e) {
             nostra = errorDe(e);
         }
@@ -457,7 +412,7 @@ private slots:
         QString seguent;
         try {
             store::Database db = store::Database::open(path);
-            seguent = etiquetesDe(db).join(u',');
+            seguent = etiquetes(db).join(u',');
             if (const QStringList p = db.integrityProblems(); !p.isEmpty())
                 faltes << QStringLiteral("after the next open: ") + p.join(u' ');
         } catch (const store::StoreError &e) {
@@ -483,7 +438,7 @@ private slots:
         const QString journal = path + QStringLiteral("-journal");
         const QString apart = env->path(QStringLiteral("jutjat apart"));
         {
-            Programa nostre(path);
+            AltreEscriptor nostre(path);
             QCOMPARE(nostre.ordre("PRAGMA cache_size=2"), QStringLiteral("ok"));
             QCOMPARE(nostre.ordre("BEGIN IMMEDIATE"), QStringLiteral("ok"));
             QCOMPARE(nostre.ordre("insert into Fila values ('B1', randomblob(300000))"), QStringLiteral("ok"));
@@ -532,7 +487,7 @@ private slots:
             db.execute(QStringLiteral("insert into Fila values ('A0', NULL)"));
         }
         {
-            Programa nostre(path);
+            AltreEscriptor nostre(path);
             QCOMPARE(nostre.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
             QCOMPARE(nostre.ordre("PRAGMA wal_autocheckpoint=0"), QStringLiteral("ok"));
             QCOMPARE(nostre.ordre("insert into Fila values ('B1', NULL)"), QStringLiteral("ok"));
@@ -549,7 +504,7 @@ private slots:
         QString vistes;
         try {
             store::Database db = nomesLectura ? store::Database::openReadOnly(path) : store::Database::open(path);
-            vistes = etiquetesDe(db).join(u',');
+            vistes = etiquetes(db).join(u',');
         } catch (const store::StoreError &e) {
             vistes = errorDe(e);
         }
@@ -561,7 +516,7 @@ private slots:
         QString finals;
         try {
             store::Database db = store::Database::open(path);
-            finals = etiquetesDe(db).join(u',');
+            finals = etiquetes(db).join(u',');
             db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
         } catch (const store::StoreError &e) {
             finals = errorDe(e);
@@ -593,7 +548,7 @@ private slots:
     {
         const QString path = fitxerNou(QStringLiteral("semblant.mdb"));
         {
-            Programa p(path);
+            AltreEscriptor p(path);
             QCOMPARE(p.ordre("PRAGMA journal_mode=WAL"), QStringLiteral("ok"));
             QCOMPARE(p.ordre("insert into Fila values ('A1', NULL)"), QStringLiteral("ok"));
             p.acabar();
@@ -612,7 +567,7 @@ private slots:
             store::Database db = store::Database::open(path);
             db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
             esperades << QStringLiteral("N1");
-            nostra = etiquetesDe(db).join(u',');
+            nostra = etiquetes(db).join(u',');
         } catch (const store::StoreError &e) {
             nostra = errorDe(e);
         }
@@ -642,7 +597,7 @@ private slots:
         QString fallada;
         {
             store::Database db = store::Database::open(path);
-            QCOMPARE(etiquetesDe(db).join(u','), QStringLiteral("A0"));
+            QCOMPARE(etiquetes(db).join(u','), QStringLiteral("A0"));
             try {
                 db.execute(QStringLiteral("insert into Fila values ('N1', NULL)"));
             } catch (const store::StoreError &e) {
