@@ -10302,11 +10302,20 @@ bool clauPerDorsal(sqlite3 *h, qint64 dorsal, ValorLlegit *v)
         while (q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW)
             taules << text(q.stmt, 0);
     }
+    // A key a withdrawn participant held is hers still (her record may stay under the bib she left):
+    // never given to another.
+    bool ambBaixes = false;
+    {
+        Statement q(h, QStringLiteral("SELECT 1 FROM sqlite_master m WHERE m.type = 'table' AND m.name = 'Baixes' COLLATE NOCASE "
+                                      "AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) c WHERE c.name = 'IdGim' COLLATE NOCASE)"));
+        ambBaixes = q.stmt && sqlite3_step(q.stmt) == SQLITE_ROW;
+    }
+    const QString deBaixes = ambBaixes ? QStringLiteral(" AND IdGim NOT IN (SELECT IdGim FROM Baixes WHERE IdGim IS NOT NULL)") : QString();
     for (const QString &t : std::as_const(taules))
         for (const char *dorsalCol : {"Num", "Dorsal"}) {
             Statement q(h, QStringLiteral("SELECT DISTINCT IdGim FROM %1 WHERE %2 = ?1 AND typeof(IdGim) = 'integer' "
-                                          "AND IdGim NOT IN (SELECT IdGim FROM gim WHERE Dorsal <> ?1 AND IdGim IS NOT NULL)")
-                                   .arg(citar(t), QLatin1String(dorsalCol)));
+                                          "AND IdGim NOT IN (SELECT IdGim FROM gim WHERE Dorsal <> ?1 AND IdGim IS NOT NULL)%3")
+                                   .arg(citar(t), QLatin1String(dorsalCol), deBaixes));
             if (!q.stmt)
                 continue;
             sqlite3_bind_int64(q.stmt, 1, dorsal);

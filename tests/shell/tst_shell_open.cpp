@@ -2865,8 +2865,6 @@ private slots:
                      "her whole surname is cut and her licence emptied, told as a chain astray", Abort);
         QEXPECT_FAIL("both chains cut, the key index's entries of the two crossed",
                      "bib 10 takes bib 11's key; bib 11 is dropped and her order of passage left on her bib", Abort);
-        QEXPECT_FAIL("key index lost her entry, a withdrawn participant's record under her bib",
-                     "she is given the key of a withdrawn participant, untold", Abort);
         QEXPECT_FAIL("chain astray, licence entry lost, licence and key indexes' roots swapped",
                      "bib 10 takes her key as her licence; bib 11 gets a new key untold; one participant is lost untold", Abort);
         QEXPECT_FAIL("chain astray, licence entry lost, category index's root swapped with Rot's",
